@@ -1,0 +1,89 @@
+// Real DICOM peers for network tests: an Orthanc server and DCMTK's storescp,
+// each on free loopback ports with private temporary storage, stopped when
+// the object goes away.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace qd::test {
+
+class OrthancServer
+{
+public:
+    struct Modality
+    {
+        QString name; // Orthanc's symbolic name
+        QString aet;
+        quint16 port = 0;
+    };
+
+    OrthancServer();
+    ~OrthancServer();
+    OrthancServer(const OrthancServer&) = delete;
+    OrthancServer& operator=(const OrthancServer&) = delete;
+
+    // Before start(): peers Orthanc may send to (C-MOVE destinations).
+    void addModality(const Modality& modality);
+    // Before start(): load the DICOMweb plug-in (QIDO-RS, WADO-RS, STOW-RS).
+    void enableDicomWeb(bool on = true);
+
+    // Starts the server and waits until both its DICOM and HTTP ports answer.
+    // Returns false with errorText() set when it did not come up.
+    bool start(int timeoutMs = 30000);
+    void stop();
+
+    QString aet() const { return QStringLiteral("ORTHANC"); }
+    quint16 dicomPort() const { return m_dicomPort; }
+    quint16 httpPort() const { return m_httpPort; }
+    QString httpBase() const;     // e.g. http://127.0.0.1:8042
+    QString dicomWebBase() const; // e.g. http://127.0.0.1:8042/dicom-web
+    QString storageDir() const;
+    QString errorText() const { return m_error; }
+    QString log() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    std::vector<Modality> m_modalities;
+    bool m_dicomWeb = false;
+    quint16 m_dicomPort = 0;
+    quint16 m_httpPort = 0;
+    QString m_error;
+};
+
+// DCMTK's storescp, accepting every supported transfer syntax and writing what
+// it receives into receivedDir().
+class StoreScp
+{
+public:
+    explicit StoreScp(QString aet = QStringLiteral("STORESCP"));
+    ~StoreScp();
+    StoreScp(const StoreScp&) = delete;
+    StoreScp& operator=(const StoreScp&) = delete;
+
+    bool start(int timeoutMs = 15000);
+    void stop();
+
+    QString aet() const { return m_aet; }
+    quint16 port() const { return m_port; }
+    QString receivedDir() const;
+    QStringList receivedFiles() const;
+    QString errorText() const { return m_error; }
+
+private:
+    QString m_aet;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};
+
+// True when a TCP connection to 127.0.0.1:port is accepted.
+bool portAnswers(quint16 port, int timeoutMs = 200);
+
+} // namespace qd::test

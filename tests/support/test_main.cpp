@@ -1,0 +1,16 @@
+// Shared main of every test program: a QApplication on the platform the test
+// runner chose (offscreen, or xcb on Xvfb for OpenGL tests), then GoogleTest.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Test discovery runs without the per-test environment: never reach for
+    // an X server that may not exist.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up, builds, writes the sample study and starts the workstation on it.
+# Without a display it runs under Xvfb and saves the window as a PNG.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+bash "$QD_ROOT/tools/build.sh"
+
+samples="$QD_BUILD/amostras"
+if [ ! -d "$samples/CT" ]; then
+  "$QD_BUILD/bin/qd-samplegen" --out "$samples" --set sample
+fi
+study="$samples/CT"
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$QD_BUILD/bin/orvane-pro" "$study" "$@"
+fi
+png="${QD_JANELA_PNG:-$QD_BUILD/janela.png}"
+echo "run: no display; starting under Xvfb and saving the window to $png"
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  "$QD_BUILD/bin/orvane-pro" --snapshot "$png" "$study" "$@"
+echo "run: window saved to $png"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs, without questions and idempotently, every Debian 12 package that the
+# build, the workstation and the tests need. Safe to run again at any time.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  cmake ninja-build ccache g++ pkg-config git clang-format
+  # Qt 5.15 (written in the Qt 6-compatible subset)
+  qtbase5-dev libqt5opengl5-dev libqt5websockets5-dev libqt5texttospeech5-dev
+  qtmultimedia5-dev libqt5svg5-dev qttools5-dev-tools qttranslations5-l10n
+  # VTK 9 with its Qt widget
+  libvtk9-dev libvtk9-qt-dev
+  # DICOM, storage, crypto, compression, JPEG 2000
+  libdcmtk-dev dcmtk libsqlite3-dev libssl-dev zlib1g-dev libopenjp2-7-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  python3-pydicom orthanc orthanc-dicomweb poppler-utils zip unzip
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: all ${#PACKAGES[@]} packages already installed"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+echo "setup: installing ${#missing[@]} packages: ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# Debian starts the packaged Orthanc as a system service on port 4242/8042; the
+# tests run their own servers on free ports, so the system one is not needed.
+if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet orthanc 2>/dev/null; then
+  $SUDO systemctl stop orthanc || true
+fi
+echo "setup: done"
