@@ -2,6 +2,7 @@
 
 # The heavy third-party headers, precompiled once per target that uses them.
 set(QD_PCH_QT <QtCore> <QtGui> <QtWidgets>)
+set(QD_PCH_QTCORE <QtCore> <QtGui>)
 set(QD_PCH_DCMTK
   <dcmtk/config/osconfig.h> <dcmtk/dcmdata/dctk.h>)
 set(QD_PCH_VTK

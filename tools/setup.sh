@@ -16,6 +16,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
   python3-pydicom orthanc orthanc-dicomweb poppler-utils zip unzip
+  # peers for the side-by-side benchmarks, and clang for the fuzz targets
+  dcm2niix libopenjp2-tools clang libclang-rt-14-dev
 )
 
 missing=()

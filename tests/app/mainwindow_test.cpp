@@ -1,0 +1,116 @@
+// The main window shell: registry, menus, grid swap and session keeper.
+#include "app/mainwindow/main_window.h"
+#include "db/panel/database_panel.h"
+#include "measure/cardiac/station/coronary_report_window.h"
+#include "measure/prostate/station/pirads_window.h"
+#include "measure/rads/station/rads_window.h"
+#include "tests/app/startup_env.h"
+#include "view/viewer_grid.h"
+
+#include <QActionGroup>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qd::app::MainWindow;
+
+TEST(MainWindow, FirstPlainWindowIsPrimaryAndCurrentFallsBack)
+{
+    MainWindow hidden;
+    EXPECT_EQ(MainWindow::primary(), &hidden);
+    EXPECT_EQ(MainWindow::current(nullptr), nullptr); // nothing visible
+    EXPECT_EQ(MainWindow::current(&hidden), &hidden);
+    {
+        MainWindow extra(nullptr, &hidden, false);
+        extra.show();
+        EXPECT_EQ(MainWindow::primary(), &hidden);
+        EXPECT_EQ(MainWindow::current(nullptr), &extra);
+        extra.hide();
+        hidden.show();
+        qd::test::waitMs(30);
+        EXPECT_EQ(MainWindow::current(nullptr), &hidden);
+    }
+    MainWindow worker(nullptr, nullptr, true);
+    EXPECT_TRUE(worker.isReportWorkerWindow());
+    EXPECT_EQ(MainWindow::primary(), &hidden);
+}
+
+TEST(MainWindow, MenusPanelsAndActiveView)
+{
+    MainWindow window;
+    ASSERT_NE(window.viewMenu(), nullptr);
+    EXPECT_EQ(window.viewMenu()->title(), QStringLiteral("&Exibir"));
+    EXPECT_EQ(window.helpMenu()->title(), QStringLiteral("Aju&da"));
+    EXPECT_NE(window.databasePanel(), nullptr);
+    EXPECT_TRUE(window.mouseToolGroup()->isExclusive());
+    EXPECT_EQ(window.activeView(), window.viewerGrid()->activeView());
+    EXPECT_STREQ(window.metaObject()->className(), "qd::app::MainWindow");
+
+    qd::view::ViewerGrid* mainGrid = window.viewerGrid();
+    window.swapWorkspaceGrid();
+    EXPECT_TRUE(window.workspaceShown());
+    EXPECT_NE(window.viewerGrid(), mainGrid);
+    window.swapWorkspaceGrid();
+    EXPECT_EQ(window.viewerGrid(), mainGrid);
+
+    QStringList imports;
+    QObject::connect(window.databasePanel(), &qd::app::DatabasePanel::importRequested,
+                     [&](const QString& f) { imports.append(f); });
+    window.importFolder(QStringLiteral("/media/cd"));
+    EXPECT_EQ(imports, QStringList{QStringLiteral("/media/cd")});
+}
+
+TEST(MainWindow, SessionKeeperStartsOnceAndOpensReportBack)
+{
+    MainWindow window;
+    EXPECT_FALSE(window.sessionKeeperRunning());
+    window.startSessionKeeper(true);
+    window.startSessionKeeper(false);
+    EXPECT_TRUE(window.sessionKeeperRunning());
+
+    int calls = 0;
+    bool outcome = true;
+    window.openPaths(
+        {QStringLiteral("/x")},
+        [&](bool ok) {
+            ++calls;
+            outcome = ok;
+        },
+        false);
+    EXPECT_EQ(calls, 0); // never before the caller returns
+    qd::test::waitMs(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(outcome);           // nothing could be opened: not reported as success
+    window.openPaths({}, {}, false); // an empty callback is allowed
+    qd::test::waitMs(10);
+}
+
+TEST(MainWindow, PreferencesOpenWindowModalAndGoAwayOnClose)
+{
+    MainWindow window;
+    window.show();
+    window.openPreferences(true);
+    auto* dialog = window.findChild<QDialog*>(QStringLiteral("PreferencesDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(dialog->isVisible());
+    QPointer<QDialog> guard(dialog);
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(StationWindows, ClassNamesTheThemeLooksFor)
+{
+    EXPECT_STREQ(qd::app::CoronaryReportWindow::staticMetaObject.className(),
+                 "qd::app::CoronaryReportWindow");
+    EXPECT_STREQ(qd::app::PiradsWindow::staticMetaObject.className(), "qd::app::PiradsWindow");
+    EXPECT_STREQ(qd::app::RadsWindow::staticMetaObject.className(), "qd::app::RadsWindow");
+}
+
+} // namespace

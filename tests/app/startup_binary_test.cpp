@@ -1,0 +1,110 @@
+// The real executable's exits: roles chosen from the raw arguments, command
+// line errors, the missing-path test run and the OpenGL check.
+#include "tests/app/startup_env.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qd::test::isolatedEnvironment;
+using qd::test::runProcess;
+using qd::test::workstationBinary;
+
+struct ExitCase
+{
+    const char* name;
+    QStringList args;
+    int status;
+    const char* stderrHas;
+};
+
+TEST(StartupBinary, ExitStatuses)
+{
+    const ExitCase cases[] = {
+        {"mcp anywhere", {QStringLiteral("x"), QStringLiteral("--mcp"), QStringLiteral("--bogus")}, 2, ""},
+        {"report worker without channel", {QStringLiteral("--trabalhador-laudo")}, 2, ""},
+        {"unknown option", {QStringLiteral("--bogus")}, 1, "bogus"},
+        {"option without value", {QStringLiteral("--import")}, 1, "import"},
+        {"help", {QStringLiteral("--help")}, 0, ""},
+        {"version", {QStringLiteral("--version")}, 0, ""},
+        {"snapshot without path",
+         {QStringLiteral("--snapshot"), QStringLiteral("x.png")},
+         2,
+         "--snapshot exige uma pasta\n"},
+        // Offscreen without an X display has no OpenGL at all.
+        {"no OpenGL", {}, 3, "encontrado: nenhum"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const auto r = runProcess(workstationBinary(), c.args, 60000, isolatedEnvironment(dir), dir.path());
+        EXPECT_EQ(r.exitCode, c.status) << c.name << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << c.name << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("trabalhador-laudo"))) << c.name;
+    }
+}
+
+TEST(StartupBinary, HelpListsTheOptionsInPortuguese)
+{
+    QTemporaryDir dir;
+    const auto r =
+        runProcess(workstationBinary(), {QStringLiteral("--help")}, 60000, isolatedEnvironment(dir));
+    ASSERT_EQ(r.exitCode, 0);
+    for (const char* text : {"--snapshot <arquivo.png>", "--import <pasta>", "--comparar <descrição>",
+                             "--com <descrição>", "Pasta, .zip, DICOMDIR ou arquivos DICOM para abrir"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(text))) << text;
+}
+
+TEST(StartupBinary, SnapshotWithPathSavesTheWindow)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("exame")));
+    const QString png = dir.filePath(QStringLiteral("tela.png"));
+    const auto r = runProcess(workstationBinary(),
+                              {QStringLiteral("--snapshot"), png, dir.filePath(QStringLiteral("exame"))},
+                              60000, isolatedEnvironment(dir));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QImage image(png);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 640);
+
+    // An unwritable target ends with 1.
+    const auto bad = runProcess(workstationBinary(),
+                                {QStringLiteral("--snapshot"), dir.filePath(QStringLiteral("falta/x.png")),
+                                 dir.filePath(QStringLiteral("exame"))},
+                                60000, isolatedEnvironment(dir));
+    EXPECT_EQ(bad.exitCode, 1);
+}
+
+TEST(StartupBinary, SkippedOpenGlCheckReachesTheWindowAndTakesHandOvers)
+{
+    QTemporaryDir dir;
+    auto env = isolatedEnvironment(dir);
+    env.insert(QStringLiteral("QD_SKIP_GL_CHECK"), QStringLiteral("1"));
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(workstationBinary(), {});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString socket = dir.filePath(QStringLiteral("run/OrvanePro-medico"));
+    for (int i = 0; i < 200 && !QFileInfo::exists(socket); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFileInfo::exists(socket));
+    EXPECT_EQ(first.state(), QProcess::Running); // not stopped by the OpenGL check
+
+    // A second start without arguments and one with a launch link hand over
+    // and end at once; one with a path opens its own window (it runs on).
+    EXPECT_EQ(runProcess(workstationBinary(), {}, 20000, env).exitCode, 0);
+    EXPECT_EQ(
+        runProcess(workstationBinary(), {QStringLiteral("orvanepro://exame?id=1")}, 20000, env).exitCode, 0);
+    const auto withPath = runProcess(workstationBinary(), {dir.path()}, 1500, env);
+    EXPECT_TRUE(withPath.timedOut);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    first.waitForFinished(5000);
+}
+
+} // namespace
