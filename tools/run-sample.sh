@@ -6,7 +6,7 @@ source "$(dirname "$0")/env.sh"
 bash "$QD_ROOT/tools/build.sh"
 
 samples="$QD_BUILD/amostras"
-if [ ! -d "$samples/CT" ]; then
+if [ ! -f "$samples/.qd-samplegen" ]; then
   "$QD_BUILD/bin/qd-samplegen" --out "$samples" --set sample
 fi
 study="$samples/CT"
