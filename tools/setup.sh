@@ -18,7 +18,19 @@ PACKAGES=(
   python3-pydicom orthanc orthanc-dicomweb poppler-utils zip unzip
   # peers for the side-by-side benchmarks, and clang for the fuzz targets
   dcm2niix libopenjp2-tools clang libclang-rt-14-dev
+  # Brazilian Portuguese locale: number parsing is tested under it
+  locales
 )
+
+# The tests also run under pt_BR.UTF-8 (decimal comma): make sure it exists.
+ensure_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+    local SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
+  fi
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -28,6 +40,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locale
   echo "setup: all ${#PACKAGES[@]} packages already installed"
   exit 0
 fi
@@ -44,4 +57,5 @@ $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet orthanc 2>/dev/null; then
   $SUDO systemctl stop orthanc || true
 fi
+ensure_locale
 echo "setup: done"

@@ -2,6 +2,7 @@
 #include "tools/samplegen/internal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -298,18 +299,24 @@ std::string formatDs(double value)
 {
     if (std::abs(value) < 1e-9)
         return "0";
+    // Locale-free: DICOM decimals always use a point, whatever LC_NUMERIC says.
     char buf[64];
+    std::string_view text;
     for (int precision = 12; precision > 4; --precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::string_view(buf).size() <= 16)
+        const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+        text = std::string_view(buf, std::size_t(r.ptr - buf));
+        if (text.size() <= 16)
             break;
     }
-    return buf;
+    return std::string(text);
 }
 
 double roundDs(double value)
 {
-    return std::strtod(formatDs(value).c_str(), nullptr);
+    const std::string text = formatDs(value);
+    double parsed = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), parsed);
+    return parsed;
 }
 
 std::string formatDs3(const Vec3& v)
