@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -12,5 +14,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the workstation does at start-up: numbers in C library conversions
+    // always use a decimal point, whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     return RUN_ALL_TESTS();
 }

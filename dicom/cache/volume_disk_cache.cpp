@@ -1,0 +1,224 @@
+// Key, names and ".qdv" layout of the volume disk cache.
+#include "dicom/cache/volume_disk_cache.h"
+
+#include "dicom/cache/hash64.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace qd::dicom {
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'D', 'V', 'O', 'L', 'C', '1', '\0'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::uint64_t kStudySeed = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kHeaderSeed = 0x165667B19E3779F9ull;
+
+template <typename T> void putLe(std::string& out, T value)
+{
+    using U = std::make_unsigned_t<T>;
+    auto u = static_cast<U>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        u = static_cast<U>(u >> 8);
+    }
+}
+
+template <typename T> T getLe(const unsigned char* p)
+{
+    using U = std::make_unsigned_t<T>;
+    U u = 0;
+    for (int i = int(sizeof(T)) - 1; i >= 0; --i)
+        u = static_cast<U>((u << 8) | p[i]);
+    return static_cast<T>(u);
+}
+
+bool readExact(std::ifstream& in, void* out, std::uint64_t n)
+{
+    in.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
+    return in.good() && static_cast<std::uint64_t>(in.gcount()) == n;
+}
+
+} // namespace
+
+VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::string fingerprint)
+    : root_(std::move(root)), fingerprint_(std::move(fingerprint))
+{}
+
+std::string VolumeDiskCache::makeKey(const SeriesInfo& series, const std::string& fingerprint)
+{
+    if (series.seriesUid.empty() || series.images.empty())
+        return {};
+    std::string key;
+    key.reserve(256 + 128 * series.images.size());
+    key += "qdvol\n";
+    key += fingerprint;
+    key += '\n';
+    key += series.seriesUid;
+    key += '\n';
+    key += std::to_string(series.images.size());
+    key += '\n';
+    for (const ImageEntry& image : series.images) {
+        struct stat st = {};
+        if (::stat(image.path.c_str(), &st) != 0)
+            return {};
+        // st_mtim counts from 1970 on Linux, unlike std::filesystem's clock.
+        const std::int64_t ns =
+            std::int64_t(st.st_mtim.tv_sec) * 1000000000 + std::int64_t(st.st_mtim.tv_nsec);
+        key += image.path;
+        key += '\t';
+        key += std::to_string(static_cast<std::uint64_t>(st.st_size));
+        key += '\t';
+        key += std::to_string(ns);
+        key += '\t';
+        key += std::to_string(image.frames);
+        key += '\n';
+    }
+    return key;
+}
+
+std::string VolumeDiskCache::studyFolderName(const std::string& studyUid)
+{
+    if (studyUid.empty())
+        return "sem-estudo";
+    return hex16(hash64(studyUid.data(), studyUid.size(), kStudySeed));
+}
+
+std::filesystem::path VolumeDiskCache::volumesFolder(const std::filesystem::path& root)
+{
+    return root / "volumes";
+}
+
+std::string VolumeDiskCache::fileName(const std::string& key)
+{
+    return hex16(hash64(key.data(), key.size(), 1)) + hex16(hash64(key.data(), key.size(), 2)) + ".qdv";
+}
+
+std::filesystem::path VolumeDiskCache::filePath(const std::string& studyUid, const std::string& key) const
+{
+    return volumesFolder(root_) / studyFolderName(studyUid) / fileName(key);
+}
+
+std::uint64_t VolumeDiskCache::headerLength(std::uint64_t keyLength, std::int32_t depth)
+{
+    return 56 + keyLength + 8 * static_cast<std::uint64_t>(depth < 0 ? 0 : depth);
+}
+
+std::uint64_t VolumeDiskCache::sliceBytes(const Layout& layout)
+{
+    const std::uint64_t p =
+        std::uint64_t(std::max(layout.width, 0)) * std::uint64_t(std::max(layout.height, 0));
+    return p * std::uint64_t(std::max(layout.bytesPerVoxel, 0)) + (layout.hasColour ? 3 * p : 0) +
+           (layout.hasOverlay ? p : 0);
+}
+
+std::uint64_t VolumeDiskCache::payloadBytes(const Layout& layout)
+{
+    return std::uint64_t(std::max(layout.depth, 0)) * sliceBytes(layout);
+}
+
+std::string VolumeDiskCache::encodeHeader(const std::string& key, const Layout& layout,
+                                          const std::vector<std::uint64_t>& sliceHashes)
+{
+    std::string out;
+    out.reserve(56 + key.size() + 8 * sliceHashes.size());
+    out.append(kMagic, sizeof kMagic);
+    putLe<std::uint32_t>(out, kVersion);
+    putLe<std::uint32_t>(out, 0);
+    putLe<std::uint64_t>(out, key.size());
+    out += key;
+    putLe<std::int32_t>(out, layout.scalarType);
+    putLe<std::int32_t>(out, layout.bytesPerVoxel);
+    putLe<std::int32_t>(out, layout.width);
+    putLe<std::int32_t>(out, layout.height);
+    putLe<std::int32_t>(out, layout.depth);
+    out.push_back(layout.hasColour ? 1 : 0);
+    out.push_back(layout.hasOverlay ? 1 : 0);
+    out.push_back(0);
+    out.push_back(0);
+    for (std::uint64_t h : sliceHashes)
+        putLe<std::uint64_t>(out, h);
+    putLe<std::uint64_t>(out, hash64(out.data(), out.size(), kHeaderSeed));
+    return out;
+}
+
+std::uint64_t VolumeDiskCache::sliceHash(std::uint64_t k, const void* voxels, const void* colour,
+                                         const void* overlay, const Layout& layout)
+{
+    const std::uint64_t p = std::uint64_t(layout.width) * std::uint64_t(layout.height);
+    std::uint64_t h = hash64(voxels, p * std::uint64_t(layout.bytesPerVoxel), k + 1);
+    if (layout.hasColour && colour != nullptr)
+        h = hash64(colour, 3 * p, h);
+    if (layout.hasOverlay && overlay != nullptr)
+        h = hash64(overlay, p, h);
+    return h;
+}
+
+VolumeDiskCache::HeaderCheck VolumeDiskCache::checkFile(const std::filesystem::path& path,
+                                                        const std::string& key)
+{
+    HeaderCheck check;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return check;
+    const std::uint64_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return check;
+    check.present = true;
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return check;
+    unsigned char head[24];
+    if (!readExact(in, head, sizeof head) || std::memcmp(head, kMagic, sizeof kMagic) != 0 ||
+        getLe<std::uint32_t>(head + 8) != kVersion)
+        return check;
+    const auto keyLength = getLe<std::uint64_t>(head + 16);
+    if (keyLength > kMaxKeyLength || keyLength != key.size())
+        return check;
+    std::string storedKey(keyLength, '\0');
+    if (!readExact(in, storedKey.data(), keyLength) || storedKey != key)
+        return check;
+
+    unsigned char fields[24];
+    if (!readExact(in, fields, sizeof fields))
+        return check;
+    Layout layout;
+    layout.scalarType = getLe<std::int32_t>(fields);
+    layout.bytesPerVoxel = getLe<std::int32_t>(fields + 4);
+    layout.width = getLe<std::int32_t>(fields + 8);
+    layout.height = getLe<std::int32_t>(fields + 12);
+    layout.depth = getLe<std::int32_t>(fields + 16);
+    layout.hasColour = fields[20] != 0;
+    layout.hasOverlay = fields[21] != 0;
+    if ((layout.bytesPerVoxel != 2 && layout.bytesPerVoxel != 4) || layout.width <= 0 || layout.height <= 0 ||
+        layout.depth < 1 || layout.depth > kMaxDepth)
+        return check;
+
+    std::vector<unsigned char> table(8 * std::size_t(layout.depth) + 8);
+    if (!readExact(in, table.data(), table.size()))
+        return check;
+    std::vector<std::uint64_t> hashes(std::size_t(layout.depth));
+    for (std::size_t k = 0; k < hashes.size(); ++k)
+        hashes[k] = getLe<std::uint64_t>(table.data() + 8 * k);
+    const auto storedHeaderHash = getLe<std::uint64_t>(table.data() + 8 * hashes.size());
+
+    const std::string rebuilt = encodeHeader(key, layout, hashes);
+    if (getLe<std::uint64_t>(reinterpret_cast<const unsigned char*>(rebuilt.data()) + rebuilt.size() - 8) !=
+        storedHeaderHash)
+        return check;
+    if (size != rebuilt.size() + payloadBytes(layout))
+        return check;
+
+    check.valid = true;
+    check.layout = layout;
+    check.sliceHashes = std::move(hashes);
+    check.headerLength = rebuilt.size();
+    return check;
+}
+
+} // namespace qd::dicom

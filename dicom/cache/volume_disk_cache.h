@@ -1,0 +1,83 @@
+// The on-disk cache of decoded volumes: the key that ties a cache file to a
+// series and the state of its files, the folder and file names, and the
+// ".qdv" file layout with its header hash and chained slice hashes.
+#pragma once
+
+#include "dicom/series_info.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qd::dicom {
+
+class VolumeDiskCache
+{
+public:
+    // The shape of a cached volume.
+    struct Layout
+    {
+        std::int32_t scalarType = 0; // 4 short, 5 unsigned short, 10 float
+        std::int32_t bytesPerVoxel = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::int32_t depth = 0;
+        bool hasColour = false;  // an RGB copy of every slice, 3 bytes a pixel
+        bool hasOverlay = false; // an overlay mask of every slice, 1 byte a pixel
+    };
+
+    // What a reader learns from a file's header.
+    struct HeaderCheck
+    {
+        bool present = false; // a regular file whose size could be read
+        bool valid = false;   // every header rule holds and the size is exact
+        Layout layout;
+        std::vector<std::uint64_t> sliceHashes;
+        std::uint64_t headerLength = 0; // where the voxel planes start
+    };
+
+    static constexpr std::uint64_t kMaxKeyLength = 67108864; // 64 MiB
+    static constexpr std::int32_t kMaxDepth = 1000000;
+
+    // root: the cache's root folder; fingerprint: the program build's
+    // identity, part of every key, so a new build never reads old files.
+    VolumeDiskCache(std::filesystem::path root, std::string fingerprint);
+
+    const std::filesystem::path& root() const { return root_; }
+    const std::string& fingerprint() const { return fingerprint_; }
+
+    // The key text of a series; empty (not cacheable) without a series UID,
+    // without images, or when a file's size or modification time cannot be
+    // read. Touches the file system.
+    static std::string makeKey(const SeriesInfo& series, const std::string& fingerprint);
+    // "sem-estudo" without a study UID, else 16 hexadecimal digits.
+    static std::string studyFolderName(const std::string& studyUid);
+    static std::filesystem::path volumesFolder(const std::filesystem::path& root);
+    // 32 hexadecimal digits and ".qdv".
+    static std::string fileName(const std::string& key);
+    std::filesystem::path filePath(const std::string& studyUid, const std::string& key) const;
+
+    // Header bytes from the magic to the header hash, inclusive.
+    static std::string encodeHeader(const std::string& key, const Layout& layout,
+                                    const std::vector<std::uint64_t>& sliceHashes);
+    static std::uint64_t headerLength(std::uint64_t keyLength, std::int32_t depth);
+    // Bytes of one slice over all planes (voxels, colour, overlay), and of all.
+    static std::uint64_t sliceBytes(const Layout& layout);
+    static std::uint64_t payloadBytes(const Layout& layout);
+
+    // Chained hash of slice k: voxels (seed k + 1), then colour and overlay
+    // when present (seeded with the hash so far). Null planes are skipped.
+    static std::uint64_t sliceHash(std::uint64_t k, const void* voxels, const void* colour,
+                                   const void* overlay, const Layout& layout);
+
+    // Reads and checks the header of a cache file against the expected key.
+    // The slice hashes are compared by the reader after it reads the payload.
+    static HeaderCheck checkFile(const std::filesystem::path& path, const std::string& key);
+
+private:
+    std::filesystem::path root_;
+    std::string fingerprint_;
+};
+
+} // namespace qd::dicom

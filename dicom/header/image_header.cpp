@@ -1,0 +1,369 @@
+// Header reading of one file into a one-image series record.
+#include "dicom/header/image_header.h"
+
+#include "dicom/header/tag_read.h"
+#include "dicom/scan/classification.h"
+#include "dicom/text/latin1.h"
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdatset.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcitem.h>
+#include <dcmtk/dcmdata/dcsequen.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace qd::dicom {
+
+namespace {
+
+constexpr Uint32 kMaxReadLength = 4096;
+
+bool loadHeader(DcmFileFormat& file, const std::string& path)
+{
+    // Only regular files: opening a FIFO or a device would block the reader.
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::status(path, ec)) || ec)
+        return false;
+    const OFCondition status =
+        file.loadFile(path.c_str(), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
+    return status.good() && file.getDataset() != nullptr;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// First value of a decimal-string element as a double; false when absent or not a number.
+bool firstDouble(DcmItem& item, const DcmTagKey& tag, double& value, unsigned long pos = 0)
+{
+    OFString text;
+    if (item.findAndGetOFString(tag, text, pos, OFFalse).bad())
+        return false;
+    double v = 0.0;
+    if (!parseLeadingDouble(std::string_view(text.c_str(), text.length()), v) || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+double doubleOr(DcmItem& item, const DcmTagKey& tag, double fallback, unsigned long pos = 0)
+{
+    double v = fallback;
+    return firstDouble(item, tag, v, pos) ? v : fallback;
+}
+
+double lenientDouble(std::string_view text)
+{
+    double v = 0.0;
+    if (!parseLeadingDouble(text, v) || !std::isfinite(v))
+        return 0.0;
+    return v;
+}
+
+// PixelSpacing of a functional-group item (its PixelMeasuresSequence item 1).
+DcmItem* pixelMeasures(DcmItem* group)
+{
+    if (group == nullptr)
+        return nullptr;
+    DcmItem* measures = nullptr;
+    if (group->findAndGetSequenceItem(DCM_PixelMeasuresSequence, measures, 0).bad())
+        return nullptr;
+    return measures;
+}
+
+// ImagePositionVolume of a per-frame item, missing components 0; false when absent.
+bool positionVolume(DcmItem* frame, double out[3])
+{
+    if (frame == nullptr)
+        return false;
+    DcmItem* plane = nullptr;
+    if (frame->findAndGetSequenceItem(DCM_PlanePositionVolumeSequence, plane, 0).bad() || plane == nullptr ||
+        !plane->tagExists(DCM_ImagePositionVolume, OFFalse))
+        return false;
+    for (unsigned long i = 0; i < 3; ++i)
+        out[i] = doubleOr(*plane, DCM_ImagePositionVolume, 0.0, i);
+    return true;
+}
+
+DcmItem* sequenceItem(DcmItem& item, const DcmTagKey& tag, unsigned long index)
+{
+    DcmItem* found = nullptr;
+    if (item.findAndGetSequenceItem(tag, found, static_cast<signed long>(index)).bad())
+        return nullptr;
+    return found;
+}
+
+// PixelSpacing pair of an item; false unless value 1 is positive.
+bool spacingPair(DcmItem& item, double& row, double& column)
+{
+    double r = 0.0;
+    if (!firstDouble(item, DCM_PixelSpacing, r) || !(r > 0.0))
+        return false;
+    row = r;
+    column = doubleOr(item, DCM_PixelSpacing, r, 1);
+    return true;
+}
+
+double temporalPositionOf(DcmItem& ds, std::int32_t instanceNumber)
+{
+    if (ds.tagExists(DCM_TemporalPositionIdentifier, OFFalse))
+        return tagInt(ds, DCM_TemporalPositionIdentifier, 0);
+    if (ds.tagExists(DCM_TriggerTime, OFFalse))
+        return doubleOr(ds, DCM_TriggerTime, 0.0);
+    OFString time;
+    if (ds.findAndGetOFString(DCM_AcquisitionTime, time, 0, OFFalse).good() && time.length() >= 6) {
+        const std::string_view t(time.c_str(), time.length());
+        return lenientDouble(t.substr(0, 2)) * 3600.0 + lenientDouble(t.substr(2, 2)) * 60.0 +
+               lenientDouble(t.substr(4));
+    }
+    return instanceNumber;
+}
+
+} // namespace
+
+double acquisitionSeconds(std::string_view t)
+{
+    if (t.size() < 6)
+        return -1.0;
+    for (std::size_t i = 0; i < 6; ++i)
+        if (!isDigit(t[i]))
+            return -1.0;
+    auto two = [&t](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    double seconds = two(0) * 3600.0 + two(2) * 60.0 + two(4);
+    if (t.size() >= 8 && t[6] == '.') {
+        double scale = 0.1;
+        for (std::size_t i = 7; i < t.size() && isDigit(t[i]); ++i, scale /= 10.0)
+            seconds += (t[i] - '0') * scale;
+    }
+    return seconds;
+}
+
+bool readPixelMeasures(SeriesInfo& series, DcmItem* item)
+{
+    DcmItem* measures = pixelMeasures(item);
+    if (measures == nullptr)
+        return false;
+    double row = 0.0;
+    double column = 0.0;
+    if (!spacingPair(*measures, row, column))
+        return false;
+    series.rowSpacing = row;
+    series.columnSpacing = column;
+    if (series.sliceThickness <= 0.0)
+        series.sliceThickness = doubleOr(*measures, DCM_SliceThickness, series.sliceThickness);
+    if (series.spacingBetweenSlices <= 0.0)
+        series.spacingBetweenSlices = doubleOr(*measures, DCM_SpacingBetweenSlices, 0.0);
+    return true;
+}
+
+void readCalibrationTags(qd::measure::CalibrationTags& tags, DcmItem& ds, const std::string& modality)
+{
+    tags.modality = modality;
+    double row = 0.0;
+    double column = 0.0;
+    bool found = spacingPair(ds, row, column) && column > 0.0;
+    if (!found) {
+        DcmItem* m = pixelMeasures(sequenceItem(ds, DCM_SharedFunctionalGroupsSequence, 0));
+        found = m != nullptr && spacingPair(*m, row, column) && column > 0.0;
+    }
+    if (!found) {
+        DcmItem* m = pixelMeasures(sequenceItem(ds, DCM_PerFrameFunctionalGroupsSequence, 0));
+        if (m != nullptr)
+            spacingPair(*m, row, column);
+    }
+    tags.rowSpacing = row;
+    tags.columnSpacing = column;
+
+    double imagerRow = 0.0;
+    if (firstDouble(ds, DCM_ImagerPixelSpacing, imagerRow) && imagerRow > 0.0) {
+        tags.imagerRowSpacing = imagerRow;
+        tags.imagerColumnSpacing = doubleOr(ds, DCM_ImagerPixelSpacing, imagerRow, 1);
+    }
+    tags.magnification = doubleOr(ds, DCM_EstimatedRadiographicMagnificationFactor, 0.0);
+    tags.calibrationType = tagText(ds, DCM_PixelSpacingCalibrationType);
+
+    std::int32_t aspect[2] = {0, 0};
+    for (unsigned long i = 0; i < 2; ++i) {
+        OFString text;
+        std::int64_t v = 0;
+        if (ds.findAndGetOFString(DCM_PixelAspectRatio, text, i, OFFalse).good() &&
+            parseLeadingInt(std::string_view(text.c_str(), text.length()), v) && v > 0 && v <= INT32_MAX)
+            aspect[i] = static_cast<std::int32_t>(v);
+    }
+    if (aspect[0] > 0 && aspect[1] > 0)
+        tags.aspectRatio = {aspect[0], aspect[1]};
+    else
+        tags.aspectRatio = {0, 0};
+
+    tags.regions.clear();
+    if (modality != "US")
+        return;
+    DcmSequenceOfItems* regions = nullptr;
+    if (ds.findAndGetSequence(DCM_SequenceOfUltrasoundRegions, regions, OFFalse).bad() || regions == nullptr)
+        return;
+    for (unsigned long i = 0; i < regions->card(); ++i) {
+        DcmItem* r = regions->getItem(i);
+        if (r == nullptr)
+            continue;
+        qd::measure::UltrasoundRegion region;
+        Uint32 u32 = 0;
+        Uint16 u16 = 0;
+        if (r->findAndGetUint32(DCM_RegionLocationMinX0, u32).good())
+            region.minX = u32;
+        if (r->findAndGetUint32(DCM_RegionLocationMinY0, u32).good())
+            region.minY = u32;
+        if (r->findAndGetUint32(DCM_RegionLocationMaxX1, u32).good())
+            region.maxX = u32;
+        if (r->findAndGetUint32(DCM_RegionLocationMaxY1, u32).good())
+            region.maxY = u32;
+        if (r->findAndGetUint16(DCM_PhysicalUnitsXDirection, u16).good())
+            region.unitsX = u16;
+        if (r->findAndGetUint16(DCM_PhysicalUnitsYDirection, u16).good())
+            region.unitsY = u16;
+        Float64 f = 0.0;
+        if (r->findAndGetFloat64(DCM_PhysicalDeltaX, f).good() && std::isfinite(f))
+            region.deltaX = std::fabs(f);
+        if (r->findAndGetFloat64(DCM_PhysicalDeltaY, f).good() && std::isfinite(f))
+            region.deltaY = std::fabs(f);
+        if (r->findAndGetUint16(DCM_RegionSpatialFormat, u16).good())
+            region.spatialFormat = u16;
+        if (region.maxX >= region.minX && region.maxY >= region.minY)
+            tags.regions.push_back(region);
+    }
+}
+
+qd::measure::PixelCalibration readPixelCalibration(const ImageEntry& entry, const std::string& modality)
+{
+    try {
+        DcmFileFormat file;
+        if (!loadHeader(file, entry.path))
+            return {};
+        qd::measure::CalibrationTags tags;
+        readCalibrationTags(tags, *file.getDataset(), modality);
+        return qd::measure::pixelCalibration(tags);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        return {};
+    }
+}
+
+std::optional<SeriesInfo> readImageHeader(const std::string& path)
+{
+    DcmFileFormat file;
+    if (!loadHeader(file, path))
+        return std::nullopt;
+    DcmDataset& ds = *file.getDataset();
+    if (!ds.tagExists(DCM_PixelData, OFFalse))
+        return std::nullopt;
+    SeriesInfo s;
+    s.seriesUid = tagText(ds, DCM_SeriesInstanceUID);
+    if (s.seriesUid.empty())
+        return std::nullopt;
+    s.studyUid = tagText(ds, DCM_StudyInstanceUID);
+    s.patientName = tagText(ds, DCM_PatientName);
+    s.patientId = tagText(ds, DCM_PatientID);
+    s.birthDate = tagText(ds, DCM_PatientBirthDate);
+    s.sex = tagText(ds, DCM_PatientSex);
+    s.studyDate = tagText(ds, DCM_StudyDate);
+    s.studyTime = tagText(ds, DCM_StudyTime);
+    s.studyDescription = tagText(ds, DCM_StudyDescription);
+    s.accessionNumber = tagText(ds, DCM_AccessionNumber);
+
+    OFString priority;
+    if (ds.findAndGetOFString(DCM_RequestedProcedurePriority, priority, 0, OFTrue).good() &&
+        !priority.empty())
+        s.priority = toUtf8(std::string_view(priority.c_str(), priority.length()));
+    else
+        s.priority = tagText(ds, DCM_RETIRED_StudyPriorityID);
+
+    s.patientLocation = tagText(ds, DCM_CurrentPatientLocation);
+    const std::string issueDate = tagText(ds, DCM_IssueDateOfImagingServiceRequest);
+    if (issueDate.size() >= 8)
+        s.requestDateTime =
+            issueDate.substr(0, 8) + tagText(ds, DCM_IssueTimeOfImagingServiceRequest).substr(0, 6);
+
+    s.modality = tagText(ds, DCM_Modality);
+    s.description = tagText(ds, DCM_SeriesDescription);
+    s.frameOfReferenceUid = tagText(ds, DCM_FrameOfReferenceUID);
+    {
+        OFString types;
+        if (ds.findAndGetOFStringArray(DCM_ImageType, types, OFFalse).good())
+            s.imageType.assign(types.c_str(), types.length());
+    }
+    s.seriesNumber = tagInt(ds, DCM_SeriesNumber, 0);
+    s.rows = tagInt(ds, DCM_Rows, 0);
+    s.columns = tagInt(ds, DCM_Columns, 0);
+
+    const bool topSpacing = ds.tagExists(DCM_PixelSpacing, OFFalse);
+    s.rowSpacing = doubleOr(ds, DCM_PixelSpacing, 1.0);
+    s.columnSpacing = doubleOr(ds, DCM_PixelSpacing, s.rowSpacing, 1);
+    s.sliceThickness = doubleOr(ds, DCM_SliceThickness, 0.0);
+    s.spacingBetweenSlices = doubleOr(ds, DCM_SpacingBetweenSlices, 0.0);
+    s.windowCenter = doubleOr(ds, DCM_WindowCenter, 0.0);
+    s.windowWidth = doubleOr(ds, DCM_WindowWidth, 0.0);
+
+    {
+        OFString number;
+        if (ds.findAndGetOFString(DCM_AcquisitionNumber, number, 0, OFFalse).good() && !number.empty())
+            s.acquisitionNumber = tagInt(ds, DCM_AcquisitionNumber, 0);
+    }
+    {
+        OFString time;
+        if (ds.findAndGetOFString(DCM_AcquisitionTime, time, 0, OFFalse).good())
+            s.acquisitionTime = acquisitionSeconds(std::string_view(time.c_str(), time.length()));
+    }
+
+    if (!topSpacing) {
+        DcmItem* shared = sequenceItem(ds, DCM_SharedFunctionalGroupsSequence, 0);
+        DcmItem* frame1 = sequenceItem(ds, DCM_PerFrameFunctionalGroupsSequence, 0);
+        DcmItem* frame2 = sequenceItem(ds, DCM_PerFrameFunctionalGroupsSequence, 1);
+        const bool measured = readPixelMeasures(s, shared) || readPixelMeasures(s, frame1);
+        double p1[3];
+        double p2[3];
+        if (measured && s.spacingBetweenSlices <= 0.0 && positionVolume(frame1, p1) &&
+            positionVolume(frame2, p2)) {
+            const double dx = p2[0] - p1[0];
+            const double dy = p2[1] - p1[1];
+            const double dz = p2[2] - p1[2];
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 > 1e-8)
+                s.spacingBetweenSlices = std::sqrt(d2);
+        }
+    }
+
+    qd::measure::CalibrationTags tags;
+    readCalibrationTags(tags, ds, s.modality);
+    const qd::measure::PixelCalibration calibration = qd::measure::pixelCalibration(tags);
+    if (calibration.kind != 0) {
+        s.rowSpacing = calibration.rowSpacing;
+        s.columnSpacing = calibration.columnSpacing;
+    }
+
+    ImageEntry e;
+    e.path = path;
+    e.sopInstanceUid = tagText(ds, DCM_SOPInstanceUID);
+    e.instanceNumber = tagInt(ds, DCM_InstanceNumber, 0);
+    const std::int32_t frames = tagInt(ds, DCM_NumberOfFrames, 1);
+    e.frames = frames < 2 ? 1 : frames;
+    e.temporalPosition = temporalPositionOf(ds, e.instanceNumber);
+    if (ds.tagExists(DCM_ImagePositionPatient, OFFalse)) {
+        for (unsigned long i = 0; i < 3; ++i)
+            e.position[i] = doubleOr(ds, DCM_ImagePositionPatient, 0.0, i);
+        e.hasPosition = true;
+    }
+    if (ds.tagExists(DCM_ImageOrientationPatient, OFFalse))
+        for (unsigned long i = 0; i < 6; ++i)
+            e.orientation[i] = doubleOr(ds, DCM_ImageOrientationPatient, e.orientation[i], i);
+
+    classifyImage(e, ds, s.modality);
+    s.images.push_back(std::move(e));
+    return s;
+}
+
+} // namespace qd::dicom
