@@ -1,0 +1,11 @@
+// Marker of stitched radiograph series whose junctions were estimated.
+#pragma once
+
+#include <QByteArray>
+
+namespace qd::app {
+
+// True when the series description carries "ComposeZ RX" (exact case).
+bool isComposedRxSeries(const QByteArray& seriesDescription);
+
+} // namespace qd::app
