@@ -1,9 +1,20 @@
 // Connection, schema and upgrade of the study database file.
 #include "db/study_database.h"
 
+#include "dicom/scan/ordering.h"
+#include "dicom/scan/splitting.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <set>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace qd::db {
@@ -227,6 +238,591 @@ int StudyDatabase::rebasePaths(const std::filesystem::path& oldFolder, const std
         }
     }
     return changed;
+}
+
+namespace {
+
+std::string columnText(sqlite3_stmt* s, int i)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
+}
+
+bool isBusyCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs one attempt of a write transaction again while it failed only because
+// another writer held the file, until the retry window has passed. SQLite has
+// already waited its busy timeout inside each attempt.
+template <typename Attempt> auto retryWhileBusy(int windowMs, Attempt attempt)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        int code = SQLITE_OK;
+        auto result = attempt(code);
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (!isBusyCode(code) || spent.count() >= windowMs)
+            return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// The keywords that the exam-duration computation reads; kept here until the
+// status-strip services offer them to the database layer.
+std::vector<std::string> examDurationKeys()
+{
+    return {"AcquisitionDateTime",
+            "AcquisitionDate",
+            "AcquisitionTime",
+            "SeriesDate",
+            "StudyDate",
+            "StudyTime",
+            "ImageType",
+            "AcquisitionDuration",
+            "0019,105a",
+            "0051,100a",
+            "LossyImageCompression",
+            "DerivationDescription",
+            "ContentDate",
+            "ContentTime",
+            "SeriesTime",
+            "SeriesDescription",
+            "SeriesNumber"};
+}
+
+} // namespace
+
+std::filesystem::path dataFolder()
+{
+    QString dir = qEnvironmentVariable("QD_DATA_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return std::filesystem::path(QFile::encodeName(dir).toStdString());
+}
+
+std::filesystem::path databaseFile(const std::filesystem::path& dataDir)
+{
+    return dataDir / "estudos.sqlite";
+}
+
+int StudyDatabase::addSeries(const std::vector<dicom::SeriesInfo>& series)
+{
+    if (!handle_)
+        return -1;
+    return retryWhileBusy(busyRetryMs_, [&](int& code) { return addSeriesOnce(series, code); });
+}
+
+int StudyDatabase::addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, int& code)
+{
+    // IMMEDIATE takes the write lock before anything is read: a deferred
+    // transaction that must upgrade later fails at once when another writer
+    // committed meanwhile, without the busy wait.
+    if (!exec("BEGIN IMMEDIATE")) {
+        code = sqlite3_extended_errcode(handle_);
+        return -1;
+    }
+    const auto rollback = [this] {
+        char* err = nullptr;
+        if (sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
+            lastError_ = (err && *err) ? std::string(err) : std::string("erro de SQL");
+        sqlite3_free(err);
+    };
+    const auto fail = [&] {
+        code = sqlite3_extended_errcode(handle_);
+        setErrorFromHandle();
+        rollback();
+        return -1;
+    };
+
+    Statement study, serie, image, priority, comm, exists;
+    // An empty patient name or ID (a derived or secondary series with blank
+    // tags) keeps the stored one instead of wiping it.
+    if (sqlite3_prepare_v2(
+            handle_,
+            "INSERT INTO studies (study_uid, patient_name, patient_id, birth_date, sex, study_date,"
+            " study_time, description, accession) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"
+            " ON CONFLICT(study_uid) DO UPDATE SET"
+            " patient_name = coalesce(nullif(excluded.patient_name, ''), patient_name),"
+            " patient_id = coalesce(nullif(excluded.patient_id, ''), patient_id),"
+            " description = excluded.description",
+            -1, &study.stmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(
+            handle_,
+            "INSERT INTO series VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"
+            " ON CONFLICT(series_uid) DO UPDATE SET description = excluded.description,"
+            " window_center = excluded.window_center, window_width = excluded.window_width",
+            -1, &serie.stmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(
+            handle_,
+            "INSERT OR REPLACE INTO images VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+            " ?12, ?13, ?14, ?15)",
+            -1, &image.stmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(handle_, "SELECT 1 FROM images WHERE series_uid = ?1 AND path = ?2", -1,
+                           &exists.stmt, nullptr) != SQLITE_OK)
+        return fail();
+    if (sqlite3_prepare_v2(
+            handle_,
+            "INSERT INTO exam_priority (study_uid, dicom_priority, dicom_location, dicom_request_at)"
+            " VALUES (?1, ?2, ?3, ?4) ON CONFLICT(study_uid) DO UPDATE SET"
+            " dicom_priority = COALESCE(NULLIF(excluded.dicom_priority, ''), dicom_priority),"
+            " dicom_location = COALESCE(NULLIF(excluded.dicom_location, ''), dicom_location),"
+            " dicom_request_at = COALESCE(NULLIF(excluded.dicom_request_at, ''), dicom_request_at),"
+            " updated_at = CURRENT_TIMESTAMP",
+            -1, &priority.stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(priority.stmt);
+        priority.stmt = nullptr;
+    }
+    if (sqlite3_prepare_v2(handle_,
+                           "UPDATE critical_comm SET study_removed_at = NULL WHERE study_uid = ?1"
+                           " AND study_removed_at IS NOT NULL",
+                           -1, &comm.stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(comm.stmt);
+        comm.stmt = nullptr;
+    }
+    const auto done = [](sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc;
+    };
+
+    int added = 0;
+    for (const auto& s : series) {
+        if (s.studyUid.empty() || s.seriesUid.empty())
+            continue;
+        if (priority.stmt &&
+            (!s.priority.empty() || !s.patientLocation.empty() || !s.requestDateTime.empty())) {
+            bindText(priority.stmt, 1, s.studyUid);
+            bindText(priority.stmt, 2, s.priority);
+            bindText(priority.stmt, 3, s.patientLocation);
+            bindText(priority.stmt, 4, s.requestDateTime);
+            done(priority.stmt);
+        }
+        bindText(study.stmt, 1, s.studyUid);
+        bindText(study.stmt, 2, s.patientName);
+        bindText(study.stmt, 3, s.patientId);
+        bindText(study.stmt, 4, s.birthDate);
+        bindText(study.stmt, 5, s.sex);
+        bindText(study.stmt, 6, s.studyDate);
+        bindText(study.stmt, 7, s.studyTime);
+        bindText(study.stmt, 8, s.studyDescription);
+        bindText(study.stmt, 9, s.accessionNumber);
+        done(study.stmt);
+        if (comm.stmt) {
+            bindText(comm.stmt, 1, s.studyUid);
+            done(comm.stmt);
+        }
+        bindText(serie.stmt, 1, s.seriesUid);
+        bindText(serie.stmt, 2, s.studyUid);
+        sqlite3_bind_int(serie.stmt, 3, s.seriesNumber);
+        bindText(serie.stmt, 4, s.modality);
+        bindText(serie.stmt, 5, s.description);
+        sqlite3_bind_int(serie.stmt, 6, s.rows);
+        sqlite3_bind_int(serie.stmt, 7, s.columns);
+        sqlite3_bind_double(serie.stmt, 8, s.rowSpacing);
+        sqlite3_bind_double(serie.stmt, 9, s.columnSpacing);
+        sqlite3_bind_double(serie.stmt, 10, s.sliceThickness);
+        sqlite3_bind_double(serie.stmt, 11, s.spacingBetweenSlices);
+        sqlite3_bind_double(serie.stmt, 12, s.windowCenter);
+        sqlite3_bind_double(serie.stmt, 13, s.windowWidth);
+        done(serie.stmt);
+
+        for (const auto& im : s.images) {
+            const std::string path = pathText(pathFromText(im.path));
+            bindText(exists.stmt, 1, s.seriesUid);
+            bindText(exists.stmt, 2, path);
+            const bool known = done(exists.stmt) == SQLITE_ROW;
+            bindText(image.stmt, 1, s.seriesUid);
+            bindText(image.stmt, 2, path);
+            bindText(image.stmt, 3, im.sopInstanceUid);
+            sqlite3_bind_int(image.stmt, 4, im.instanceNumber);
+            sqlite3_bind_int(image.stmt, 5, im.frames);
+            sqlite3_bind_int(image.stmt, 6, im.hasPosition ? 1 : 0);
+            for (int k = 0; k < 3; ++k)
+                sqlite3_bind_double(image.stmt, 7 + k, im.position[static_cast<std::size_t>(k)]);
+            for (int k = 0; k < 6; ++k)
+                sqlite3_bind_double(image.stmt, 10 + k, im.orientation[static_cast<std::size_t>(k)]);
+            const int rc = sqlite3_step(image.stmt);
+            if (rc != SQLITE_DONE)
+                return fail(); // the statement's reset comes with its finalize
+            sqlite3_reset(image.stmt);
+            sqlite3_clear_bindings(image.stmt);
+            if (!known)
+                ++added;
+        }
+    }
+    if (!exec("COMMIT")) {
+        code = sqlite3_extended_errcode(handle_);
+        const std::string commitError = lastError_;
+        rollback();
+        lastError_ = commitError;
+        return -1;
+    }
+    return added;
+}
+
+std::vector<StudyRow> StudyDatabase::listStudies(const std::string& search)
+{
+    std::vector<StudyRow> rows;
+    if (!handle_)
+        return rows;
+    Statement s;
+    const char* sql =
+        "SELECT st.study_uid, st.patient_name, st.patient_id, st.birth_date, st.sex, st.study_date,"
+        " st.study_time, st.description, st.accession,"
+        " (SELECT group_concat(DISTINCT modality) FROM series WHERE study_uid = st.study_uid),"
+        " (SELECT count(*) FROM series WHERE study_uid = st.study_uid),"
+        " (SELECT coalesce(sum(i.frames), 0) FROM images i JOIN series se ON se.series_uid = i.series_uid"
+        "  WHERE se.study_uid = st.study_uid),"
+        " coalesce(st.added_at, ''), coalesce(st.viewed_at, '')"
+        " FROM studies st WHERE ?1 = '' OR st.patient_name LIKE ?2 OR st.patient_id LIKE ?2"
+        " OR st.description LIKE ?2 OR st.accession LIKE ?2"
+        " OR EXISTS (SELECT 1 FROM series WHERE study_uid = st.study_uid AND modality LIKE ?2)"
+        " ORDER BY st.study_date DESC, st.study_time DESC, st.patient_name";
+    if (sqlite3_prepare_v2(handle_, sql, -1, &s.stmt, nullptr) != SQLITE_OK) {
+        setErrorFromHandle();
+        return rows;
+    }
+    bindText(s.stmt, 1, search);
+    bindText(s.stmt, 2, "%" + search + "%");
+    while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+        StudyRow r;
+        r.studyUid = columnText(s.stmt, 0);
+        r.patientName = columnText(s.stmt, 1);
+        r.patientId = columnText(s.stmt, 2);
+        r.birthDate = columnText(s.stmt, 3);
+        r.sex = columnText(s.stmt, 4);
+        r.studyDate = columnText(s.stmt, 5);
+        r.studyTime = columnText(s.stmt, 6);
+        r.description = columnText(s.stmt, 7);
+        r.accession = columnText(s.stmt, 8);
+        r.modalities = columnText(s.stmt, 9);
+        for (char& c : r.modalities)
+            if (c == ',')
+                c = '\\';
+        r.seriesCount = sqlite3_column_int(s.stmt, 10);
+        r.imageCount = sqlite3_column_int(s.stmt, 11);
+        r.addedAt = columnText(s.stmt, 12);
+        r.viewedAt = columnText(s.stmt, 13);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<dicom::SeriesInfo> StudyDatabase::seriesOf(const std::string& studyUid)
+{
+    std::vector<dicom::SeriesInfo> out;
+    if (!handle_)
+        return out;
+    Statement se, im;
+    if (sqlite3_prepare_v2(
+            handle_,
+            "SELECT se.series_uid, se.number, se.modality, se.description, se.rows, se.cols,"
+            " se.spacing_row, se.spacing_col, se.thickness, se.spacing_between, se.window_center,"
+            " se.window_width, st.patient_name, st.patient_id, st.birth_date, st.sex,"
+            " st.study_date, st.study_time, st.description, st.accession FROM series se"
+            " JOIN studies st ON st.study_uid = se.study_uid WHERE se.study_uid = ?1"
+            " ORDER BY se.number",
+            -1, &se.stmt, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(
+            handle_,
+            "SELECT path, sop_uid, instance, frames, has_pos, px, py, pz, o0, o1, o2, o3, o4, o5"
+            " FROM images WHERE series_uid = ?1",
+            -1, &im.stmt, nullptr) != SQLITE_OK) {
+        setErrorFromHandle();
+        return out;
+    }
+    bindText(se.stmt, 1, studyUid);
+    while (sqlite3_step(se.stmt) == SQLITE_ROW) {
+        dicom::SeriesInfo info;
+        info.studyUid = studyUid;
+        info.seriesUid = columnText(se.stmt, 0);
+        info.seriesNumber = sqlite3_column_int(se.stmt, 1);
+        info.modality = columnText(se.stmt, 2);
+        info.description = columnText(se.stmt, 3);
+        info.rows = sqlite3_column_int(se.stmt, 4);
+        info.columns = sqlite3_column_int(se.stmt, 5);
+        info.rowSpacing = sqlite3_column_double(se.stmt, 6);
+        info.columnSpacing = sqlite3_column_double(se.stmt, 7);
+        info.sliceThickness = sqlite3_column_double(se.stmt, 8);
+        info.spacingBetweenSlices = sqlite3_column_double(se.stmt, 9);
+        info.windowCenter = sqlite3_column_double(se.stmt, 10);
+        info.windowWidth = sqlite3_column_double(se.stmt, 11);
+        info.patientName = columnText(se.stmt, 12);
+        info.patientId = columnText(se.stmt, 13);
+        info.birthDate = columnText(se.stmt, 14);
+        info.sex = columnText(se.stmt, 15);
+        info.studyDate = columnText(se.stmt, 16);
+        info.studyTime = columnText(se.stmt, 17);
+        info.studyDescription = columnText(se.stmt, 18);
+        info.accessionNumber = columnText(se.stmt, 19);
+
+        bindText(im.stmt, 1, info.seriesUid);
+        while (sqlite3_step(im.stmt) == SQLITE_ROW) {
+            dicom::ImageEntry e;
+            e.path = columnText(im.stmt, 0);
+            e.sopInstanceUid = columnText(im.stmt, 1);
+            e.instanceNumber = sqlite3_column_int(im.stmt, 2);
+            e.frames = sqlite3_column_int(im.stmt, 3);
+            e.hasPosition = sqlite3_column_int(im.stmt, 4) != 0;
+            for (int k = 0; k < 3; ++k)
+                e.position[static_cast<std::size_t>(k)] = sqlite3_column_double(im.stmt, 5 + k);
+            for (int k = 0; k < 6; ++k)
+                e.orientation[static_cast<std::size_t>(k)] = sqlite3_column_double(im.stmt, 8 + k);
+            info.images.push_back(std::move(e));
+        }
+        sqlite3_reset(im.stmt);
+        sqlite3_clear_bindings(im.stmt);
+
+        dicom::sortSeriesImages(info);
+        for (auto& part : dicom::splitByPlane(std::move(info)))
+            out.push_back(std::move(part));
+    }
+    return out;
+}
+
+bool StudyDatabase::markViewed(const std::string& studyUid, const std::string& timeText)
+{
+    if (!handle_)
+        return false;
+    Statement s;
+    if (sqlite3_prepare_v2(handle_,
+                           "UPDATE studies SET viewed_at = coalesce(nullif(?2, ''), CURRENT_TIMESTAMP)"
+                           " WHERE study_uid = ?1",
+                           -1, &s.stmt, nullptr) != SQLITE_OK)
+        return false;
+    bindText(s.stmt, 1, studyUid);
+    bindText(s.stmt, 2, timeText);
+    if (sqlite3_step(s.stmt) != SQLITE_DONE) {
+        setErrorFromHandle();
+        return false;
+    }
+    return sqlite3_changes(handle_) > 0;
+}
+
+std::vector<std::filesystem::path> StudyDatabase::imagePaths(const std::string& studyUid)
+{
+    std::vector<std::filesystem::path> paths;
+    if (!handle_)
+        return paths;
+    Statement s;
+    if (sqlite3_prepare_v2(handle_,
+                           "SELECT i.path FROM images i JOIN series se ON se.series_uid = i.series_uid"
+                           " WHERE se.study_uid = ?1",
+                           -1, &s.stmt, nullptr) != SQLITE_OK)
+        return paths;
+    bindText(s.stmt, 1, studyUid);
+    while (sqlite3_step(s.stmt) == SQLITE_ROW)
+        paths.push_back(pathFromText(columnText(s.stmt, 0)));
+    return paths;
+}
+
+std::filesystem::path StudyDatabase::firstImagePath(const std::string& studyUid)
+{
+    if (!handle_)
+        return {};
+    Statement s;
+    if (sqlite3_prepare_v2(handle_,
+                           "SELECT i.path FROM images i JOIN series se ON se.series_uid = i.series_uid"
+                           " WHERE se.study_uid = ?1 LIMIT 1",
+                           -1, &s.stmt, nullptr) != SQLITE_OK)
+        return {};
+    bindText(s.stmt, 1, studyUid);
+    if (sqlite3_step(s.stmt) == SQLITE_ROW)
+        return pathFromText(columnText(s.stmt, 0));
+    return {};
+}
+
+std::vector<std::string> StudyDatabase::studiesByAge()
+{
+    std::vector<std::string> uids;
+    if (!handle_)
+        return uids;
+    Statement s;
+    if (sqlite3_prepare_v2(handle_,
+                           "SELECT study_uid FROM studies"
+                           " ORDER BY viewed_at IS NOT NULL, coalesce(viewed_at, added_at), added_at",
+                           -1, &s.stmt, nullptr) != SQLITE_OK)
+        return uids;
+    while (sqlite3_step(s.stmt) == SQLITE_ROW)
+        uids.push_back(columnText(s.stmt, 0));
+    return uids;
+}
+
+bool StudyDatabase::hasStudy(const std::string& studyUid)
+{
+    if (!handle_)
+        return false;
+    Statement s;
+    if (sqlite3_prepare_v2(handle_, "SELECT 1 FROM studies WHERE study_uid = ?1", -1, &s.stmt, nullptr) !=
+        SQLITE_OK)
+        return false;
+    bindText(s.stmt, 1, studyUid);
+    return sqlite3_step(s.stmt) == SQLITE_ROW;
+}
+
+std::vector<std::filesystem::path> StudyDatabase::deleteStudyRows(const std::string& studyUid)
+{
+    if (!handle_)
+        return {};
+    return retryWhileBusy(busyRetryMs_, [&](int& code) { return deleteStudyRowsOnce(studyUid, code); });
+}
+
+std::vector<std::filesystem::path> StudyDatabase::deleteStudyRowsOnce(const std::string& studyUid, int& code)
+{
+    // Reading the paths and deleting the rows in one transaction: an image
+    // stored in between would otherwise lose its row and keep its file.
+    if (!exec("BEGIN IMMEDIATE")) {
+        code = sqlite3_extended_errcode(handle_);
+        return {};
+    }
+    auto paths = imagePaths(studyUid);
+    Statement s;
+    bool ok = sqlite3_prepare_v2(handle_, "DELETE FROM studies WHERE study_uid = ?1", -1, &s.stmt, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        bindText(s.stmt, 1, studyUid);
+        ok = sqlite3_step(s.stmt) == SQLITE_DONE;
+    }
+    if (ok && !exec("COMMIT"))
+        ok = false;
+    if (!ok) {
+        code = sqlite3_extended_errcode(handle_);
+        const std::string why =
+            sqlite3_errmsg(handle_) && *sqlite3_errmsg(handle_) ? sqlite3_errmsg(handle_) : "erro de SQL";
+        const std::string kept = lastError_;
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        lastError_ = code == SQLITE_OK ? kept : why;
+        return {};
+    }
+    return paths;
+}
+
+bool StudyDatabase::removeStudy(const std::string& studyUid, std::vector<std::filesystem::path>* paths)
+{
+    if (paths)
+        paths->clear();
+    if (!handle_ || studyUid.empty())
+        return false;
+    std::vector<std::filesystem::path> found;
+    const bool ok =
+        retryWhileBusy(busyRetryMs_, [&](int& code) { return removeStudyOnce(studyUid, found, code); });
+    if (!ok)
+        return false;
+    if (hasStudy(studyUid) || !imagePaths(studyUid).empty()) {
+        lastError_ = "o exame continua no banco";
+        return false;
+    }
+    if (paths)
+        *paths = std::move(found);
+    return true;
+}
+
+bool StudyDatabase::removeStudyOnce(const std::string& studyUid, std::vector<std::filesystem::path>& paths,
+                                    int& code)
+{
+    if (!exec("BEGIN IMMEDIATE")) {
+        code = sqlite3_extended_errcode(handle_);
+        return false;
+    }
+    const auto rollback = [this] {
+        char* err = nullptr;
+        if (sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
+            lastError_ = (err && *err) ? std::string(err) : std::string("erro de SQL");
+        sqlite3_free(err);
+    };
+    const auto fail = [&] {
+        code = sqlite3_extended_errcode(handle_);
+        setErrorFromHandle();
+        rollback();
+        return false;
+    };
+    paths = imagePaths(studyUid);
+
+    Statement del;
+    if (sqlite3_prepare_v2(handle_, "DELETE FROM studies WHERE study_uid = ?1", -1, &del.stmt, nullptr) !=
+        SQLITE_OK)
+        return fail();
+    bindText(del.stmt, 1, studyUid);
+    if (sqlite3_step(del.stmt) != SQLITE_DONE)
+        return fail();
+    const bool removed = sqlite3_changes(handle_) > 0;
+
+    const auto runOptional = [&](const char* sql) {
+        Statement s;
+        if (sqlite3_prepare_v2(handle_, sql, -1, &s.stmt, nullptr) != SQLITE_OK)
+            return true; // that table is missing: nothing to clear
+        bindText(s.stmt, 1, studyUid);
+        return sqlite3_step(s.stmt) == SQLITE_DONE;
+    };
+    if (!runOptional("DELETE FROM critical_findings WHERE study_uid = ?1"))
+        return fail();
+    if (removed &&
+        !runOptional(
+            "UPDATE critical_comm SET study_removed_at = datetime('now','localtime') WHERE study_uid = ?1"))
+        return fail();
+    if (!runOptional("DELETE FROM exam_priority WHERE study_uid = ?1"))
+        return fail();
+    if (!exec("COMMIT")) {
+        code = sqlite3_extended_errcode(handle_);
+        const std::string commitError = lastError_;
+        rollback();
+        lastError_ = commitError;
+        return false;
+    }
+    return true;
+}
+
+std::string studyCacheKey(const StudyRow& row)
+{
+    return row.studyUid + "|" + std::to_string(row.seriesCount) + "|" + std::to_string(row.imageCount);
+}
+
+std::string displayPersonName(const std::string& value)
+{
+    std::vector<std::string> kept;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = value.find('\\', start);
+        std::string piece = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        piece = piece.substr(0, piece.find('='));
+        std::string name;
+        for (char c : piece) {
+            const char out = c == '^' ? ' ' : c;
+            if (out == ' ' && (name.empty() || name.back() == ' '))
+                continue;
+            name.push_back(out);
+        }
+        const auto first = name.find_first_not_of(" \t\r\n");
+        const auto last = name.find_last_not_of(" \t\r\n");
+        name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+        if (!name.empty() && std::find(kept.begin(), kept.end(), name) == kept.end())
+            kept.push_back(name);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    std::string joined;
+    for (const auto& k : kept)
+        joined += (joined.empty() ? "" : "; ") + k;
+    return joined;
+}
+
+std::vector<std::string> statisticsTagKeys()
+{
+    std::vector<std::string> keys = examDurationKeys();
+    for (const char* k :
+         {"ImageType", "ReferringPhysicianName", "PerformingPhysicianName", "OperatorsName",
+          "InstitutionName", "StationName", "Manufacturer", "ManufacturerModelName", "BodyPartExamined",
+          "PatientAge", "PatientSex", "PatientBirthDate", "MagneticFieldStrength", "StudyDescription"}) {
+        if (std::find(keys.begin(), keys.end(), k) == keys.end())
+            keys.emplace_back(k);
+    }
+    return keys;
 }
 
 int bindText(sqlite3_stmt* statement, int index, const std::string& text)

@@ -2,13 +2,23 @@
 // opened per user of it (panel, jobs) through a StudyDatabase object.
 #pragma once
 
+#include "db/study_row.h"
+#include "dicom/series_info.h"
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qd::db {
+
+// The data folder: $QD_DATA_DIR when set and not empty, else the user's
+// application-data location.
+std::filesystem::path dataFolder();
+// dataFolder() / "estudos.sqlite".
+std::filesystem::path databaseFile(const std::filesystem::path& dataDir);
 
 class StudyDatabase
 {
@@ -27,6 +37,37 @@ public:
     // Runs SQL without reading rows; false with lastError() on failure.
     bool exec(const std::string& sql);
 
+    // How long a write transaction that finds the file locked by another
+    // writer is tried again (after SQLite's own 3 s wait) before it fails.
+    // 0 turns the retry off (the GUI thread's own writes use that).
+    void setBusyRetryMs(int ms) { busyRetryMs_ = ms; }
+    int busyRetryMs() const { return busyRetryMs_; }
+
+    // Stores scanned series in one transaction. Returns the number of images
+    // not stored before, or -1 (nothing stored). Series with an empty study or
+    // series UID are skipped.
+    int addSeries(const std::vector<dicom::SeriesInfo>& series);
+    // Every study (empty search) or those whose name, ID, description,
+    // accession or a series modality contains the text (SQL LIKE, bound as a
+    // parameter), newest study date first.
+    std::vector<StudyRow> listStudies(const std::string& search);
+    // The stored series of a study, images in slice order, split by plane.
+    std::vector<dicom::SeriesInfo> seriesOf(const std::string& studyUid);
+    // Sets viewed_at (now in UTC when the time text is empty). True when a
+    // row changed.
+    bool markViewed(const std::string& studyUid, const std::string& timeText);
+    std::vector<std::filesystem::path> imagePaths(const std::string& studyUid);
+    std::filesystem::path firstImagePath(const std::string& studyUid);
+    // Never viewed first (oldest added first), then least recently viewed.
+    std::vector<std::string> studiesByAge();
+    // Deletes the study's rows (series and images by cascade) and returns the
+    // paths of its files; empty when the delete failed.
+    std::vector<std::filesystem::path> deleteStudyRows(const std::string& studyUid);
+    // Full removal: rows, critical marks, priority; communications stamped as
+    // removed. paths (when given) receives the study's files on success.
+    bool removeStudy(const std::string& studyUid, std::vector<std::filesystem::path>* paths = nullptr);
+    bool hasStudy(const std::string& studyUid);
+
     // Rewrites the stored image paths below oldFolder so they lie below
     // newFolder. Only whole folder components match ("/a/Qendra" does not
     // match "/a/Qendra2/x"). A path whose rewritten form is already stored
@@ -40,8 +81,13 @@ public:
 
 private:
     void setErrorFromHandle(const char* prefix = "");
+    int addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, int& sqliteCode);
+    std::vector<std::filesystem::path> deleteStudyRowsOnce(const std::string& studyUid, int& sqliteCode);
+    bool removeStudyOnce(const std::string& studyUid, std::vector<std::filesystem::path>& paths,
+                         int& sqliteCode);
     sqlite3* handle_ = nullptr;
     std::string lastError_;
+    int busyRetryMs_ = 30000;
 };
 
 // Binds the bytes of text as a TEXT parameter (empty text, never NULL).
@@ -49,5 +95,13 @@ int bindText(sqlite3_stmt* statement, int index, const std::string& text);
 // The native UTF-8 text of a path, as stored in images.path.
 std::string pathText(const std::filesystem::path& path);
 std::filesystem::path pathFromText(const std::string& text);
+
+// "uid|series|images": changes when a study gains series or images.
+std::string studyCacheKey(const StudyRow& row);
+// Readable form of a DICOM person name: "^" as spaces, only the alphabetic
+// group, repeated values once, joined by "; ".
+std::string displayPersonName(const std::string& value);
+// Header keywords the statistics dashboards read from each study's images.
+std::vector<std::string> statisticsTagKeys();
 
 } // namespace qd::db

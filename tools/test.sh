@@ -6,9 +6,15 @@ source "$(dirname "$0")/env.sh"
 start=$(date +%s)
 bash "$QD_ROOT/tools/build.sh"
 
-# A private runtime folder (sockets) and a display shared by the drawing tests.
+# A private runtime folder (sockets), private data, settings, cache and log
+# folders (tests never touch the user's own), and a display shared by the
+# drawing tests.
 runtime=$(mktemp -d)
-export XDG_RUNTIME_DIR="$runtime"
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR="$runtime/run"
+export XDG_DATA_HOME="$runtime/data" XDG_CONFIG_HOME="$runtime/config"
+export XDG_CACHE_HOME="$runtime/cache" XDG_STATE_HOME="$runtime/state"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 xvfb_pid=""
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null

@@ -5,6 +5,7 @@
 #include "app/theme/station_finish.h"
 #include "app/theme/theme_mode.h"
 #include "db/panel/database_panel.h"
+#include "view/overlay/presentation.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -55,9 +56,13 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool reportWorker)
     stack_->addWidget(grid_);
     setCentralWidget(stack_);
 
+    // The study list reaches the log and presentation mode through these.
+    DatabasePanel::setLogWriter([](const QString& line) { logLine(line); });
+    DatabasePanel::setPresentationNames([] { return qd::view::presentationMode(); },
+                                        [](const QString& name) { return qd::view::demoPatientName(name); });
     auto* dock = new QDockWidget(tr("Banco de estudos"), this);
     dock->setObjectName(QStringLiteral("databaseDock"));
-    databasePanel_ = new DatabasePanel(dock);
+    databasePanel_ = new DatabasePanel(qd::db::dataFolder(), dock);
     databasePanel_->setMinimumWidth(260);
     dock->setWidget(databasePanel_);
     addDockWidget(Qt::LeftDockWidgetArea, dock);

@@ -1,0 +1,450 @@
+// The import queue: order, gate, one job at a time, results and the list of
+// unfinished file imports kept across runs.
+#include "db/import/import_queue.h"
+
+#include "dicom/scan/file_scan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace qd::db {
+namespace fs = std::filesystem;
+namespace {
+
+const QString kPrefetch = QStringLiteral("precarga");
+const QString kCompletion = QStringLiteral("completar");
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("DatabasePanel", text);
+}
+
+fs::path localPath(const QString& text)
+{
+    return fs::path(QFile::encodeName(text).toStdString());
+}
+
+QString displayPath(const fs::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+ScanFunction folderScan(const QString& folder, int threads)
+{
+    const fs::path dir = localPath(folder);
+    return [dir, threads](const ScanProgress& progress) {
+        return dicom::scanFolder(
+            dir,
+            [progress](std::uint64_t d, std::uint64_t t) {
+                if (progress)
+                    progress(d, t);
+            },
+            threads);
+    };
+}
+
+ScanFunction filesScan(const std::vector<fs::path>& files, int threads)
+{
+    return [files, threads](const ScanProgress& progress) {
+        return dicom::scanFiles(
+            files,
+            [progress](std::uint64_t d, std::uint64_t t) {
+                if (progress)
+                    progress(d, t);
+            },
+            threads);
+    };
+}
+
+// Runs behind the user's work: the idle scheduling class for the CPU and the
+// idle class for the disk (Linux ioprio, best effort).
+void lowerCurrentThread()
+{
+    QThread::currentThread()->setPriority(QThread::IdlePriority);
+    constexpr int whoThread = 1;       // IOPRIO_WHO_PROCESS, with 0 for the calling thread
+    constexpr int idleClass = 3 << 13; // IOPRIO_PRIO_VALUE(IOPRIO_CLASS_IDLE, 0)
+    ::syscall(SYS_ioprio_set, whoThread, 0, idleClass);
+}
+
+} // namespace
+
+// Lets worker threads post progress to the queue while it exists; the queue
+// clears the pointer under the lock when it goes.
+struct ImportQueue::ProgressRelay
+{
+    std::mutex lock;
+    ImportQueue* queue = nullptr;
+};
+
+QString importOutcomeText(const ImportResult& result, qint64 elapsedMs)
+{
+    QString text = tr("%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s")
+                       .arg(result.newImages)
+                       .arg(result.studies)
+                       .arg(static_cast<double>(elapsedMs) / 1000.0, 0, 'f', 1);
+    if (result.notCopied > 0)
+        text += tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
+    return text;
+}
+
+QString prefetchLogText(const ImportResult& result)
+{
+    if (result.error.isEmpty() && result.notCopied == 0 && result.repeated == 0)
+        return {};
+    return QStringLiteral(
+               "Pré-carga: importação (%1; %2 arquivo(s) não copiados; %3 imagem(ns) repetida(s) fora)")
+        .arg(result.error)
+        .arg(result.notCopied)
+        .arg(result.repeated);
+}
+
+std::string prefetchStudyUidFromPath(const fs::path& path)
+{
+    for (auto it = path.begin(); it != path.end(); ++it) {
+        if (it->native() == "precarga") {
+            ++it;
+            return it == path.end() ? std::string() : it->native();
+        }
+    }
+    return {};
+}
+
+fs::path ImportQueue::pendingFile(const fs::path& dataDir)
+{
+    return dataDir / "importacoes-pendentes.json";
+}
+
+ImportQueue::ImportQueue(const fs::path& dataDir, QObject* parent)
+    : QObject(parent), dataDir_(dataDir), relay_(std::make_shared<ProgressRelay>())
+{
+    qRegisterMetaType<ImportResult>();
+    qRegisterMetaType<ImportJobInfo>();
+    qRegisterMetaType<std::vector<fs::path>>();
+    relay_->queue = this;
+    // Read now, so that anything queued before the event loop runs is saved
+    // together with what an earlier run left; start once the owner has
+    // connected to the signals.
+    resumeUnfinished();
+    if (!queue_.empty()) {
+        QTimer::singleShot(0, this, [this] {
+            emit logLine(QStringLiteral("Importações pendentes retomadas: %1").arg(resumed_));
+            startNext();
+        });
+    }
+}
+
+ImportQueue::~ImportQueue()
+{
+    {
+        std::lock_guard<std::mutex> hold(relay_->lock);
+        relay_->queue = nullptr;
+    }
+    if (cancel_)
+        cancel_->store(true);
+}
+
+bool ImportQueue::importFolder(const QString& folder)
+{
+    const QString key = QDir::cleanPath(folder);
+    if (running_ && current_.key == key)
+        return false;
+    for (const auto& p : queue_)
+        if (p.key == key)
+            return false;
+    PendingImport pending;
+    pending.label = tr("Importando o exame...");
+    pending.scan = folderScan(folder, 0);
+    pending.keepSelection = false;
+    pending.source = QStringLiteral("manual");
+    pending.key = key;
+    enqueue(std::move(pending));
+    return true;
+}
+
+void ImportQueue::importFiles(const std::vector<fs::path>& files, const QString& label, const QString& source)
+{
+    if (files.empty())
+        return;
+    const bool prefetch = source == kPrefetch;
+    PendingImport pending;
+    pending.label = label;
+    pending.scan = filesScan(files, prefetch ? 1 : 0);
+    pending.keepSelection = true;
+    pending.source = source;
+    if (prefetch)
+        pending.prefetchStudyUid = prefetchStudyUidFromPath(files.front());
+    else
+        pending.files = files; // kept on disk until imported
+    enqueue(std::move(pending));
+}
+
+void ImportQueue::importPrefetchFolder(const QString& folder)
+{
+    PendingImport pending;
+    pending.scan = folderScan(folder, 1);
+    pending.keepSelection = true;
+    pending.source = kPrefetch;
+    pending.prefetchStudyUid = prefetchStudyUidFromPath(localPath(folder));
+    enqueue(std::move(pending));
+}
+
+void ImportQueue::enqueue(PendingImport pending)
+{
+    const bool keep = !pending.files.empty();
+    queue_.push_back(std::move(pending));
+    if (keep)
+        saveUnfinished();
+    if (!running_)
+        startNext();
+}
+
+void ImportQueue::setImportGate(std::function<bool()> gate)
+{
+    gate_ = std::move(gate);
+    if (!gate_ && !running_)
+        startNext();
+}
+
+bool ImportQueue::userImportPending() const
+{
+    if (running_ && current_.source != kPrefetch)
+        return true;
+    for (const auto& p : queue_)
+        if (p.source != kPrefetch)
+            return true;
+    return false;
+}
+
+bool ImportQueue::hasQueuedPrefetch() const
+{
+    for (const auto& p : queue_)
+        if (p.source == kPrefetch)
+            return true;
+    return false;
+}
+
+void ImportQueue::removePrefetchImports(const std::set<std::string>& studyUids)
+{
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (!it->prefetchStudyUid.empty() && studyUids.count(it->prefetchStudyUid))
+            it = queue_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void ImportQueue::startNext()
+{
+    if (queue_.empty() || running_ || (deletionRunning_ && deletionRunning_()))
+        return;
+    auto chosen = queue_.end();
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->source != kPrefetch) {
+            chosen = it;
+            break;
+        }
+    }
+    if (chosen == queue_.end()) {
+        if (gate_ && gate_()) {
+            if (!retryScheduled_) {
+                retryScheduled_ = true;
+                QTimer::singleShot(1000, this, [this] {
+                    retryScheduled_ = false;
+                    startNext();
+                });
+            }
+            return;
+        }
+        chosen = queue_.begin();
+    }
+    PendingImport pending = std::move(*chosen);
+    queue_.erase(chosen);
+
+    running_ = true;
+    current_ = pending;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    const bool prefetch = pending.source == kPrefetch;
+    if (!prefetch)
+        emit busy(pending.label);
+
+    auto* watcher = new QFutureWatcher<ImportResult>(this);
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, timer] {
+        ImportResult result;
+        try {
+            result = watcher->result();
+        } catch (...) {
+            result.error = tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
+        }
+        watcher->deleteLater();
+        handleResult(result, timer->elapsed());
+    });
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (prefetch) {
+        if (!prefetchPool_) {
+            prefetchPool_ = new QThreadPool(this);
+            prefetchPool_->setMaxThreadCount(1);
+        }
+        pool = prefetchPool_;
+    }
+
+    ImportJobInput input;
+    input.scan = pending.scan;
+    input.dataDir = dataDir_;
+    input.cancel = cancel_;
+    input.isPrefetch = prefetch;
+    input.isCompletion = pending.source == kCompletion;
+    if (!prefetch) {
+        auto relay = relay_;
+        input.progress = [relay](int done, int total) {
+            std::lock_guard<std::mutex> hold(relay->lock);
+            if (relay->queue)
+                QMetaObject::invokeMethod(
+                    relay->queue, [q = relay->queue, done, total] { emit q->progress(done, total); },
+                    Qt::QueuedConnection);
+        };
+    }
+    watcher->setFuture(QtConcurrent::run(pool, [input, prefetch] {
+        if (prefetch)
+            lowerCurrentThread();
+        return runImportJob(input);
+    }));
+}
+
+void ImportQueue::handleResult(const ImportResult& result, qint64 elapsedMs)
+{
+    const PendingImport done = std::move(current_);
+    current_ = PendingImport();
+    running_ = false;
+    const bool prefetch = done.source == kPrefetch;
+
+    // An import whose files could not be stored stays listed for the next
+    // start; everything else that finished leaves the list.
+    if (!done.files.empty() && !result.error.isEmpty() && result.newImages < 0)
+        retryAtNextStart_.push_back(done);
+    if (!done.files.empty())
+        saveUnfinished();
+
+    ImportJobInfo info;
+    info.label = done.label;
+    info.source = done.source;
+    info.keepSelection = done.keepSelection;
+    info.isPrefetch = prefetch;
+    info.prefetchStudyUid = done.prefetchStudyUid;
+    info.elapsedMs = elapsedMs;
+    emit resultReady(result, info);
+
+    if (prefetch) {
+        const QString line = prefetchLogText(result);
+        if (!line.isEmpty())
+            emit logLine(line);
+    } else if (result.nothingNew) {
+        emit logLine(
+            QStringLiteral("Conferência com o PACS: os arquivos novos não são imagens; nada a acrescentar"));
+        emit finished(QString(), true);
+    } else if (!result.error.isEmpty()) {
+        emit finished(result.error, false);
+    } else {
+        emit finished(importOutcomeText(result, elapsedMs), result.notCopied == 0);
+        if (!done.source.isEmpty() && !result.files.empty())
+            emit imported(result.files, done.source);
+        emit storageLimitDue(QStringList{result.firstStudy});
+    }
+    startNext();
+}
+
+void ImportQueue::saveUnfinished()
+{
+    QJsonArray list;
+    const auto add = [&list](const PendingImport& p) {
+        if (p.files.empty())
+            return;
+        QJsonArray files;
+        for (const auto& f : p.files)
+            files.append(displayPath(f));
+        list.append(QJsonObject{{QStringLiteral("rotulo"), p.label},
+                                {QStringLiteral("origem"), p.source},
+                                {QStringLiteral("arquivos"), files}});
+    };
+    for (const auto& p : retryAtNextStart_)
+        add(p);
+    if (running_)
+        add(current_);
+    for (const auto& p : queue_)
+        add(p);
+
+    const QString file = displayPath(pendingFile(dataDir_));
+    if (list.isEmpty() && !QFile::exists(file))
+        return;
+    QDir().mkpath(displayPath(dataDir_));
+    if (QFile::exists(file)) {
+        QFile::remove(file + QStringLiteral(".bak"));
+        QFile::copy(file, file + QStringLiteral(".bak"));
+    }
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        emit logLine(QStringLiteral("Importações pendentes: não foi possível gravar a lista"));
+        return;
+    }
+    out.write(QJsonDocument(QJsonObject{{QStringLiteral("versao"), 1}, {QStringLiteral("importacoes"), list}})
+                  .toJson(QJsonDocument::Compact));
+    if (!out.commit())
+        emit logLine(QStringLiteral("Importações pendentes: não foi possível gravar a lista"));
+}
+
+void ImportQueue::resumeUnfinished()
+{
+    const QString file = displayPath(pendingFile(dataDir_));
+    QJsonDocument doc;
+    for (const QString& name : {file, file + QStringLiteral(".bak")}) {
+        QFile in(name);
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        QJsonParseError error{};
+        doc = QJsonDocument::fromJson(in.readAll(), &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject())
+            break;
+        doc = QJsonDocument();
+    }
+    const QJsonArray list = doc.object().value(QStringLiteral("importacoes")).toArray();
+    for (const auto& value : list) {
+        const QJsonObject entry = value.toObject();
+        std::vector<fs::path> files;
+        for (const auto& f : entry.value(QStringLiteral("arquivos")).toArray()) {
+            const fs::path path = localPath(f.toString());
+            std::error_code ec;
+            if (!f.toString().isEmpty() && fs::exists(path, ec))
+                files.push_back(path);
+        }
+        const QString source = entry.value(QStringLiteral("origem")).toString();
+        if (files.empty() || source == kPrefetch)
+            continue;
+        PendingImport pending;
+        pending.label = entry.value(QStringLiteral("rotulo")).toString();
+        pending.scan = filesScan(files, 0);
+        pending.keepSelection = true;
+        pending.source = source;
+        pending.files = std::move(files);
+        queue_.push_back(std::move(pending));
+    }
+    resumed_ = static_cast<int>(queue_.size());
+}
+
+} // namespace qd::db

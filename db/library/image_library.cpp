@@ -1,0 +1,339 @@
+// Copies imported files into the image library on worker threads, each file
+// through a temporary name, and names library paths after DICOM UIDs.
+#include "db/library/image_library.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace qd::db {
+namespace fs = std::filesystem;
+namespace {
+
+// Prefix of the temporary names that copies are written under; anything left
+// with it after a crash is a partial copy and may be deleted.
+constexpr const char* kPartialPrefix = ".qd-copia-";
+
+bool isDicomUid(const std::string& uid)
+{
+    if (uid.empty() || uid.size() > 64 || uid.front() == '.' || uid.back() == '.')
+        return false;
+    for (std::size_t i = 0; i < uid.size(); ++i) {
+        const char c = uid[i];
+        if (c == '.') {
+            if (uid[i + 1] == '.')
+                return false;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The two forms of a folder that isInsideFolder compares against, made once.
+struct FolderForms
+{
+    fs::path canonical;
+    fs::path normal;
+    bool valid = false;
+
+    explicit FolderForms(const fs::path& folder)
+    {
+        if (folder.empty())
+            return;
+        std::error_code ec;
+        canonical = fs::weakly_canonical(folder, ec);
+        if (ec || canonical.empty())
+            return;
+        normal = fs::absolute(folder, ec).lexically_normal();
+        valid = !ec;
+    }
+
+    bool holds(const fs::path& file) const
+    {
+        if (!valid || file.empty())
+            return false;
+        std::error_code ec;
+        const fs::path canonicalFile = fs::weakly_canonical(file, ec);
+        if (ec || canonicalFile.empty())
+            return false;
+        const fs::path normalFile = fs::absolute(file, ec).lexically_normal();
+        if (ec)
+            return false;
+        return pathStartsWith(canonicalFile, canonical) && pathStartsWith(normalFile, normal);
+    }
+};
+
+struct CopyTask
+{
+    std::size_t series = 0;
+    std::size_t image = 0;
+    fs::path target;
+};
+
+void removePartialCopies(const fs::path& folder)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().native();
+        if (name.rfind(kPartialPrefix, 0) == 0) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+// Moves the whole content of in to out inside the kernel; false on a short
+// copy or an error.
+bool copyContent(int in, int out)
+{
+    struct stat st
+    {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    off_t left = st.st_size;
+    bool kernelCopy = true;
+    while (left > 0) {
+        ssize_t n = -1;
+        if (kernelCopy) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(left), 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                kernelCopy = false;
+                continue;
+            }
+        } else {
+            n = ::sendfile(out, in, nullptr, static_cast<std::size_t>(left));
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // error, or the source shrank under us
+        left -= n;
+    }
+    // Start writing back now, so the flush before the index write finds
+    // little left to do.
+    ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+struct Fd
+{
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Copies source to target so that target is either absent, its earlier
+// content or the complete new copy, never a part of it. The copy is written
+// as an unnamed file of the target folder and given its name once whole; file
+// systems without unnamed files get a temporary name that is renamed.
+bool copyThroughTemporary(const fs::path& source, const fs::path& target, std::size_t taskIndex)
+{
+    const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0)
+        return false;
+    const fs::path folder = target.parent_path();
+    const fs::path partial = folder / (std::string(kPartialPrefix) + std::to_string(::getpid()) + "-" +
+                                       std::to_string(taskIndex) + ".tmp");
+
+    const Fd unnamed(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644));
+    if (unnamed.fd >= 0) {
+        if (!copyContent(in.fd, unnamed.fd))
+            return false; // the unnamed file goes with its descriptor
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed.fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+        // A file of that name exists (an earlier import): name the copy
+        // aside and rename it over, which replaces the old file at once.
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, partial.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return false;
+    } else {
+        const Fd out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (out.fd < 0)
+            return false;
+        if (!copyContent(in.fd, out.fd)) {
+            ::unlink(partial.c_str());
+            return false;
+        }
+    }
+    if (::rename(partial.c_str(), target.c_str()) != 0) {
+        ::unlink(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+fs::path libraryFolder(const fs::path& dataDir)
+{
+    return dataDir / "Biblioteca";
+}
+
+std::string safeLibraryName(const std::string& uid, const std::string& fallback)
+{
+    if (uid.empty())
+        return fallback;
+    if (isDicomUid(uid))
+        return uid;
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(uid), QCryptographicHash::Sha1);
+    return fallback + "-" + digest.toHex().left(16).toStdString();
+}
+
+int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& library,
+                    const CopyProgress& progress, const std::atomic<bool>* cancel, unsigned threads)
+{
+    const FolderForms inside(library);
+    std::vector<CopyTask> tasks;
+    std::set<fs::path> folders;
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        const fs::path folder = library / safeLibraryName(series[s].studyUid, "estudo") /
+                                safeLibraryName(series[s].seriesUid, "serie");
+        std::size_t position = 0;
+        for (std::size_t i = 0; i < series[s].images.size(); ++i) {
+            ++position;
+            const auto& image = series[s].images[i];
+            if (inside.holds(fs::path(image.path)))
+                continue;
+            const std::string name = image.sopInstanceUid.empty()
+                                         ? "img" + std::to_string(position)
+                                         : safeLibraryName(image.sopInstanceUid, "img");
+            tasks.push_back({s, i, folder / (name + ".dcm")});
+            folders.insert(folder);
+        }
+    }
+    if (tasks.empty())
+        return 0;
+    for (const auto& folder : folders) {
+        removePartialCopies(folder);
+        std::error_code ec;
+        fs::create_directories(folder, ec); // a failure shows in each copy
+    }
+
+    unsigned workers = threads;
+    if (workers == 0) {
+        workers = std::min(8u, std::thread::hardware_concurrency());
+        if (workers == 0)
+            workers = 1;
+    }
+    workers = static_cast<unsigned>(std::min<std::size_t>(workers, tasks.size()));
+    workers = std::max(1u, workers);
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> finished{0};
+    std::atomic<int> failed{0};
+    std::vector<char> copied(tasks.size(), 0);
+    std::mutex progressLock;
+    const auto work = [&] {
+        for (;;) {
+            const std::size_t index = next.fetch_add(1);
+            if (index >= tasks.size() || (cancel && cancel->load()))
+                return;
+            bool ok = false;
+            try {
+                const auto& task = tasks[index];
+                ok = copyThroughTemporary(fs::path(series[task.series].images[task.image].path), task.target,
+                                          index);
+            } catch (...) {
+                ok = false; // counted as an input/output failure
+            }
+            if (ok)
+                copied[index] = 1;
+            else
+                failed.fetch_add(1);
+            const std::size_t d = finished.fetch_add(1) + 1;
+            if (progress && (d % 32 == 0 || d == tasks.size())) {
+                std::lock_guard<std::mutex> hold(progressLock);
+                progress(d, tasks.size());
+            }
+        }
+    };
+    std::vector<std::thread> started;
+    for (unsigned w = 1; w < workers; ++w)
+        started.emplace_back(work);
+    work();
+    for (auto& t : started)
+        t.join();
+
+    // Copied images now live in the library. An image that was not copied is
+    // left out of the import: its source path may be a temporary download or
+    // a removed disc, and indexing it there would report a failure as stored.
+    std::vector<std::vector<char>> drop(series.size());
+    for (std::size_t s = 0; s < series.size(); ++s)
+        drop[s].assign(series[s].images.size(), 0);
+    for (std::size_t k = 0; k < tasks.size(); ++k) {
+        auto& image = series[tasks[k].series].images[tasks[k].image];
+        if (copied[k])
+            image.path = tasks[k].target.native();
+        else
+            drop[tasks[k].series][tasks[k].image] = 1;
+    }
+    std::vector<dicom::SeriesInfo> kept;
+    kept.reserve(series.size());
+    for (std::size_t s = 0; s < series.size(); ++s) {
+        auto& images = series[s].images;
+        const bool hadImages = !images.empty();
+        std::vector<dicom::ImageEntry> left;
+        left.reserve(images.size());
+        for (std::size_t i = 0; i < images.size(); ++i)
+            if (!drop[s][i])
+                left.push_back(std::move(images[i]));
+        images = std::move(left);
+        if (!hadImages || !images.empty())
+            kept.push_back(std::move(series[s]));
+    }
+    series = std::move(kept);
+    return failed.load();
+}
+
+void flushLibrary(const fs::path& library)
+{
+    const int fd = ::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
+bool isInsideFolder(const fs::path& file, const fs::path& folder)
+{
+    if (file.empty() || folder.empty())
+        return false;
+    return FolderForms(folder).holds(file);
+}
+
+bool pathStartsWith(const fs::path& path, const fs::path& prefix)
+{
+    auto p = path.begin();
+    for (auto q = prefix.begin(); q != prefix.end(); ++q) {
+        if (q->empty())
+            continue;
+        if (p == path.end() || *p != *q)
+            return false;
+        ++p;
+    }
+    return true;
+}
+
+} // namespace qd::db

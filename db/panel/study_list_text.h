@@ -1,0 +1,43 @@
+// Texts and tests of one study-list row: DICOM names, dates and stored times
+// as the list shows them, and the in-memory row filter of the list.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <string>
+
+namespace qd::db {
+struct StudyRow;
+}
+
+namespace qd::app {
+
+// Name or description bytes as text: UTF-8 when well-formed, else Latin-1;
+// "^" becomes a space and the ends are trimmed.
+QString dicomDisplayText(const std::string& bytes);
+// "yyyyMMdd" as "dd/MM/yyyy"; any text that is not 8 characters comes back as it is.
+QString dicomDateText(const std::string& date);
+// A stored "yyyy-MM-dd HH:mm:ss" read as UTC; invalid when it does not read.
+QDateTime parseStoredTime(const std::string& text);
+// A stored UTC time shown in local time as "dd/MM/yyyy HH:mm"; empty when it does not read.
+QString storedTimeText(const std::string& text);
+// Age at the study as "045Y"; "-" when either date does not read or the study is older than the birth.
+QString ageText(const std::string& birthDate, const std::string& studyDate);
+// The local moment of a study: date "yyyyMMdd" and time "HHmmss" (padded; midnight when unreadable).
+QDateTime studyMoment(const std::string& studyDate, const std::string& studyTime);
+
+// The list's filters, already read from the widgets.
+struct RowFilter
+{
+    QString search;       // trimmed; empty for none
+    QString registration; // trimmed; empty for none
+    QString modality;     // exact modality code; empty for all
+    QDateTime from;       // invalid: no date range
+    QDateTime to;         // invalid: no upper bound
+};
+
+// Whether a row passes the search, registration, modality and date tests.
+bool rowPasses(const qd::db::StudyRow& row, const RowFilter& filter);
+
+} // namespace qd::app
