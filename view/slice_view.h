@@ -1,16 +1,59 @@
-// The 2D slice view: one VTK render window in a Qt OpenGL widget.
+// The 2D slice view: one VTK render window in a Qt OpenGL widget showing one
+// volume along an image axis or an oblique plane, with its overlays and tools.
 #pragma once
 
+#include "dicom/volume.h"
+#include "view/measure/measurement.h"
+#include "view/measure/region_stats.h"
+#include "view/render/measure_style.h"
+#include "view/render/reslice_quality.h"
+
+#include <QPoint>
+#include <QString>
 #include <QVTKOpenGLNativeWidget.h>
 #include <QtGlobal>
 
+#include <vtkSmartPointer.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+class vtkActor;
+class vtkActor2D;
+class vtkCamera;
+class vtkGenericOpenGLRenderWindow;
+class vtkImageData;
+class vtkImageResliceMapper;
+class vtkImageSlice;
+class vtkImageStack;
+class vtkInteractorStyleImage;
+class vtkLookupTable;
+class vtkMatrix4x4;
+class vtkRenderer;
+class vtkTextActor;
+
 namespace qd::view {
+
+class HeaderTagCache;
+class MiniLocalizer;
+using Point3 = std::array<double, 3>;
 
 // Process-wide draw counters of the slice views (GUI thread, never reset).
 struct SliceDrawCounters
 {
     quint64 draws = 0;         // renders carried out
-    quint64 deferredDraws = 0; // render requests put off while the window is hidden
+    quint64 deferredDraws = 0; // views newly skipped while hidden inside a shown window
     quint64 scrollSteps = 0;   // stepSlices calls
 };
 SliceDrawCounters& sliceDrawCounters();
@@ -19,25 +62,546 @@ SliceDrawCounters& sliceDrawCounters();
 bool presentationMode();
 void setPresentationMode(bool on);
 
+// The Zura look of a view.
+struct GlowSettings
+{
+    bool on = false;
+    int tissues = 2;     // 0 vessels only, 1 parenchyma only, 2 both
+    int vesselLevel = 0; // 0 off, 1..4
+    int parenchymaLevel = 0;
+};
+GlowSettings& lastGlowSettings();
+
+// The one process-wide record of the slice-view mouse bindings.
+struct MouseSettings
+{
+    int rightButtonTool = 0;
+    int middleButtonTool = 0;
+    int wheelAction = 0;
+    bool scrollLoops = false;
+    int scrollSpeed = 100;
+    bool invertedScroll = false;
+    int dragToScroll = 0;
+};
+void setMouseSettings(const MouseSettings& settings);
+MouseSettings& mouseSettings();
+
+// Saved state of one view.
+struct SliceViewState
+{
+    bool valid = false;
+    int axis = 2;
+    int slice = 0;
+    int phase = 0;
+    double windowWidth = 0.0;
+    double windowCenter = 0.0;
+    bool invert = false;
+    bool flippedHorizontally = false;
+    bool flippedVertically = false;
+    bool fitToWindow = true;
+    int colorMap = -1;
+    bool oblique = false;
+    std::array<double, 16> resliceMatrix{};
+    Point3 cameraPosition{0, 0, 0};
+    Point3 cameraFocalPoint{0, 0, 0};
+    Point3 cameraViewUp{0, 0, 0};
+    double parallelScale = 1.0;
+};
+
+// Grey level 0..255 of a value under a linear or sigmoid window.
+double windowedGrey(bool sigmoid, double value, double width, double center);
+
+// DICOM overlay planes (60xx) shown on native slices; setting "overlay/dicom60xx".
+void setShowDicomOverlayPlanes(bool on);
+bool showDicomOverlayPlanes();
+
+// One contour segment in slice coordinates with its colour (0..1).
+struct ContourSegment
+{
+    Point3 p0{0, 0, 0};
+    Point3 p1{0, 0, 0};
+    std::array<double, 3> colour{1, 1, 0};
+};
+
+// One group of voxel runs of the highlight layer: label 0..3 on slice z.
+struct VoxelRun
+{
+    int y = 0;
+    int x0 = 0;
+    int x1 = 0;
+};
+struct VoxelRunGroup
+{
+    int label = 0;
+    int z = 0;
+    std::vector<VoxelRun> runs;
+};
+
+// Point builders of the composite measurements: the six knee points from the
+// drawn base, the length-width cross from the long axis, and the two rim
+// markers of an ellipse with angle.
+std::vector<qd::measure::Point2> kneeTemplate(const qd::measure::Point2& a, const qd::measure::Point2& b);
+std::vector<qd::measure::Point2> lengthWidthCross(const qd::measure::Point2& a, const qd::measure::Point2& b);
+void placeEllipseRimMarkers(std::vector<qd::measure::Point2>& points);
+
+// Whether two volumes share a patient frame (linked cursor, reference lines).
+bool sameFrameOfReference(const qd::dicom::Volume& a, const qd::dicom::Volume& b);
+// Slice a of volume a to slice b of volume b through patient coordinates.
+std::array<double, 16> viewToViewMatrix(const qd::dicom::Volume& a, int axisA, int sliceA,
+                                        const qd::dicom::Volume& b, int axisB, int sliceB);
+
 class SliceView : public QVTKOpenGLNativeWidget
 {
     Q_OBJECT
 public:
-    explicit SliceView(QWidget* parent = nullptr);
+    // Overlay tags of the series' images, filled in the background.
+    struct TagCache
+    {
+        std::mutex lock;
+        std::atomic<bool> cancel{false};
+        quint64 generation = 0;
+    };
 
-    // Scrolls by a number of slices (negative goes back).
-    void stepSlices(int count);
+    explicit SliceView(QWidget* parent = nullptr);
+    ~SliceView() override;
+
+    // Live views in creation order (GUI thread).
+    static const std::vector<SliceView*>& liveViews();
+
+    // ---- geometry accessors
+    int sliceCount() const;
+    double sliceCoordinate() const;
+    int sliceIndexAt(double coordinate) const;
+    double signedSliceSpacing() const;
     int sliceIndex() const { return slice_; }
+    int axis() const { return axis_; }
+    int phase() const { return phase_; }
+    const qd::dicom::Volume& volume() const { return volume_; }
+    bool hasVolume() const { return volume_.image != nullptr; }
+    QString seriesLabel() const { return label_; }
+
+    // ---- showing a volume
+    void setVolume(const qd::dicom::Volume& volume, const QString& label);
+    void clear();
+    void clearFusion();
+    void endMaskBrush();
+    void resetWindowLevel();
+    void setGlow(const GlowSettings& settings);
+    const GlowSettings& glow() const { return glow_; }
+    void hideMagnifier();
+    void resetRegionOverlays();
+
+    // ---- drawing
+    void requestRender();
+    void renderNow();
+    ResliceQuality resliceQuality(int choice = -1) const;
+    void applyLookupTable();
+    bool calibratedTable() const { return calibrated_; }
+    bool dirtyInBatch() const { return dirtyInBatch_; }
+    bool deferredToPaint() const { return deferredToPaint_; }
+    void setDeferredToPaint(bool on) { deferredToPaint_ = on; }
+    void clearDirtyInBatch() { dirtyInBatch_ = false; }
+    vtkRenderer* renderer() const;
+
+    // ---- navigation and window
+    void setSlice(int index);
+    void setWindowLevel(double width, double center);
+    double windowWidth() const;
+    double windowLevel() const;
+    void setOrientation(int axis);
+    void resetView();
+    void setPhase(int index);
+    int phaseCount() const;
+    void setTool(int tool);
+    int tool() const { return tool_; }
+    SliceViewState viewState() const;
+    void applyViewState(const SliceViewState& state);
+    void measurementWorldPoints(const qd::measure::Measurement& m, std::vector<Point3>& points,
+                                std::vector<Point3>& outline) const;
+    void updateOverlayPlaneLayer();
+    void moveCameraToSlice();
+    void refreshDicomOverlayPlanes();
+
+    // ---- stepping, contours, layers, capture
+    void stepSlices(int count);
+    Point3 currentSlicePosition() const;
+    void setOverlayContours(std::vector<ContourSegment> segments);
+    void drawContours();
+    void syncSliceSlider();
+    void fitToView();
+    bool fitFlag() const { return fit_; }
+    void setVoxelHighlight(const std::vector<VoxelRunGroup>& groups);
+    void setPreviewLayer(vtkImageData* labels);
+    vtkSmartPointer<vtkImageData> grabImage();
+    static void appendUniquePoint(std::vector<std::array<double, 2>>& points, double x, double y);
+
+    // ---- colour maps, invert, flips and rotation
+    void setColorMap(unsigned int index);
+    int colorMap() const { return colorMap_; }
+    void toggleInvert();
+    bool inverted() const { return invert_; }
+    void flipHorizontal();
+    void flipVertical();
+    void rotateQuarterTurns(int n);
+    void rotateDegrees(double degrees);
+    void updateOrientationLabels();
+    // Right, left, top and bottom edge letters.
+    std::array<QString, 4> orientationLabels() const;
+    void rebuildMeasurementActors();
+    void updateCurvePoints();
+
+    // ---- oblique planes and slab
+    std::array<double, 16> resliceMatrix() const;
+    void setResliceMatrix(const std::array<double, 16>& matrix);
+    bool isOblique() const { return oblique_; }
+    void setSlab(int mode, double thickness);
+    int slabMode() const { return slabMode_; }
+    double slabThickness() const { return slabThickness_; }
+    void updatePlaneLines();
+    bool hitsCrosshairCentre(int x, int y) const;
+
+    // ---- plane turning
+    void viewNormalAndUp(Point3& normal, Point3& up) const;
+    void updateReslicedGrid();
+    void resetOblique();
+    void rotatePlaneInView(const Point3& centre, bool followCamera, double radians);
+    void tiltPlane(const Point3& centre, int axisI, int axisJ, double radians);
+    bool turnPlaneOnScreen(double degrees);
+    void turnPlaneByDrag(const std::array<double, 2>& from, const std::array<double, 2>& to);
+    void tiltPlaneByDrag(double dx, double dy);
+    void tiltPlaneByDegrees(double degrees);
+    int screenHandedness() const;
+    void setRotatingMip(bool on);
+    void setWhiteBackground(bool on);
+    void pickCrosshairAt(const std::array<double, 2>& uv);
+
+    // ---- coordinates, crosshair, reference lines
+    Point3 sliceToWorld(const Point3& p) const;
+    Point3 worldToSlice(const Point3& p) const;
+    void setCrosshair(bool shown, const Point3& point);
+    bool crosshairShown() const { return crosshairShown_; }
+    Point3 crosshairPoint() const { return crosshair_; }
+    void followPoint(const SliceView* source, const Point3& point);
+    int nearestAxialSlice(const Point3& patient, double tolerance) const;
+    void setCrosshairHandles(bool on);
+    int crosshairLineAt(int x, int y) const;
+    void updateReferenceLine(const SliceView* other);
+    void hideReferenceLine();
+    bool referenceLineShown() const { return referenceShown_; }
+    // The two end points of the last reference line, world coordinates.
+    std::array<Point3, 2> referenceLinePoints() const;
+
+    // ---- measurements
+    const std::vector<qd::measure::Measurement>& measurements() const { return measurements_; }
+    void clearMeasurements();
+    int pickMeasurement(const std::array<double, 2>& point, int& handle) const;
+    void removeMeasurement(int index);
+    void setMeasurementPoints(int index, const std::vector<qd::measure::Point2>& points);
+    bool setMeasurementPointsByOwner(const std::string& ownerTag,
+                                     const std::vector<qd::measure::Point2>& points);
+    bool addScreenMeasurement(int type, const std::vector<std::array<double, 2>>& fractions,
+                              const QString& label);
+    std::optional<std::array<double, 2>> displayToPlanePoint(double x, double y) const;
+    void normalizeMeasurementPoints(qd::measure::Measurement& m) const;
+    void pushMeasurementUndo();
+    bool undoMeasurements();
+    int undoDepth() const { return static_cast<int>(undo_.size()); }
+    void setMeasurementNote(int index, const QString& text);
+    void refreshLastMeasurementActors();
+    void refreshMeasurementVisibility();
+    double worldUnitsPerPixel() const;
+    void setModalityOverride(const QString& text);
+    QString modalityText() const { return modality_; }
+    int selectedMeasurement() const { return selected_; }
+    bool measurementBeingDrawn() const { return drawing_; }
+    // Display rectangles (x, y, w, h; origin bottom left) of the drawn labels.
+    const std::vector<std::array<double, 4>>& labelRects() const { return labelRects_; }
+    // The label text shown for measurement `index` (empty when it has none).
+    QString measurementLabel(int index) const;
+    // Statistics of a region measurement from the shown volume's own voxels.
+    RegionStats measurementRegionStats(const qd::measure::Measurement& m) const;
+    // Hover and vertex selection, set by the mouse handling; −1 for none.
+    void setHoveredMeasurement(int index, int handle);
+    void setSelectedVertex(int index, int vertex);
+    void updateMeasurementOverlay();
+    // A click of a measurement tool at an in-plane world point; true when used.
+    bool placeMeasurementPoint(const std::array<double, 2>& point);
+    // Measurement type a mouse tool starts, −1 for tools that draw none.
+    static int measurementTypeForTool(int tool);
+
+    // ---- corner texts and layout
+    void updateOverlayText();
+    void layoutOverlay();
+    // Overlay text sizes for the screen's pixel ratio and DPI and the font
+    // scale setting; cached until one of them changes.
+    void applyOverlayFontSizes();
+    double overlayLinePitch() const { return linePitch_; }
+    void styleCrosshairHandles();
+    void placeNotice();
+    // The notice box at the top centre (empty text hides it).
+    void setNotice(const QString& text);
+    // The badge under the exam date when two exams are compared; an empty
+    // text clears it. Accent is the amber look of the prior exam.
+    void setComparisonBadge(const QString& text, bool accent);
+    bool comparisonBadgeShown() const { return badgeShown_; }
+    // What the slice position bar shows (filled by the mini-localizer
+    // feature); hidden until then.
+    struct SlicePositionBar
+    {
+        bool shown = false;
+        QString first;
+        QString second;
+        double fraction = 0.0; // 0..1
+        bool reversed = false;
+    };
+    void setSlicePositionBar(const SlicePositionBar& bar);
+    // Track start x, length, middle y and half bar height, display pixels;
+    // length 0 while the bar is hidden.
+    std::array<double, 4> slicePositionTrack() const { return barTrack_; }
+
+    // ---- on-image controls (children of the view, created hidden)
+    QScrollBar* sliceScrollBar() const { return scrollBar_; }
+    QToolButton* previousSeriesButton() const { return prevSeries_; }
+    QToolButton* nextSeriesButton() const { return nextSeries_; }
+    QLabel* metalZBadge() const { return metalZBadge_; }
+    QToolButton* glowBadge() const { return glowBadge_; }
+    QToolButton* glowOffButton() const { return glowOff_; }
+    QFrame* glowPanel() const { return glowPanel_; }
+    bool glowPanelOpen() const { return glowPanelOpen_; }
+    MiniLocalizer* miniLocalizer() const { return miniLocalizer_; }
+    QToolButton* planeButton(int i) const { return planeButtons_[static_cast<std::size_t>(i)]; }
+    QToolButton* curveButton() const { return curveButton_; }
+    QToolButton* infoButton() const { return infoButton_; }
+    QToolButton* layersButton() const { return layersButton_; }
+    QToolButton* lutButton() const { return lutButton_; }
+    QToolButton* closeButton() const { return closeButton_; }
+    const std::vector<QToolButton*>& glowLevelButtons(int row) const
+    {
+        return glowLevelButtons_[static_cast<std::size_t>(row)];
+    }
+    // Moves to the slice under a mini-localizer fraction 0..1.
+    void miniLocalizerClicked(double fraction);
+    // ---- throttle
+    void scheduleThrottledAction(std::function<void()> action);
+    void runThrottledAction();
 
 signals:
-    // The user finished a measurement with the current mouse tool.
-    void measurementFinished();
+    void phaseShown(int phase);
+    void crossSectionsRequested();
+    void sliceChanged(int index, int count);
+    void activated();
+    void crosshairPicked(std::array<double, 3> point);
+    void obliqueChanged();
+    void windowLevelChanged(double width, double center);
+    void contextMenuRequested(QPoint globalPos);
+    void pixelProbed(QString text);
+    void segmentationChanged();
+    void curveFinished();
+    void curveChanged();
+    void centerlineFinished();
+    void centerlineEdited();
+    void centerlineEditEnded();
+    void measurementFinished(int index);
+    void measurementsChanged();
+    void maskEdited();
+    void maskBrushChanged();
+    void smartHint(QString text);
+    void seriesStepRequested(int delta);
+    void glowChanged();
+    void phaseStepRequested(int delta);
+    void orientationRequested(int patientAxis);
+    void overlayToggleRequested();
+    void closeRequested();
+    void maximizeRequested();
+    void layersRequested();
+    void windowMenuRequested();
+    void cameraMoved();
+    void spun(double degrees);
+    void planeTurnedOnScreen(double degrees);
+    void flipped(bool horizontal);
+    void calciumPicked(int slice, int x, int y);
+    void noduleMeasured();
+    void noduleEdited();
+    void reportPlusClicked(int index);
 
 protected:
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintGL() override;
 
 private:
+    void buildScene();
+    void buildControls();
+    void setLayerInStack(vtkImageSlice* slice, bool present);
+    vtkImageData* displayImage() const;
+    int inPlaneU() const;
+    int inPlaneV() const;
+    double sliceWorldPosition() const;
+    void hideCrosshairAndRender();
+    std::vector<std::array<double, 2>> outlineOf(const qd::measure::Measurement& m) const;
+    bool onCurrentPlane(const qd::measure::Measurement& m) const;
+    double devicePixelRatioValue() const;
+    qd::view::Point3 planeToWorld(const qd::measure::Point2& p, double depth) const;
+    std::array<double, 2> worldToDisplay(const Point3& w) const;
+    double measurementDepth(const qd::measure::Measurement& m) const;
+    vtkImageData* measurementSourceImage() const;
+    void closePolygon();
+
+    // What the overlay needs of each measurement's drawing.
+    struct MeasureRecord
+    {
+        vtkSmartPointer<vtkTextActor> label;
+        bool hasLabel = false;
+        bool rightJustified = false;
+        bool handles = true;
+        bool shown = false;
+        bool movedByHand = false;
+        Rgb colour{1, 1, 1};
+        std::vector<Point3> points;  // at the drawing depth
+        std::vector<Point3> outline; // at the drawing depth
+        Point3 anchor{0, 0, 0};
+    };
+
+    // shown volume and its state
+    qd::dicom::Volume volume_;
+    qd::dicom::Volume fusion_;
+    QString label_;
+    QString modality_;
+    int axis_ = 2;
     int slice_ = 0;
+    int phase_ = 0;
+    int tool_ = 0;
+    bool oblique_ = false;
+    bool invert_ = false;
+    int colorMap_ = -1;
+    bool flippedH_ = false;
+    bool flippedV_ = false;
+    bool fit_ = true;
+    int slabMode_ = 0;
+    double slabThickness_ = 0.0;
+    GlowSettings glow_;
+    std::string glowStudyKey_;
+    bool glowPanelOpen_ = false;
+    bool calibrated_ = false;
+    bool capturing_ = false;
+    qint64 lastCaptureMs_ = -1;
+    bool dirtyInBatch_ = false;
+    bool deferredToPaint_ = false;
+    bool skippedWhileHidden_ = false;
+    bool updatePending_ = false;
+    bool atRest_ = true;
+    bool beingDestroyed_ = false;
+    bool windowReset_ = false;
+    bool rotatingMip_ = false;
+    bool whiteBackground_ = false;
+    int selectedHandle_ = -1;
+    int hoveredHandle_ = -1;
+    double magnifierZoom_ = 2.8;
+    int magnifierSize_ = 244;
+    std::shared_ptr<TagCache> tagCache_;
+    std::function<bool(const std::string&)> keyImageTest_;
+
+    // on-image controls
+    QScrollBar* scrollBar_ = nullptr;
+    QToolButton* prevSeries_ = nullptr;
+    QToolButton* nextSeries_ = nullptr;
+    QLabel* metalZBadge_ = nullptr;
+    QToolButton* glowBadge_ = nullptr;
+    QToolButton* glowOff_ = nullptr;
+    QFrame* glowPanel_ = nullptr;
+    MiniLocalizer* miniLocalizer_ = nullptr;
+    std::array<QToolButton*, 3> planeButtons_{};
+    QToolButton* curveButton_ = nullptr;
+    QToolButton* infoButton_ = nullptr;
+    QToolButton* layersButton_ = nullptr;
+    QToolButton* lutButton_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
+    std::array<std::vector<QToolButton*>, 2> glowLevelButtons_;
+    int miniAxis_ = -1;
+    bool miniMirror_ = false;
+
+    // overlay font sizing cache
+    double fontDpr_ = 0.0;
+    double fontDpi_ = 0.0;
+    int fontRevision_ = -1;
+    double linePitch_ = 0.0;
+    vtkSmartPointer<vtkTextActor> noticeText_;
+    vtkSmartPointer<vtkTextActor> badgeText_;
+    vtkSmartPointer<vtkTextActor> detachedText_;
+    std::array<vtkSmartPointer<vtkTextActor>, 2> barLabels_;
+    QString badge_;
+    bool badgeShown_ = false;
+    bool badgeVisible_ = false;
+    bool badgeOnRight_ = false;
+    SlicePositionBar bar_;
+    std::shared_ptr<HeaderTagCache> headerCache_;
+    std::array<double, 4> barTrack_{0, 0, 0, 0};
+
+    // crosshair and reference line
+    bool crosshairShown_ = false;
+    Point3 crosshair_{0, 0, 0};
+    bool crosshairHandles_ = false;
+    bool referenceShown_ = false;
+    std::array<Point3, 2> referencePoints_{};
+
+    // measurements
+    std::vector<qd::measure::Measurement> measurements_;
+    std::vector<std::vector<qd::measure::Measurement>> undo_;
+    std::vector<std::array<double, 4>> labelRects_;
+    std::vector<MeasureRecord> records_;
+    int selected_ = -1;
+    int hoveredMeasurement_ = -1;
+    int hoveredMeasurementHandle_ = -1;
+    std::array<int, 2> selectedVertex_{-1, -1};
+    bool polygonPlacing_ = false;
+    bool awaitingFinalPoint_ = false;
+    bool nextPressAddsPair_ = false;
+    bool multiClickLabelling_ = false;
+    unsigned long overlayObserver_ = 0;
+    int draggedPoint_ = -1;
+    int highlighted_ = -1;
+    bool drawing_ = false;
+    std::vector<std::array<double, 2>> curvePoints_;
+    bool curvePending_ = false;
+
+    std::vector<ContourSegment> contours_;
+
+    // throttle
+    std::function<void()> pendingAction_;
+    QTimer* throttleTimer_ = nullptr;
+    qint64 lastActionMs_ = -1000000;
+
+    // VTK scene
+    vtkSmartPointer<vtkGenericOpenGLRenderWindow> window_;
+    vtkSmartPointer<vtkRenderer> renderer_;
+    vtkSmartPointer<vtkRenderer> lineRenderer_;
+    vtkSmartPointer<vtkRenderer> lensRenderer_;
+    vtkSmartPointer<vtkImageStack> stack_;
+    std::array<vtkSmartPointer<vtkImageResliceMapper>, 6> mappers_;
+    std::array<vtkSmartPointer<vtkImageSlice>, 6> slices_;
+    vtkSmartPointer<vtkImageData> regionMask_;
+    vtkSmartPointer<vtkImageData> highlightImage_;
+    vtkSmartPointer<vtkImageData> previewImage_;
+    vtkSmartPointer<vtkImageData> sliced_;
+    vtkSmartPointer<vtkMatrix4x4> oblique4_;
+    std::array<vtkSmartPointer<vtkActor>, 2> planeLines_;
+    std::array<vtkSmartPointer<vtkActor>, 4> slabLines_;
+    vtkSmartPointer<vtkActor> referenceLine_;
+    vtkSmartPointer<vtkActor> curveActor_;
+    vtkSmartPointer<vtkActor> contourActor_;
+    vtkSmartPointer<vtkActor> measureLines_;
+    vtkSmartPointer<vtkActor> measureArrows_;
+    vtkSmartPointer<vtkActor2D> measureHandles_;
+    vtkSmartPointer<vtkActor2D> labelFrames_;
+    vtkSmartPointer<vtkActor2D> leaderLines_;
+    // Backing shapes of the overlay layout, state text and notice, in their
+    // fixed colours (see buildScene), hidden until a layout fills them.
+    std::array<vtkSmartPointer<vtkActor2D>, 11> backings_;
+    // Four circular crosshair handles: a filled disc and a glyph each.
+    std::array<vtkSmartPointer<vtkActor2D>, 8> crosshairHandleActors_;
+    std::array<vtkSmartPointer<vtkTextActor>, 4> edgeLabels_;
+    std::array<vtkSmartPointer<vtkTextActor>, 4> cornerTexts_;
+    vtkSmartPointer<vtkInteractorStyleImage> style_;
 };
 
 } // namespace qd::view

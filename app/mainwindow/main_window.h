@@ -1,18 +1,46 @@
-// The workstation's main window: menus, viewer grid, study-list dock and
-// status bar; most features of the program are methods of this class.
+// The workstation's main window: home page with the study list, series
+// column, viewer grid, menus and status line. The class is a front: the work
+// is done by the opening objects it owns (app/opening) and its method bodies
+// are split by subject into mainwindow_<subject>.cpp files.
 #pragma once
 
+#include "app/opening/latest_request.h"
+#include "app/opening/stagger_state.h"
+#include "dicom/series_info.h"
+
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+class QAction;
 class QActionGroup;
+class QDockWidget;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
 class QMenu;
+class QProgressBar;
+class QScreen;
 class QStackedWidget;
+class QThreadPool;
 class QTimer;
+class QToolButton;
 
+namespace qd::db {
+class StudyDatabase;
+}
+namespace qd::dicom {
+struct Volume;
+}
 namespace qd::view {
 class SliceView;
 class ViewerGrid;
@@ -21,73 +49,271 @@ class ViewerGrid;
 namespace qd::app {
 
 class DatabasePanel;
+class OpenProgressSession;
+class PaneLoadFeedback;
+class StatusCard;
+class StatusLabel;
+class VolumeCache;
+
+// "Orvane Pro", or the test-copy title when QD_TESTE is set.
+QString windowTitleText();
+// "TESTE <name>" when QD_TESTE is set, else empty.
+QString testCopyTag();
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // primary: the primary window for an extra-monitor window, null for the
-    // primary window itself; reportWorker: a hidden window for automatic
-    // reports (never shown).
-    explicit MainWindow(QWidget* parent = nullptr, MainWindow* primary = nullptr, bool reportWorker = false);
+    static constexpr int kPanes = 12;
+    using StaggerState = qd::app::StaggerState;
+
+    // primary: the primary window for an extra-monitor window or the
+    // in-process automatic-report window, null otherwise; autoReportWindow:
+    // an off-screen window of the automatic reporting.
+    explicit MainWindow(QWidget* parent = nullptr, MainWindow* primary = nullptr,
+                        bool autoReportWindow = false);
     ~MainWindow() override;
 
-    // The active window when it is a main window, else the primary window
-    // when visible, else the first visible main window, else fallback.
+    // ---- registry and lookups
     static MainWindow* current(MainWindow* fallback);
     static MainWindow* primary();
+    static QList<MainWindow*> openWindows();
+    static QList<MainWindow*> autoReportWindows();
+    QList<MainWindow*> windowGroup() const;
+    // Screen order for windowGroup (tests replace it; default: the screens
+    // in the order saved under "telas/ordem").
+    static void setScreenOrderProvider(std::function<QList<QScreen*>()> provider);
+    static void refreshAllExamBands();
+    static void applySmartMeasureSetting(MainWindow* origin, bool announce);
+    void handleScreenRemoved(QScreen* screen);
 
-    // Slice view of the active pane of the grid in use.
+    bool isReportWorkerWindow() const { return autoReportWindow_; }
+    bool hasLivePrimary() const { return !primaryWindow_.isNull(); }
+    QList<QPointer<MainWindow>>& extraWindows() { return extraWindows_; }
+    QPointer<QScreen> monitorScreen;
+    QString monitorKey;
+
     qd::view::SliceView* activeView() const;
     qd::view::ViewerGrid* viewerGrid() const;
+    QString activeStudyUid() const;
+    QString activeRisExamId() const;
 
+    // ---- parts other code reaches
+    QMenu* fileMenu() const { return fileMenu_; }
     QMenu* viewMenu() const { return viewMenu_; }
+    QMenu* toolsMenu() const { return toolsMenu_; }
     QMenu* helpMenu() const { return helpMenu_; }
     DatabasePanel* databasePanel() const { return databasePanel_; }
     QActionGroup* mouseToolGroup() const { return mouseTools_; }
-    bool isReportWorkerWindow() const { return reportWorker_; }
+    StatusLabel* statusLabel() const { return statusLabel_; }
+    QProgressBar* statusProgress() const { return statusProgress_; }
+    QStackedWidget* centralStack() const { return centralStack_; }
+    QListWidget* seriesThumbs() const { return seriesThumbs_; }
+    QDockWidget* seriesDock() const { return seriesDock_; }
+    std::shared_ptr<VolumeCache> volumeCache() const { return volumeCache_; }
+    const std::vector<qd::dicom::SeriesInfo>& seriesList() const { return seriesList_; }
+    const std::array<int, kPanes>& paneSeries() const { return paneSeries_; }
+    OpenProgressSession* openProgressSession() const { return session_; }
+    const StaggerState& stagger() const { return stagger_; }
 
-    // Opens files, folders, DICOMDIR files or ZIP archives in the background;
-    // done (may be empty) gets the outcome on the GUI thread.
-    void openPaths(const QStringList& paths, std::function<void(bool)> done, bool flag);
-    // Opens the exam a RIS launch link names; done as for openPaths.
+    // ---- home page
+    void showDatabasePage();
+    void showViewerPage();
+    void buildHomeBar();
+
+    // ---- opening a study
+    void openStudyQuick(const QString& studyUid);
+    void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series, std::function<void(bool)> done);
+    void openStudyFromDatabase(const QString& studyUid);
+    void beginStaggeredOpening();
+    bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
+    void paneReady(int pane);
+    void cancelPaneLoad(int pane);
+    void runWithBusyFlag(const std::function<void()>& fn);
+    bool busyFlag() const { return busyFlag_; }
+
+    // ---- open-progress session
+    bool beginOpenProgress(bool hideBusyBar);
+    bool openInProgress() const;
+    void openProgressFiles(std::uint64_t done, std::uint64_t total);
+    void openProgressStudy(const std::string& studyUid);
+    void openProgressPane(int pane, int imageCount, const std::shared_ptr<std::atomic<bool>>& cancel);
+    void endOpenProgress();
+    void interruptOpening();
+
+    // ---- series loading
+    void loadSeries(int seriesIndex, std::function<void(bool)> done = {}, int pane = -1);
+    void fetchVolume(int seriesIndex, std::function<void(const qd::dicom::Volume&)> callback);
+    bool deferWhileAiWorkspace(std::function<void()> retry);
+    bool modeOn() const;
+
+    // ---- receiving a study
+    void receiveStudy(const std::vector<qd::dicom::SeriesInfo>& series,
+                      const QList<QString>& excludedSeriesUids, int startOffset, int screenNumber);
+    void installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series);
+    void clearPanes();
+    void saveCurrentWorkspace();
+    std::vector<int> currentStudySeries() const;
+    int firstStudySeries() const;
+    bool applyHangingScreen(int screenNumber);
+    static QString layoutModalityKey(const std::vector<qd::dicom::SeriesInfo>& series);
+    bool applyModalityLayout(std::function<void(bool)> done);
+    void applyGridLayout(int rows, int columns);
+
+    // ---- paths
+    // Opens files, folders, DICOMDIR files or archives in the background;
+    // done (may be empty) gets the outcome on the GUI thread once the first
+    // pane shows its image (or nothing could be opened).
+    void openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase);
+    void openFolder(const QString& folder, std::function<void(bool)> done);
+    void openZip(const QString& archive, std::function<void(bool)> done, bool addToDatabase,
+                 const QString& label);
     void openLaunchUrl(const QString& link, std::function<void(bool)> done);
-    // Hands a folder (or disc) to the study list's import queue.
     void importFolder(const QString& folder);
+    void sendStudy(const QString& studyUid, int nodeIndex);
+    std::vector<std::string> currentStudyFiles() const;
 
-    // Swaps the grid in use with the assistant's workspace grid.
+    // ---- menus and tools
+    void selectMouseTool(QAction* leaving);
+    void handleStatusLink(const QString& link);
+    std::function<void()> pendingStationAction;
+    bool quitRequested = false;
+
+    // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
-    bool workspaceShown() const { return workspaceShown_; }
-
-    // Opens the preferences window-modal over this window and returns at once.
+    bool workspaceShown() const { return aiWorkspaceActive_; }
     void openPreferences(bool showSpecialPage);
-
-    // Starts (once) the periodic session snapshot and its close watcher.
     void startSessionKeeper(bool mayOfferResume);
     bool sessionKeeperRunning() const { return keeperTimer_ != nullptr; }
 
+    // One sentence for every menu entry whose feature is not in this build.
+    void sayNotAvailable();
+
 signals:
-    // An open was asked for; the loaders pick it up from here.
+    // An open was asked for (the start-up hand-over watches this).
     void openRequested(const QStringList& paths);
     void launchUrlRequested(const QString& link);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildMenus();
+    // construction (mainwindow_construct.cpp)
+    void wirePanes();
+    void restoreWindowState();
+    // home page and docks (mainwindow_home.cpp)
+    void buildHomePage();
+    void buildSeriesColumn();
+    void buildDatabase();
+    void buildPacsDock();
+    void collapseSeriesColumn(bool collapsed);
+    void fillSeriesColumn();
+    void onSeriesItemClicked(int seriesIndex);
+    // menus (mainwindow_filemenu.cpp, mainwindow_viewmenu.cpp, mainwindow_toolsmenu.cpp)
+    void buildFileMenu();
+    void buildViewMenu();
+    void buildToolsMenu();
+    void buildLaterMenus();
+    QAction* addPendingEntry(QMenu* menu, const QString& text, const QString& objectName = {});
+    void openExamDialog();
+    void openFolderDialog();
+    void importFolderDialog();
+    void updateDeleteEntryText();
+    void runOnActiveView(const std::function<void(qd::view::SliceView*)>& command);
+    void setActiveOrientation(int value);
+    void showPreviousSeries();
+    void showNextSeries();
+    void setGridLayout(int rows, int columns);
+    void triggerModeEntry(QAction* entry, const std::function<bool()>& enter);
+    void onMouseToolToggled(int id, QAction* action, bool checked);
+    // status (mainwindow_status.cpp)
+    void buildStatusCard();
+    void showStatusText(const QString& richText, bool busy = false);
+    void showStatusPlain(const QString& text, bool busy = false);
+    void showBusyBar(int done, int total);
+    void hideBusyBar();
+    // opening internals (mainwindow_opening.cpp, mainwindow_loading.cpp)
+    void runStaggerQueue(std::vector<StaggerState::Entry> entries);
+    void afterFirstSeries();
+    void refreshStudyNavigation();
+    void ensureSession();
+    void showVolumeInPane(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
+                          bool stationLoad, const std::function<void(bool)>& done, int pane, int seriesIndex);
+    void finishScan(std::vector<qd::dicom::SeriesInfo> series, std::function<void(bool)> done,
+                    const LatestRequest::Ticket& ticket);
+    std::function<void(bool)> importAfterOpening(const QStringList& paths, std::function<void(bool)> done);
     void saveSessionSnapshot();
 
-    bool reportWorker_ = false;
-    QPointer<MainWindow> primary_;
-    QStackedWidget* stack_ = nullptr;
-    qd::view::ViewerGrid* grid_ = nullptr;
-    qd::view::ViewerGrid* workspaceGrid_ = nullptr;
-    bool workspaceShown_ = false;
-    QMenu* viewMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
+    // kinds of window
+    QPointer<MainWindow> primaryWindow_;
+    bool autoReportWindow_ = false;
+    QList<QPointer<MainWindow>> extraWindows_;
+
+    // study state
+    std::shared_ptr<VolumeCache> volumeCache_;
+    std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
+    std::vector<qd::dicom::SeriesInfo> seriesList_;
+    std::array<int, kPanes> paneSeries_;
+    std::array<std::shared_ptr<std::atomic<bool>>, kPanes> paneCancel_;
+    QHash<QString, QString> risExamIds_;
+    bool aiWorkspaceActive_ = false;
+    bool stationLoad_ = false;
+    bool monitorWindow_ = false;
+
+    // opening
+    LatestRequest quickOpenRequest_;
+    LatestRequest pathOpenRequest_;
+    QThreadPool* quickOpenPool_ = nullptr;
+    std::shared_ptr<qd::db::StudyDatabase> quickOpenDatabase_;
+    bool busyFlag_ = false;
+    StaggerState stagger_;
+    int deferredThumbnailStart_ = -1;
+    OpenProgressSession* session_ = nullptr;
+    std::array<std::shared_ptr<PaneLoadFeedback>, kPanes> paneFeedback_;
+
+    // widgets
+    QStackedWidget* centralStack_ = nullptr;
+    QWidget* homePage_ = nullptr;
+    QWidget* homeBar_ = nullptr;
+    QHBoxLayout* homeBarLayout_ = nullptr;
+    QStringList homeItemNames_;
+    qd::view::ViewerGrid* viewerGrid_ = nullptr;
+    qd::view::ViewerGrid* aiGrid_ = nullptr;
     DatabasePanel* databasePanel_ = nullptr;
+    QDockWidget* seriesDock_ = nullptr;
+    QDockWidget* databaseDock_ = nullptr;
+    QDockWidget* pacsDock_ = nullptr;
+    bool pacsDockWanted_ = false;
+    QWidget* seriesColumn_ = nullptr;
+    QWidget* collapsedStrip_ = nullptr;
+    QLabel* patientHeader_ = nullptr;
+    QListWidget* seriesThumbs_ = nullptr;
+    QToolButton* previousExamButton_ = nullptr;
+    QToolButton* nextExamButton_ = nullptr;
+    bool seriesSortAscending_ = true;
+    StatusCard* statusCard_ = nullptr;
+    StatusLabel* statusLabel_ = nullptr;
+    QProgressBar* statusProgress_ = nullptr;
+
+    // menus and actions
+    QMenu* fileMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* deleteEntry_ = nullptr;
     QActionGroup* mouseTools_ = nullptr;
+    QActionGroup* layoutGroup_ = nullptr;
+    QPointer<QAction> currentToolAction_;
+    QPointer<QAction> previousToolAction_;
+    QAction* currentLayoutAction_ = nullptr;
+    QAction* layoutBeforeMode_ = nullptr;
+    QAction* layout1x1_ = nullptr;
+    bool modeEntryRunning_ = false;
+
+    // session keeper
     QTimer* keeperTimer_ = nullptr;
     bool mayOfferResume_ = false;
 };

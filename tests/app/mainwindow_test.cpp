@@ -83,7 +83,8 @@ TEST(MainWindow, SessionKeeperStartsOnceAndOpensReportBack)
         },
         false);
     EXPECT_EQ(calls, 0); // never before the caller returns
-    qd::test::waitMs(10);
+    for (int i = 0; i < 200 && calls == 0; ++i)
+        qd::test::waitMs(10);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(outcome);           // nothing could be opened: not reported as success
     window.openPaths({}, {}, false); // an empty callback is allowed

@@ -45,7 +45,7 @@ TEST(SliceView, StepsCountAndClassNamesAreKnownToQt)
     view.stepSlices(3);
     view.stepSlices(-1);
     EXPECT_EQ(qd::view::sliceDrawCounters().scrollSteps, before + 2);
-    EXPECT_EQ(view.sliceIndex(), 2);
+    EXPECT_EQ(view.sliceIndex(), 0); // no volume: steps are counted, nothing moves
     EXPECT_STREQ(view.metaObject()->className(), "qd::view::SliceView");
     EXPECT_STREQ(qd::view::VolumeView::staticMetaObject.className(), "qd::view::VolumeView");
     EXPECT_STREQ(qd::view::CineView::staticMetaObject.className(), "qd::view::CineView");

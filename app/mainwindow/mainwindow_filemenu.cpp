@@ -1,0 +1,167 @@
+// The File menu ("&Arquivo"): opening and importing exams, and the entries of
+// the subsystems that come later (they say so when chosen).
+#include "app/mainwindow/main_window.h"
+#include "db/panel/database_panel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace qd::app {
+
+void MainWindow::buildFileMenu()
+{
+    fileMenu_ = menuBar()->addMenu(tr("&Arquivo"));
+    fileMenu_->setObjectName(QStringLiteral("menuArquivo"));
+    QMenu* m = fileMenu_;
+    const auto entry = [this, m](const QString& text, const QString& name, const QKeySequence& key,
+                                 void (MainWindow::*slot)()) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(name);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    entry(tr("Abrir exame (.zip, DICOMDIR ou arquivos)..."), QStringLiteral("abrirExame"), QKeySequence::Open,
+          &MainWindow::openExamDialog);
+    entry(tr("Abrir pasta..."), QStringLiteral("abrirPasta"), QKeySequence(QStringLiteral("Ctrl+Shift+O")),
+          &MainWindow::openFolderDialog);
+    entry(tr("Importar pasta ou CD para o banco..."), QStringLiteral("importarPasta"),
+          QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
+    QAction* portal = addPendingEntry(m, tr("Laudos do portal do paciente"), QStringLiteral("laudosPortal"));
+    portal->setEnabled(false);
+    portal->setToolTip(tr("Disponível quando o exame é aberto pelo RIS ou portal com os laudos do paciente"));
+    QAction* archive = m->addAction(tr("Importar .zip ou .rar para o banco..."));
+    archive->setObjectName(QStringLiteral("importarCompactado"));
+    connect(archive, &QAction::triggered, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, tr("Importar arquivo compactado"), QString(),
+                                                          tr("Exames compactados (*.zip *.rar *.7z)"));
+        if (!file.isEmpty())
+            openZip(file, {}, true, QString());
+    });
+    QAction* toRis =
+        addPendingEntry(m, tr("Enviar imagem para o laudo (RIS)"), QStringLiteral("enviarImagemLaudo"));
+    toRis->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    addAction(toRis);
+    deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
+    deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
+    deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
+    connect(deleteEntry_, &QAction::triggered, this, &MainWindow::sayNotAvailable);
+    m->addSeparator();
+    addPendingEntry(m, tr("Atualizar exame do RIS/PACS"), QStringLiteral("atualizarExame"))
+        ->setEnabled(false);
+    QAction* pacs = m->addAction(tr("Buscar no PACS..."));
+    pacs->setObjectName(QStringLiteral("buscarPacs"));
+    pacs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    connect(pacs, &QAction::triggered, this, [this] {
+        pacsDockWanted_ = true;
+        pacsDock_->show();
+        pacsDock_->raise();
+    });
+    addPendingEntry(m, tr("Worklist (exames agendados)..."), QStringLiteral("worklist"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+    QAction* send = m->addAction(tr("Enviar estudo selecionado para PACS..."));
+    send->setObjectName(QStringLiteral("enviarEstudoPacs"));
+    connect(send, &QAction::triggered, this,
+            [this] { sendStudy(databasePanel_ ? databasePanel_->currentStudyUid() : QString(), -1); });
+    addPendingEntry(m->addMenu(tr("Enviar ao PACS")), tr("Imagem ativa"), QStringLiteral("enviarPacsImagem"));
+    addPendingEntry(m->addMenu(tr("Segunda opinião")), tr("Pedir segunda opinião..."),
+                    QStringLiteral("segundaOpiniao"));
+    addPendingEntry(m, tr("Configurar rede DICOM..."), QStringLiteral("configurarRede"))
+        ->setMenuRole(QAction::NoRole);
+    addPendingEntry(m, tr("Rotinas de encaminhamento DICOM..."), QStringLiteral("rotinasEncaminhamento"));
+    QAction* pending =
+        addPendingEntry(m, tr("Envios pendentes ao PACS..."), QStringLiteral("enviosPendentesPacs"));
+    pending->setProperty("qdTextoPt", QStringLiteral("Envios pendentes ao PACS..."));
+    m->addSeparator();
+    QAction* report = addPendingEntry(m, tr("Laudo do estudo aberto..."), QStringLiteral("laudoEstudo"));
+    report->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    report->setProperty("qdBuscaTexto", tr("Abrir o laudo do exame aberto"));
+    addPendingEntry(m, tr("Modelos de laudo (frases e máscaras)..."), QStringLiteral("modelosLaudo"));
+    addPendingEntry(m->addMenu(tr("Rascunho do Sovra no laudo")), tr("Revisar rascunho"),
+                    QStringLiteral("rascunhoSovra"));
+    addPendingEntry(m, tr("Histórico do laudo..."), QStringLiteral("historicoLaudo"));
+    m->addSeparator();
+    addPendingEntry(m, tr("Salvar sessão de reconstrução..."), QStringLiteral("salvarSessaoReconstrucao"));
+    addPendingEntry(m->addMenu(tr("Achado crítico")), tr("Registrar achado crítico..."),
+                    QStringLiteral("achadoCritico"));
+    m->addSeparator();
+    addPendingEntry(m, tr("Filme: imprimir ou salvar PDF..."), QStringLiteral("filme"))
+        ->setShortcut(QKeySequence::Print);
+    addPendingEntry(m, tr("Anonimizar estudo selecionado..."), QStringLiteral("anonimizarEstudo"));
+    addPendingEntry(m->addMenu(tr("Ensino")), tr("Salvar como caso de ensino..."),
+                    QStringLiteral("casoEnsino"));
+    addPendingEntry(m, tr("Pesquisar casos nos laudos..."), QStringLiteral("pesquisarCasos"));
+    QMenu* exportMenu = m->addMenu(tr("Exportar"));
+    exportMenu->setObjectName(QStringLiteral("menuExportar"));
+    addPendingEntry(exportMenu, tr("Imagem atual (PNG ou JPEG)..."), QStringLiteral("exportarImagem"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    addPendingEntry(exportMenu, tr("Série como imagens..."), QStringLiteral("exportarSerie"));
+    addPendingEntry(exportMenu, tr("Imagens-chave da série..."), QStringLiteral("exportarChave"));
+    addPendingEntry(exportMenu, tr("Série como filme (MP4 ou AVI)..."), QStringLiteral("exportarFilme"));
+    addPendingEntry(exportMenu, tr("Vídeo da lesão..."), QStringLiteral("videoLesao"));
+    addPendingEntry(exportMenu, tr("Estudo para CD ou pendrive (DICOMDIR)..."),
+                    QStringLiteral("exportarMidia"));
+    m->addSeparator();
+    addPendingEntry(m, tr("Modelo dos laudos em PDF (logo e dados da clínica)..."),
+                    QStringLiteral("modeloPdf"));
+    QAction* prefs = m->addAction(tr("Preferências..."));
+    prefs->setObjectName(QStringLiteral("preferencias"));
+    prefs->setShortcut(QKeySequence::Preferences);
+    prefs->setMenuRole(QAction::PreferencesRole);
+    connect(prefs, &QAction::triggered, this, [this] { openPreferences(false); });
+    QAction* quit = m->addAction(tr("Sair"));
+    quit->setObjectName(QStringLiteral("sair"));
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [this] {
+        MainWindow* target = primaryWindow_ ? primaryWindow_.data() : this;
+        target->quitRequested = true;
+        target->close();
+    });
+    connect(m, &QMenu::aboutToShow, this, &MainWindow::updateDeleteEntryText);
+}
+
+void MainWindow::updateDeleteEntryText()
+{
+    if (!databasePanel_ || !deleteEntry_)
+        return;
+    const int count = databasePanel_->selectedStudyUids().size();
+    if (count > 1) {
+        deleteEntry_->setText(tr("Excluir %1 exames selecionados do banco...").arg(count));
+        deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir %1 exames selecionados do banco..."));
+    } else {
+        deleteEntry_->setText(tr("Excluir estudo selecionado do banco..."));
+        deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
+    }
+}
+
+void MainWindow::openExamDialog()
+{
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Abrir exame"), QString(),
+                                      tr("Exames (*.zip *.rar *.7z *.dcm DICOMDIR);;Todos os arquivos (*)"));
+    if (!files.isEmpty())
+        openPaths(files, {}, false);
+}
+
+void MainWindow::openFolderDialog()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Abrir pasta com DICOM"), QString());
+    if (!folder.isEmpty())
+        openFolder(folder, {});
+}
+
+void MainWindow::importFolderDialog()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Importar pasta ou CD com DICOM"), QString());
+    if (!folder.isEmpty() && databasePanel_)
+        databasePanel_->importFolder(folder);
+}
+
+} // namespace qd::app

@@ -1,0 +1,194 @@
+// Opening folders, DICOMDIR files, loose files and archives, and the small
+// database-side operations beside them.
+#include "app/log/program_log.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
+#include "app/opening/gui_relay.h"
+#include "app/opening/open_progress_session.h"
+#include "app/opening/path_kinds.h"
+#include "db/panel/database_panel.h"
+#include "dicom/scan/file_scan.h"
+
+#include <QFutureWatcher>
+#include <QProgressBar>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace qd::app {
+
+using SeriesVector = std::vector<qd::dicom::SeriesInfo>;
+
+void MainWindow::finishScan(SeriesVector series, std::function<void(bool)> done,
+                            const LatestRequest::Ticket& ticket)
+{
+    hideBusyBar();
+    // A newer opening replaced this one: its answer is dropped.
+    if (!pathOpenRequest_.isCurrent(ticket))
+        return;
+    if (series.empty()) {
+        endOpenProgress();
+        showStatusText(tr("Nenhuma imagem DICOM encontrada."));
+        if (done)
+            done(false);
+        return;
+    }
+    openSeriesList(series, std::move(done));
+}
+
+void MainWindow::openFolder(const QString& folder, std::function<void(bool)> done)
+{
+    if (!beginOpenProgress(true)) {
+        showStatusText(tr("Abrindo o exame..."), true);
+        showBusyBar(0, 0);
+    }
+    const LatestRequest::Ticket ticket = pathOpenRequest_.next();
+    quickOpenRequest_.cancelCurrent();
+    auto* watcher = new QFutureWatcher<SeriesVector>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done, ticket] {
+        SeriesVector series = watcher->result();
+        watcher->deleteLater();
+        finishScan(std::move(series), done, ticket);
+    });
+    const std::shared_ptr<const GuiRelay> relay = GuiRelay::to(this);
+    const std::string path = folder.toUtf8().toStdString();
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [relay, path, ticket] {
+        if (ticket.raised())
+            return SeriesVector{};
+        return qd::dicom::scanFolder(
+            std::filesystem::u8path(path),
+            [relay, ticket](std::uint64_t read, std::uint64_t total) {
+                relay->post([read, total, ticket](QObject* target) {
+                    auto* window = static_cast<MainWindow*>(target);
+                    if (!window->pathOpenRequest_.isCurrent(ticket))
+                        return;
+                    if (window->statusProgress_ && window->statusProgress_->isVisible())
+                        window->showBusyBar(static_cast<int>(read), static_cast<int>(total));
+                    window->openProgressFiles(read, total);
+                });
+            },
+            0);
+    }));
+}
+
+std::function<void(bool)> MainWindow::importAfterOpening(const QStringList& paths,
+                                                         std::function<void(bool)> done)
+{
+    auto once = std::make_shared<bool>(false);
+    QPointer<MainWindow> self(this);
+    return [self, paths, done, once](bool ok) {
+        if (ok && !*once && self && self->databasePanel_) {
+            *once = true;
+            const ImportPlan plan = importPlanFor(paths);
+            for (const QString& folder : plan.folders)
+                self->databasePanel_->importFolder(folder);
+            if (!plan.files.isEmpty()) {
+                std::vector<std::filesystem::path> files;
+                for (const QString& f : plan.files)
+                    files.push_back(std::filesystem::u8path(f.toUtf8().toStdString()));
+                self->databasePanel_->importFiles(files, tr("Adicionando o exame à lista de estudos..."),
+                                                  QStringLiteral("manual"));
+            }
+        }
+        if (done)
+            done(ok);
+    };
+}
+
+void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase)
+{
+    logLine(QStringLiteral("Abrir: %1 caminho(s)").arg(paths.size()));
+    emit openRequested(paths);
+    const PathOpening opening = classifyPaths(paths);
+    if (addToDatabase && opening.kind != PathOpening::Archive)
+        done = importAfterOpening(paths, std::move(done));
+    if (opening.kind == PathOpening::Folder) {
+        openFolder(opening.folder, std::move(done));
+        return;
+    }
+    if (opening.kind == PathOpening::Archive) {
+        openZip(opening.archive, std::move(done), addToDatabase, QString());
+        return;
+    }
+    if (!beginOpenProgress(true)) {
+        showStatusText(tr("Abrindo o exame..."), true);
+        showBusyBar(0, 0);
+    }
+    const LatestRequest::Ticket ticket = pathOpenRequest_.next();
+    quickOpenRequest_.cancelCurrent();
+    auto* watcher = new QFutureWatcher<SeriesVector>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done, ticket] {
+        SeriesVector series = watcher->result();
+        watcher->deleteLater();
+        finishScan(std::move(series), done, ticket);
+    });
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [opening, ticket] {
+        SeriesVector all;
+        if (ticket.raised())
+            return all;
+        std::vector<std::filesystem::path> files;
+        for (const auto& f : opening.files)
+            files.push_back(std::filesystem::u8path(f));
+        if (!files.empty())
+            all = qd::dicom::scanFiles(files, {}, 0);
+        for (const auto& folder : opening.folders) {
+            if (ticket.raised())
+                break;
+            SeriesVector more = qd::dicom::scanFolder(std::filesystem::u8path(folder), {}, 0);
+            all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        }
+        return all;
+    }));
+}
+
+void MainWindow::openZip(const QString& archive, std::function<void(bool)> done, bool addToDatabase,
+                         const QString& label)
+{
+    Q_UNUSED(archive);
+    Q_UNUSED(addToDatabase);
+    Q_UNUSED(label);
+    // Archive extraction arrives with its own safety checks; nothing is
+    // opened or imported meanwhile.
+    sayNotAvailable();
+    if (done)
+        QTimer::singleShot(0, this, [done] { done(false); });
+}
+
+void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> done)
+{
+    emit launchUrlRequested(link);
+    sayNotAvailable();
+    if (done)
+        QTimer::singleShot(0, this, [done] { done(false); });
+}
+
+void MainWindow::importFolder(const QString& folder)
+{
+    if (databasePanel_)
+        databasePanel_->importFolder(folder);
+}
+
+void MainWindow::sendStudy(const QString& studyUid, int nodeIndex)
+{
+    Q_UNUSED(nodeIndex);
+    if (studyUid.isEmpty()) {
+        showStatusText(tr("Selecione um estudo no banco para enviar."));
+        return;
+    }
+    sayNotAvailable();
+}
+
+std::vector<std::string> MainWindow::currentStudyFiles() const
+{
+    std::vector<std::string> out;
+    if (seriesList_.empty())
+        return out;
+    if (!studyDatabase_->isOpen() && !studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
+        return out;
+    for (const auto& series : studyDatabase_->seriesOf(seriesList_.front().studyUid))
+        for (const auto& image : series.images)
+            out.push_back(image.path);
+    return out;
+}
+
+} // namespace qd::app

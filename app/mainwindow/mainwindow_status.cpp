@@ -1,0 +1,92 @@
+// The status card of the main window, its links and the one sentence of the
+// entries whose feature is not in this build yet.
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+
+namespace qd::app {
+
+void MainWindow::buildStatusCard()
+{
+    statusCard_ = new StatusCard(this);
+    statusLabel_ = statusCard_->label();
+    statusProgress_ = statusCard_->progress();
+    statusBar()->addWidget(statusCard_, 1);
+    connect(statusLabel_, &QLabel::linkActivated, this, &MainWindow::handleStatusLink);
+    statusCard_->paneRects = [this] {
+        QList<QRect> rects;
+        for (int i = 0; i < viewerGrid_->rows() * viewerGrid_->columns(); ++i) {
+            QWidget* pane = viewerGrid_->pane(i);
+            if (pane && pane->isVisible() && pane->width() > 40 && pane->height() > 40)
+                rects.append(QRect(pane->mapTo(this, QPoint(0, 0)), pane->size()));
+        }
+        return rects;
+    };
+}
+
+void MainWindow::handleStatusLink(const QString& link)
+{
+    if (link == QLatin1String("estacao-pronta")) {
+        auto action = std::move(pendingStationAction);
+        pendingStationAction = nullptr;
+        if (action)
+            action();
+        return;
+    }
+    static const QStringList later = {QStringLiteral("auto-evar"),     QStringLiteral("auto-angio"),
+                                      QStringLiteral("auto-chest"),    QStringLiteral("serie-chave"),
+                                      QStringLiteral("cancelar-coro"), QStringLiteral("protocolo-tela")};
+    if (later.contains(link) || link.startsWith(QLatin1String("laudo:")))
+        sayNotAvailable();
+}
+
+void MainWindow::sayNotAvailable()
+{
+    showStatusText(tr("Esta função ainda não está disponível nesta versão do Orvane Pro."));
+}
+
+QAction* MainWindow::addPendingEntry(QMenu* menu, const QString& text, const QString& objectName)
+{
+    QAction* action = menu->addAction(text);
+    if (!objectName.isEmpty())
+        action->setObjectName(objectName);
+    action->setProperty("qdIndisponivel", true);
+    connect(action, &QAction::triggered, this, &MainWindow::sayNotAvailable);
+    return action;
+}
+
+void MainWindow::showStatusText(const QString& richText, bool busy)
+{
+    if (statusLabel_)
+        statusLabel_->showText(richText, busy);
+}
+
+void MainWindow::showStatusPlain(const QString& text, bool busy)
+{
+    if (statusLabel_)
+        statusLabel_->showPlain(text, busy);
+}
+
+void MainWindow::showBusyBar(int done, int total)
+{
+    if (!statusProgress_)
+        return;
+    statusProgress_->setRange(0, std::max(total, 0));
+    if (total > 0)
+        statusProgress_->setValue(std::min(done, total));
+    statusProgress_->show();
+}
+
+void MainWindow::hideBusyBar()
+{
+    if (statusProgress_)
+        statusProgress_->hide();
+}
+
+} // namespace qd::app

@@ -1,0 +1,388 @@
+// The View menu ("&Exibir"): commands on the active pane, series stepping,
+// docks, the one exclusive group of grid layouts, special layouts and modes,
+// and the switches of the window.
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
+#include "app/theme/theme_mode.h"
+#include "db/panel/database_panel.h"
+#include "view/overlay/presentation.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTimer>
+
+namespace qd::app {
+namespace {
+
+struct GridRow
+{
+    int rows;
+    int columns;
+};
+constexpr GridRow kGridLayouts[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 3}, {3, 1},
+                                    {2, 3}, {3, 2}, {1, 4}, {2, 4}, {3, 3}, {3, 4}};
+
+} // namespace
+
+bool MainWindow::modeOn() const
+{
+    // MPR, 3D, cinematic 3D and station layouts arrive with their subsystems;
+    // until then the grid is always plain.
+    return false;
+}
+
+void MainWindow::runOnActiveView(const std::function<void(qd::view::SliceView*)>& command)
+{
+    qd::view::SliceView* view = activeView();
+    if (view && view->hasVolume())
+        command(view);
+}
+
+void MainWindow::buildViewMenu()
+{
+    viewMenu_ = menuBar()->addMenu(tr("&Exibir"));
+    viewMenu_->setObjectName(QStringLiteral("menuExibir"));
+    QMenu* m = viewMenu_;
+    const auto withKeys = [this](QAction* a, const QList<QKeySequence>& keys) {
+        a->setShortcuts(keys);
+        // Single keys must not steal the study list's navigation on the home
+        // page: they act on the viewer only.
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        viewerGrid_->addAction(a);
+        return a;
+    };
+
+    QAction* reset = m->addAction(tr("Restaurar quadro"));
+    reset->setObjectName(QStringLiteral("restaurarQuadro"));
+    withKeys(reset, {QKeySequence(Qt::Key_Space)});
+    connect(reset, &QAction::triggered, this, [this] { runOnActiveView([](auto* v) { v->resetView(); }); });
+    m->addSeparator();
+
+    struct Command
+    {
+        const char* text;
+        const char* key;
+        std::function<void(qd::view::SliceView*)> run;
+    };
+    const Command commands[] = {
+        {QT_TR_NOOP("Inverter cores"), "I", [](qd::view::SliceView* v) { v->toggleInvert(); }},
+        {QT_TR_NOOP("Espelhar na horizontal"), "H", [](qd::view::SliceView* v) { v->flipHorizontal(); }},
+        {QT_TR_NOOP("Espelhar na vertical"), "V", [](qd::view::SliceView* v) { v->flipVertical(); }},
+        {QT_TR_NOOP("Girar 90° à esquerda"), "L", [](qd::view::SliceView* v) { v->rotateQuarterTurns(-1); }},
+        {QT_TR_NOOP("Girar 90° à direita"), "Shift+L",
+         [](qd::view::SliceView* v) { v->rotateQuarterTurns(1); }},
+    };
+    for (const Command& c : commands) {
+        QAction* a = m->addAction(tr(c.text));
+        withKeys(a, {QKeySequence(QString::fromLatin1(c.key))});
+        auto run = c.run;
+        connect(a, &QAction::triggered, this, [this, run] { runOnActiveView(run); });
+    }
+    const struct
+    {
+        const char* name;
+        const char* key;
+        int value;
+    } orientations[] = {
+        {QT_TR_NOOP("Axial"), "A", 2}, {QT_TR_NOOP("Sagital"), "X", 0}, {QT_TR_NOOP("Coronal"), "C", 1}};
+    for (const auto& o : orientations) {
+        QAction* a = m->addAction(tr("Orientação: %1").arg(tr(o.name)));
+        a->setObjectName(QStringLiteral("orientacao-%1").arg(o.value));
+        withKeys(a, {QKeySequence(QString::fromLatin1(o.key))});
+        const int value = o.value;
+        connect(a, &QAction::triggered, this, [this, value] { setActiveOrientation(value); });
+    }
+    m->addSeparator();
+    QAction* previous = m->addAction(tr("Série anterior"));
+    previous->setObjectName(QStringLiteral("serieAnterior"));
+    withKeys(previous, {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
+    connect(previous, &QAction::triggered, this, &MainWindow::showPreviousSeries);
+    QAction* next = m->addAction(tr("Próxima série"));
+    next->setObjectName(QStringLiteral("proximaSerie"));
+    withKeys(next, {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_PageDown)});
+    connect(next, &QAction::triggered, this, &MainWindow::showNextSeries);
+    addPendingEntry(m, tr("Buscar série na coluna"), QStringLiteral("buscarSerie"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    addPendingEntry(m, tr("Copiar imagem"), QStringLiteral("copiarImagem"))->setShortcut(QKeySequence::Copy);
+    QAction* overlay = m->addAction(tr("Mostrar informações na imagem"));
+    overlay->setObjectName(QStringLiteral("mostrar-informacoes"));
+    overlay->setCheckable(true);
+    overlay->setChecked(true);
+    withKeys(overlay, {QKeySequence(QStringLiteral("Shift+I"))});
+    QAction* seriesToggle = seriesDock_->toggleViewAction();
+    seriesToggle->setText(tr("Séries"));
+    m->addAction(seriesToggle);
+    QAction* list = m->addAction(tr("Lista de estudos"));
+    list->setObjectName(QStringLiteral("listaEstudos"));
+    connect(list, &QAction::triggered, this, &MainWindow::showDatabasePage);
+    addPendingEntry(m, tr("Exames com achado crítico primeiro"), QStringLiteral("achadosCriticosPrimeiro"));
+    addPendingEntry(m, tr("Exames por prioridade e prazo primeiro"),
+                    QStringLiteral("prioridadePrazoPrimeiro"));
+    addPendingEntry(m, tr("Só exames atrasados e vencendo"), QStringLiteral("filaUrgentesAtrasados"));
+    addPendingEntry(m, tr("Ir para a lista de exames"), QStringLiteral("filaFocarLista"));
+    if (!autoReportWindow_) {
+        addPendingEntry(m, tr("Próximo exame da lista"), QStringLiteral("filaLeituraProximo"));
+        addPendingEntry(m, tr("Exame anterior da lista"), QStringLiteral("filaLeituraAnterior"));
+    }
+    QAction* pacsToggle = pacsDock_->toggleViewAction();
+    pacsToggle->setText(tr("Rede DICOM (PACS)"));
+    m->addAction(pacsToggle);
+    connect(pacsToggle, &QAction::toggled, this, [this](bool on) { pacsDockWanted_ = on; });
+    m->addSeparator();
+
+    layoutGroup_ = new QActionGroup(this);
+    layoutGroup_->setExclusive(true);
+    int position = 0;
+    for (const GridRow& g : kGridLayouts) {
+        ++position;
+        QAction* a = m->addAction(tr("Layout %1 × %2").arg(g.rows).arg(g.columns));
+        a->setCheckable(true);
+        a->setData(QPoint(g.columns, g.rows));
+        layoutGroup_->addAction(a);
+        addAction(a);
+        if (position <= 4)
+            a->setShortcut(QKeySequence(QStringLiteral("Alt+%1").arg(position)));
+        if (position == 1) {
+            a->setObjectName(QStringLiteral("layout-1x1"));
+            a->setChecked(true);
+            layout1x1_ = a;
+            currentLayoutAction_ = a;
+        }
+        const int rows = g.rows;
+        const int columns = g.columns;
+        connect(a, &QAction::triggered, this, [this, a, rows, columns] {
+            setGridLayout(rows, columns);
+            currentLayoutAction_ = a;
+        });
+    }
+    for (const char* text :
+         {QT_TR_NOOP("Layout 1 grande + 2 à direita"), QT_TR_NOOP("Layout 2 à esquerda + 1 grande"),
+          QT_TR_NOOP("Layout 1 grande em cima + 3 embaixo"), QT_TR_NOOP("Layout 1 grande + 3 à direita"),
+          QT_TR_NOOP("Layout 1 grande em cima + 2 embaixo"),
+          QT_TR_NOOP("Layout 2 em cima + 1 grande embaixo"),
+          QT_TR_NOOP("Layout 2×2 com a coluna da esquerda larga"),
+          QT_TR_NOOP("Layout 2×2 com a coluna da direita larga")}) {
+        QAction* a = m->addAction(tr(text));
+        a->setCheckable(true);
+        layoutGroup_->addAction(a);
+        // Special layouts arrive with the grid's layout engine: say so and
+        // keep the mark on what the grid shows.
+        connect(a, &QAction::triggered, this, [this] {
+            sayNotAvailable();
+            if (currentLayoutAction_)
+                currentLayoutAction_->setChecked(true);
+        });
+    }
+    const struct
+    {
+        const char* text;
+        const char* key;
+        const char* name;
+    } modes[] = {{QT_TR_NOOP("MPR: axial, coronal e sagital"), "Alt+5", "modoMpr"},
+                 {QT_TR_NOOP("MPR + 3D"), "Alt+6", "modoMpr3d"},
+                 {QT_TR_NOOP("3D (volume rendering)"), "Alt+7", "modoVolume3d"},
+                 {QT_TR_NOOP("3D cinematográfico (TC)"), "Alt+8", "modoCinematico3d"}};
+    for (const auto& mode : modes) {
+        QAction* a = m->addAction(tr(mode.text));
+        a->setObjectName(QString::fromLatin1(mode.name));
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(QString::fromLatin1(mode.key)));
+        layoutGroup_->addAction(a);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] {
+            triggerModeEntry(a, [this] {
+                sayNotAvailable();
+                return false;
+            });
+        });
+    }
+    for (QAction* a : layoutGroup_->actions())
+        connect(a, &QAction::triggered, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                // The floating view controls follow the layout (later issue).
+            });
+        });
+    addPendingEntry(m, tr("Voltar aos planos ortogonais (desfaz o oblíquo)"),
+                    QStringLiteral("planosOrtogonais"))
+        ->setShortcut(QKeySequence(QStringLiteral("Alt+0")));
+    QAction* sync = m->addAction(tr("Sincronizar fatias do mesmo estudo"));
+    sync->setObjectName(QStringLiteral("sincronizarFatias"));
+    sync->setCheckable(true);
+    sync->setChecked(true);
+    withKeys(sync, {QKeySequence(QStringLiteral("T"))});
+    QAction* lines = m->addAction(tr("Linhas de referência"));
+    lines->setObjectName(QStringLiteral("linhasReferencia"));
+    lines->setCheckable(true);
+    lines->setChecked(true);
+    QAction* syncWl = m->addAction(tr("Sincronizar janela/nível entre os quadros"));
+    syncWl->setObjectName(QStringLiteral("sincronizarJanela"));
+    syncWl->setCheckable(true);
+    syncWl->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+J")));
+    addAction(syncWl);
+    QAction* propagate = m->addAction(tr("Propagar ajustes entre séries"));
+    propagate->setObjectName(QStringLiteral("propagarAjustes"));
+    propagate->setCheckable(true);
+    propagate->setChecked(QSettings().value(QStringLiteral("propagar/ajustes"), false).toBool());
+    propagate->setShortcuts({QKeySequence(QStringLiteral("Ctrl+G")), QKeySequence(QStringLiteral("Meta+G"))});
+    addAction(propagate);
+    connect(propagate, &QAction::toggled, this,
+            [](bool on) { QSettings().setValue(QStringLiteral("propagar/ajustes"), on); });
+    connect(propagate, &QAction::triggered, sync, [sync](bool on) { sync->setChecked(on); });
+    connect(sync, &QAction::triggered, propagate, [propagate](bool on) {
+        if (propagate->isChecked() != on)
+            propagate->setChecked(on);
+    });
+    addPendingEntry(m, tr("Comparar com o exame anterior"), QStringLiteral("comparar-anterior"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    addPendingEntry(m, tr("Medir no anterior (medida do exame atual)"), QStringLiteral("medir-anterior"));
+    QAction* anonymous = m->addAction(tr("Modo anônimo (anonimização dos dados dos pacientes)"));
+    anonymous->setObjectName(QStringLiteral("modoApresentacao"));
+    anonymous->setCheckable(true);
+    anonymous->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+A")));
+    anonymous->setToolTip(
+        tr("Modo anônimo: nome fictício no lugar do paciente e clínica genérica, em todos os exames "
+           "abertos até desligar. Os dados do exame não mudam."));
+    addAction(anonymous);
+    {
+        const QSignalBlocker block(anonymous);
+        anonymous->setChecked(QSettings().value(QStringLiteral("apresentacao/ativo"), false).toBool());
+    }
+    connect(anonymous, &QAction::toggled, this, [this](bool on) {
+        qd::view::setPresentationMode(on);
+        QSettings().setValue(QStringLiteral("apresentacao/ativo"), on);
+        fillSeriesColumn();
+        if (databasePanel_)
+            databasePanel_->refresh(QString());
+        if (on)
+            showStatusText(tr("Modo anônimo ligado: paciente e clínica fictícios em todos os exames."));
+        else
+            showStatusText(QString());
+    });
+    ThemeMode::instance()->addLightThemeAction(this, m);
+    QAction* overlay60 = m->addAction(tr("Mostrar overlay DICOM (60xx)"));
+    overlay60->setObjectName(QStringLiteral("overlayDicom60xx"));
+    overlay60->setCheckable(true);
+    overlay60->setChecked(QSettings().value(QStringLiteral("overlay/dicom60xx"), true).toBool());
+    qd::view::setShowDicomOverlayPlanes(overlay60->isChecked());
+    connect(overlay60, &QAction::toggled, this, [this](bool on) {
+        QSettings().setValue(QStringLiteral("overlay/dicom60xx"), on);
+        qd::view::setShowDicomOverlayPlanes(on);
+        for (int i = 0; i < kPanes; ++i)
+            if (auto* v = viewerGrid_->pane(i); v && v->hasVolume())
+                v->refreshDicomOverlayPlanes();
+    });
+    m->addSeparator();
+    addPendingEntry(m, tr("Abrir janela em outro monitor"), QStringLiteral("abrirOutroMonitor"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    addPendingEntry(m, tr("Enviar série selecionada para a outra tela"),
+                    QStringLiteral("enviarSerieOutraTela"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+    addPendingEntry(m, tr("Enviar estudo para a outra tela"), QStringLiteral("enviarEstudoOutraTela"));
+    addPendingEntry(m->addMenu(tr("Enviar série para o monitor")), tr("Nenhum outro monitor"), QString());
+    addPendingEntry(m, tr("Lista local numa janela própria (para outra tela)"),
+                    QStringLiteral("listaJanelaPropria"));
+    m->addSeparator();
+    addPendingEntry(m, tr("Tags DICOM da imagem..."), QStringLiteral("tagsDicom"))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+}
+
+void MainWindow::triggerModeEntry(QAction* entry, const std::function<bool()>& enter)
+{
+    // A mode entry that triggers a layout entry must never trigger itself
+    // again from its own handler.
+    if (modeEntryRunning_)
+        return;
+    modeEntryRunning_ = true;
+    if (entry == currentLayoutAction_ && modeOn()) {
+        QAction* target = layoutBeforeMode_ && layoutBeforeMode_ != entry ? layoutBeforeMode_ : layout1x1_;
+        target->setChecked(true);
+        target->trigger();
+        modeEntryRunning_ = false;
+        return;
+    }
+    QAction* remember = modeOn() ? layoutBeforeMode_ : currentLayoutAction_;
+    // Only a layout entry is remembered: a mode entry there would bring the
+    // user back into the mode.
+    if (remember && !remember->data().isValid())
+        remember = layout1x1_;
+    if (enter()) {
+        layoutBeforeMode_ = remember;
+        currentLayoutAction_ = entry;
+    } else if (currentLayoutAction_) {
+        currentLayoutAction_->setChecked(true);
+    }
+    modeEntryRunning_ = false;
+}
+
+void MainWindow::setGridLayout(int rows, int columns)
+{
+    applyGridLayout(rows, columns);
+    // Empty panes of the new layout get the series not yet in view.
+    std::vector<bool> used(seriesList_.size(), false);
+    const int panes = viewerGrid_->rows() * viewerGrid_->columns();
+    for (int i = 0; i < panes; ++i)
+        if (paneSeries_[i] >= 0 && paneSeries_[i] < static_cast<int>(used.size()))
+            used[paneSeries_[i]] = true;
+    std::size_t next = 0;
+    for (int i = 0; i < panes; ++i) {
+        if (paneSeries_[i] >= 0)
+            continue;
+        while (next < used.size() && used[next])
+            ++next;
+        if (next >= used.size())
+            break;
+        used[next] = true;
+        loadSeries(static_cast<int>(next), {}, i);
+    }
+}
+
+void MainWindow::setActiveOrientation(int value)
+{
+    qd::view::SliceView* view = activeView();
+    if (modeOn() || !view || !view->hasVolume() || view->sliceCount() < 2) {
+        showStatusText(tr("A orientação precisa de uma série com várias imagens (fora do MPR)."));
+        return;
+    }
+    const int axis = 2 - value;
+    const int blocks = view->volume().inclinationBlocks;
+    if (blocks == 0 || axis == 2) {
+        view->setOrientation(axis);
+        return;
+    }
+    showStatusText(
+        tr("%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia distorcido).")
+            .arg(tr("Reconstrução"))
+            .arg(blocks));
+}
+
+void MainWindow::showPreviousSeries()
+{
+    if (seriesList_.empty() || modeOn())
+        return;
+    const int active = viewerGrid_->activePane();
+    const int current = active >= 0 && active < kPanes ? paneSeries_[active] : -1;
+    const int last = static_cast<int>(seriesList_.size()) - 1;
+    const int target = current < 1 ? 0 : std::min(current - 1, last);
+    if (target != current)
+        runWithBusyFlag([this, target, active] { loadSeries(target, {}, active); });
+}
+
+void MainWindow::showNextSeries()
+{
+    if (seriesList_.empty() || modeOn())
+        return;
+    const int active = viewerGrid_->activePane();
+    const int current = active >= 0 && active < kPanes ? paneSeries_[active] : -1;
+    const int last = static_cast<int>(seriesList_.size()) - 1;
+    const int target = std::min(current + 1, last);
+    if (target != current)
+        runWithBusyFlag([this, target, active] { loadSeries(target, {}, active); });
+}
+
+} // namespace qd::app

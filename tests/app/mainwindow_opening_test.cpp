@@ -1,0 +1,252 @@
+// The real main window opening studies offscreen: a folder, a DICOMDIR, a
+// study of the database, the progress texts, a stale request and the stop.
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
+#include "app/opening/open_progress_session.h"
+#include "db/panel/database_panel.h"
+#include "db/study_database.h"
+#include "dicom/scan/file_scan.h"
+#include "tests/app/startup_env.h"
+#include "tools/samplegen/sample_generator.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QListWidget>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qd::app::MainWindow;
+namespace sg = qd::tools::samplegen;
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// A private data folder and a few small studies written once per test.
+class Opening : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        ct_ = writeCt("ct", "orvane-ct", 40);
+        other_ = writeCt("outro", "outro-ct", 24);
+        second_ = writeCt("ct2", "orvane-ct", 24, 2);
+    }
+    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
+
+    QString writeCt(const char* name, const char* seed, int slices, int seriesNumber = 1)
+    {
+        sg::CtOptions o;
+        o.columns = 128;
+        o.rows = 128;
+        o.slices = slices;
+        o.seed = seed;
+        o.seriesNumber = seriesNumber;
+        const QString folder = dir_.filePath(QString::fromLatin1(name));
+        const auto r = sg::writeCt(o, std::filesystem::u8path(folder.toStdString()));
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        files_[name] = r.files;
+        return folder;
+    }
+
+    QTemporaryDir dir_;
+    QString ct_;
+    QString other_;
+    QString second_; // a second series of the first study
+    std::map<std::string, std::vector<std::filesystem::path>> files_;
+};
+
+TEST_F(Opening, FolderOpensIntoTheFirstPaneAndFillsTheSeriesColumn)
+{
+    MainWindow window;
+    int calls = 0;
+    bool outcome = false;
+    window.openPaths(
+        {ct_}, [&](bool ok) { ++calls, outcome = ok; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    EXPECT_TRUE(outcome);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(window.viewerGrid()->pane(0)->hasVolume());
+    EXPECT_EQ(window.viewerGrid()->pane(0)->sliceCount(), 40);
+    EXPECT_EQ(window.centralStack()->currentWidget(), window.viewerGrid());
+    EXPECT_EQ(window.seriesThumbs()->count(), 1);
+    EXPECT_EQ(window.paneSeries()[0], 0);
+    // The session ends by itself once the pane is done.
+    EXPECT_TRUE(waitFor([&] { return !window.openInProgress(); }, 2000));
+}
+
+TEST_F(Opening, DicomdirAndEmptyFoldersAndFiles)
+{
+    const QString set = dir_.filePath(QStringLiteral("conjunto"));
+    const auto r = sg::writeFileSet(files_["ct"], std::filesystem::u8path(set.toStdString()));
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const QString empty = dir_.filePath(QStringLiteral("vazia"));
+    QDir().mkpath(empty);
+
+    MainWindow window;
+    struct Case
+    {
+        QStringList paths;
+        bool ok;
+    } cases[] = {
+        {{set + QStringLiteral("/DICOMDIR")}, true},
+        {{empty}, false},
+        {{dir_.filePath(QStringLiteral("nada.dcm"))}, false},
+        {{QString::fromStdString(files_["outro"][0].string()),
+          QString::fromStdString(files_["outro"][1].string())},
+         true},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        bool outcome = !c.ok;
+        window.openPaths(
+            c.paths, [&](bool ok) { ++calls, outcome = ok; }, false);
+        ASSERT_TRUE(waitFor([&] { return calls > 0; })) << c.paths.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(outcome, c.ok) << c.paths.join(QLatin1Char(' ')).toStdString();
+        if (!c.ok) {
+            EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("Nenhuma imagem DICOM encontrada."));
+        }
+    }
+    EXPECT_EQ(window.viewerGrid()->pane(0)->sliceCount(), 2); // the two loose files
+}
+
+TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)
+{
+    {
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+        for (const QString& folder : {ct_, other_})
+            ASSERT_GT(
+                db.addSeries(qd::dicom::scanFolder(std::filesystem::u8path(folder.toStdString()), {}, 0)), 0);
+    }
+    const auto uidOf = [](const QString& folder) {
+        return QString::fromStdString(
+            qd::dicom::scanFolder(std::filesystem::u8path(folder.toStdString()), {}, 0).front().studyUid);
+    };
+    const QString first = uidOf(ct_);
+    const QString second = uidOf(other_);
+
+    MainWindow window;
+    // Two studies asked for in a row: only the second opens.
+    emit window.databasePanel()->studyActivated(first);
+    window.openStudyQuick(second);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
+    waitFor([] { return false; }, 300);
+    ASSERT_FALSE(window.seriesList().empty());
+    EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second);
+    EXPECT_EQ(window.viewerGrid()->pane(0)->sliceCount(), 24);
+
+    // A folder opening overtaken by a study of the database is dropped too.
+    int calls = 0;
+    window.openPaths(
+        {ct_}, [&](bool) { ++calls; }, false);
+    window.openStudyQuick(second);
+    waitFor([] { return false; }, 1500);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second);
+
+    window.openStudyQuick(QStringLiteral("1.2.3.4.nao.existe"));
+    ASSERT_TRUE(waitFor(
+        [&] { return window.statusLabel()->text() == QStringLiteral("O estudo não tem séries no banco."); }));
+    EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second); // panes untouched
+}
+
+TEST_F(Opening, ModalityLayoutStaggersThePanesAndTheStopCancels)
+{
+    QSettings().setValue(QStringLiteral("layout/modalidade/CT"), QStringLiteral("1x2"));
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {ct_, second_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    EXPECT_EQ(window.viewerGrid()->columns(), 2);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(1)->hasVolume(); }));
+    EXPECT_FALSE(window.stagger().active);
+
+    // The stop during an opening: loading panes are cancelled, the panes keep
+    // what they show, the status bar says so.
+    window.beginOpenProgress(false);
+    window.openProgressStudy(window.seriesList().front().studyUid);
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    window.openProgressPane(1, 10, flag);
+    window.interruptOpening();
+    EXPECT_FALSE(window.openInProgress());
+    EXPECT_EQ(window.paneSeries()[1], 1);
+    EXPECT_EQ(window.statusBar()->currentMessage(),
+              QStringLiteral("Abertura interrompida: clique numa série da coluna para abrir."));
+    QSettings().remove(QStringLiteral("layout/modalidade/CT"));
+}
+
+TEST_F(Opening, MalformedModalityLayoutsAreIgnored)
+{
+    MainWindow window;
+    for (const char* value : {"0x2", "2x", "2x2x2", "ax1"}) {
+        QSettings().setValue(QStringLiteral("layout/modalidade/CT"), QString::fromLatin1(value));
+        int calls = 0;
+        window.openPaths(
+            {ct_}, [&](bool) { ++calls; }, false);
+        ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+        EXPECT_EQ(window.viewerGrid()->rows() * window.viewerGrid()->columns(), 1) << value;
+    }
+    QSettings().remove(QStringLiteral("layout/modalidade/CT"));
+}
+
+TEST_F(Opening, SeriesStepsStopAtTheEndsAndModeEntriesReturn)
+{
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {ct_, second_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    ASSERT_EQ(window.seriesList().size(), 2u);
+    QAction* next = window.findChild<QAction*>(QStringLiteral("proximaSerie"));
+    QAction* previous = window.findChild<QAction*>(QStringLiteral("serieAnterior"));
+    ASSERT_TRUE(next && previous);
+    previous->trigger(); // already on the first: nothing
+    EXPECT_EQ(window.paneSeries()[0], 0);
+    next->trigger();
+    EXPECT_EQ(window.paneSeries()[0], 1);
+    next->trigger(); // on the last: nothing
+    EXPECT_EQ(window.paneSeries()[0], 1);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->sliceCount() == 24; }));
+
+    // A mode that cannot start keeps the layout mark where it was, and a
+    // second choice of it cannot loop.
+    QAction* mpr = window.findChild<QAction*>(QStringLiteral("modoMpr"));
+    QAction* one = window.findChild<QAction*>(QStringLiteral("layout-1x1"));
+    ASSERT_TRUE(mpr && one);
+    mpr->trigger();
+    mpr->trigger();
+    EXPECT_TRUE(one->isChecked());
+}
+
+TEST_F(Opening, StatusLineEscapesDataAndRunsThePendingStationOnce)
+{
+    MainWindow window;
+    window.statusLabel()->showPlain(QStringLiteral("<a href=\"laudo:x\">Fulano</a>"));
+    EXPECT_TRUE(window.statusLabel()->text().startsWith(QStringLiteral("&lt;a")));
+    int runs = 0;
+    window.pendingStationAction = [&] { ++runs; };
+    window.handleStatusLink(QStringLiteral("estacao-pronta"));
+    window.handleStatusLink(QStringLiteral("estacao-pronta"));
+    EXPECT_EQ(runs, 1);
+    window.handleStatusLink(QStringLiteral("qualquer"));
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace

@@ -1,0 +1,952 @@
+// Slice view measurements: the list, picking, editing, undo, placing with the
+// mouse tools and the overlay of handles drawn before every render.
+#include "view/measure/label_text.h"
+#include "view/measure/measure_math.h"
+#include "view/measure/outline.h"
+#include "view/render/label_layout.h"
+#include "view/slice_view.h"
+
+#include <QSettings>
+#include <QUuid>
+
+#include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkCoordinate.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace qd::view {
+namespace {
+
+using qd::measure::Measurement;
+using P2 = std::array<double, 2>;
+
+double segmentDistance(const P2& p, const P2& a, const P2& b)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy));
+}
+
+bool regionType(int type)
+{
+    return (type >= 2 && type <= 5) || type == 10;
+}
+
+// Puts points and cells (polygons or lines) with optional cell colours into a
+// 2D actor's mapper input.
+void setShape(vtkActor2D* actor, vtkPoints* points, vtkCellArray* cells, vtkUnsignedCharArray* colours,
+              bool filled)
+{
+    auto poly = vtkSmartPointer<vtkPolyData>::New();
+    poly->SetPoints(points);
+    if (filled)
+        poly->SetPolys(cells);
+    else
+        poly->SetLines(cells);
+    if (colours)
+        poly->GetCellData()->SetScalars(colours);
+    auto* mapper = vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper());
+    mapper->SetInputData(poly);
+    mapper->SetScalarVisibility(colours != nullptr);
+    actor->SetVisibility(cells->GetNumberOfCells() > 0);
+}
+
+void addColour(vtkUnsignedCharArray* colours, const Rgb& c, vtkIdType cellsAdded)
+{
+    const unsigned char rgb[3] = {static_cast<unsigned char>(std::lround(std::clamp(c[0], 0.0, 1.0) * 255)),
+                                  static_cast<unsigned char>(std::lround(std::clamp(c[1], 0.0, 1.0) * 255)),
+                                  static_cast<unsigned char>(std::lround(std::clamp(c[2], 0.0, 1.0) * 255))};
+    for (vtkIdType i = 0; i < cellsAdded; ++i)
+        colours->InsertNextTypedTuple(rgb);
+}
+
+vtkSmartPointer<vtkUnsignedCharArray> colourArray()
+{
+    auto a = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    a->SetNumberOfComponents(3);
+    return a;
+}
+
+// For a segment a→b: n = (−cy, cx) / L is its normal (c turned by +90°).
+std::array<double, 2> segmentNormal(const P2& a, const P2& b, double& length)
+{
+    const double cx = b[0] - a[0], cy = b[1] - a[1];
+    length = std::hypot(cx, cy);
+    return length > 0 ? std::array<double, 2>{-cy / length, cx / length} : std::array<double, 2>{0, 0};
+}
+
+} // namespace
+
+// Six knee points from the drawn base: perpendiculars of 0.35 L at 35 % and
+// 65 % of it.
+std::vector<qd::measure::Point2> kneeTemplate(const qd::measure::Point2& a, const qd::measure::Point2& b)
+{
+    double L = 0;
+    const auto n = segmentNormal(a, b, L);
+    const P2 c{b[0] - a[0], b[1] - a[1]};
+    const P2 f1{a[0] + 0.35 * c[0], a[1] + 0.35 * c[1]};
+    const P2 f2{a[0] + 0.65 * c[0], a[1] + 0.65 * c[1]};
+    if (!(L > 0))
+        return {a, b, a, a, a, a};
+    return {a,  b,
+            f1, {f1[0] + 0.35 * L * n[0], f1[1] + 0.35 * L * n[1]},
+            f2, {f2[0] + 0.35 * L * n[0], f2[1] + 0.35 * L * n[1]}};
+}
+
+// The long axis with a perpendicular short axis of half its length through
+// its middle.
+std::vector<qd::measure::Point2> lengthWidthCross(const qd::measure::Point2& a, const qd::measure::Point2& b)
+{
+    double L = 0;
+    const auto n = segmentNormal(a, b, L);
+    if (!(L > 0))
+        return {a, b, a, a};
+    const P2 m{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
+    return {a, b, {m[0] + L / 4 * n[0], m[1] + L / 4 * n[1]}, {m[0] - L / 4 * n[0], m[1] - L / 4 * n[1]}};
+}
+
+// Two corners of the box and two markers on the ellipse's rim: new markers
+// at ±30 degrees, existing ones moved back onto the rim.
+void placeEllipseRimMarkers(std::vector<qd::measure::Point2>& p)
+{
+    if (p.size() < 2)
+        return;
+    const P2 k{(p[0][0] + p[1][0]) / 2, (p[0][1] + p[1][1]) / 2};
+    const double ax = std::abs(p[1][0] - p[0][0]) / 2, ay = std::abs(p[1][1] - p[0][1]) / 2;
+    if (p.size() < 4) {
+        p.resize(2);
+        p.push_back({k[0] + 0.8660254037844387 * ax, k[1] - 0.49999999999999994 * ay});
+        p.push_back({k[0] + 0.8660254037844387 * ax, k[1] + 0.49999999999999994 * ay});
+        return;
+    }
+    for (std::size_t i = 2; i < 4; ++i) {
+        if (ax > 0 && ay > 0) {
+            const double t = std::atan2((p[i][1] - k[1]) / ay, (p[i][0] - k[0]) / ax);
+            p[i] = {k[0] + ax * std::cos(t), k[1] + ay * std::sin(t)};
+        } else {
+            p[i] = k;
+        }
+    }
+}
+
+namespace {} // namespace
+
+std::vector<std::array<double, 2>> SliceView::outlineOf(const Measurement& m) const
+{
+    return measurementOutline(m, true);
+}
+
+bool SliceView::onCurrentPlane(const Measurement& m) const
+{
+    return measurementVisibleOn(m, axis_, slice_);
+}
+
+vtkImageData* SliceView::measurementSourceImage() const
+{
+    // Statistics read the volume's own voxels of the shown phase, never the
+    // display-filtered picture.
+    if (phase_ >= 0 && phase_ < static_cast<int>(volume_.phaseImages.size()) && volume_.phaseImages[phase_])
+        return volume_.phaseImages[phase_];
+    return volume_.image;
+}
+
+RegionStats SliceView::measurementRegionStats(const Measurement& m) const
+{
+    vtkImageData* image = measurementSourceImage();
+    if (!image || !regionType(m.type))
+        return {};
+    RegionSampling sampling;
+    sampling.slabMode = slabMode_;
+    sampling.slabThickness = slabThickness_;
+    if (oblique_) {
+        // The oblique grid has its own origin and spacing: the measurement's
+        // slice is taken on that grid and sampled through the reslice matrix.
+        sampling.sliceToWorld = resliceMatrix();
+        sampling.planeOrigin = {sliced_->GetOrigin()[0], sliced_->GetOrigin()[1], sliced_->GetOrigin()[2]};
+        sampling.planeSpacing = {sliced_->GetSpacing()[0], sliced_->GetSpacing()[1],
+                                 sliced_->GetSpacing()[2]};
+        sampling.useOwnPlaneGrid = true;
+    }
+    return regionStatistics(image, m, sampling);
+}
+
+Point3 SliceView::planeToWorld(const qd::measure::Point2& p, double depth) const
+{
+    Point3 w{0, 0, 0};
+    w[inPlaneU()] = p[0];
+    w[inPlaneV()] = p[1];
+    w[axis_] = depth;
+    return w;
+}
+
+std::array<double, 2> SliceView::worldToDisplay(const Point3& w) const
+{
+    renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
+    renderer_->WorldToDisplay();
+    double d[3];
+    renderer_->GetDisplayPoint(d);
+    return {d[0], d[1]};
+}
+
+double SliceView::measurementDepth(const Measurement& m) const
+{
+    if (!hasVolume())
+        return 0.0;
+    const bool own = m.axis == axis_ && m.type != qd::measure::kKnee && m.type != qd::measure::kSpineLevels;
+    const int slice = own ? m.slice : slice_;
+    // Half a slice toward the camera, so the image never hides the lines.
+    return sliced_->GetOrigin()[axis_] + std::max(slice, 0) * sliced_->GetSpacing()[axis_] +
+           signedSliceSpacing();
+}
+
+void SliceView::setHoveredMeasurement(int index, int handle)
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+        index = handle = -1;
+    if (index == hoveredMeasurement_ && handle == hoveredMeasurementHandle_)
+        return;
+    hoveredMeasurement_ = index;
+    hoveredMeasurementHandle_ = handle;
+    requestRender();
+}
+
+void SliceView::setSelectedVertex(int index, int vertex)
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()) || vertex < 0 ||
+        vertex >= static_cast<int>(measurements_[index].points.size()))
+        index = vertex = -1;
+    selectedVertex_ = {index, vertex};
+    requestRender();
+}
+
+QString SliceView::measurementLabel(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(records_.size()) || !records_[index].label)
+        return {};
+    const char* text = records_[index].label->GetInput();
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+void SliceView::clearMeasurements()
+{
+    measurements_.clear();
+    labelRects_.clear();
+    selected_ = -1;
+    draggedPoint_ = -1;
+    highlighted_ = -1;
+    drawing_ = false;
+    rebuildMeasurementActors();
+}
+
+double SliceView::worldUnitsPerPixel() const
+{
+    const int h = renderer_->GetSize()[1];
+    if (h < 1)
+        return 1.0;
+    return 2.0 * renderer_->GetActiveCamera()->GetParallelScale() / h;
+}
+
+int SliceView::pickMeasurement(const std::array<double, 2>& q, int& handle) const
+{
+    const int h = renderer_->GetSize()[1];
+    const double perPixel = h >= 1 ? 2.0 * renderer_->GetActiveCamera()->GetParallelScale() / h : 1.0;
+    const double pointTol = 7.0 * perPixel;
+    const double lineTol = 5.0 * perPixel;
+    const int n = static_cast<int>(measurements_.size());
+    // points
+    int bestM = -1, bestP = -1;
+    double best = pointTol;
+    for (int i = n - 1; i >= 0; --i) {
+        const auto& m = measurements_[i];
+        if (m.axis != axis_)
+            continue;
+        bool counts = false;
+        if (m.slice == slice_)
+            counts = m.type != qd::measure::kOpenPolyline && (m.type != qd::measure::kFreehand || m.polygon);
+        else
+            counts = m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels;
+        if (!counts)
+            continue;
+        for (int k = 0; k < static_cast<int>(m.points.size()); ++k) {
+            const double d = std::hypot(m.points[k][0] - q[0], m.points[k][1] - q[1]);
+            if (d < best) {
+                best = d;
+                bestM = i;
+                bestP = k;
+            }
+        }
+    }
+    if (bestM >= 0) {
+        handle = bestP;
+        return bestM;
+    }
+    // labels
+    if (hasVolume()) {
+        Point3 w{0, 0, 0};
+        w[inPlaneU()] = q[0];
+        w[inPlaneV()] = q[1];
+        w[axis_] = sliceCoordinate();
+        renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
+        renderer_->WorldToDisplay();
+        double d[3];
+        renderer_->GetDisplayPoint(d);
+        const int rects = std::min(static_cast<int>(labelRects_.size()), n);
+        for (int i = rects - 1; i >= 0; --i) {
+            const auto& r = labelRects_[i];
+            if (!(r[2] > 0) || !onCurrentPlane(measurements_[i]))
+                continue;
+            if (d[0] >= r[0] && d[0] <= r[0] + r[2] && d[1] >= r[1] && d[1] <= r[1] + r[3]) {
+                handle = measurements_[i].type == qd::measure::kTextArrow ? -2 : -3;
+                return i;
+            }
+        }
+    }
+    // lines and region interiors
+    for (int i = n - 1; i >= 0; --i) {
+        const auto& m = measurements_[i];
+        if (!onCurrentPlane(m))
+            continue;
+        const auto outline = outlineOf(m);
+        for (std::size_t k = 0; k + 1 < outline.size(); ++k) {
+            if (segmentDistance(q, outline[k], outline[k + 1]) < lineTol) {
+                handle = -2;
+                return i;
+            }
+        }
+        const auto region = measurementRegion(m);
+        if (region.size() >= 3 && qd::measure::pointInPolygon(q, region)) {
+            handle = -2;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void SliceView::removeMeasurement(int index)
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()) || drawing_)
+        return;
+    pushMeasurementUndo();
+    selected_ = -1;
+    measurements_.erase(measurements_.begin() + index);
+    if (index < static_cast<int>(labelRects_.size()))
+        labelRects_.erase(labelRects_.begin() + index);
+    highlighted_ = -1;
+    rebuildMeasurementActors();
+    requestRender();
+    emit measurementsChanged();
+}
+
+void SliceView::setMeasurementPoints(int index, const std::vector<qd::measure::Point2>& points)
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+        return;
+    measurements_[index].points = points;
+    rebuildMeasurementActors();
+    requestRender();
+}
+
+bool SliceView::setMeasurementPointsByOwner(const std::string& ownerTag,
+                                            const std::vector<qd::measure::Point2>& points)
+{
+    for (auto& m : measurements_) {
+        if (m.ownerTag == ownerTag) {
+            m.points = points;
+            rebuildMeasurementActors();
+            requestRender();
+            emit measurementsChanged();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::array<double, 2>> SliceView::displayToPlanePoint(double x, double y) const
+{
+    if (!hasVolume())
+        return std::nullopt;
+    renderer_->SetDisplayPoint(x, y, 0.0);
+    renderer_->DisplayToWorld();
+    double w[4];
+    renderer_->GetWorldPoint(w);
+    if (w[3] == 0.0)
+        return std::nullopt;
+    return std::array<double, 2>{w[inPlaneU()] / w[3], w[inPlaneV()] / w[3]};
+}
+
+bool SliceView::addScreenMeasurement(int type, const std::vector<std::array<double, 2>>& fractions,
+                                     const QString& label)
+{
+    if (!hasVolume() || fractions.empty() || drawing_)
+        return false;
+    // Outside callers (the assistant) may pass anything: only known types and
+    // points on the view are accepted.
+    if (type < 0 || type > 14)
+        return false;
+    const int* size = window_->GetSize();
+    Measurement m;
+    m.type = type;
+    m.axis = axis_;
+    m.slice = std::max(slice_, 0);
+    m.label = label.toStdString();
+    for (const auto& f : fractions) {
+        if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || f[0] < 0 || f[0] > 1 || f[1] < 0 || f[1] > 1)
+            return false;
+        renderer_->SetDisplayPoint(f[0] * size[0], (1.0 - f[1]) * size[1], 0.0);
+        renderer_->DisplayToWorld();
+        double w[4];
+        renderer_->GetWorldPoint(w);
+        if (w[3] == 0.0)
+            return false;
+        m.points.push_back({w[inPlaneU()] / w[3], w[inPlaneV()] / w[3]});
+    }
+    normalizeMeasurementPoints(m);
+    std::size_t minimum = 2;
+    if (type == 1 || type == 4)
+        minimum = 3;
+    else if (type == 7)
+        minimum = 1;
+    else if (type == 12)
+        minimum = 4;
+    if (m.points.size() < minimum)
+        return false;
+    pushMeasurementUndo();
+    m.ownerTag = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    measurements_.push_back(std::move(m));
+    selected_ = static_cast<int>(measurements_.size()) - 1;
+    rebuildMeasurementActors();
+    requestRender();
+    emit measurementFinished(selected_);
+    return true;
+}
+
+void SliceView::normalizeMeasurementPoints(Measurement& m) const
+{
+    auto& p = m.points;
+    if (m.type == qd::measure::kKnee && p.size() != 0 && p.size() != 1 && p.size() != 6)
+        p = kneeTemplate(p[0], p[1]);
+    else if (m.type == qd::measure::kLengthWidth && p.size() == 2)
+        p = lengthWidthCross(p[0], p[1]);
+    else if (m.type == qd::measure::kEllipseAngle)
+        placeEllipseRimMarkers(p);
+}
+
+void SliceView::pushMeasurementUndo()
+{
+    undo_.push_back(measurements_);
+    if (undo_.size() > 100)
+        undo_.erase(undo_.begin());
+}
+
+bool SliceView::undoMeasurements()
+{
+    if (undo_.empty() || drawing_)
+        return false;
+    measurements_ = std::move(undo_.back());
+    undo_.pop_back();
+    selected_ = -1;
+    rebuildMeasurementActors();
+    requestRender();
+    emit measurementsChanged();
+    return true;
+}
+
+void SliceView::setMeasurementNote(int index, const QString& text)
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+        return;
+    measurements_[index].label = text.toStdString();
+    rebuildMeasurementActors();
+    requestRender();
+}
+
+void SliceView::refreshLastMeasurementActors()
+{
+    if (measurements_.empty())
+        return;
+    rebuildMeasurementActors();
+    renderer_->ResetCameraClippingRange();
+    requestRender();
+}
+
+void SliceView::setModalityOverride(const QString& text)
+{
+    if (!hasVolume() || text == modality_)
+        return;
+    modality_ = text;
+    rebuildMeasurementActors();
+    requestRender();
+}
+
+void SliceView::rebuildMeasurementActors()
+{
+    while (records_.size() > measurements_.size()) {
+        if (records_.back().label)
+            renderer_->RemoveActor2D(records_.back().label);
+        records_.pop_back();
+    }
+    records_.resize(measurements_.size());
+    if (labelRects_.size() != measurements_.size())
+        labelRects_.assign(measurements_.size(), {0, 0, 0, 0});
+
+    const double r = devicePixelRatioValue();
+    const MeasurementStyle& style = loadMeasurementStyle();
+    const double perPixel = worldUnitsPerPixel();
+    const int width = renderer_->GetSize()[0];
+    const double dpi = window_->GetDPI() > 0 ? window_->GetDPI() : 72.0;
+    int fontSize = static_cast<int>(std::lround(14.0 * r * 72.0 / dpi));
+    if (fontSize < 7)
+        fontSize = 6;
+
+    MeasurementLabelContext ctx;
+    ctx.view = this;
+    ctx.unitKind = qd::measure::unitKindForCalibration(volume_.calibration.kind);
+    ctx.modality = modality_;
+    ctx.suvFactor = volume_.petSuvFactor;
+    ctx.slabMode = slabMode_;
+    ctx.slabThickness = slabThickness_;
+    ctx.regionStats = [this](const Measurement& m) { return measurementRegionStats(m); };
+
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    auto lines = vtkSmartPointer<vtkCellArray>::New();
+    auto colours = colourArray();
+    auto arrowPoints = vtkSmartPointer<vtkPoints>::New();
+    auto arrowLines = vtkSmartPointer<vtkCellArray>::New();
+    auto arrowColours = colourArray();
+    const int n = static_cast<int>(measurements_.size());
+    for (int i = 0; i < n; ++i) {
+        // Two-point knee and length-width measures are drawn with their
+        // full templates.
+        Measurement working;
+        const bool expand =
+            (measurements_[i].type == qd::measure::kKnee ||
+             measurements_[i].type == qd::measure::kLengthWidth) &&
+            measurements_[i].points.size() == 2 &&
+            qd::measure::distance2d(measurements_[i].points[0], measurements_[i].points[1]) > 0;
+        if (expand) {
+            working = measurements_[i];
+            normalizeMeasurementPoints(working);
+        }
+        const Measurement& m = expand ? working : measurements_[i];
+        MeasureRecord& rec = records_[i];
+        rec.shown = hasVolume() && measurementVisibleOn(m, axis_, slice_);
+        rec.colour = measurementColor(m.ownerTag);
+        if (!rec.shown) {
+            if (rec.label)
+                rec.label->VisibilityOff();
+            continue;
+        }
+        const bool last = i == n - 1;
+        // A measurement just started is not drawn until its points part.
+        const bool tooShort = drawing_ && last && m.points.size() == 2 && m.type != qd::measure::kPolygon &&
+                              m.type != qd::measure::kFreehand && m.type != qd::measure::kSpineLevels &&
+                              m.type != qd::measure::kOpenPolyline &&
+                              qd::measure::distance2d(m.points[0], m.points[1]) < 3.0 * perPixel * r;
+        const double depth = measurementDepth(m);
+        rec.points.clear();
+        rec.outline.clear();
+        std::vector<qd::measure::Point2> outline;
+        if (!tooShort) {
+            for (const auto& p : m.points)
+                rec.points.push_back(planeToWorld(p, depth));
+            outline = measurementOutline(m, !(polygonPlacing_ && last));
+            for (const auto& p : outline)
+                rec.outline.push_back(planeToWorld(p, depth));
+        }
+        if (m.type == qd::measure::kFreehand)
+            rec.handles = m.polygon;
+        else if (m.type == qd::measure::kSpineLevels || m.type == qd::measure::kOpenPolyline)
+            rec.handles = false;
+        else if (m.type == qd::measure::kTextArrow)
+            rec.handles = m.points.size() >= 2;
+        else
+            rec.handles = true;
+
+        QString text;
+        rec.hasLabel = false;
+        rec.rightJustified = false;
+        if (tooShort) {
+        } else if (m.type == qd::measure::kArrow || m.type == qd::measure::kTextArrow) {
+            const std::size_t at = m.type == qd::measure::kTextArrow && m.points.size() > 1 ? 1 : 0;
+            if (at < m.points.size())
+                rec.anchor = planeToWorld(m.points[at], depth);
+            if (m.type == qd::measure::kTextArrow)
+                text = QString::fromStdString(m.label);
+            rec.hasLabel = m.type == qd::measure::kTextArrow && !text.isEmpty();
+            rec.points.clear();
+        } else if (!outline.empty()) {
+            std::size_t hi = 0, lo = 0;
+            for (std::size_t k = 1; k < outline.size(); ++k) {
+                if (outline[k][0] > outline[hi][0])
+                    hi = k;
+                if (outline[k][0] < outline[lo][0])
+                    lo = k;
+            }
+            if (m.type == qd::measure::kOpenPolyline)
+                hi = lo = outline.size() - 1;
+            const auto hiDisplay = worldToDisplay(planeToWorld(outline[hi], depth));
+            const auto loDisplay = worldToDisplay(planeToWorld(outline[lo], depth));
+            const double depthDisplay = [&] {
+                const Point3 w = planeToWorld(outline[hi], depth);
+                renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
+                renderer_->WorldToDisplay();
+                double d[3];
+                renderer_->GetDisplayPoint(d);
+                return d[2];
+            }();
+            std::array<double, 2> at;
+            if (hiDisplay[0] <= 0.6 * width) {
+                at = {hiDisplay[0] + 12.0 * r, hiDisplay[1]};
+            } else {
+                at = {loDisplay[0] - 12.0 * r, loDisplay[1]};
+                rec.rightJustified = true;
+            }
+            renderer_->SetDisplayPoint(at[0], at[1], depthDisplay);
+            renderer_->DisplayToWorld();
+            double w[4];
+            renderer_->GetWorldPoint(w);
+            if (w[3] != 0.0)
+                rec.anchor = {w[0] / w[3], w[1] / w[3], w[2] / w[3]};
+            ctx.before = std::span<const Measurement>(measurements_.data(), static_cast<std::size_t>(i));
+            text = measurementLabelText(m, ctx);
+            rec.hasLabel = true;
+        }
+
+        if (!rec.label) {
+            rec.label = vtkSmartPointer<vtkTextActor>::New();
+            rec.label->PickableOff();
+            auto* tp = rec.label->GetTextProperty();
+            tp->SetFontFamilyToArial();
+            tp->SetColor(0, 0, 0);
+            tp->SetOpacity(1.0);
+            tp->ShadowOff();
+            tp->SetLineSpacing(1.1);
+            tp->SetVerticalJustificationToCentered();
+            renderer_->AddActor2D(rec.label);
+        }
+        auto* tp = rec.label->GetTextProperty();
+        if (tp->GetFontSize() != fontSize)
+            tp->SetFontSize(fontSize);
+        if (rec.rightJustified)
+            tp->SetJustificationToRight();
+        else
+            tp->SetJustificationToLeft();
+        const QByteArray utf8 = text.toUtf8();
+        const char* current = rec.label->GetInput();
+        if (!current || utf8 != current)
+            rec.label->SetInput(utf8.constData());
+        rec.label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
+        rec.label->SetPosition(rec.anchor[0], rec.anchor[1]);
+        rec.label->GetPositionCoordinate()->SetValue(rec.anchor[0], rec.anchor[1], rec.anchor[2]);
+        rec.label->SetVisibility(rec.hasLabel && !text.isEmpty());
+
+        if (rec.outline.size() >= 2) {
+            // Arrows draw 1.3 times wider than the other outlines.
+            const bool arrow = m.type == qd::measure::kArrow;
+            std::vector<vtkIdType> ids;
+            for (const auto& w : rec.outline)
+                ids.push_back((arrow ? arrowPoints : points)->InsertNextPoint(w.data()));
+            (arrow ? arrowLines : lines)->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
+            addColour(arrow ? arrowColours : colours, rec.colour, 1);
+        }
+    }
+    const auto fill = [&](vtkActor* actor, vtkPoints* p, vtkCellArray* c, vtkUnsignedCharArray* k,
+                          double width) {
+        auto poly = vtkSmartPointer<vtkPolyData>::New();
+        poly->SetPoints(p);
+        poly->SetLines(c);
+        poly->GetCellData()->SetScalars(k);
+        auto* mapper = vtkPolyDataMapper::SafeDownCast(actor->GetMapper());
+        mapper->SetInputData(poly);
+        mapper->SetColorModeToDirectScalars();
+        mapper->SetScalarModeToUseCellData();
+        mapper->ScalarVisibilityOn();
+        actor->GetProperty()->SetLineWidth(static_cast<float>(width));
+        actor->SetVisibility(c->GetNumberOfCells() > 0);
+    };
+    fill(measureLines_, points, lines, colours, style.lineWidth * r);
+    fill(measureArrows_, arrowPoints, arrowLines, arrowColours, 1.3 * style.lineWidth * r);
+}
+
+void SliceView::refreshMeasurementVisibility()
+{
+    rebuildMeasurementActors();
+}
+
+void SliceView::updateMeasurementOverlay()
+{
+    if (!labelFrames_)
+        return;
+    const double d = devicePixelRatioValue();
+    auto framePoints = vtkSmartPointer<vtkPoints>::New();
+    auto frameCells = vtkSmartPointer<vtkCellArray>::New();
+    auto frameColours = colourArray();
+    auto leaderPoints = vtkSmartPointer<vtkPoints>::New();
+    auto leaderCells = vtkSmartPointer<vtkCellArray>::New();
+    auto handlePoints = vtkSmartPointer<vtkPoints>::New();
+    auto handleCells = vtkSmartPointer<vtkCellArray>::New();
+    auto handleColours = colourArray();
+    labelRects_.assign(records_.size(), {0, 0, 0, 0});
+
+    const int* size = renderer_->GetSize();
+    const bool dragging = draggedPoint_ >= 0;
+    std::vector<LabelBox> placed;
+    const int n = std::min(static_cast<int>(records_.size()), static_cast<int>(measurements_.size()));
+    for (int i = 0; i < n; ++i) {
+        MeasureRecord& rec = records_[i];
+        if (!rec.shown)
+            continue;
+        const Measurement& m = measurements_[i];
+
+        std::vector<Display2> pointsOnScreen;
+        for (const auto& w : rec.points)
+            pointsOnScreen.push_back(worldToDisplay(w));
+
+        if (rec.handles && i == hoveredMeasurement_ && !drawing_ && !polygonPlacing_ && !dragging) {
+            // Box-like shapes show only the handle under the pointer.
+            const bool onlyHovered = m.type == qd::measure::kRectangle || m.type == qd::measure::kEllipse ||
+                                     m.type == qd::measure::kFreehand || m.type == qd::measure::kCircle ||
+                                     m.type == qd::measure::kEllipseAngle ||
+                                     m.type == qd::measure::kLengthWidth;
+            for (int k = 0; k < static_cast<int>(pointsOnScreen.size()); ++k) {
+                if (onlyHovered && k != hoveredMeasurementHandle_)
+                    continue;
+                appendCircle(handlePoints, handleCells, pointsOnScreen[k][0], pointsOnScreen[k][1], 6 * d);
+                addColour(handleColours, rec.colour, 1);
+            }
+        }
+        if (selectedVertex_[0] == i && !drawing_ && !dragging && selectedVertex_[1] >= 0 &&
+            selectedVertex_[1] < static_cast<int>(pointsOnScreen.size())) {
+            const auto& v = pointsOnScreen[selectedVertex_[1]];
+            appendCircle(handlePoints, handleCells, v[0], v[1], 6 * d);
+            appendCircle(handlePoints, handleCells, v[0], v[1], 3 * d);
+            addColour(handleColours, rec.colour, 2);
+        }
+
+        const char* text = rec.label ? rec.label->GetInput() : nullptr;
+        if (!rec.hasLabel || !rec.label || !rec.label->GetVisibility() || !text || !*text)
+            continue;
+        // Back on its anchor to read where it would be.
+        rec.label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
+        rec.label->GetPositionCoordinate()->SetValue(rec.anchor[0], rec.anchor[1], rec.anchor[2]);
+        double wh[2] = {0, 0};
+        rec.label->GetSize(renderer_, wh);
+        std::vector<Display2> outline;
+        for (const auto& w : rec.outline)
+            outline.push_back(worldToDisplay(w));
+        if (!(wh[0] > 0) || !(wh[1] > 0))
+            continue;
+        Display2 position = worldToDisplay(rec.anchor);
+        if (!rec.movedByHand && outline.size() >= 2) {
+            LabelPlacementInput in;
+            in.anchor = position;
+            in.width = wh[0];
+            in.height = wh[1];
+            in.rightJustified = rec.rightJustified;
+            in.outline = outline;
+            in.viewportWidth = size[0];
+            in.viewportHeight = size[1];
+            in.dpr = d;
+            position = placeLabel(in, placed);
+            rec.label->GetPositionCoordinate()->SetCoordinateSystemToDisplay();
+            rec.label->GetPositionCoordinate()->SetValue(position[0], position[1], 0);
+        }
+        // The frame behind the text, in the measurement's colour.
+        const double p = 4 * d;
+        LabelBox box{position[0] - (rec.rightJustified ? wh[0] : 0.0) - p, position[1] - wh[1] / 2 - p,
+                     wh[0] + 2 * p, wh[1] + 2 * p};
+        appendRoundedBox(framePoints, frameCells, box, 4 * d);
+        addColour(frameColours, rec.colour, 1);
+        placed.push_back(box);
+        labelRects_[i] = {box.x, box.y, box.w, box.h};
+
+        Display2 from{0, 0}, to{0, 0};
+        if (nearestFrameMidpoint(pointsOnScreen, box, from, to) &&
+            std::hypot(to[0] - from[0], to[1] - from[1]) > 10 * d) {
+            for (const auto& dash : dashedLine(from, to, 2 * d, 5 * d)) {
+                const vtkIdType ids[2] = {leaderPoints->InsertNextPoint(dash[0][0], dash[0][1], 0),
+                                          leaderPoints->InsertNextPoint(dash[1][0], dash[1][1], 0)};
+                leaderCells->InsertNextCell(2, ids);
+            }
+        }
+    }
+    setShape(labelFrames_, framePoints, frameCells, frameColours, true);
+    setShape(leaderLines_, leaderPoints, leaderCells, nullptr, false);
+    leaderLines_->GetProperty()->SetLineWidth(static_cast<float>(d));
+    setShape(measureHandles_, handlePoints, handleCells, handleColours, false);
+    measureHandles_->GetProperty()->SetLineWidth(static_cast<float>(loadMeasurementStyle().lineWidth * d));
+}
+
+int SliceView::measurementTypeForTool(int tool)
+{
+    switch (tool) {
+    case 3:
+        return 0;
+    case 4:
+        return 1;
+    case 5:
+        return 2;
+    case 6:
+        return 3;
+    case 10:
+        return 4;
+    case 11:
+        return 5;
+    case 12:
+        return 6;
+    case 13:
+        return 7;
+    case 17:
+        return 8;
+    case 18:
+        return 9;
+    case 19:
+        return 10;
+    case 21:
+        return 11;
+    case 23:
+        return 12;
+    case 24:
+        return 13;
+    case 27:
+        return 14;
+    default:
+        return -1;
+    }
+}
+
+void SliceView::closePolygon()
+{
+    if (measurements_.empty())
+        return;
+    auto& pts = measurements_.back().points;
+    if (!pts.empty())
+        pts.pop_back(); // the moving point
+    bool cancel = pts.size() <= 1;
+    // Quick double presses leave repeated points at the end.
+    while (!cancel && pts.size() > 1 && qd::measure::distance2d(pts.back(), pts[pts.size() - 2]) < 1e-6) {
+        pts.pop_back();
+        cancel = pts.size() <= 1;
+    }
+    if (cancel || pts.size() <= 2) {
+        setTool(tool_);
+        return;
+    }
+    drawing_ = false;
+    polygonPlacing_ = false;
+    refreshLastMeasurementActors();
+    emit measurementFinished(static_cast<int>(measurements_.size()) - 1);
+}
+
+bool SliceView::placeMeasurementPoint(const std::array<double, 2>& q)
+{
+    if (!hasVolume() || !std::isfinite(q[0]) || !std::isfinite(q[1]))
+        return false;
+    const bool inProgress = drawing_ && !measurements_.empty();
+    if (inProgress && multiClickLabelling_) {
+        auto& m = measurements_.back();
+        m.points.push_back(q);
+        const auto names = qd::measure::splitCodeList(QString::fromStdString(m.label));
+        if (m.points.size() < static_cast<std::size_t>(names.size())) {
+            refreshLastMeasurementActors();
+            return true;
+        }
+        drawing_ = false;
+        multiClickLabelling_ = false;
+        refreshLastMeasurementActors();
+        emit measurementFinished(static_cast<int>(measurements_.size()) - 1);
+        return true;
+    }
+    if (inProgress && polygonPlacing_) {
+        auto& pts = measurements_.back().points;
+        const double tol = renderer_->GetSize()[1] >= 1 ? 8.0 * worldUnitsPerPixel() : 8.0;
+        if (pts.size() > 3 && qd::measure::distance2d(q, pts.front()) <= tol) {
+            closePolygon();
+            return true;
+        }
+        if (!pts.empty())
+            pts.back() = q;
+        pts.push_back(q);
+        refreshLastMeasurementActors();
+        return true;
+    }
+    if (inProgress && nextPressAddsPair_) {
+        measurements_.back().points.push_back(q);
+        measurements_.back().points.push_back(q);
+        nextPressAddsPair_ = false;
+        refreshLastMeasurementActors();
+        return true;
+    }
+    if (inProgress && awaitingFinalPoint_) {
+        auto& pts = measurements_.back().points;
+        if (pts.size() > 2)
+            pts[2] = q;
+        else
+            pts.push_back(q);
+        drawing_ = false;
+        awaitingFinalPoint_ = false;
+        refreshLastMeasurementActors();
+        emit measurementFinished(static_cast<int>(measurements_.size()) - 1);
+        return true;
+    }
+    const int type = measurementTypeForTool(tool_);
+    if (type < 0)
+        return false;
+    Measurement m;
+    m.type = type;
+    m.axis = axis_;
+    m.slice = std::max(slice_, 0);
+    m.points.push_back(q);
+    if (type != qd::measure::kFreehand && type != qd::measure::kOpenPolyline)
+        m.points.push_back(q);
+    if (type == qd::measure::kSpineLevels) {
+        QSettings settings;
+        const int region = std::clamp(settings.value(QStringLiteral("coluna/regiao"), 2).toInt(), 0, 2);
+        QStringList names;
+        if (region == 0)
+            for (int k = 1; k <= 7; ++k)
+                names << QStringLiteral("C%1").arg(k);
+        else if (region == 1)
+            for (int k = 1; k <= 12; ++k)
+                names << QStringLiteral("D%1").arg(k);
+        else
+            names << QStringLiteral("L1") << QStringLiteral("L2") << QStringLiteral("L3")
+                  << QStringLiteral("L4") << QStringLiteral("L5") << QStringLiteral("S1");
+        m.label = names.join(QLatin1Char(',')).toStdString();
+        if (settings.value(QStringLiteral("coluna/manual"), false).toBool()) {
+            m.points.pop_back();
+            multiClickLabelling_ = true;
+        }
+    }
+    pushMeasurementUndo();
+    highlighted_ = -1;
+    polygonPlacing_ = type == qd::measure::kPolygon;
+    m.ownerTag = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    measurements_.push_back(std::move(m));
+    drawing_ = true;
+    refreshLastMeasurementActors();
+    return true;
+}
+
+} // namespace qd::view

@@ -1,0 +1,598 @@
+// Slice view navigation: slices, phases, axes, window and level, tools, the
+// saved view state, slice stepping, contours, fitting and label layers.
+#include "view/lut/display_table.h"
+#include "view/render/render_batch.h"
+#include "view/slice_view.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkImageData.h>
+#include <vtkImageProperty.h>
+#include <vtkImageResliceMapper.h>
+#include <vtkImageSlice.h>
+#include <vtkImageStack.h>
+#include <vtkLookupTable.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace qd::view {
+namespace {
+bool gShowOverlayPlanes = false;
+} // namespace
+
+MouseSettings& mouseSettings()
+{
+    static MouseSettings settings;
+    return settings;
+}
+
+void setMouseSettings(const MouseSettings& settings)
+{
+    mouseSettings() = settings;
+}
+
+void setShowDicomOverlayPlanes(bool on)
+{
+    gShowOverlayPlanes = on;
+}
+
+bool showDicomOverlayPlanes()
+{
+    return gShowOverlayPlanes;
+}
+
+double windowedGrey(bool sigmoid, double value, double width, double center)
+{
+    const double w = std::max(width, 1e-6);
+    if (sigmoid)
+        return 255.0 / (1.0 + std::exp(-4.0 * (value - center) / w));
+    return std::clamp((value - (center - 0.5 * w)) * 255.0 / w, 0.0, 255.0);
+}
+
+void SliceView::setSlice(int index)
+{
+    const int count = sliceCount();
+    if (!hasVolume() || count <= 0)
+        return;
+    index = std::clamp(index, 0, count - 1);
+    if (index == slice_)
+        return;
+    const bool batch = !legacyPerformanceMode();
+    if (batch)
+        beginRenderBatch();
+    slice_ = index;
+    moveCameraToSlice();
+    for (const auto& m : measurements_) {
+        if ((m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels) && m.axis == axis_) {
+            refreshLastMeasurementActors();
+            break;
+        }
+    }
+    refreshMeasurementVisibility();
+    updatePlaneLines();
+    if (!contours_.empty())
+        drawContours();
+    updateOverlayText();
+    requestRender();
+    syncSliceSlider();
+    emit sliceChanged(index, count);
+    if (batch)
+        endRenderBatch();
+}
+
+void SliceView::setWindowLevel(double width, double center)
+{
+    auto* prop = slices_[0]->GetProperty();
+    // A non-finite window would turn the whole image into one colour; keep
+    // the current one instead.
+    if (!std::isfinite(width) || !std::isfinite(center))
+        return;
+    const double w = std::max(width, 1.0);
+    prop->SetColorWindow(w);
+    prop->SetColorLevel(center);
+    if (auto* table = vtkLookupTable::SafeDownCast(prop->GetLookupTable()); table && volume_.sigmoidVoi) {
+        const auto [low, high] = sigmoidTableRange(w, center);
+        table->SetTableRange(low, high);
+    }
+    updateOverlayText();
+    requestRender();
+    emit windowLevelChanged(w, center);
+}
+
+double SliceView::windowWidth() const
+{
+    return slices_[0]->GetProperty()->GetColorWindow();
+}
+
+double SliceView::windowLevel() const
+{
+    return slices_[0]->GetProperty()->GetColorLevel();
+}
+
+int SliceView::phaseCount() const
+{
+    return static_cast<int>(volume_.phaseImages.size());
+}
+
+void SliceView::setPhase(int index)
+{
+    const int n = phaseCount();
+    if (!hasVolume() || n < 2)
+        return;
+    const int i = ((index % n) + n) % n;
+    phase_ = i;
+    if (volume_.phaseImages[i])
+        volume_.image = volume_.phaseImages[i];
+    if (volume_.phaseColourImages.size() == static_cast<std::size_t>(n) && volume_.phaseColourImages[i])
+        volume_.colourImage = volume_.phaseColourImages[i];
+    mappers_[0]->SetInputData(volume_.colourImage ? volume_.colourImage.Get() : displayImage());
+    rebuildMeasurementActors();
+    updateOverlayText();
+    requestRender();
+}
+
+void SliceView::setOrientation(int axis)
+{
+    axis = std::clamp(axis, 0, 2);
+    if (axis == axis_ && !oblique_)
+        return;
+    setTool(tool_);
+    curvePoints_.clear();
+    curvePending_ = false;
+    curveActor_->VisibilityOff();
+    if (oblique_) {
+        std::array<double, 16> identity{};
+        identity[0] = identity[5] = identity[10] = identity[15] = 1.0;
+        setResliceMatrix(identity);
+    }
+    // A point to centre the new axis on: the selected measurement, or the
+    // last arrow on this slice (else the last arrow).
+    std::vector<Point3> points;
+    bool single = false;
+    if (hasVolume()) {
+        if (selected_ >= 0 && selected_ < static_cast<int>(measurements_.size())) {
+            const auto& m = measurements_[selected_];
+            if (m.type != qd::measure::kKnee && m.type != qd::measure::kSpineLevels && !m.points.empty()) {
+                std::vector<Point3> outline;
+                measurementWorldPoints(m, points, outline);
+                if ((m.type == qd::measure::kArrow || m.type == qd::measure::kTextArrow) && !points.empty())
+                    points.resize(1);
+                single = points.size() == 1;
+            }
+        }
+        if (points.empty()) {
+            const qd::measure::Measurement* pick = nullptr;
+            for (const auto& m : measurements_) {
+                if (m.type != qd::measure::kArrow || m.points.size() < 2 || m.axis < 0 || m.axis > 2)
+                    continue;
+                if (m.axis == axis_ && m.slice == slice_)
+                    pick = &m;
+            }
+            if (!pick) {
+                for (const auto& m : measurements_)
+                    if (m.type == qd::measure::kArrow && m.points.size() >= 2 && m.axis >= 0 && m.axis <= 2)
+                        pick = &m;
+            }
+            if (pick) {
+                std::vector<Point3> outline;
+                measurementWorldPoints(*pick, points, outline);
+                if (!points.empty())
+                    points.resize(1);
+                single = true;
+            }
+        }
+    }
+    axis_ = axis;
+    if (hasVolume())
+        updateReslicedGrid();
+    updateOverlayPlaneLayer();
+    slice_ = -1;
+    resetView();
+    if (!hasVolume())
+        return;
+    const int count = sliceCount();
+    const double origin = sliced_->GetOrigin()[axis_];
+    const double spacing = sliced_->GetSpacing()[axis_];
+    int target = count / 2;
+    if (!points.empty() && spacing != 0.0) {
+        double lo = points[0][axis_], hi = points[0][axis_];
+        if (!single) {
+            for (const auto& p : points) {
+                lo = std::min(lo, p[axis_]);
+                hi = std::max(hi, p[axis_]);
+            }
+        }
+        target = static_cast<int>(std::lround(((lo + hi) / 2.0 - origin) / spacing));
+        target = std::clamp(target, 0, std::max(0, count - 1));
+    }
+    setSlice(target);
+}
+
+void SliceView::resetView()
+{
+    Point3 normal, up;
+    viewNormalAndUp(normal, up);
+    auto* camera = renderer_->GetActiveCamera();
+    camera->SetFocalPoint(0, 0, 0);
+    camera->SetPosition(-normal[0], -normal[1], -normal[2]);
+    camera->SetViewUp(up[0], up[1], up[2]);
+    flippedH_ = false;
+    flippedV_ = false;
+    if (hasVolume()) {
+        double b[6];
+        sliced_->GetBounds(b);
+        renderer_->ResetCamera(b);
+    } else {
+        renderer_->ResetCamera();
+    }
+    fit_ = true;
+    fitToView();
+    moveCameraToSlice();
+    updateOrientationLabels();
+    requestRender();
+}
+
+void SliceView::moveCameraToSlice()
+{
+    if (!hasVolume())
+        return;
+    auto* camera = renderer_->GetActiveCamera();
+    double f[3], p[3];
+    camera->GetFocalPoint(f);
+    camera->GetPosition(p);
+    const double target = sliceWorldPosition();
+    const double delta = target - f[axis_];
+    f[axis_] = target;
+    p[axis_] += delta;
+    camera->SetFocalPoint(f);
+    camera->SetPosition(p);
+    renderer_->ResetCameraClippingRange();
+}
+
+void SliceView::setTool(int tool)
+{
+    if (drawing_) {
+        drawing_ = false;
+        polygonPlacing_ = false;
+        awaitingFinalPoint_ = false;
+        nextPressAddsPair_ = false;
+        multiClickLabelling_ = false;
+        if (!measurements_.empty())
+            measurements_.pop_back();
+        draggedPoint_ = -1;
+        highlighted_ = -1;
+        rebuildMeasurementActors();
+        requestRender();
+    }
+    if (tool != 9 && curvePending_) {
+        curvePending_ = false;
+        updateCurvePoints();
+        if (curvePoints_.size() >= 2)
+            emit curveFinished();
+    }
+    if (tool != tool_) {
+        endMaskBrush();
+        highlighted_ = -1;
+        if (draggedPoint_ >= 0) {
+            draggedPoint_ = -1;
+            emit smartHint(QString());
+        }
+    }
+    tool_ = tool;
+    updateOverlayText();
+    requestRender();
+}
+
+SliceViewState SliceView::viewState() const
+{
+    SliceViewState s;
+    if (!hasVolume())
+        return s;
+    s.valid = true;
+    s.axis = axis_;
+    s.slice = slice_;
+    s.phase = phase_;
+    s.windowWidth = windowWidth();
+    s.windowCenter = windowLevel();
+    s.invert = invert_;
+    s.flippedHorizontally = flippedH_;
+    s.flippedVertically = flippedV_;
+    s.fitToWindow = fit_;
+    s.colorMap = colorMap_;
+    s.oblique = oblique_;
+    if (oblique_)
+        s.resliceMatrix = resliceMatrix();
+    auto* camera = renderer_->GetActiveCamera();
+    camera->GetPosition(s.cameraPosition.data());
+    camera->GetFocalPoint(s.cameraFocalPoint.data());
+    camera->GetViewUp(s.cameraViewUp.data());
+    s.parallelScale = camera->GetParallelScale();
+    return s;
+}
+
+void SliceView::applyViewState(const SliceViewState& state)
+{
+    if (!state.valid || !hasVolume())
+        return;
+    setOrientation(state.axis);
+    if (state.oblique)
+        setResliceMatrix(state.resliceMatrix);
+    if (state.phase != phase_ && state.phase < std::max(1, phaseCount()))
+        setPhase(state.phase);
+    if (state.invert != invert_ && !volume_.colourImage) {
+        invert_ = state.invert;
+        applyLookupTable();
+    }
+    setColorMap(state.colorMap < 0 ? 0xFFFFFFFFu : static_cast<unsigned>(state.colorMap));
+    setWindowLevel(state.windowWidth, state.windowCenter);
+    setSlice(state.slice);
+    auto* camera = renderer_->GetActiveCamera();
+    camera->SetPosition(state.cameraPosition.data());
+    camera->SetFocalPoint(state.cameraFocalPoint.data());
+    camera->SetViewUp(state.cameraViewUp.data());
+    camera->SetParallelScale(state.parallelScale);
+    flippedH_ = state.flippedHorizontally;
+    flippedV_ = state.flippedVertically;
+    fit_ = state.fitToWindow;
+    renderer_->ResetCameraClippingRange();
+    rebuildMeasurementActors();
+    updatePlaneLines();
+    updateCurvePoints();
+    updateOrientationLabels();
+    requestRender();
+    emit cameraMoved();
+}
+
+void SliceView::measurementWorldPoints(const qd::measure::Measurement& m, std::vector<Point3>& points,
+                                       std::vector<Point3>& outline) const
+{
+    points.clear();
+    outline.clear();
+    if (!hasVolume() || m.axis < 0 || m.axis > 2)
+        return;
+    const int u = m.axis == 0 ? 1 : 0;
+    const int v = m.axis == 2 ? 1 : 2;
+    const double depth = sliced_->GetOrigin()[m.axis] + std::max(0, m.slice) * sliced_->GetSpacing()[m.axis];
+    auto place = [&](const std::array<double, 2>& p) {
+        Point3 w{0, 0, 0};
+        w[u] = p[0];
+        w[v] = p[1];
+        w[m.axis] = depth;
+        return w;
+    };
+    for (const auto& p : m.points)
+        points.push_back(place(p));
+    for (const auto& p : outlineOf(m))
+        outline.push_back(place(p));
+}
+
+void SliceView::updateOverlayPlaneLayer()
+{
+    if (hasVolume() && volume_.overlayMask) {
+        mappers_[3]->SetInputData(volume_.overlayMask);
+        setLayerInStack(slices_[3], true);
+        slices_[3]->SetVisibility(showDicomOverlayPlanes() && axis_ == 2 && !oblique_);
+    } else {
+        setLayerInStack(slices_[3], false);
+        mappers_[3]->SetInputData(nullptr);
+        slices_[3]->VisibilityOff();
+    }
+}
+
+void SliceView::refreshDicomOverlayPlanes()
+{
+    updateOverlayPlaneLayer();
+    requestRender();
+}
+
+void SliceView::stepSlices(int n)
+{
+    ++sliceDrawCounters().scrollSteps;
+    beginInteractiveStep();
+    const bool batch = !legacyPerformanceMode();
+    if (batch)
+        beginRenderBatch();
+    const int count = sliceCount();
+    if (hasVolume() && n != 0 && count > 0) {
+        const int current = std::max(slice_, 0);
+        const int phases = phaseCount();
+        if (phases >= 2 && axis_ == 2 && !oblique_) {
+            const long long total = static_cast<long long>(count) * phases;
+            long long p = current + static_cast<long long>(n) + static_cast<long long>(count) * phase_;
+            p = ((p % total) + total) % total;
+            const int newPhase = static_cast<int>(p / count);
+            const int newIndex = static_cast<int>(p % count);
+            if (newPhase != phase_) {
+                setPhase(newPhase);
+                setSlice(newIndex);
+                emit phaseShown(newPhase);
+            } else {
+                setSlice(newIndex);
+            }
+        } else if (mouseSettings().scrollLoops) {
+            setSlice((count + ((current + n) % count)) % count);
+        } else {
+            setSlice(current + n);
+        }
+    }
+    if (batch)
+        endRenderBatch();
+    endInteractiveStep();
+}
+
+Point3 SliceView::currentSlicePosition() const
+{
+    Point3 p{0, 0, 0};
+    p[axis_] = sliceCoordinate();
+    return worldToSlice(p);
+}
+
+void SliceView::setOverlayContours(std::vector<ContourSegment> segments)
+{
+    contours_ = std::move(segments);
+    drawContours();
+    requestRender();
+}
+
+void SliceView::drawContours()
+{
+    if (contours_.empty() && !contourActor_)
+        return;
+    if (!contourActor_) {
+        contourActor_ = vtkSmartPointer<vtkActor>::New();
+        auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+        contourActor_->SetMapper(mapper);
+        contourActor_->GetProperty()->LightingOff();
+        contourActor_->PickableOff();
+        renderer_->AddActor(contourActor_);
+    }
+    if (contours_.empty() || !hasVolume()) {
+        contourActor_->VisibilityOff();
+        return;
+    }
+    const double depth = sliceCoordinate() + 2.0 * signedSliceSpacing();
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    auto lines = vtkSmartPointer<vtkCellArray>::New();
+    auto colours = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    colours->SetNumberOfComponents(3);
+    for (const auto& s : contours_) {
+        Point3 a = sliceToWorld(s.p0);
+        Point3 b = sliceToWorld(s.p1);
+        a[axis_] = depth;
+        b[axis_] = depth;
+        const vtkIdType ids[2] = {points->InsertNextPoint(a.data()), points->InsertNextPoint(b.data())};
+        lines->InsertNextCell(2, ids);
+        unsigned char c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = static_cast<unsigned char>(std::lround(std::clamp(s.colour[k], 0.0, 1.0) * 255.0));
+        colours->InsertNextTypedTuple(c);
+    }
+    auto poly = vtkSmartPointer<vtkPolyData>::New();
+    poly->SetPoints(points);
+    poly->SetLines(lines);
+    poly->GetCellData()->SetScalars(colours);
+    auto* mapper = vtkPolyDataMapper::SafeDownCast(contourActor_->GetMapper());
+    mapper->SetInputData(poly);
+    mapper->SetScalarModeToUseCellData();
+    mapper->SetColorModeToDirectScalars();
+    mapper->ScalarVisibilityOn();
+    contourActor_->GetProperty()->SetLineWidth(static_cast<float>(2.0 * devicePixelRatioValue()));
+    contourActor_->VisibilityOn();
+}
+
+void SliceView::syncSliceSlider()
+{
+    if (!scrollBar_)
+        return;
+    const int count = sliceCount();
+    const QSignalBlocker block(scrollBar_);
+    if (!legacyPerformanceMode() && !scrollBar_->isHidden() && count > 1 &&
+        count == scrollBar_->maximum() + 1) {
+        scrollBar_->setValue(slice_);
+        return;
+    }
+    // The range follows the stack; where and when the bar shows is decided
+    // by the pane layout.
+    scrollBar_->setRange(0, std::max(0, count - 1));
+    scrollBar_->setValue(std::max(0, slice_));
+}
+
+void SliceView::fitToView()
+{
+    if (!hasVolume() || width() < 1 || height() < 1)
+        return;
+    double b[6];
+    sliced_->GetBounds(b);
+    const int u = inPlaneU();
+    const int v = inPlaneV();
+    const double w = b[2 * u + 1] - b[2 * u];
+    const double h = b[2 * v + 1] - b[2 * v];
+    const double a = static_cast<double>(width()) / height();
+    renderer_->GetActiveCamera()->SetParallelScale(0.6 * std::max(w / a, h));
+}
+
+void SliceView::setVoxelHighlight(const std::vector<VoxelRunGroup>& groups)
+{
+    if (!hasVolume() || groups.empty()) {
+        setLayerInStack(slices_[4], false);
+        highlightImage_ = nullptr;
+        requestRender();
+        return;
+    }
+    vtkImageData* base = volume_.image;
+    int dims[3];
+    base->GetDimensions(dims);
+    if (!highlightImage_) {
+        highlightImage_ = vtkSmartPointer<vtkImageData>::New();
+        highlightImage_->SetDimensions(dims);
+        highlightImage_->SetSpacing(base->GetSpacing());
+        highlightImage_->SetOrigin(base->GetOrigin());
+        highlightImage_->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+        if (!highlightImage_->GetScalarPointer())
+            throw std::bad_alloc();
+    }
+    auto* data = static_cast<unsigned char*>(highlightImage_->GetScalarPointer());
+    std::memset(data, 0, static_cast<std::size_t>(dims[0]) * dims[1] * dims[2]);
+    for (const auto& g : groups) {
+        // The table holds labels 0..3; anything else would wrap or fall off it.
+        if (g.label < 0 || g.label > 3 || g.z < 0 || g.z >= dims[2])
+            continue;
+        const auto value = static_cast<unsigned char>(g.label + 1);
+        for (const auto& r : g.runs) {
+            if (r.y < 0 || r.y >= dims[1])
+                continue;
+            const int x0 = std::max(r.x0, 0);
+            const int x1 = std::min(r.x1, dims[0] - 1);
+            if (x1 < x0)
+                continue;
+            unsigned char* row =
+                data + (static_cast<std::size_t>(g.z) * dims[1] + static_cast<std::size_t>(r.y)) * dims[0];
+            std::memset(row + x0, value, static_cast<std::size_t>(x1 - x0 + 1));
+        }
+    }
+    highlightImage_->Modified();
+    mappers_[4]->SetInputData(highlightImage_);
+    setLayerInStack(slices_[4], true);
+    slices_[4]->SetVisibility(axis_ == 2 && !oblique_);
+    requestRender();
+}
+
+void SliceView::setPreviewLayer(vtkImageData* labels)
+{
+    if (labels && hasVolume()) {
+        previewImage_ = labels;
+        mappers_[5]->SetInputData(previewImage_);
+        setLayerInStack(slices_[5], true);
+        slices_[5]->SetVisibility(axis_ == 2 && !oblique_);
+    } else {
+        setLayerInStack(slices_[5], false);
+        previewImage_ = nullptr;
+        mappers_[5]->SetInputData(nullptr);
+    }
+    requestRender();
+}
+
+void SliceView::appendUniquePoint(std::vector<std::array<double, 2>>& points, double x, double y)
+{
+    for (const auto& p : points)
+        if (std::abs(p[0] - x) < 1e-6 && std::abs(p[1] - y) < 1e-6)
+            return;
+    points.push_back({x, y});
+}
+
+} // namespace qd::view

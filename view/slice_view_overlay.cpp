@@ -1,0 +1,264 @@
+// Slice view corner texts and their placement over the image: the four
+// blocks, the comparison badge with the lines detached under it, the slice
+// position bar, the edge orientation letters and the top-right controls.
+#include "view/overlay/corner_text.h"
+#include "view/overlay/tag_cache.h"
+#include "view/render/label_layout.h"
+#include "view/slice_view.h"
+
+#include <QDate>
+#include <QToolButton>
+
+#include <vtkActor2D.h>
+#include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qd::view {
+namespace {
+
+void setText(vtkTextActor* actor, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const char* current = actor->GetInput();
+    if (!current || utf8 != current)
+        actor->SetInput(utf8.constData());
+}
+
+// A filled rounded rectangle, or its outline as a closed line.
+void setRoundedShape(vtkActor2D* actor, const LabelBox& box, double radius, bool filled)
+{
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    auto cells = vtkSmartPointer<vtkCellArray>::New();
+    appendRoundedBox(points, cells, box, radius);
+    auto poly = vtkSmartPointer<vtkPolyData>::New();
+    poly->SetPoints(points);
+    if (filled) {
+        poly->SetPolys(cells);
+    } else {
+        auto line = vtkSmartPointer<vtkCellArray>::New();
+        std::vector<vtkIdType> ids;
+        for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+            ids.push_back(i);
+        ids.push_back(0);
+        line->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
+        poly->SetLines(line);
+    }
+    vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper())->SetInputData(poly);
+}
+
+// Width and height of a text actor as drawn.
+std::array<double, 2> textSize(vtkTextActor* actor, vtkRenderer* renderer)
+{
+    const char* text = actor->GetInput();
+    if (!text || !*text)
+        return {0, 0};
+    double box[4] = {0, 0, 0, 0};
+    actor->GetBoundingBox(renderer, box);
+    return {box[1] - box[0], box[3] - box[2]};
+}
+
+} // namespace
+
+void SliceView::updateOverlayText()
+{
+    if (beingDestroyed_)
+        return;
+    if (!hasVolume()) {
+        for (auto& t : cornerTexts_)
+            t->SetInput("");
+        detachedText_->SetInput("");
+        badgeVisible_ = false;
+        layoutOverlay();
+        return;
+    }
+    CornerTextInput in;
+    in.frame.windowWidth = windowWidth();
+    in.frame.windowLevel = windowLevel();
+    const int h = renderer_->GetSize()[1];
+    const double scale = renderer_->GetActiveCamera()->GetParallelScale();
+    const double* s = volume_.image->GetSpacing();
+    in.frame.zoom = (h >= 1 && scale > 0) ? h * s[inPlaneV()] / (2.0 * scale) : 0.0;
+    in.frame.sliceIndex = std::max(slice_, 0);
+    in.frame.sliceCount = sliceCount();
+    in.frame.nativePlane = axis_ == 2 && !oblique_;
+    in.frame.referenceDate = QDate::currentDate();
+    in.axis = axis_;
+    in.oblique = oblique_;
+    in.slice = std::max(slice_, 0);
+    in.sliceCount = sliceCount();
+    in.spacing = {s[0], s[1], s[2]};
+    in.slabMode = slabMode_;
+    in.slabThickness = slabThickness_;
+    in.phase = phase_;
+    in.phaseCount = std::max(1, phaseCount());
+    in.seriesDescription = QByteArray::fromStdString(volume_.description);
+    in.badgeText = badge_;
+    // The described image: the current one on the acquired plane, else the
+    // middle one of the list (of the current phase when it has its own).
+    const std::vector<std::string>& files =
+        phase_ >= 1 && phase_ < static_cast<int>(volume_.phaseSlicePaths.size()) &&
+                !volume_.phaseSlicePaths[phase_].empty()
+            ? volume_.phaseSlicePaths[phase_]
+            : volume_.slicePaths;
+    std::shared_ptr<const TagMap> tags;
+    if (!files.empty()) {
+        const int count = static_cast<int>(files.size());
+        const int index = in.frame.nativePlane ? std::min(std::max(slice_, 0), count - 1) : count / 2;
+        tags = tagsForFile(headerCache_, files[static_cast<std::size_t>(index)]);
+    }
+    in.tags = tags.get();
+    if (in.frame.nativePlane && phaseCount() > 1) {
+        in.frame.sliceIndex = phase_ * sliceCount() + std::max(slice_, 0);
+        in.frame.sliceCount = phaseCount() * sliceCount();
+    }
+    in.frame.zoom = tool_ == 2 ? in.frame.zoom : 0.0;
+    const CornerTexts texts = cornerTexts(in);
+    for (int i = 0; i < 4; ++i)
+        setText(cornerTexts_[i], texts.blocks[i].join(QLatin1Char('\n')));
+    badgeVisible_ = texts.badgeVisible;
+    badgeOnRight_ = texts.badgeOnRight;
+    setText(detachedText_, texts.detached.join(QLatin1Char('\n')));
+    layoutOverlay();
+}
+
+void SliceView::setComparisonBadge(const QString& text, bool accent)
+{
+    badge_ = text;
+    badgeText_->SetInput(text.toUtf8().constData());
+    auto* tp = badgeText_->GetTextProperty();
+    tp->SetBold(accent);
+    if (accent) {
+        tp->SetColor(0.98, 0.8, 0.08);
+        backings_[6]->GetProperty()->SetColor(0.98, 0.8, 0.08);
+        backings_[6]->GetProperty()->SetOpacity(0.95);
+        backings_[5]->GetProperty()->SetOpacity(0.16);
+    } else {
+        tp->SetColor(0.29, 0.87, 0.5);
+        backings_[6]->GetProperty()->SetColor(0.13, 0.77, 0.37);
+        backings_[6]->GetProperty()->SetOpacity(0.85);
+        backings_[5]->GetProperty()->SetOpacity(0.0);
+    }
+    backings_[5]->VisibilityOff();
+    badgeShown_ = !text.isEmpty();
+    updateOverlayText();
+    requestRender();
+}
+
+void SliceView::setSlicePositionBar(const SlicePositionBar& bar)
+{
+    bar_ = bar;
+    bar_.fraction = std::isfinite(bar.fraction) ? std::clamp(bar.fraction, 0.0, 1.0) : 0.0;
+    layoutOverlay();
+    requestRender();
+}
+
+void SliceView::layoutOverlay()
+{
+    const int* size = window_->GetSize();
+    const double W = size[0], H = size[1];
+    if (W < 1 || H < 1)
+        return;
+    applyOverlayFontSizes();
+    const double s = fontDpr_ > 0 ? fontDpr_ : 1.0;
+    const auto at = [](vtkTextActor* t, double x, double y) {
+        t->SetDisplayPosition(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    };
+    // 1. edge letters: right, left, top, bottom
+    at(edgeLabels_[0], W - 5 * s, H / 2);
+    at(edgeLabels_[1], 5 * s, H / 2);
+    at(edgeLabels_[2], W / 2, H - 5 * s);
+    at(edgeLabels_[3], W / 2, 5 * s);
+    // 2. corner blocks: top left, top right, bottom left, bottom right
+    at(cornerTexts_[0], 8 * s, H - 38 * s);
+    at(cornerTexts_[1], W - 18 * s, H - 38 * s);
+    at(cornerTexts_[2], 8 * s, 38 * s);
+    at(cornerTexts_[3], W - 18 * s, 31 * s);
+    // 4. top edges under the top blocks
+    const auto bottomOf = [&](vtkTextActor* t) {
+        const auto wh = textSize(t, renderer_);
+        return wh[1] > 0 ? H - 38 * s - wh[1] : H - 38 * s;
+    };
+    double topLeft = bottomOf(cornerTexts_[0]);
+    double topRight = bottomOf(cornerTexts_[1]);
+
+    // 5. comparison badge under the exam date
+    const bool badge = badgeShown_ && badgeVisible_;
+    badgeText_->SetVisibility(badge);
+    backings_[6]->SetVisibility(badge);
+    backings_[5]->SetVisibility(badge && backings_[5]->GetProperty()->GetOpacity() > 0);
+    if (badge) {
+        double& T = badgeOnRight_ ? topRight : topLeft;
+        const auto wh = textSize(badgeText_, renderer_);
+        const double bw = wh[0] + 14 * s, bh = 18 * s;
+        const double left = badgeOnRight_ ? W - 18 * s - bw : 8 * s;
+        const LabelBox box{left, T - 24 * s, bw, bh};
+        setRoundedShape(backings_[5], box, 6 * s, true);
+        setRoundedShape(backings_[6], {box.x + s / 2, box.y + s / 2, box.w - s, box.h - s}, 6 * s, false);
+        at(badgeText_, left + 7 * s, box.y + bh / 2);
+        T = box.y - 4 * s;
+    }
+    // 6. lines detached under the badge
+    const auto detached = textSize(detachedText_, renderer_);
+    detachedText_->SetVisibility(detached[1] > 0);
+    if (detached[1] > 0) {
+        const bool right = badge && badgeOnRight_;
+        double& T = right ? topRight : topLeft;
+        const double top = badge ? T : T - 8 * s;
+        if (right)
+            detachedText_->GetTextProperty()->SetJustificationToRight();
+        else
+            detachedText_->GetTextProperty()->SetJustificationToLeft();
+        at(detachedText_, right ? W - 18 * s : 8 * s, top);
+        T = top - detached[1];
+    }
+    // 7. slice position bar under the top-left block
+    const bool bar = bar_.shown;
+    for (int i = 0; i < 5; ++i)
+        backings_[static_cast<std::size_t>(i)]->SetVisibility(bar);
+    for (auto& t : barLabels_)
+        t->SetVisibility(bar);
+    barTrack_ = {0, 0, 0, 0};
+    if (bar) {
+        setText(barLabels_[0], bar_.first);
+        setText(barLabels_[1], bar_.second);
+        const double S =
+            std::max({textSize(barLabels_[0], renderer_)[0], textSize(barLabels_[1], renderer_)[0], 7.2 * s});
+        const double bh = 21 * s;
+        const double bottom = topLeft - 3 * s - bh;
+        const double middle = bottom + bh / 2;
+        const LabelBox box{8 * s, bottom, 2 * S + 14.4 * s + 9.6 * s + 52 * s, bh};
+        setRoundedShape(backings_[0], box, 10.5 * s, true);
+        setRoundedShape(backings_[1], box, 10.5 * s, false);
+        at(barLabels_[0], 8 * s + 7.2 * s + S / 2, middle);
+        const double x0 = 8 * s + 7.2 * s + S + 4.8 * s;
+        at(barLabels_[1], x0 + 52 * s + 4.8 * s + S / 2, middle);
+        // The track as a thin filled strip, the thumb as a disc with its ring.
+        setRoundedShape(backings_[2], {x0, middle - 0.5 * s, 52 * s, s}, 0.5 * s, true);
+        const double radius = 3.36 * s;
+        const double cx = x0 + bar_.fraction * (52 * s - 6.72 * s) + radius;
+        setRoundedShape(backings_[3], {cx - radius, middle - radius, 2 * radius, 2 * radius}, radius, true);
+        const double ring = radius + s;
+        setRoundedShape(backings_[4], {cx - ring, middle - ring, 2 * ring, 2 * ring}, ring, false);
+        barTrack_ = {x0, 52 * s, middle, bh / 2};
+    }
+    // 9. series buttons in the top-right column, logical pixels
+    if (prevSeries_ && nextSeries_ && !prevSeries_->isHidden()) {
+        const int top = static_cast<int>(std::lround((H - topRight) / s)) + 6;
+        nextSeries_->move(width() - 18 - nextSeries_->width(), top);
+        prevSeries_->move(nextSeries_->x() - 6 - prevSeries_->width(), top);
+    }
+}
+
+} // namespace qd::view
