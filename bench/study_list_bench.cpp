@@ -1,5 +1,6 @@
-// Study list refresh over a large local database: the whole rebuild that every
-// filter change runs (read every study, filter in memory, rebuild the tree).
+// Study list refresh over a large local database: what every filter change
+// runs (filter in memory, refill the tree), and the first refresh and the
+// database read after another connection wrote.
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/series_info.h"
@@ -101,6 +102,47 @@ void BM_StudyListKeystroke(benchmark::State& state)
         search->setText(texts[i++ % 4]);
 }
 BENCHMARK(BM_StudyListKeystroke)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The first refresh after another connection wrote (here: a "viewed" mark,
+// as opening a study does): the list is read from the database again, and
+// only the changed study's row is built anew.
+void BM_StudyListRefreshAfterWrite(benchmark::State& state)
+{
+    ListData& data = data10k();
+    QSettings().clear();
+    qd::app::DatabasePanel panel(data.folder, nullptr);
+    qd::db::StudyDatabase writer;
+    writer.open(data.folder / "estudos.sqlite");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string uid = "1.2.826.0.1.3680043.10.77." + std::to_string(n % 10000);
+        writer.markViewed(uid, "2024-05-01 10:" + std::to_string(10 + n % 50) + ":00");
+        ++n;
+        state.ResumeTiming();
+        panel.refresh(QString());
+    }
+}
+BENCHMARK(BM_StudyListRefreshAfterWrite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The database read alone, on a connection whose page cache a write by
+// another connection has just emptied.
+void BM_ListStudiesAfterWrite(benchmark::State& state)
+{
+    ListData& data = data10k();
+    qd::db::StudyDatabase reader;
+    reader.open(data.folder / "estudos.sqlite");
+    qd::db::StudyDatabase writer;
+    writer.open(data.folder / "estudos.sqlite");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writer.markViewed("1.2.826.0.1.3680043.10.77." + std::to_string(n++ % 10000), std::string());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(reader.listStudies(std::string()).size());
+    }
+}
+BENCHMARK(BM_ListStudiesAfterWrite)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 

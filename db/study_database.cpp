@@ -471,7 +471,25 @@ std::vector<StudyRow> StudyDatabase::listStudies(const std::string& search)
     if (!handle_)
         return rows;
     Statement s;
-    const char* sql =
+    // The whole list (empty search) is read at every refresh after a write:
+    // the modalities and counts come from one grouped pass over series and
+    // images, not from three look-ups per study ("frames IS NOT NULL" leaves the sums
+    // as they are and lets a partial index on images(series_uid, frames)
+    // serve the pass where one exists). A search reads few studies, for
+    // which the per-study look-ups are cheaper. Both give the same rows.
+    const char* everySql =
+        "SELECT st.study_uid, st.patient_name, st.patient_id, st.birth_date, st.sex, st.study_date,"
+        " st.study_time, st.description, st.accession, g.modalities, coalesce(g.series_count, 0),"
+        " coalesce(g.frames, 0), coalesce(st.added_at, ''), coalesce(st.viewed_at, '')"
+        " FROM studies st LEFT JOIN"
+        " (SELECT se.study_uid AS study_uid, group_concat(DISTINCT se.modality) AS modalities,"
+        "  count(*) AS series_count, sum(f.frames) AS frames"
+        "  FROM series se LEFT JOIN"
+        "  (SELECT series_uid, sum(frames) AS frames FROM images WHERE frames IS NOT NULL"
+        "   GROUP BY series_uid) f ON f.series_uid = se.series_uid"
+        "  GROUP BY se.study_uid) g ON g.study_uid = st.study_uid"
+        " ORDER BY st.study_date DESC, st.study_time DESC, st.patient_name";
+    const char* searchSql =
         "SELECT st.study_uid, st.patient_name, st.patient_id, st.birth_date, st.sex, st.study_date,"
         " st.study_time, st.description, st.accession,"
         " (SELECT group_concat(DISTINCT modality) FROM series WHERE study_uid = st.study_uid),"
@@ -483,12 +501,15 @@ std::vector<StudyRow> StudyDatabase::listStudies(const std::string& search)
         " OR st.description LIKE ?2 OR st.accession LIKE ?2"
         " OR EXISTS (SELECT 1 FROM series WHERE study_uid = st.study_uid AND modality LIKE ?2)"
         " ORDER BY st.study_date DESC, st.study_time DESC, st.patient_name";
-    if (sqlite3_prepare_v2(handle_, sql, -1, &s.stmt, nullptr) != SQLITE_OK) {
+    const bool every = search.empty();
+    if (sqlite3_prepare_v2(handle_, every ? everySql : searchSql, -1, &s.stmt, nullptr) != SQLITE_OK) {
         setErrorFromHandle();
         return rows;
     }
-    bindText(s.stmt, 1, search);
-    bindText(s.stmt, 2, "%" + search + "%");
+    if (!every) {
+        bindText(s.stmt, 1, search);
+        bindText(s.stmt, 2, "%" + search + "%");
+    }
     while (sqlite3_step(s.stmt) == SQLITE_ROW) {
         StudyRow r;
         r.studyUid = columnText(s.stmt, 0);

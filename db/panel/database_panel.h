@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,18 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     ~StudyItem() override;
     bool operator<(const QTreeWidgetItem& other) const override;
+
+    // Sorting ten thousand rows through the comparison above copies both
+    // cells at every step. A refresh ranks its rows once, by that same
+    // comparison, and the tree's sort then compares the ranks; the ranks
+    // count only while that one sort runs (endRankedSort), so any later sort
+    // of changed cells goes the full way again.
+    static void rankForSort(const std::vector<StudyItem*>& items, int column);
+    static void endRankedSort();
+
+private:
+    quint64 rankBatch = 0;
+    int rank = 0;
 };
 
 class DatabasePanel : public QWidget
@@ -200,8 +213,29 @@ private:
     void deferredRefreshCheck();
     void updateDeleteActionText();
     void deleteSelectedStudy();
-    // Every study of the database, newest first (reused while nothing was written).
-    std::vector<qd::db::StudyRow> allStudies();
+    // One study as last read from the database, with its row item (built
+    // when first shown, then reused while the study's row is unchanged) and
+    // the texts the filters test, worked out when first needed.
+    struct ListedStudy
+    {
+        qd::db::StudyRow row;
+        StudyItem* item = nullptr; // owned here while it is out of the tree
+        quint64 itemGeneration = 0;
+        std::optional<QString> searchText;
+        std::optional<QStringList> modalityParts;
+        std::optional<std::optional<qint64>> studyMs;
+        std::optional<std::optional<qint64>> addedMs;
+        bool shown = false; // passed the filters and the view at the last refresh
+        ListedStudy() = default;
+        ListedStudy(const ListedStudy&) = delete;
+        ListedStudy& operator=(const ListedStudy&) = delete;
+        ~ListedStudy();
+    };
+    // Brings `listed` up to the database: read again only when some
+    // connection wrote since the last read; unchanged studies keep their item.
+    void syncListed();
+    void updateShownRows(const std::vector<ListedStudy*>& rows);
+    void fillItem(StudyItem* item, const qd::db::StudyRow& row, bool presenting) const;
     void handleImportResult(const qd::db::ImportResult& result, const qd::db::ImportJobInfo& info);
 
     std::filesystem::path dataDir;
@@ -243,13 +277,16 @@ private:
     QString openPatientId;
     std::map<std::string, std::string> pendingViewMarks;
     QString previousView;
-    struct RowsCache
-    {
-        bool valid = false;
-        qint64 dataVersion = -1;
-        qint64 ownChanges = -1;
-        std::vector<qd::db::StudyRow> rows;
-    } rowsCache;
+    // Every study of the database in database order (newest first).
+    std::vector<std::unique_ptr<ListedStudy>> listed;
+    std::vector<ListedStudy*> listedByUid; // the same studies in UID order
+    bool listedValid = false;
+    qint64 listedDataVersion = -1;
+    qint64 listedOwnChanges = -1;
+    // Items built before a change of generation (theme, presentation mode)
+    // are built again at the next refresh.
+    quint64 itemGeneration = 1;
+    bool itemsPresenting = false;
     std::set<std::string> alertStudies;
     int overdueCount = 0;
     int dueSoonCount = 0;

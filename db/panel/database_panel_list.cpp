@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace qd::app {
 
@@ -58,6 +59,16 @@ bool isOrderingView(const QString& key)
     return key == kViewSovraPending || key == kViewPriority || key == kViewDue || key == kViewCritical;
 }
 
+// Whether two reads of a study give the same row (and so the same item).
+bool sameRow(const qd::db::StudyRow& a, const qd::db::StudyRow& b)
+{
+    return a.studyUid == b.studyUid && a.patientName == b.patientName && a.patientId == b.patientId &&
+           a.birthDate == b.birthDate && a.sex == b.sex && a.studyDate == b.studyDate &&
+           a.studyTime == b.studyTime && a.description == b.description && a.accession == b.accession &&
+           a.modalities == b.modalities && a.seriesCount == b.seriesCount && a.imageCount == b.imageCount &&
+           a.addedAt == b.addedAt && a.viewedAt == b.viewedAt;
+}
+
 // "-" for a value that is empty or only blanks.
 QString orDash(const QString& text)
 {
@@ -74,23 +85,94 @@ int indexOfKey(const QComboBox* combo, const QString& key)
 
 StudyItem::~StudyItem() = default;
 
+namespace {
+
+// The ranks of one refresh's sort; 0 while no ranked sort runs.
+quint64 rankedSortBatch = 0;
+quint64 lastRankBatch = 0;
+
+bool sortsBySortText(int column)
+{
+    switch (column) {
+    case DatabasePanel::ColBirth:
+    case DatabasePanel::ColAcquired:
+    case DatabasePanel::ColAdded:
+    case DatabasePanel::ColViewed:
+    case DatabasePanel::ColSovra:
+    case DatabasePanel::ColDeadline:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool StudyItem::operator<(const QTreeWidgetItem& other) const
 {
+    if (rankedSortBatch != 0 && rankBatch == rankedSortBatch) {
+        if (const auto* peer = dynamic_cast<const StudyItem*>(&other); peer && peer->rankBatch == rankBatch)
+            return rank < peer->rank;
+    }
     if (const QTreeWidget* owner = treeWidget()) {
         const int column = owner->sortColumn();
-        switch (column) {
-        case DatabasePanel::ColBirth:
-        case DatabasePanel::ColAcquired:
-        case DatabasePanel::ColAdded:
-        case DatabasePanel::ColViewed:
-        case DatabasePanel::ColSovra:
-        case DatabasePanel::ColDeadline:
+        if (sortsBySortText(column))
             return data(column, Qt::UserRole).toString() < other.data(column, Qt::UserRole).toString();
-        default:
-            break;
-        }
     }
     return QTreeWidgetItem::operator<(other);
+}
+
+void StudyItem::rankForSort(const std::vector<StudyItem*>& items, int column)
+{
+    // The keys are the values the comparison above reads: the sort text, or
+    // the shown value, compared as the generic item comparison does for the
+    // two kinds the list holds (whole numbers and texts). Any other kind of
+    // value leaves the items unranked.
+    struct Key
+    {
+        QString text;
+        int number = 0;
+        StudyItem* item = nullptr;
+    };
+    const bool bySortText = sortsBySortText(column);
+    const int kind = column == DatabasePanel::ColImages ? QMetaType::Int : QMetaType::QString;
+    std::vector<Key> keys;
+    keys.reserve(items.size());
+    for (StudyItem* item : items) {
+        Key key;
+        key.item = item;
+        if (bySortText) {
+            key.text = item->data(column, Qt::UserRole).toString();
+        } else {
+            const QVariant value = item->data(column, Qt::DisplayRole);
+            if (value.userType() != kind)
+                return;
+            if (kind == QMetaType::Int)
+                key.number = value.toInt();
+            else
+                key.text = value.toString();
+        }
+        keys.push_back(std::move(key));
+    }
+    const auto less = [&](const Key& a, const Key& b) {
+        return kind == QMetaType::Int && !bySortText ? a.number < b.number : a.text < b.text;
+    };
+    std::sort(keys.begin(), keys.end(), less);
+    const quint64 batch = ++lastRankBatch;
+    int rank = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // Equal values share a rank, so the tree's stable sort keeps their order.
+        if (i > 0 && less(keys[i - 1], keys[i]))
+            ++rank;
+        keys[i].item->rankBatch = batch;
+        keys[i].item->rank = rank;
+    }
+    rankedSortBatch = batch;
+}
+
+void StudyItem::endRankedSort()
+{
+    rankedSortBatch = 0;
 }
 
 void DatabasePanel::setOpenStudiesProvider(std::function<QStringList()> provider)
@@ -141,22 +223,30 @@ void DatabasePanel::refresh(const QString& selectUid)
     const QStringList keptSelection = selectedStudyUids();
     tree->setUpdatesEnabled(false);
     tree->setSortingEnabled(false);
-    tree->clear();
+    // The rows leave the tree but live on in `listed`: a study whose row did
+    // not change is shown again with the item it had.
+    tree->selectionModel()->clear();
+    tree->invisibleRootItem()->takeChildren();
     const QString view = viewKey();
 
-    std::vector<qd::db::StudyRow> rows = allStudies();
-    const bool databaseHasStudies = !rows.empty();
+    syncListed();
+    const bool databaseHasStudies = !listed.empty();
     localStudyUidSet.clear();
-    for (const qd::db::StudyRow& row : rows)
-        localStudyUidSet.insert(row.studyUid);
+    for (const auto& study : listed)
+        localStudyUidSet.insert(study->row.studyUid);
     refreshPending = false;
     pendingSelection.clear();
 
     // Date labels follow the clock; the range comes from the chosen preset.
     const QDateTime now = QDateTime::currentDateTime();
     const std::vector<PeriodPreset> presets = periodPresets(now);
-    for (int i = 0; i < dateCombo->count() && i < static_cast<int>(presets.size()) && i < 28; ++i)
-        dateCombo->setItemText(i, presets[static_cast<std::size_t>(i)].label);
+    // A label is set only when its text moved on: each change makes the combo
+    // measure itself again.
+    for (int i = 0; i < dateCombo->count() && i < static_cast<int>(presets.size()) && i < 28; ++i) {
+        const QString& label = presets[static_cast<std::size_t>(i)].label;
+        if (dateCombo->itemText(i) != label)
+            dateCombo->setItemText(i, label);
+    }
     RowFilter filter;
     const QString dateKey = dateCombo->currentData().toString();
     if (dateKey == kDateCustom) {
@@ -179,43 +269,62 @@ void DatabasePanel::refresh(const QString& selectUid)
     const qint64 nowSeconds = now.toSecsSinceEpoch();
 
     const DeletingStudies& deleting = deletingStudyUids();
-    auto rejected = [&](const qd::db::StudyRow& row) {
+    static const QStringList noParts;
+    static const QString noText;
+    std::vector<ListedStudy*> rows;
+    rows.reserve(listed.size());
+    for (const auto& entry : listed) {
+        ListedStudy& study = *entry;
+        const qd::db::StudyRow& row = study.row;
         if (!deleting.uids.isEmpty() && deleting.uids.contains(QString::fromStdString(row.studyUid)))
-            return true;
-        if (view == kViewDue)
-            return false;
-        return !rowPasses(row, filter);
-    };
-    rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
+            continue;
+        if (view != kViewDue) {
+            if (!filter.search.isEmpty() && !study.searchText)
+                study.searchText = searchableText(row);
+            if (!filter.modality.isEmpty() && !study.modalityParts)
+                study.modalityParts = modalityCodes(row);
+            if (filter.from.isValid() && !study.studyMs) {
+                const QDateTime moment = studyMoment(row.studyDate, row.studyTime);
+                study.studyMs =
+                    moment.isValid() ? std::optional<qint64>(moment.toMSecsSinceEpoch()) : std::nullopt;
+            }
+            if (!rowPasses(row, filter, study.searchText ? *study.searchText : noText,
+                           study.modalityParts ? *study.modalityParts : noParts,
+                           study.studyMs ? *study.studyMs : std::nullopt))
+                continue;
+        }
+        rows.push_back(&study);
+    }
 
     if (view == kViewCurrentPatient) {
         const std::string patient = openPatientId.toStdString();
         rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                  [&](const qd::db::StudyRow& row) {
-                                      return patient.empty() || row.patientId != patient;
+                                  [&](const ListedStudy* study) {
+                                      return patient.empty() || study->row.patientId != patient;
                                   }),
                    rows.end());
     } else if (view == kViewRecent) {
         rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                  [](const qd::db::StudyRow& row) { return row.viewedAt.empty(); }),
+                                  [](const ListedStudy* study) { return study->row.viewedAt.empty(); }),
                    rows.end());
-        std::stable_sort(rows.begin(), rows.end(), [](const qd::db::StudyRow& a, const qd::db::StudyRow& b) {
-            return a.viewedAt > b.viewedAt;
+        std::stable_sort(rows.begin(), rows.end(), [](const ListedStudy* a, const ListedStudy* b) {
+            return a->row.viewedAt > b->row.viewedAt;
         });
         if (rows.size() > kRecentLimit)
             rows.resize(kRecentLimit);
     } else if (view == kViewSovraPending) {
         const auto& marks = callbacks().sovraDraftMarks;
         if (marks)
-            std::stable_partition(rows.begin(), rows.end(), [&](const qd::db::StudyRow& row) {
-                return marks(QString::fromStdString(row.studyUid)).pending;
+            std::stable_partition(rows.begin(), rows.end(), [&](const ListedStudy* study) {
+                return marks(QString::fromStdString(study->row.studyUid)).pending;
             });
     } else if (view == kViewDue) {
         // Only exams whose report deadline is overdue or near; without priority
         // data of any exam there are none.
+        const std::set<std::string>& alerts = alertStudies;
         rows.erase(
             std::remove_if(rows.begin(), rows.end(),
-                           [&](const qd::db::StudyRow& row) { return !alertStudies.count(row.studyUid); }),
+                           [&](const ListedStudy* study) { return !alerts.count(study->row.studyUid); }),
             rows.end());
     } else if (view == kViewCritical || view == kViewPriority) {
         // Without critical-finding or priority data every study ranks alike:
@@ -229,61 +338,55 @@ void DatabasePanel::refresh(const QString& selectUid)
             const int days = view.toInt(&ok);
             since = now.addDays(-(ok ? days : 0));
         }
+        const qint64 sinceMs = since.toMSecsSinceEpoch();
         rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                  [&](const qd::db::StudyRow& row) {
-                                      const QDateTime added = parseStoredTime(row.addedAt);
-                                      return !added.isValid() || added < since;
+                                  [&](ListedStudy* study) {
+                                      if (!study->addedMs) {
+                                          const QDateTime added = parseStoredTime(study->row.addedAt);
+                                          study->addedMs =
+                                              added.isValid()
+                                                  ? std::optional<qint64>(added.toMSecsSinceEpoch())
+                                                  : std::nullopt;
+                                      }
+                                      return !*study->addedMs || **study->addedMs < sinceMs;
                                   }),
                    rows.end());
     }
 
-    shownRows.clear();
-    for (const qd::db::StudyRow& row : rows)
-        shownRows.emplace(row.studyUid, row);
+    updateShownRows(rows);
 
     const bool presenting = callbacks().presentationActive && callbacks().presentationActive();
+    // Stand-in names come from outside and may change between refreshes:
+    // while presenting, rows are always built anew.
+    if (presenting || presenting != itemsPresenting)
+        ++itemGeneration;
+    itemsPresenting = presenting;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(rows.size()));
+    std::vector<StudyItem*> studyItems;
+    studyItems.reserve(rows.size());
     QTreeWidgetItem* current = nullptr;
-    const QVariant centred = QVariant::fromValue(int(Qt::AlignHCenter | Qt::AlignVCenter));
-    for (const qd::db::StudyRow& row : rows) {
-        auto* item = new StudyItem(0);
-        const QString uid = QString::fromStdString(row.studyUid);
-        QString name = dicomDisplayText(row.patientName);
-        if (presenting)
-            name = callbacks().demoName ? callbacks().demoName(QString::fromStdString(row.patientName))
-                                        : QStringLiteral("-");
-        item->setText(ColName, orDash(name));
-        item->setData(ColName, Qt::UserRole, uid);
-        item->setText(ColPatientId,
-                      presenting ? QStringLiteral("-") : orDash(QString::fromStdString(row.patientId)));
-        item->setText(
-            ColModality,
-            orDash(QString::fromStdString(row.modalities).replace(QLatin1Char('\\'), QLatin1Char('/'))));
-        item->setText(ColBirth, presenting ? QStringLiteral("-") : orDash(dicomDateText(row.birthDate)));
-        item->setData(ColBirth, Qt::UserRole, QString::fromStdString(row.birthDate));
-        item->setText(ColSex, orDash(QString::fromStdString(row.sex)));
-        item->setText(ColAge, ageText(row.birthDate, row.studyDate));
-        item->setText(ColAcquired, orDash(dicomDateText(row.studyDate)));
-        item->setData(ColAcquired, Qt::UserRole, QString::fromStdString(row.studyDate + row.studyTime));
-        item->setText(ColAdded, orDash(storedTimeText(row.addedAt)));
-        item->setData(ColAdded, Qt::UserRole, QString::fromStdString(row.addedAt));
-        item->setText(ColViewed, orDash(storedTimeText(row.viewedAt)));
-        item->setData(ColViewed, Qt::UserRole, QString::fromStdString(row.viewedAt));
-        item->setText(ColDescription, dicomDisplayText(row.description));
-        item->setData(ColImages, Qt::DisplayRole, row.imageCount);
-        for (int column = ColModality; column <= ColAcquired; ++column)
-            item->setData(column, Qt::TextAlignmentRole, centred);
-        const QString tip = presenting ? tr("%1 série(s)").arg(row.seriesCount)
-                                       : tr("%1 série(s), acesso %2")
-                                             .arg(row.seriesCount)
-                                             .arg(QString::fromStdString(row.accession));
-        item->setToolTip(ColName, tip);
-        item->setData(ColName, kTooltipCopyRole, tip);
-        if (!selectUid.isEmpty() && uid == selectUid)
+    const std::string selectText = selectUid.toStdString();
+    for (ListedStudy* study : rows) {
+        if (study->item && study->itemGeneration != itemGeneration) {
+            delete study->item;
+            study->item = nullptr;
+        }
+        if (!study->item) {
+            study->item = new StudyItem(0);
+            study->itemGeneration = itemGeneration;
+            fillItem(study->item, study->row, presenting);
+        }
+        StudyItem* item = study->item;
+        if (!selectText.empty() && !current && study->row.studyUid == selectText)
             current = item;
         items.append(item);
+        studyItems.push_back(item);
     }
+    const bool sorts = !isOrderingView(view);
+    const int sortColumn = tree->header()->sortIndicatorSection();
+    if (sorts && sortColumn >= 0 && sortColumn < ColumnCount)
+        StudyItem::rankForSort(studyItems, sortColumn);
     tree->addTopLevelItems(items);
     if (current)
         tree->setCurrentItem(current);
@@ -294,8 +397,9 @@ void DatabasePanel::refresh(const QString& selectUid)
                 item->setSelected(true);
     }
 
-    if (!isOrderingView(view))
+    if (sorts)
         tree->setSortingEnabled(true);
+    StudyItem::endRankedSort();
     if (!QSettings().contains(QStringLiteral("banco/colunas_lt"))) {
         for (int column = ColPatientId; column <= ColViewed; ++column)
             tree->resizeColumnToContents(column);
@@ -308,10 +412,85 @@ void DatabasePanel::refresh(const QString& selectUid)
     recountDeadlines(nowSeconds, false);
 }
 
-std::vector<qd::db::StudyRow> DatabasePanel::allStudies()
+void DatabasePanel::updateShownRows(const std::vector<ListedStudy*>& rows)
 {
-    if (!db.isOpen())
-        return {};
+    // Copying ten thousand rows into the map at every keystroke costs more
+    // than the rest of a refresh: the map is brought up to date in place,
+    // walking it beside the studies in the same (UID) order.
+    for (const auto& study : listed)
+        study->shown = false;
+    for (ListedStudy* study : rows)
+        study->shown = true;
+    auto at = shownRows.begin();
+    for (const ListedStudy* study : listedByUid) {
+        if (!study->shown)
+            continue;
+        const std::string& uid = study->row.studyUid;
+        while (at != shownRows.end() && at->first < uid)
+            at = shownRows.erase(at);
+        if (at != shownRows.end() && at->first == uid) {
+            if (!sameRow(at->second, study->row))
+                at->second = study->row;
+            ++at;
+        } else {
+            shownRows.emplace_hint(at, uid, study->row);
+        }
+    }
+    shownRows.erase(at, shownRows.end());
+}
+
+void DatabasePanel::fillItem(StudyItem* item, const qd::db::StudyRow& row, bool presenting) const
+{
+    static const QVariant centred = QVariant::fromValue(int(Qt::AlignHCenter | Qt::AlignVCenter));
+    const QString uid = QString::fromStdString(row.studyUid);
+    QString name = dicomDisplayText(row.patientName);
+    if (presenting)
+        name = callbacks().demoName ? callbacks().demoName(QString::fromStdString(row.patientName))
+                                    : QStringLiteral("-");
+    item->setText(ColName, orDash(name));
+    item->setData(ColName, Qt::UserRole, uid);
+    item->setText(ColPatientId,
+                  presenting ? QStringLiteral("-") : orDash(QString::fromStdString(row.patientId)));
+    item->setText(
+        ColModality,
+        orDash(QString::fromStdString(row.modalities).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+    item->setText(ColBirth, presenting ? QStringLiteral("-") : orDash(dicomDateText(row.birthDate)));
+    item->setData(ColBirth, Qt::UserRole, QString::fromStdString(row.birthDate));
+    item->setText(ColSex, orDash(QString::fromStdString(row.sex)));
+    item->setText(ColAge, ageText(row.birthDate, row.studyDate));
+    item->setText(ColAcquired, orDash(dicomDateText(row.studyDate)));
+    item->setData(ColAcquired, Qt::UserRole, QString::fromStdString(row.studyDate + row.studyTime));
+    item->setText(ColAdded, orDash(storedTimeText(row.addedAt)));
+    item->setData(ColAdded, Qt::UserRole, QString::fromStdString(row.addedAt));
+    item->setText(ColViewed, orDash(storedTimeText(row.viewedAt)));
+    item->setData(ColViewed, Qt::UserRole, QString::fromStdString(row.viewedAt));
+    item->setText(ColDescription, dicomDisplayText(row.description));
+    item->setData(ColImages, Qt::DisplayRole, row.imageCount);
+    for (int column = ColModality; column <= ColAcquired; ++column)
+        item->setData(column, Qt::TextAlignmentRole, centred);
+    const QString tip =
+        presenting
+            ? tr("%1 série(s)").arg(row.seriesCount)
+            : tr("%1 série(s), acesso %2").arg(row.seriesCount).arg(QString::fromStdString(row.accession));
+    item->setToolTip(ColName, tip);
+    item->setData(ColName, kTooltipCopyRole, tip);
+}
+
+DatabasePanel::ListedStudy::~ListedStudy()
+{
+    // An item in the tree belongs to the tree.
+    if (item && !item->treeWidget())
+        delete item;
+}
+
+void DatabasePanel::syncListed()
+{
+    if (!db.isOpen()) {
+        listedByUid.clear();
+        listed.clear();
+        listedValid = false;
+        return;
+    }
     // The filters change far more often than the database: the rows of the
     // last read serve again while no connection has written since.
     sqlite3_stmt* statement = nullptr;
@@ -321,15 +500,37 @@ std::vector<qd::db::StudyRow> DatabasePanel::allStudies()
         version = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     const qint64 ownChanges = sqlite3_total_changes64(db.handle());
-    if (version >= 0 && rowsCache.valid && rowsCache.dataVersion == version &&
-        rowsCache.ownChanges == ownChanges)
-        return rowsCache.rows;
+    if (version >= 0 && listedValid && listedDataVersion == version && listedOwnChanges == ownChanges)
+        return;
     std::vector<qd::db::StudyRow> rows = db.listStudies(std::string());
-    rowsCache.valid = version >= 0 && !rows.empty();
-    rowsCache.dataVersion = version;
-    rowsCache.ownChanges = ownChanges;
-    rowsCache.rows = rows;
-    return rows;
+
+    // A study whose row reads the same keeps its item and filter texts.
+    std::unordered_map<std::string, std::unique_ptr<ListedStudy>> previous;
+    previous.reserve(listed.size());
+    for (auto& study : listed)
+        previous.emplace(study->row.studyUid, std::move(study));
+    listed.clear();
+    listed.reserve(rows.size());
+    for (qd::db::StudyRow& row : rows) {
+        const auto found = previous.find(row.studyUid);
+        if (found != previous.end() && sameRow(found->second->row, row)) {
+            listed.push_back(std::move(found->second));
+            previous.erase(found);
+            continue;
+        }
+        auto study = std::make_unique<ListedStudy>();
+        study->row = std::move(row);
+        listed.push_back(std::move(study));
+    }
+    listedByUid.clear();
+    listedByUid.reserve(listed.size());
+    for (const auto& study : listed)
+        listedByUid.push_back(study.get());
+    std::sort(listedByUid.begin(), listedByUid.end(),
+              [](const ListedStudy* a, const ListedStudy* b) { return a->row.studyUid < b->row.studyUid; });
+    listedValid = version >= 0 && !listed.empty();
+    listedDataVersion = version;
+    listedOwnChanges = ownChanges;
 }
 
 void DatabasePanel::recountDeadlines(qint64 now, bool fromTimer)
@@ -433,6 +634,7 @@ void DatabasePanel::updateRowMarks()
 {
     // Marks are drawn from the cell data that refresh writes, so redrawing the
     // rows is rebuilding them where they are.
+    ++itemGeneration;
     refresh(currentStudyUid());
 }
 

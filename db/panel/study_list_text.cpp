@@ -152,8 +152,6 @@ QDateTime studyMoment(const std::string& studyDate, const std::string& studyTime
     return QDateTime(date, time, localZone());
 }
 
-namespace {
-
 QString searchableText(const qd::db::StudyRow& row)
 {
     const QChar space(QLatin1Char(' '));
@@ -175,33 +173,50 @@ QString searchableText(const qd::db::StudyRow& row)
     return text;
 }
 
+QStringList modalityCodes(const qd::db::StudyRow& row)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/,;\\s]+"));
+    return QString::fromStdString(row.modalities).toUpper().split(separators, Qt::SkipEmptyParts);
+}
+
+namespace {
+
+std::optional<qint64> studyMsOf(const qd::db::StudyRow& row)
+{
+    const QDateTime moment = studyMoment(row.studyDate, row.studyTime);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toMSecsSinceEpoch();
+}
+
 } // namespace
 
-bool rowPasses(const qd::db::StudyRow& row, const RowFilter& filter)
+bool rowPasses(const qd::db::StudyRow& row, const RowFilter& filter, const QString& searchable,
+               const QStringList& modalities, std::optional<qint64> studyMs)
 {
-    if (!filter.search.isEmpty() && !searchableText(row).contains(filter.search, Qt::CaseInsensitive))
+    if (!filter.search.isEmpty() && !searchable.contains(filter.search, Qt::CaseInsensitive))
         return false;
     if (!filter.registration.isEmpty() &&
         !QString::fromStdString(row.patientId).contains(filter.registration, Qt::CaseInsensitive))
         return false;
-    if (!filter.modality.isEmpty()) {
-        static const QRegularExpression separators(QStringLiteral("[\\\\/,;\\s]+"));
-        const QStringList parts =
-            QString::fromStdString(row.modalities).toUpper().split(separators, Qt::SkipEmptyParts);
-        if (!parts.contains(filter.modality))
-            return false;
-    }
+    if (!filter.modality.isEmpty() && !modalities.contains(filter.modality))
+        return false;
     if (filter.from.isValid()) {
-        const QDateTime moment = studyMoment(row.studyDate, row.studyTime);
-        if (!moment.isValid())
+        if (!studyMs)
             return false;
-        const qint64 at = moment.toMSecsSinceEpoch();
-        if (at < filter.from.toMSecsSinceEpoch())
+        if (*studyMs < filter.from.toMSecsSinceEpoch())
             return false;
-        if (filter.to.isValid() && at >= filter.to.toMSecsSinceEpoch())
+        if (filter.to.isValid() && *studyMs >= filter.to.toMSecsSinceEpoch())
             return false;
     }
     return true;
+}
+
+bool rowPasses(const qd::db::StudyRow& row, const RowFilter& filter)
+{
+    return rowPasses(row, filter, filter.search.isEmpty() ? QString() : searchableText(row),
+                     filter.modality.isEmpty() ? QStringList() : modalityCodes(row),
+                     filter.from.isValid() ? studyMsOf(row) : std::nullopt);
 }
 
 } // namespace qd::app

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <string>
 
 namespace qd::db {
@@ -37,7 +39,19 @@ struct RowFilter
     QDateTime to;         // invalid: no upper bound
 };
 
+// The 13 texts the search looks through, joined by single spaces.
+QString searchableText(const qd::db::StudyRow& row);
+// The modality codes of a row, upper case, split at backslashes, slashes,
+// commas, semicolons and white space.
+QStringList modalityCodes(const qd::db::StudyRow& row);
+
 // Whether a row passes the search, registration, modality and date tests.
 bool rowPasses(const qd::db::StudyRow& row, const RowFilter& filter);
+// The same tests on the row's texts worked out beforehand: the list keeps
+// them per study, so typing in the filter does not rebuild them per keystroke.
+// studyMs is the study moment in milliseconds since the epoch, or
+// std::nullopt when the study date does not read.
+bool rowPasses(const qd::db::StudyRow& row, const RowFilter& filter, const QString& searchable,
+               const QStringList& modalities, std::optional<qint64> studyMs);
 
 } // namespace qd::app

@@ -101,6 +101,77 @@ TEST_F(StudyIndex, ListsStudiesWithCountsModalitiesAndOrder)
     EXPECT_EQ(found, (std::vector<std::string>{"1.2", "1.1"}));
 }
 
+// The list as the per-study sub-selects read it, row for row, to hold the
+// grouped read of the whole list to the same result.
+std::vector<std::vector<std::string>> listByCorrelatedSelects(sqlite3* db)
+{
+    const char* sql =
+        "SELECT st.study_uid, st.patient_name, st.patient_id, st.birth_date, st.sex, st.study_date,"
+        " st.study_time, st.description, st.accession,"
+        " replace((SELECT group_concat(DISTINCT modality) FROM series WHERE study_uid = st.study_uid), ',', "
+        "'\\'),"
+        " (SELECT count(*) FROM series WHERE study_uid = st.study_uid),"
+        " (SELECT coalesce(sum(i.frames), 0) FROM images i JOIN series se ON se.series_uid = i.series_uid"
+        "  WHERE se.study_uid = st.study_uid),"
+        " coalesce(st.added_at, ''), coalesce(st.viewed_at, '')"
+        " FROM studies st ORDER BY st.study_date DESC, st.study_time DESC, st.patient_name";
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+        return rows;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int c = 0; c < 14; ++c) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            row.push_back(t ? t : "");
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
+
+std::vector<std::vector<std::string>> asTexts(const std::vector<qd::db::StudyRow>& rows)
+{
+    std::vector<std::vector<std::string>> out;
+    for (const auto& r : rows)
+        out.push_back({r.studyUid, r.patientName, r.patientId, r.birthDate, r.sex, r.studyDate, r.studyTime,
+                       r.description, r.accession, r.modalities, std::to_string(r.seriesCount),
+                       std::to_string(r.imageCount), r.addedAt, r.viewedAt});
+    return out;
+}
+
+TEST_F(StudyIndex, WholeListMatchesThePerStudyCountsRowForRow)
+{
+    // Ties on date, time and name; repeated, missing and lower-case
+    // modalities; studies without series, series without images, images
+    // without a frame count, multi-frame images, and studies added in an
+    // order unlike the list's.
+    std::vector<SeriesInfo> all;
+    for (int i = 0; i < 40; ++i) {
+        const std::string study = "2." + std::to_string((i * 7) % 40);
+        auto s = series(study, study + ".1", i % 3 ? "CT" : "mr", i % 4, 1 + i % 3);
+        s.studyDate = i % 5 ? "202401" + std::to_string(10 + i % 3) : "";
+        s.studyTime = i % 2 ? "080000" : "";
+        s.patientName = i % 6 ? "SOUZA^ANA" : "LIMA^JOSE";
+        all.push_back(s);
+        auto second = series(study, study + ".2", i % 2 ? "SR" : "CT", i % 3);
+        if (i % 4 == 0)
+            second.modality.clear();
+        all.push_back(second);
+        if (i % 5 == 1)
+            all.push_back(series(study, study + ".3", "CT", 2, 10));
+    }
+    ASSERT_GT(db.addSeries(all), 0) << db.lastError();
+    ASSERT_TRUE(db.exec("INSERT INTO studies (study_uid, patient_name) VALUES ('3.1', 'SEM^SERIES')"));
+    ASSERT_TRUE(db.exec("UPDATE images SET frames = NULL WHERE series_uid = '2.3.1'"));
+    ASSERT_TRUE(db.exec("UPDATE studies SET viewed_at = '2024-02-01 10:00:00' WHERE study_uid = '2.5'"));
+
+    const auto expected = listByCorrelatedSelects(db.handle());
+    ASSERT_EQ(expected.size(), 41u);
+    EXPECT_EQ(asTexts(db.listStudies("")), expected);
+}
+
 TEST_F(StudyIndex, SearchTextWithQuotesAndSqlWordsIsJustText)
 {
     ASSERT_EQ(db.addSeries({series("1.1", "1.1.1", "CT", 1)}), 1);

@@ -90,7 +90,7 @@ protected:
     // Stores the studies through the index, on a connection of the test's own.
     void seed(const std::vector<StudySeed>& studies)
     {
-        db::StudyDatabase database;
+        qd::db::StudyDatabase database;
         ASSERT_TRUE(database.open(dataDir() / "estudos.sqlite")) << database.lastError();
         std::vector<dicom::SeriesInfo> series;
         for (const StudySeed& study : studies)
@@ -99,7 +99,7 @@ protected:
     }
     void sql(const std::string& statement)
     {
-        db::StudyDatabase database;
+        qd::db::StudyDatabase database;
         ASSERT_TRUE(database.open(dataDir() / "estudos.sqlite"));
         ASSERT_TRUE(database.exec(statement)) << database.lastError();
     }
@@ -415,6 +415,69 @@ TEST_F(PanelTest, HeaderSortUsesStoredDatesAndNumbers)
     EXPECT_EQ(shownUids(), (Uids{"1.2.5", "1.2.2", "1.2.4", "1.2.1", "1.2.3"}));
     // The sort is part of the saved header state.
     EXPECT_TRUE(QSettings().contains(QStringLiteral("banco/colunas_lt")));
+}
+
+TEST_F(PanelTest, RefreshSortsEveryColumnAsTheHeaderDoes)
+{
+    // Ties in every column: the refresh's sort must leave equal rows in the
+    // order the header's own sort leaves them.
+    std::vector<StudySeed> studies = varied();
+    for (int i = 0; i < 12; ++i)
+        studies.push_back({"1.3." + std::to_string(i), i % 2 ? "SILVA^JOAO" : "LIMA^PAULO",
+                           "REG-" + std::to_string(i % 3), i % 4 ? "19800315" : "", i % 3 ? "20240315" : "",
+                           i % 2 ? "101500" : "", i % 2 ? "CT" : "MR", "", "", 1 + i % 2});
+    seed(studies);
+    sql("UPDATE studies SET viewed_at = '2024-03-0" + std::string("1") +
+        " 10:00:00' WHERE study_uid LIKE '1.3.%'");
+    auto& p = makePanel();
+    QTreeWidget* list = tree();
+    std::vector<std::string> databaseOrder;
+    {
+        qd::db::StudyDatabase database;
+        ASSERT_TRUE(database.open(dataDir() / "estudos.sqlite"));
+        for (const auto& row : database.listStudies(""))
+            databaseOrder.push_back(row.studyUid);
+    }
+    for (int column = 0; column <= 10; ++column) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            list->header()->setSortIndicator(column, order);
+            p.refresh(QString());
+            // What the tree's stable sort makes of the rows in database order
+            // with the full item comparison.
+            std::vector<QTreeWidgetItem*> items;
+            for (const std::string& uid : databaseOrder)
+                items.push_back(rowOf(uid));
+            std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+                return order == Qt::AscendingOrder ? *a < *b : *b < *a;
+            });
+            Uids expected;
+            for (QTreeWidgetItem* item : items)
+                expected.push_back(item->data(0, Qt::UserRole).toString().toStdString());
+            EXPECT_EQ(shownUids(), expected) << "column " << column << " order " << order;
+        }
+    }
+}
+
+TEST_F(PanelTest, RowsWrittenElsewhereShowTheirNewValues)
+{
+    seed(varied());
+    auto& p = makePanel();
+    child<QLineEdit>("lista-pesquisa")->setText(QStringLiteral("SILVA"));
+    ASSERT_EQ(shownUids(), (Uids{"1.2.1"}));
+    // Another connection marks a study viewed, renames one and adds images.
+    sql("UPDATE studies SET viewed_at = '2024-03-01 10:00:00', patient_name = 'SILVA^ANA' WHERE study_uid = "
+        "'1.2.3'");
+    std::vector<StudySeed> more = {varied()[0]};
+    more[0].images = 4;
+    seed(more);
+    p.refresh(QString());
+    EXPECT_EQ(sorted(shownUids()), (Uids{"1.2.1", "1.2.3"}));
+    EXPECT_EQ(rowOf("1.2.3")->text(0), QStringLiteral("SILVA ANA"));
+    EXPECT_FALSE(rowOf("1.2.3")->text(8).isEmpty());
+    EXPECT_EQ(rowOf("1.2.1")->data(10, Qt::DisplayRole).toInt(), 4);
+    child<QLineEdit>("lista-pesquisa")->clear();
+    EXPECT_EQ(shownUids().size(), 5u);
+    EXPECT_EQ(rowOf("1.2.3")->text(0), QStringLiteral("SILVA ANA"));
 }
 
 TEST_F(PanelTest, SelectionSurvivesARefresh)
