@@ -14,7 +14,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -117,6 +119,51 @@ void BM_RawRead(benchmark::State& state)
                             static_cast<std::int64_t>(data.bytes));
 }
 BENCHMARK(BM_RawRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same raw read, but each file's bytes land in its own slot of one freshly
+// allocated buffer of the series' size, as a load's voxels do: the kernel
+// must first supply (and zero) every page. With the same 2 MiB page advice
+// the loader gives its voxels, this is the floor of any load into new
+// memory; BM_RawRead reuses one small buffer and has no such cost.
+void BM_RawReadIntoFreshMemory(benchmark::State& state)
+{
+    const auto& data = qd::bench::ct512x600();
+    const unsigned threads = threadsFor(state.range(0));
+    std::vector<std::uint64_t> offsets{0};
+    for (const auto& file : data.files)
+        offsets.push_back(offsets.back() + std::filesystem::file_size(file));
+    for (auto _ : state) {
+        std::unique_ptr<char[]> memory(new char[offsets.back()]);
+        const auto huge = std::uintptr_t(2) << 20;
+        const auto first = (reinterpret_cast<std::uintptr_t>(memory.get()) + huge - 1) & ~(huge - 1);
+        const auto last = (reinterpret_cast<std::uintptr_t>(memory.get()) + offsets.back()) & ~(huge - 1);
+        if (last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t i; (i = next.fetch_add(1)) < data.files.size();) {
+                const int fd = ::open(data.files[i].c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                std::uint64_t at = offsets[i];
+                for (ssize_t n;
+                     at < offsets[i + 1] && (n = ::read(fd, memory.get() + at, offsets[i + 1] - at)) > 0;)
+                    at += static_cast<std::uint64_t>(n);
+                ::close(fd);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+        work();
+        for (auto& t : pool)
+            t.join();
+        benchmark::DoNotOptimize(memory.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(data.bytes));
+}
+BENCHMARK(BM_RawReadIntoFreshMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // dcm2niix's full conversion (decode and write an uncompressed NIfTI) to /dev/shm.
 void BM_Dcm2niixFull(benchmark::State& state)

@@ -1,6 +1,8 @@
 // Header reading of one file into a one-image series record.
 #include "dicom/header/image_header.h"
 
+#include "dicom/header/indexed_dataset.h"
+#include "dicom/header/raw_elements.h"
 #include "dicom/header/tag_read.h"
 #include "dicom/scan/classification.h"
 #include "dicom/text/latin1.h"
@@ -9,12 +11,16 @@
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmb.h>
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcsequen.h>
 
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace qd::dicom {
 
@@ -31,6 +37,62 @@ bool loadHeader(DcmFileFormat& file, const std::string& path)
     const OFCondition status =
         file.loadFile(path.c_str(), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
     return status.good() && file.getDataset() != nullptr;
+}
+
+std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryFirst);
+
+enum class MemoryRead {
+    Read,        // the header up to PixelData is in the file object
+    NoPixelData, // a readable file without PixelData
+    NotAFile,    // not a regular file
+    Unsure,      // leave it to the toolkit's own file reading
+};
+
+// The common case in one read: the file's first bytes are walked to the
+// PixelData element and the toolkit parses exactly the bytes before it
+// from memory (no file stream, no seeks; the pixels are never touched).
+// Files the walker does not fully understand are left to the file path,
+// which reads them as before.
+MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file)
+{
+    thread_local raw::FileBytes buffer;
+    // Non-blocking, and typed on the open descriptor: a FIFO must not block.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return MemoryRead::Unsure;
+    MemoryRead result = MemoryRead::Unsure;
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0) {
+        result = MemoryRead::Unsure;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = MemoryRead::NotAFile;
+    } else {
+        buffer.fileSize = static_cast<std::uint64_t>(st.st_size);
+        std::size_t end = 0;
+        bool pixelData = false;
+        std::uint64_t pixelEnd = 0;
+        if (raw::readPrefix(fd, buffer, raw::kFirstRead) &&
+            raw::findPixelData(buffer, end, pixelData, pixelEnd) == raw::Parse::Ok) {
+            if (!pixelData) {
+                result = MemoryRead::NoPixelData;
+            } else if (pixelEnd == buffer.fileSize) {
+                // Only pixel data that ends the file exactly: a file cut
+                // short, encapsulated frames or elements after the pixels
+                // are for the toolkit's file reading to judge.
+                DcmInputBufferStream stream;
+                stream.setBuffer(buffer.data.data(), static_cast<offile_off_t>(end));
+                stream.setEos();
+                file.transferInit();
+                const OFCondition status = file.read(stream, EXS_Unknown, EGL_noChange, kMaxReadLength);
+                file.transferEnd();
+                if (status.good() && file.getDataset() != nullptr)
+                    result = MemoryRead::Read;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 bool isDigit(char c)
@@ -255,12 +317,34 @@ qd::measure::PixelCalibration readPixelCalibration(const ImageEntry& entry, cons
 
 std::optional<SeriesInfo> readImageHeader(const std::string& path)
 {
-    DcmFileFormat file;
-    if (!loadHeader(file, path))
+    return readHeaderRecord(path, true);
+}
+
+std::optional<SeriesInfo> readImageHeaderFromFile(const std::string& path)
+{
+    return readHeaderRecord(path, false);
+}
+
+namespace {
+
+std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryFirst)
+{
+    // The file object owns the indexed data set and reads into it.
+    DcmFileFormat file(new IndexedDataset, OFFalse);
+    switch (memoryFirst ? readHeaderFromMemory(path, file) : MemoryRead::Unsure) {
+    case MemoryRead::Read:
+        break;
+    case MemoryRead::NoPixelData:
+    case MemoryRead::NotAFile:
         return std::nullopt;
+    case MemoryRead::Unsure:
+        if (!loadHeader(file, path) || !file.getDataset()->tagExists(DCM_PixelData, OFFalse))
+            return std::nullopt;
+        break;
+    }
     DcmDataset& ds = *file.getDataset();
-    if (!ds.tagExists(DCM_PixelData, OFFalse))
-        return std::nullopt;
+    if (auto* indexed = dynamic_cast<IndexedDataset*>(&ds))
+        indexed->buildIndex();
     SeriesInfo s;
     s.seriesUid = tagText(ds, DCM_SeriesInstanceUID);
     if (s.seriesUid.empty())
@@ -365,5 +449,7 @@ std::optional<SeriesInfo> readImageHeader(const std::string& path)
     s.images.push_back(std::move(e));
     return s;
 }
+
+} // namespace
 
 } // namespace qd::dicom

@@ -17,6 +17,10 @@ namespace qd::dicom {
 // Never throws for bad input.
 std::optional<SeriesInfo> readImageHeader(const std::string& path);
 
+// The same, read through the toolkit's file stream alone: the reference the
+// one-read path of readImageHeader is checked against.
+std::optional<SeriesInfo> readImageHeaderFromFile(const std::string& path);
+
 // The calibration of the entry's file; the default calibration when unreadable.
 qd::measure::PixelCalibration readPixelCalibration(const ImageEntry& entry, const std::string& modality);
 

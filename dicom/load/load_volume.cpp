@@ -24,6 +24,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <sys/mman.h>
 #include <thread>
 
 namespace qd::dicom {
@@ -188,6 +189,25 @@ void* voxelMemory(vtkImageData* image)
     return scalars->GetVoidPointer(0);
 }
 
+// Asks the kernel to back the voxel buffer with 2 MiB pages where it can:
+// the decoding threads then take one page fault per 2 MiB instead of 512,
+// which is most of the cost of filling fresh memory. Only advice; the
+// memory stays ordinary either way.
+void adviseLargePages(void* memory, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(huge - 1);
+    if (memory != nullptr && last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)memory;
+    (void)bytes;
+#endif
+}
+
 // A voxel image of the given extent; empty when no memory could be had.
 vtkSmartPointer<vtkImageData> allocateImage(int columns, int rows, std::uint64_t slices,
                                             const double spacing[3], int type, int components)
@@ -202,6 +222,9 @@ vtkSmartPointer<vtkImageData> allocateImage(int columns, int rows, std::uint64_t
         if (scalars == nullptr || scalars->GetNumberOfTuples() != wanted ||
             scalars->GetVoidPointer(0) == nullptr)
             return nullptr;
+        adviseLargePages(scalars->GetVoidPointer(0),
+                         static_cast<std::size_t>(wanted) * static_cast<std::size_t>(components) *
+                             static_cast<std::size_t>(scalars->GetDataTypeSize()));
         return image;
     } catch (const std::bad_alloc&) {
         return nullptr;

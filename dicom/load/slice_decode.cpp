@@ -2,6 +2,7 @@
 // voxel type, then the RGB copy, overlay marks, hashes and bookkeeping.
 #include "dicom/load/slice_decode.h"
 
+#include "dicom/load/direct_slice.h"
 #include "dicom/open_image.h"
 #include "dicom/preview/slice_preview.h"
 
@@ -206,11 +207,44 @@ void markState(SliceDecodeContext& context, std::uint64_t k, std::uint8_t state)
         partial->decodedCount.fetch_add(1, std::memory_order_acq_rel);
 }
 
+void completeSlice(SliceDecodeContext& context, std::uint64_t k)
+{
+    const bool cancelled = context.cancel != nullptr && context.cancel->load(std::memory_order_acquire);
+    if (k != context.firstIndex || cancelled)
+        markState(context, k, SliceDecoded);
+    else
+        finishFirstSlice(context, k);
+}
+
+void* sliceMemory(const SliceDecodeContext& context, std::uint64_t k)
+{
+    const std::size_t bytes =
+        context.plan->voxelType == VTK_SHORT || context.plan->voxelType == VTK_UNSIGNED_SHORT ? 2 : 4;
+    return static_cast<std::uint8_t*>(context.voxels) + k * context.sliceVoxels * bytes;
+}
+
 // Steps that may fail the slice; false (or an exception) means failed.
 bool decodeInto(SliceDecodeContext& context, std::uint64_t k)
 {
     const WorkEntry& work = (*context.entries)[k];
     const VoxelPlan& plan = *context.plan;
+
+    // The common case skips the toolkit's image objects: a grey series
+    // without a colour copy, one frame per file.
+    const bool colourCopy =
+        context.keepColour != nullptr && context.keepColour->load(std::memory_order_acquire);
+    if (context.directRead && !plan.colour && !colourCopy && work.entry->frames < 2 && work.frame == 0) {
+        switch (readUncompressedSlice(work.entry->path, plan.voxelType, sliceMemory(context, k),
+                                      context.width, context.height)) {
+        case DirectRead::Written:
+            completeSlice(context, k);
+            return true;
+        case DirectRead::Failed:
+            return false;
+        case DirectRead::NotHandled:
+            break;
+        }
+    }
     const bool floatVolume = plan.voxelType != VTK_SHORT && plan.voxelType != VTK_UNSIGNED_SHORT;
     RescaleOverride rescale;
     const unsigned long flags = work.entry->frames >= 2 ? CIF_UsePartialAccessToPixelData : 0;
@@ -288,11 +322,7 @@ bool decodeInto(SliceDecodeContext& context, std::uint64_t k)
         }
     }
 
-    const bool cancelled = context.cancel != nullptr && context.cancel->load(std::memory_order_acquire);
-    if (k != context.firstIndex || cancelled)
-        markState(context, k, SliceDecoded);
-    else
-        finishFirstSlice(context, k);
+    completeSlice(context, k);
     return true;
 }
 

@@ -86,6 +86,9 @@ struct SliceDecodeContext
     // Set when a file of an integer-voxel load carries a fractional rescale:
     // its values only fit float voxels, so the load is done again as float.
     std::atomic<bool>* needsFloat = nullptr;
+    // Uncompressed greyscale files are read straight into the slice
+    // (readUncompressedSlice); off, every file goes through the toolkit.
+    bool directRead = true;
 };
 
 // Decodes slice k. Failures are counted, never thrown; only an exception of

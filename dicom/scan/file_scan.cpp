@@ -32,11 +32,13 @@ std::vector<fs::path> walkFolder(const fs::path& folder)
     const fs::recursive_directory_iterator end;
     while (!ec && it != end) {
         std::error_code typeEc;
-        const fs::file_status st = it->status(typeEc); // follows links to files
+        // The listing's own entry type spares a status call per plain file;
+        // links are still followed to their targets.
+        const bool regular = it->is_regular_file(typeEc);
         // A link whose target is gone is simply not a file; any other failure ends the walk.
-        if (typeEc && st.type() != fs::file_type::not_found)
+        if (typeEc && typeEc != std::errc::no_such_file_or_directory)
             break;
-        if (fs::is_regular_file(st))
+        if (regular && !typeEc)
             files.push_back(it->path());
         it.increment(ec);
     }
