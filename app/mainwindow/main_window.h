@@ -156,6 +156,8 @@ public:
     std::vector<int> currentStudySeries() const;
     int firstStudySeries() const;
     bool applyHangingScreen(int screenNumber);
+    // Opens the study in the first stored hanging protocol that fits it.
+    bool applyStoredHangingProtocol(std::function<void(bool)>& done);
     static QString layoutModalityKey(const std::vector<qd::dicom::SeriesInfo>& series);
     bool applyModalityLayout(std::function<void(bool)> done);
     void applyGridLayout(int rows, int columns);

@@ -7,6 +7,8 @@
 #include "app/opening/open_progress_session.h"
 #include "app/opening/open_timing.h"
 #include "db/panel/database_panel.h"
+#include "view/protocols/hanging_protocol.h"
+#include "view/protocols/protocol_choice.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -14,6 +16,7 @@
 #include <QActionGroup>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QPointer>
 #include <QSettings>
 
 #include <algorithm>
@@ -66,6 +69,8 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
         databasePanel_->setCurrentStudy(QString::fromStdString(seriesList_.front().studyUid),
                                         QString::fromStdString(seriesList_.front().patientId));
     showViewerPage();
+    if (applyStoredHangingProtocol(done))
+        return;
     if (!applyModalityLayout(done)) {
         applyGridLayout(1, 1);
         viewerGrid_->setActivePane(0);
@@ -148,6 +153,47 @@ int MainWindow::firstStudySeries() const
 {
     const auto all = currentStudySeries();
     return all.empty() ? 0 : all.front();
+}
+
+bool MainWindow::applyStoredHangingProtocol(std::function<void(bool)>& done)
+{
+    // A study that opens by itself uses the stored protocols alone; the
+    // built-in ones join only when the user applies protocols on request.
+    const QByteArray stored = QSettings().value(QStringLiteral("hanging/protocols")).toByteArray();
+    if (stored.isEmpty())
+        return false;
+    const auto text = qd::dicom::readHangingProtocolText(stored.toStdString());
+    if (!text.unreadLines.empty())
+        logLine(QString::fromStdString(qd::dicom::unreadLinesMessage(text)));
+    const auto layout = qd::dicom::hangingLayoutForStudy(text.protocols, seriesList_, qd::view::ViewerGrid::kMaxRows,
+                                                         qd::view::ViewerGrid::kMaxColumns);
+    if (layout.protocol < 0)
+        return false;
+    applyGridLayout(layout.rows, layout.cols);
+    viewerGrid_->setActivePane(0);
+    bool first = true;
+    for (std::size_t pane = 0; pane < layout.paneSeries.size(); ++pane) {
+        const int index = layout.paneSeries[pane];
+        if (index < 0 || index >= static_cast<int>(seriesList_.size()))
+            continue;
+        std::function<void(bool)> loaded = first ? std::move(done) : std::function<void(bool)>();
+        if (pane < layout.paneMirrored.size() && layout.paneMirrored[pane]) {
+            QPointer<qd::view::SliceView> view = viewerGrid_->pane(static_cast<int>(pane));
+            loaded = [view, next = std::move(loaded)](bool ok) {
+                if (ok && view)
+                    view->flipHorizontal();
+                if (next)
+                    next(ok);
+            };
+        }
+        loadSeries(index, std::move(loaded), static_cast<int>(pane));
+        first = false;
+    }
+    if (first) {
+        // Every frame stayed empty: fall back to the modality layout.
+        return false;
+    }
+    return true;
 }
 
 bool MainWindow::applyHangingScreen(int screenNumber)

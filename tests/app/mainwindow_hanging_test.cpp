@@ -1,0 +1,111 @@
+// A study opened from a folder hangs by the first stored hanging protocol
+// that fits it; without stored protocols the modality layout stays in charge.
+#include "app/mainwindow/main_window.h"
+#include "tools/samplegen/sample_generator.h"
+#include "view/protocols/hanging_protocol.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using qd::app::MainWindow;
+namespace sg = qd::tools::samplegen;
+
+bool waitFor(const std::function<bool()>& done, int ms = 20000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+class Hanging : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        sg::MrOptions mr;
+        mr.columns = 64;
+        mr.rows = 64;
+        mr.slices = 6;
+        mr_ = dir_.filePath(QStringLiteral("mr"));
+        const auto written = sg::writeMr(mr, std::filesystem::u8path(mr_.toStdString()));
+        ASSERT_TRUE(written.error.empty()) << written.error;
+    }
+    void TearDown() override
+    {
+        QSettings().remove(QStringLiteral("hanging/protocols"));
+        qunsetenv("QD_DATA_DIR");
+    }
+
+    std::string paneDescription(MainWindow& window, int pane)
+    {
+        const int index = window.paneSeries()[pane];
+        if (index < 0 || index >= static_cast<int>(window.seriesList().size()))
+            return {};
+        return window.seriesList()[static_cast<std::size_t>(index)].description;
+    }
+
+    QTemporaryDir dir_;
+    QString mr_;
+};
+
+TEST_F(Hanging, StoredProtocolPlacesTheSeriesByRole)
+{
+    qd::dicom::HangingProtocol p;
+    p.name = "RM T2 e T1";
+    p.modality = "MR";
+    p.rows = 1;
+    p.cols = 2;
+    p.frameTerms = {"T2", "T1"};
+    QSettings().setValue(QStringLiteral("hanging/protocols"),
+                         QByteArray::fromStdString(qd::dicom::writeHangingProtocols({p})));
+
+    MainWindow window;
+    int calls = 0;
+    bool opened = false;
+    window.openPaths(
+        {mr_},
+        [&](bool ok) {
+            ++calls;
+            opened = ok;
+        },
+        false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(window.viewerGrid()->rows(), 1);
+    EXPECT_EQ(window.viewerGrid()->columns(), 2);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(1)->hasVolume(); }));
+    EXPECT_NE(paneDescription(window, 0).find("T2"), std::string::npos) << paneDescription(window, 0);
+    EXPECT_NE(paneDescription(window, 1).find("T1"), std::string::npos) << paneDescription(window, 1);
+}
+
+TEST_F(Hanging, ProtocolOfAnotherModalityLeavesTheDefaultOpening)
+{
+    qd::dicom::HangingProtocol p;
+    p.name = "TC";
+    p.modality = "CT";
+    p.rows = 2;
+    p.cols = 2;
+    QSettings().setValue(QStringLiteral("hanging/protocols"),
+                         QByteArray::fromStdString(qd::dicom::writeHangingProtocols({p})));
+
+    MainWindow window;
+    int calls = 0;
+    window.openPaths({mr_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    EXPECT_EQ(window.viewerGrid()->rows() * window.viewerGrid()->columns(), 1);
+}
+
+} // namespace
