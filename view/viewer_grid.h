@@ -1,21 +1,43 @@
-// The grid of viewer panes (at most 3 rows by 4 columns) of the main window.
+// The image area of the main window: twelve slice panes and a volume pane laid
+// out as a regular grid (at most 3 rows by 4 columns), a layout preset, one pane
+// maximized, the MPR, volume-only and cinematic arrangements.
 #pragma once
 
+#include "dicom/volume.h"
+
+#include <QList>
 #include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <limits>
+#include <vector>
 
+class QFrame;
 class QGridLayout;
 
 namespace qd::view {
 
+class CineView;
 class SliceView;
+class VolumeView;
 
 // The station pane finish lives in the interface layer above the views; it is
 // handed in once at start-up.
 void setStationPaneFinisher(std::function<void(QWidget*)> finisher);
+
+// One widget of an arrangement and the grid cells it covers.
+struct GridPlacement
+{
+    QWidget* widget = nullptr;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+};
 
 class ViewerGrid : public QWidget
 {
@@ -27,28 +49,105 @@ public:
 
     explicit ViewerGrid(QWidget* parent = nullptr);
 
-    // Shows rows × columns panes (clamped to 1..3 × 1..4).
-    void setGridSize(int rows, int columns);
-    int rows() const { return rows_; }
-    int columns() const { return columns_; }
-
-    SliceView* pane(int index) const;
-    int activePane() const { return active_; }
+    // A regular grid of rows × columns panes, clamped to 1..3 × 1..4, row by
+    // row. Every special arrangement ends first.
+    void setGrid(int rows, int columns);
+    void setGridSize(int rows, int columns) { setGrid(rows, columns); }
+    // A named layout preset ("1+2", "2+1", "1+3", "1+3v", "1/2", "2/1",
+    // "2x2+", "2x2r", "abc"); false, with nothing changed, for any other name.
+    bool applyLayoutPreset(const QString& name);
+    // The names applyLayoutPreset knows, in menu order.
+    static QStringList layoutPresetNames();
+    // One slice pane alone over the whole grid, or back to the arrangement.
+    void toggleMaximized(int index);
     void setActivePane(int index);
-    SliceView* activeView() const { return pane(active_); }
+    void enterMpr(const qd::dicom::Volume& volume, const QString& seriesName, bool withVolumePane);
+    bool showVolumeOnly(const qd::dicom::Volume& volume, const QString& seriesName);
+    CineView* enterCinematic();
+    void ensureSecondVolumePane();
+    // Ends the cinematic, volume-pane and MPR arrangements; the layout itself
+    // is left to the caller.
+    void leaveModes();
+    void updatePaneHighlight();
+    void updateReferenceLines(int active);
+    void setReferenceLinesEnabled(bool on);
+    // The reference lines of any view (also one of another window) on this
+    // grid's panes; null hides them all.
+    void showReferenceLinesOf(const SliceView* source);
+    // The one routine that puts widgets into the grid layout.
+    void applyPlacements(const std::vector<GridPlacement>& newPlacements,
+                         const std::vector<int>& newRowStretches, const std::vector<int>& newColumnStretches);
+
+    int rows() const { return gridRows; }
+    int columns() const { return gridColumns; }
+    SliceView* pane(int index) const;
+    QFrame* paneFrame(int index) const;
+    int activePane() const { return activeIndex; }
+    SliceView* activeView() const { return pane(activeIndex); }
 
     // Wraps a station panel in the frame the grid shows it in, marks the panel
     // as a station panel and gives it the station finish.
     QWidget* buildStationPane(QWidget* stationPanel);
 
-private:
-    void layOut();
+    // The main window and the stations read and switch these directly.
+    QString stationName;
+    std::vector<QFrame*> stationFramePool;
+    QPointer<QWidget> sidePanel;
+    QWidget* minimizeStrip = nullptr;
+    QPointer<QWidget> alternativeSideWidget;
+    QString presetName;
+    std::vector<GridPlacement> placements;
+    std::vector<int> rowStretches;
+    std::vector<int> columnStretches;
+    int maximizedPane = -1;
+    QGridLayout* gridLayout = nullptr;
+    std::array<QFrame*, kPaneCount> paneFrames{};
+    std::array<SliceView*, kPaneCount> paneViews{};
+    QFrame* volumeFrame = nullptr;
+    VolumeView* volumeView = nullptr;
+    QFrame* cinematicFrame = nullptr;
+    QFrame* secondVolumeFrame = nullptr;
+    VolumeView* secondVolumeView = nullptr;
+    CineView* cinematicView = nullptr;
+    bool cinematicMode = false;
+    int paneCount = 1;
+    int gridRows = 1;
+    int gridColumns = 1;
+    int activeIndex = 0;
+    bool linkedScrolling = true;
+    bool linkedViews = true;
+    QStringList excludedModalities;
+    bool linkedWindowLevel = false;
+    bool samePlaneOnly = true;
+    bool referenceLines = true;
+    bool propagateToOtherWindows = true;
+    bool busy = false;
+    std::array<double, kPaneCount> lastPlaneOffsets;
+    bool mprMode = false;
+    bool volumePaneInUse = false;
+    // The shared MPR cursor in the volume coordinates the slice views work in
+    // (image origin + index × spacing, voxel row 0 the last stored DICOM row);
+    // qd::dicom::volumeToPatient gives its patient position.
+    std::array<double, 3> mprCrosshair{0, 0, 0};
+    // What the volume pane was given, kept until the volume view takes volumes
+    // of its own.
+    qd::dicom::Volume volumePaneVolume;
+    QString volumePaneSeries;
 
-    QGridLayout* layout_ = nullptr;
-    std::array<SliceView*, kPaneCount> panes_{};
-    int rows_ = 1;
-    int columns_ = 1;
-    int active_ = 0;
+signals:
+    void propagated(std::function<void(qd::view::ViewerGrid*)> applyElsewhere);
+    void activeChanged(int index);
+    void mprExited();
+    void stationExited(QString name, QWidget* side, QList<QWidget*> widgets);
+    void stationPanesChanged();
+    void stationSideReady(QString name, QWidget* side);
+
+private:
+    void takeOutOfLayout(QWidget* w);
+    void clearStretches();
+    void keepActiveBelowCount();
+    bool putVolumeInPane(const qd::dicom::Volume& volume, const QString& seriesName);
+    void emptyVolumePane();
 };
 
 } // namespace qd::view

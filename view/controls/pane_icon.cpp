@@ -5,70 +5,8 @@
 #include <QPixmap>
 #include <QPolygonF>
 
-#include <cctype>
-
 namespace qd::view {
 namespace {
-
-class PathReader
-{
-public:
-    explicit PathReader(const QString& data) : text_(data.toLatin1()) {}
-
-    void skipSeparators()
-    {
-        while (pos_ < text_.size() &&
-               (std::isspace(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == ','))
-            ++pos_;
-    }
-    bool atEnd()
-    {
-        skipSeparators();
-        return pos_ >= text_.size();
-    }
-    bool atNumber()
-    {
-        skipSeparators();
-        if (pos_ >= text_.size())
-            return false;
-        const char c = text_[pos_];
-        return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
-    }
-    char command() { return text_[pos_++]; }
-    // One number; a second '.' or a sign starts the next one.
-    bool number(double& out)
-    {
-        if (!atNumber())
-            return false;
-        const int start = pos_;
-        if (text_[pos_] == '-' || text_[pos_] == '+')
-            ++pos_;
-        bool dot = false, exponent = false;
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
-            if (std::isdigit(static_cast<unsigned char>(c))) {
-                ++pos_;
-            } else if (c == '.' && !dot && !exponent) {
-                dot = true;
-                ++pos_;
-            } else if ((c == 'e' || c == 'E') && !exponent) {
-                exponent = true;
-                ++pos_;
-                if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+'))
-                    ++pos_;
-            } else {
-                break;
-            }
-        }
-        bool ok = false;
-        out = QByteArray(text_.constData() + start, pos_ - start).toDouble(&ok);
-        return ok;
-    }
-
-private:
-    QByteArray text_;
-    int pos_ = 0;
-};
 
 QPixmap drawIcon(int index, const QColor& colour, int size)
 {
@@ -195,70 +133,7 @@ QPixmap drawIcon(int index, const QColor& colour, int size)
 
 QPainterPath parseSvgPath(const QString& data)
 {
-    QPainterPath path;
-    PathReader r(data);
-    QPointF current, start;
-    char cmd = 0;
-    while (!r.atEnd()) {
-        if (!r.atNumber()) {
-            cmd = r.command();
-            if (cmd == 'Z' || cmd == 'z') {
-                path.closeSubpath();
-                current = start;
-                continue;
-            }
-        } else if (cmd == 0 || cmd == 'Z' || cmd == 'z') {
-            break; // numbers without a command
-        }
-        double v[6];
-        switch (cmd) {
-        case 'M':
-        case 'm':
-            if (!r.number(v[0]) || !r.number(v[1]))
-                return path;
-            current = cmd == 'm' ? current + QPointF(v[0], v[1]) : QPointF(v[0], v[1]);
-            path.moveTo(current);
-            start = current;
-            cmd = cmd == 'M' ? 'L' : 'l'; // further pairs are lines
-            break;
-        case 'L':
-        case 'l':
-            if (!r.number(v[0]) || !r.number(v[1]))
-                return path;
-            current = cmd == 'l' ? current + QPointF(v[0], v[1]) : QPointF(v[0], v[1]);
-            path.lineTo(current);
-            break;
-        case 'H':
-        case 'h':
-            if (!r.number(v[0]))
-                return path;
-            current.setX(cmd == 'h' ? current.x() + v[0] : v[0]);
-            path.lineTo(current);
-            break;
-        case 'V':
-        case 'v':
-            if (!r.number(v[0]))
-                return path;
-            current.setY(cmd == 'v' ? current.y() + v[0] : v[0]);
-            path.lineTo(current);
-            break;
-        case 'C':
-        case 'c': {
-            for (double& x : v)
-                if (!r.number(x))
-                    return path;
-            const QPointF o = cmd == 'c' ? current : QPointF();
-            const QPointF c1 = o + QPointF(v[0], v[1]), c2 = o + QPointF(v[2], v[3]),
-                          end = o + QPointF(v[4], v[5]);
-            path.cubicTo(c1, c2, end);
-            current = end;
-            break;
-        }
-        default:
-            return path;
-        }
-    }
-    return path;
+    return parseIconPath(data);
 }
 
 void strokeSvgPath(QPainter& painter, const QColor& colour, const QString& data, double width, double opacity)

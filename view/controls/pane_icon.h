@@ -11,10 +11,28 @@ class QPainter;
 
 namespace qd::view {
 
-// Parses SVG path data (M, L, H, C, c, Z, z with implicit repetition and
-// numbers packed without separators, such as "14.635.417"); other commands
-// end the parse. Returns what was parsed.
-QPainterPath parseSvgPath(const QString& data);
+// Parses icon path strings in SVG path notation: M, L, H, V, C, S and Z in
+// either case, with implicit repetition and numbers packed without separators
+// ("14.635.417" is 14.635 and .417; there is no exponent). Any other command
+// ends the parse; the path built so far is returned.
+QPainterPath parseIconPath(const QString& text);
+QPainterPath parseSvgPath(const QString& data); // the same parser
+
+// What an icon is drawn with.
+struct IconContext
+{
+    QPainter* painter = nullptr;
+    QColor colour;
+};
+// Strokes a path with a solid pen of the context colour, its alpha multiplied
+// by `opacity`, round caps and joins.
+void strokeIconPath(const IconContext& context, const char* latin1Path, double penWidth,
+                    double opacity = 1.0);
+void fillIconPath(const IconContext& context, const char* latin1Path);
+
+// The family of the interface font (":/fontes/Inter-Regular.ttf"), added to
+// the application fonts on first use; empty when it cannot be added.
+QString interRegularFamily();
 
 // Strokes a path with a solid pen, round caps and joins, in the colour with
 // its alpha multiplied by `opacity`.

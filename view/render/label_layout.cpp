@@ -1,8 +1,19 @@
 // Label placement and overlay shapes of the measurement overlay.
 #include "view/render/label_layout.h"
 
+#include <vtkActor2D.h>
 #include <vtkCellArray.h>
+#include <vtkCellData.h>
+#include <vtkCoordinate.h>
+#include <vtkDataArray.h>
+#include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +68,116 @@ double avoidLabelOverlap(const std::vector<LabelBox>& placed, double x, double y
         up = next;
     }
     return firstOverlap(placed, x, up, w, h, m) < 0 ? up : y;
+}
+
+double avoidLabelOverlap(const OverlapContext& c, double x, double y, double w, double h)
+{
+    static const std::vector<LabelBox> none;
+    return avoidLabelOverlap(c.placed ? *c.placed : none, x, y, w, h, c.gap, c.margin, c.viewportHeight);
+}
+
+LabelBox addLabelBackground(LabelBackgroundContext& c, vtkTextActor* label, bool avoidOverlap)
+{
+    if (!label || !c.renderer || !label->GetVisibility() || !label->GetInput() || !*label->GetInput())
+        return {};
+    double size[2] = {0, 0};
+    label->GetSize(c.renderer, size);
+    const double w = size[0], h = size[1];
+    if (w <= 0 || h <= 0)
+        return {};
+    vtkCoordinate* position = label->GetPositionCoordinate();
+    const double* shown = position->GetComputedDoubleDisplayValue(c.renderer);
+    const double at[2] = {shown[0], shown[1]};
+    double x = at[0];
+    const double y = at[1];
+    if (label->GetTextProperty() && label->GetTextProperty()->GetJustification() == VTK_TEXT_RIGHT)
+        x -= w;
+    const double p = c.innerMargin;
+    LabelBox box{x - p, y - h / 2 - p, w + 2 * p, h + 2 * p};
+    if (avoidOverlap) {
+        const double moved = avoidLabelOverlap(c.overlap, box.x, box.y, box.w, box.h);
+        if (moved != box.y) {
+            // Moved in display pixels, whatever system the label was placed in.
+            const double shift = moved - box.y;
+            position->SetCoordinateSystemToDisplay();
+            position->SetValue(at[0], y + shift);
+            box.y = moved;
+        }
+    }
+    if (c.points && c.polygons) {
+        appendRoundedBox(c.points, c.polygons, box, c.radiusLimit);
+        if (c.colours)
+            c.colours->InsertNextTypedTuple(c.colour.data());
+    }
+    if (c.boxes)
+        c.boxes->push_back(box);
+    return box;
+}
+
+void setPolyDataInput(vtkActor2D* actor, vtkPoints* points, vtkCellArray* cells, vtkDataArray* colours,
+                      bool polygons)
+{
+    if (!actor)
+        return;
+    vtkNew<vtkPolyData> data;
+    data->SetPoints(points);
+    if (polygons)
+        data->SetPolys(cells);
+    else
+        data->SetLines(cells);
+    if (colours)
+        data->GetCellData()->SetScalars(colours);
+    auto* mapper = vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper());
+    if (!mapper) {
+        vtkNew<vtkPolyDataMapper2D> made;
+        actor->SetMapper(made);
+        mapper = made;
+    }
+    mapper->SetInputData(data);
+    mapper->SetScalarVisibility(colours != nullptr);
+    if (colours)
+        mapper->SetScalarModeToUseCellData();
+}
+
+std::vector<std::array<Display2, 2>> dashSegments(const std::vector<Display2>& points, double dash,
+                                                  double gap)
+{
+    std::vector<std::array<Display2, 2>> out;
+    if (points.size() < 2)
+        return out;
+    if (!(dash > 0) || !(gap >= 0)) {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            out.push_back({points[i], points[i + 1]});
+        return out;
+    }
+    const double period = dash + gap;
+    double phase = 0.0; // position within the pattern, carried across segments
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Display2& a = points[i];
+        const Display2& b = points[i + 1];
+        const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+        if (!(length > 0))
+            continue;
+        const auto lerp = [&](double t) -> Display2 {
+            return {a[0] + (b[0] - a[0]) * t / length, a[1] + (b[1] - a[1]) * t / length};
+        };
+        double t = 0.0;
+        while (t < length) {
+            if (phase < dash) {
+                const double end = std::min(length, t + (dash - phase));
+                out.push_back({lerp(t), lerp(end)});
+                phase += end - t;
+                t = end;
+            } else {
+                const double end = std::min(length, t + (period - phase));
+                phase += end - t;
+                t = end;
+            }
+            if (phase >= period - 1e-12)
+                phase = 0.0;
+        }
+    }
+    return out;
 }
 
 bool outlineCrossesBox(const std::vector<Display2>& outline, const LabelBox& box, double dpr)

@@ -6,8 +6,13 @@
 #include <array>
 #include <vector>
 
+class vtkActor2D;
 class vtkCellArray;
+class vtkDataArray;
 class vtkPoints;
+class vtkRenderer;
+class vtkTextActor;
+class vtkUnsignedCharArray;
 
 namespace qd::view {
 
@@ -27,6 +32,45 @@ struct LabelBox
 // count as overlapping within gap / 2 of each other.
 double avoidLabelOverlap(const std::vector<LabelBox>& placed, double x, double y, double w, double h,
                          double gap, double margin, double viewportHeight);
+
+// The same with the overlay pass's settings.
+struct OverlapContext
+{
+    const std::vector<LabelBox>* placed = nullptr; // boxes placed so far
+    double gap = 6.0;
+    double margin = 4.0;
+    double viewportHeight = 0.0;
+};
+double avoidLabelOverlap(const OverlapContext& context, double x, double y, double w, double h);
+
+// What the overlay pass hands to addLabelBackground; for device pixel ratio d
+// it uses inner margin 4d, gap 6d, screen margin 4d and corner radius 4d.
+struct LabelBackgroundContext
+{
+    vtkRenderer* renderer = nullptr;
+    double innerMargin = 4.0;
+    OverlapContext overlap;
+    vtkPoints* points = nullptr; // background polydata
+    vtkCellArray* polygons = nullptr;
+    vtkUnsignedCharArray* colours = nullptr; // one RGB triple per polygon
+    double radiusLimit = 4.0;
+    std::array<unsigned char, 3> colour{0, 0, 0};
+    std::vector<LabelBox>* boxes = nullptr; // placed boxes, appended to
+};
+// Adds a rounded background box under a label (moving the label off earlier
+// boxes when asked) and returns the box; an empty box, recording nothing, for
+// a hidden, empty or unmeasurable label.
+LabelBox addLabelBackground(LabelBackgroundContext& context, vtkTextActor* label, bool avoidOverlap);
+
+// A new polydata of the points and cells (as polygons or as lines), with the
+// colours as cell scalars when given, as the input of the actor's 2D mapper.
+void setPolyDataInput(vtkActor2D* actor, vtkPoints* points, vtkCellArray* cells, vtkDataArray* colours,
+                      bool polygons);
+
+// Dashes along a polyline: the pattern runs on across its segments, starting
+// with a dash at the first point; dash ≤ 0 or gap < 0 gives every segment whole.
+std::vector<std::array<Display2, 2>> dashSegments(const std::vector<Display2>& points, double dash,
+                                                  double gap);
 
 // Whether the polyline, sampled every 1.5·dpr pixels, touches the box grown
 // by 3·dpr on every side.

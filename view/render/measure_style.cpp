@@ -10,17 +10,27 @@
 #include <mutex>
 
 namespace qd::view {
-namespace {
 
-std::vector<Rgb> paletteColours(std::initializer_list<unsigned> values)
+std::vector<Rgb> paletteColours(const unsigned* values, std::size_t count)
 {
     std::vector<Rgb> out;
-    for (unsigned v : values)
+    for (std::size_t i = 0; values && i < count; ++i) {
+        const unsigned v = values[i];
         out.push_back({((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0});
+    }
     return out;
 }
 
-MeasurementStyle readStyle()
+namespace {
+
+std::vector<Rgb> paletteOf(std::initializer_list<unsigned> values)
+{
+    return paletteColours(values.begin(), values.size());
+}
+
+} // namespace
+
+MeasurementStyle readMeasurementStyle()
 {
     MeasurementStyle s;
     QSettings settings;
@@ -46,20 +56,34 @@ MeasurementStyle readStyle()
     return s;
 }
 
-} // namespace
-
 MeasurementStyle& loadMeasurementStyle()
 {
-    static MeasurementStyle style = readStyle();
+    static MeasurementStyle style = readMeasurementStyle();
     return style;
+}
+
+void setMeasurementStyle(const Rgb& colour, double lineWidth)
+{
+    MeasurementStyle& style = loadMeasurementStyle();
+    if (std::all_of(colour.begin(), colour.end(), [](double c) { return c >= 0.0 && c <= 1.0; }))
+        style.colour = colour;
+    if (std::isfinite(lineWidth))
+        style.lineWidth = std::clamp(lineWidth, 1.0, 6.0);
+}
+
+void setMeasurementColourMode(bool fixedColour, int palette)
+{
+    MeasurementStyle& style = loadMeasurementStyle();
+    style.fixedColour = fixedColour;
+    style.palette = std::clamp(palette, 0, 2);
 }
 
 const std::vector<Rgb>& measurementPalette(int index)
 {
     static const std::vector<Rgb> palettes[3] = {
-        paletteColours({0x22c7e8, 0x9b5cff, 0x42d487, 0xffc83d, 0xff6262}),
-        paletteColours({0x00e5ff, 0xff3df2, 0x39ff14, 0xffea00, 0xff6d00, 0x2979ff, 0xff1744, 0x00e676}),
-        paletteColours({0xa5f3fc, 0xd8b4fe, 0xbbf7d0, 0xfde68a, 0xfecaca, 0xbfdbfe, 0xfbcfe8, 0xfed7aa}),
+        paletteOf({0x22c7e8, 0x9b5cff, 0x42d487, 0xffc83d, 0xff6262}),
+        paletteOf({0x00e5ff, 0xff3df2, 0x39ff14, 0xffea00, 0xff6d00, 0x2979ff, 0xff1744, 0x00e676}),
+        paletteOf({0xa5f3fc, 0xd8b4fe, 0xbbf7d0, 0xfde68a, 0xfecaca, 0xbfdbfe, 0xfbcfe8, 0xfed7aa}),
     };
     return palettes[std::clamp(index, 0, 2)];
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,18 @@ struct MeasurementStyle
     int palette = 0;                             // "medidas/paleta", 0..2
 };
 
+// Reads the style from the settings now (with the one-time width migration).
+MeasurementStyle readMeasurementStyle();
 // Loads the style from the settings on first use; later calls return it.
 MeasurementStyle& loadMeasurementStyle();
+
+// The preferences change the style in place; the values are clamped as when
+// they are read. An invalid colour leaves the colour as it was.
+void setMeasurementStyle(const Rgb& colour, double lineWidth);
+void setMeasurementColourMode(bool fixedColour, int palette);
+
+// Packed 0xRRGGBB values as colour triples, in order.
+std::vector<Rgb> paletteColours(const unsigned* values, std::size_t count);
 
 // Palette 0..2 (the index is clamped).
 const std::vector<Rgb>& measurementPalette(int index);
