@@ -2,6 +2,7 @@
 // small geometry accessors; the process-wide counters the smoothness probe reads.
 #include "view/slice_view.h"
 
+#include "view/interaction/slice_interactor_style.h"
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
 
@@ -184,7 +185,11 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
         slices_[i]->SetMapper(mappers_[i]);
     }
     regionMask_ = vtkSmartPointer<vtkImageData>::New();
-    style_ = vtkSmartPointer<vtkInteractorStyleImage>::New();
+    {
+        auto style = vtkSmartPointer<SliceInteractorStyle>::New();
+        style->setView(this);
+        style_ = style;
+    }
     sliced_ = vtkSmartPointer<vtkImageData>::New();
     oblique4_ = vtkSmartPointer<vtkMatrix4x4>::New();
 

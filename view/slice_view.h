@@ -3,8 +3,10 @@
 #pragma once
 
 #include "dicom/volume.h"
+#include "view/measure/calibrated_value.h"
 #include "view/measure/measurement.h"
 #include "view/measure/region_stats.h"
+#include "view/measure/smart_measure.h"
 #include "view/render/measure_style.h"
 #include "view/render/reslice_quality.h"
 
@@ -25,6 +27,9 @@
 #include <vector>
 
 class QFrame;
+class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QLabel;
 class QScrollBar;
 class QTimer;
@@ -75,9 +80,9 @@ GlowSettings& lastGlowSettings();
 // The one process-wide record of the slice-view mouse bindings.
 struct MouseSettings
 {
-    int rightButtonTool = 0;
-    int middleButtonTool = 0;
-    int wheelAction = 0;
+    int rightButtonTool = 3;  // MouseAction: zoom
+    int middleButtonTool = 4; // pan
+    int wheelAction = 2;      // 2 scroll slices, 3 zoom, 0 nothing
     bool scrollLoops = false;
     int scrollSpeed = 100;
     bool invertedScroll = false;
@@ -146,6 +151,14 @@ void placeEllipseRimMarkers(std::vector<qd::measure::Point2>& points);
 
 // Whether two volumes share a patient frame (linked cursor, reference lines).
 bool sameFrameOfReference(const qd::dicom::Volume& a, const qd::dicom::Volume& b);
+
+// One entry of a view's undo or redo history: the whole measurement list, and
+// whether the entry also stands for the region mask (kept by the mask tools).
+struct MeasurementSnapshot
+{
+    std::vector<qd::measure::Measurement> measurements;
+    bool withMask = false;
+};
 // Slice a of volume a to slice b of volume b through patient coordinates.
 std::array<double, 16> viewToViewMatrix(const qd::dicom::Volume& a, int axisA, int sliceA,
                                         const qd::dicom::Volume& b, int axisB, int sliceB);
@@ -230,6 +243,8 @@ public:
     void syncSliceSlider();
     void fitToView();
     bool fitFlag() const { return fit_; }
+    // A zoom or pan by hand ends fitting the image to the window.
+    void leaveFitToWindow() { fit_ = false; }
     void setVoxelHighlight(const std::vector<VoxelRunGroup>& groups);
     void setPreviewLayer(vtkImageData* labels);
     vtkSmartPointer<vtkImageData> grabImage();
@@ -306,6 +321,109 @@ public:
     void pushMeasurementUndo();
     bool undoMeasurements();
     int undoDepth() const { return static_cast<int>(undo_.size()); }
+    int redoDepth() const { return static_cast<int>(redo_.size()); }
+    // Undo and redo of the list (and the mask with it); undo while a
+    // measurement is being drawn only cancels that drawing.
+    bool undoMask();
+    bool redoMask();
+    // Moves to the measurement's slice and selects it; bad indices do nothing.
+    void goToMeasurement(int index);
+    // Deletes the selected measurement when it is visible here, otherwise
+    // the last one visible here, unless the delete guard refuses.
+    void deleteSelectedMeasurement();
+    // A non-empty answer refuses the deletion of that measurement and is
+    // shown to the user as a hint.
+    std::function<QString(const qd::measure::Measurement&)> measurementDeleteGuard;
+    // The whole list at once: replace is undoable, load (restores) is not.
+    void replaceMeasurements(std::vector<qd::measure::Measurement> list);
+    void loadMeasurements(std::vector<qd::measure::Measurement> list);
+    int activeMeasurement() const { return active_; }
+    // Calibrated area of a region (worldArea in mm², 0 for unit and note only),
+    // lengths between two points and along the whole path, all with the unit
+    // and note the series' calibration allows; zero without a volume.
+    qd::measure::CalibratedValue measurementArea(const qd::measure::Measurement& m, double worldArea) const;
+    qd::measure::CalibratedValue measurementSegment(const qd::measure::Measurement& m, std::size_t i,
+                                                    std::size_t j) const;
+    qd::measure::CalibratedValue measurementLengths(const qd::measure::Measurement& m) const;
+    QString measurementSegmentText(const qd::measure::Measurement& m, std::size_t i, std::size_t j,
+                                   int decimals, double factor) const;
+    // Statistics of a region from the volume's voxels, following a slab or
+    // oblique plane when one is shown; all zero for other types.
+    qd::measure::RoiStats measurementRoiStats(const qd::measure::Measurement& m) const;
+    // The stored-image pixel (column, row; rows downwards) of a plane point on
+    // plane `axis`.
+    qd::measure::Point2 planeToPixel(const qd::measure::Point2& p, int axis) const;
+    // First line of the selected measurement's drawn label, trimmed.
+    QString selectedMeasurementTitle() const;
+    // A short hint (signal smartHint), cleared again after 4 s.
+    void showHint(const QString& text);
+    QString hintText() const { return hint_; }
+
+    // ---- the smart measure (tool 28)
+    // Whether the smart measure takes a left press at display (x, y), device
+    // pixels from the bottom left.
+    bool smartWantsClick(int x, int y);
+    void smartPress(const qd::measure::Point2& p);
+    void smartApply(const qd::measure::smart::Step& step);
+    // Tab: the next alternative of the last smart measurement; true when used.
+    bool smartTab();
+    void cancelSmartStroke();
+    void rebindSmart();
+    const qd::measure::smart::State& smartState() const { return smartState_; }
+
+    // ---- editing finished measurements with the pointer
+    // Left press: grabs a vertex (>= 0), the label (-3) or the whole
+    // measurement (-2) under p; true when something was grabbed.
+    bool grabMeasurement(const qd::measure::Point2& p);
+    // Pointer moved without a button (display pixels): the vertex it would
+    // take is highlighted; contours get a one-a-minute editing hint.
+    void hoverMeasurement(int x, int y);
+    // Right click without a drag: what the context menu will act on.
+    void prepareContextMenu(int x, int y);
+    bool contextHitsMeasurement() const { return contextHit_; }
+    int contextVertexIndex() const { return contextVertex_[1]; }
+    int contextInsertIndex() const { return contextInsert_; }
+    void moveMeasurementHandle(const qd::measure::Point2& p);
+    void releaseMeasurement();
+    int grabbedHandle() const { return grabbedHandle_; }
+    // The process-wide measurement clipboard, carried through patient space.
+    static bool hasCopiedMeasurement();
+    bool copyMeasurement();
+    bool pasteMeasurement();
+
+    // ---- contour vertices (polygon and freehand regions)
+    // Where a point would be inserted into measurement `index`: the index the
+    // new vertex would get, -1 when it is no contour.
+    int contourInsertPosition(int index, const qd::measure::Point2& p) const;
+    // Inserts p into the contour (a freehand path is simplified first and
+    // becomes editable); true when inserted.
+    bool insertContourPoint(int index, const qd::measure::Point2& p);
+    // Removes one vertex of a contour, keeping at least three; true when done.
+    bool removeContourPoint(int index, int vertex);
+    // Removes the last point of the curve being placed; true when there was one.
+    bool removeLastCurvePoint();
+
+    // ---- magnifier lens (display pixels, origin bottom left)
+    void showMagnifierAt(int x, int y);
+    void scheduleMagnifierAt(int x, int y);
+    bool magnifierShown() const;
+    double magnifierZoom() const { return magnifierZoom_; }
+    int magnifierSize() const { return magnifierSize_; }
+
+    // ---- drawing with the pointer (plane points in millimetres)
+    // One device pixel in millimetres at the current zoom.
+    double displayPixelSize() const;
+    void dragMeasurement(const qd::measure::Point2& p);
+    void finishMeasurementPoint(const qd::measure::Point2& p);
+    std::vector<qd::measure::Point2> placeSpineLevels(const qd::measure::Point2& a,
+                                                      const qd::measure::Point2& b, int count) const;
+    // Asks for the text of the annotation with this owner tag on the next
+    // turn of the event loop.
+    void askAnnotationText(const std::string& ownerTag);
+    // Keyboard modifiers and buttons of the last pointer event seen by the
+    // widget (the interactor style reads them at presses).
+    Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
+    Qt::MouseButtons heldButtons() const { return heldButtons_; }
     void setMeasurementNote(int index, const QString& text);
     void refreshLastMeasurementActors();
     void refreshMeasurementVisibility();
@@ -319,7 +437,10 @@ public:
     // The label text shown for measurement `index` (empty when it has none).
     QString measurementLabel(int index) const;
     // Statistics of a region measurement from the shown volume's own voxels.
-    RegionStats measurementRegionStats(const qd::measure::Measurement& m) const;
+    qd::measure::RoiStats measurementRegionStats(const qd::measure::Measurement& m) const
+    {
+        return measurementRoiStats(m);
+    }
     // Hover and vertex selection, set by the mouse handling; −1 for none.
     void setHoveredMeasurement(int index, int handle);
     void setSelectedVertex(int index, int vertex);
@@ -425,6 +546,12 @@ signals:
     void reportPlusClicked(int index);
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintGL() override;
@@ -446,6 +573,13 @@ private:
     double measurementDepth(const qd::measure::Measurement& m) const;
     vtkImageData* measurementSourceImage() const;
     void closePolygon();
+    void installMeasurements(std::vector<qd::measure::Measurement> list);
+    void restoreSnapshot(MeasurementSnapshot snapshot);
+    void cancelDrawing();
+    // Drops the newest undo entry when it equals the current list (an entry
+    // pushed for a change that was then taken back).
+    void dropUnchangedUndoEntry();
+    double minimumMeasureLength() const;
 
     // What the overlay needs of each measurement's drawing.
     struct MeasureRecord
@@ -546,7 +680,29 @@ private:
 
     // measurements
     std::vector<qd::measure::Measurement> measurements_;
-    std::vector<std::vector<qd::measure::Measurement>> undo_;
+    std::vector<MeasurementSnapshot> undo_;
+    std::vector<MeasurementSnapshot> redo_;
+    int active_ = -1;
+    QString hint_;
+    QTimer* hintTimer_ = nullptr;
+    bool hintShown_ = false;
+    std::array<int, 2> lensLast_{0, 0};
+    std::array<int, 2> lensPending_{0, 0};
+    QTimer* lensTimer_ = nullptr;
+    qint64 lastLeftPressMs_ = -1;
+    bool lastPressOnSelected_ = false;
+    qd::measure::smart::State smartState_;
+    qd::measure::smart::SmartTag smartTag_;
+    int grabbedHandle_ = -1;
+    bool contextHit_ = false;
+    std::array<int, 2> contextVertex_{-1, -1};
+    int contextInsert_ = -1;
+    qd::measure::Point2 contextPoint_{0, 0};
+    bool grabMoved_ = false;
+    qd::measure::Point2 lastDragPoint_{0, 0};
+    std::array<int, 2> contourDrag_{-1, -1};
+    Qt::KeyboardModifiers pointerModifiers_ = Qt::NoModifier;
+    Qt::MouseButtons heldButtons_ = Qt::NoButton;
     std::vector<std::array<double, 4>> labelRects_;
     std::vector<MeasureRecord> records_;
     int selected_ = -1;

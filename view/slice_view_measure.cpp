@@ -5,6 +5,7 @@
 #include "view/measure/outline.h"
 #include "view/render/label_layout.h"
 #include "view/slice_view.h"
+#include "view/text/measure_label_actor.h"
 
 #include <QSettings>
 #include <QUuid>
@@ -46,11 +47,6 @@ double segmentDistance(const P2& p, const P2& a, const P2& b)
     double t = len2 > 0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(p[0] - (a[0] + t * dx), p[1] - (a[1] + t * dy));
-}
-
-bool regionType(int type)
-{
-    return (type >= 2 && type <= 5) || type == 10;
 }
 
 // Puts points and cells (polygons or lines) with optional cell colours into a
@@ -169,26 +165,6 @@ vtkImageData* SliceView::measurementSourceImage() const
     if (phase_ >= 0 && phase_ < static_cast<int>(volume_.phaseImages.size()) && volume_.phaseImages[phase_])
         return volume_.phaseImages[phase_];
     return volume_.image;
-}
-
-RegionStats SliceView::measurementRegionStats(const Measurement& m) const
-{
-    vtkImageData* image = measurementSourceImage();
-    if (!image || !regionType(m.type))
-        return {};
-    RegionSampling sampling;
-    sampling.slabMode = slabMode_;
-    sampling.slabThickness = slabThickness_;
-    if (oblique_) {
-        // The oblique grid has its own origin and spacing: the measurement's
-        // slice is taken on that grid and sampled through the reslice matrix.
-        sampling.sliceToWorld = resliceMatrix();
-        sampling.planeOrigin = {sliced_->GetOrigin()[0], sliced_->GetOrigin()[1], sliced_->GetOrigin()[2]};
-        sampling.planeSpacing = {sliced_->GetSpacing()[0], sliced_->GetSpacing()[1],
-                                 sliced_->GetSpacing()[2]};
-        sampling.useOwnPlaneGrid = true;
-    }
-    return regionStatistics(image, m, sampling);
 }
 
 Point3 SliceView::planeToWorld(const qd::measure::Point2& p, double depth) const
@@ -454,22 +430,15 @@ void SliceView::normalizeMeasurementPoints(Measurement& m) const
 
 void SliceView::pushMeasurementUndo()
 {
-    undo_.push_back(measurements_);
+    undo_.push_back({measurements_, false});
     if (undo_.size() > 100)
         undo_.erase(undo_.begin());
+    redo_.clear();
 }
 
 bool SliceView::undoMeasurements()
 {
-    if (undo_.empty() || drawing_)
-        return false;
-    measurements_ = std::move(undo_.back());
-    undo_.pop_back();
-    selected_ = -1;
-    rebuildMeasurementActors();
-    requestRender();
-    emit measurementsChanged();
-    return true;
+    return undoMask();
 }
 
 void SliceView::setMeasurementNote(int index, const QString& text)
@@ -634,7 +603,7 @@ void SliceView::rebuildMeasurementActors()
         }
 
         if (!rec.label) {
-            rec.label = vtkSmartPointer<vtkTextActor>::New();
+            rec.label = vtkSmartPointer<MeasureLabelActor>::New();
             rec.label->PickableOff();
             auto* tp = rec.label->GetTextProperty();
             tp->SetFontFamilyToArial();

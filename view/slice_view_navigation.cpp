@@ -274,6 +274,9 @@ void SliceView::setTool(int tool)
         multiClickLabelling_ = false;
         if (!measurements_.empty())
             measurements_.pop_back();
+        // The entry pushed when the cancelled drawing began would only undo
+        // nothing; the user's earlier entries stay.
+        dropUnchangedUndoEntry();
         draggedPoint_ = -1;
         highlighted_ = -1;
         rebuildMeasurementActors();

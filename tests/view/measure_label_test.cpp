@@ -197,6 +197,40 @@ TEST(MeasureRegion, StatisticsComeFromTheVoxels)
     EXPECT_EQ(qd::view::regionStatistics(nullptr, rect).count, 0);
 }
 
+TEST(MeasureRegion, RoiStatisticsOnTheSameVoxels)
+{
+    const auto image = knownVolume();
+    const std::vector<qd::measure::Point2> rect{{-0.1, -0.1}, {1.1, 1.1}}; // voxels i, j in 4..6
+    auto s = qd::measure::roiStatistics(image, 1, 2, rect, 2);
+    EXPECT_EQ(s.count, 9);
+    EXPECT_DOUBLE_EQ(s.mean, 155.0);
+    EXPECT_DOUBLE_EQ(s.minimum, 144.0);
+    EXPECT_DOUBLE_EQ(s.maximum, 166.0);
+    EXPECT_NEAR(s.deviation, std::sqrt(200.0 / 3.0 + 2.0 / 3.0), 1e-9);
+
+    // A 4 mm slab around slice 1 takes 8 samples from 10.25 to 13.75 mm.
+    const qd::measure::AffineTransform identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    EXPECT_DOUBLE_EQ(qd::measure::roiSlabStatistics(image, image, identity, 1, 2, 4.0, rect, 2, 0).mean,
+                     242.5);
+    EXPECT_DOUBLE_EQ(qd::measure::roiSlabStatistics(image, image, identity, 1, 2, 4.0, rect, 2, 1).mean,
+                     67.5);
+    EXPECT_NEAR(qd::measure::roiSlabStatistics(image, image, identity, 1, 2, 4.0, rect, 2, 2).mean, 155.0,
+                1e-9);
+
+    // A second image reached half a millimetre back along x reads one voxel back.
+    const qd::measure::AffineTransform shifted{1, 0, 0, -0.5, 0, 1, 0, 0, 0, 0, 1, 0};
+    EXPECT_NEAR(qd::measure::roiStatisticsOn(image, image, shifted, 1, 2, rect, 2).mean, 154.0, 1e-9);
+
+    // Sagittal (axis 0): u = y, v = z; slice 3 is x = −0.5.
+    s = qd::measure::roiStatistics(image, 3, 3, {{-2.1, 9.0}, {2.6, 13.0}}, 0);
+    EXPECT_GT(s.count, 0);
+    EXPECT_DOUBLE_EQ(std::fmod(s.minimum, 10.0), 3.0);
+
+    // Outside the volume or no image: nothing sampled.
+    EXPECT_EQ(qd::measure::roiStatistics(image, 1, 2, {{50, 50}, {60, 60}}, 2).count, 0);
+    EXPECT_EQ(qd::measure::roiStatistics(nullptr, 1, 2, rect, 2).count, 0);
+}
+
 TEST(MeasureRegion, LabelsWithHuAndSuv)
 {
     const auto image = knownVolume();
@@ -205,7 +239,9 @@ TEST(MeasureRegion, LabelsWithHuAndSuv)
     rect.slice = 1;
     MeasurementLabelContext ct;
     ct.modality = QStringLiteral("CT");
-    ct.regionStats = [&](const Measurement& m) { return qd::view::regionStatistics(image, m); };
+    ct.regionStats = [&](const Measurement& m) {
+        return qd::measure::roiStatistics(image, m.slice, m.type, m.points, m.axis);
+    };
     EXPECT_EQ(labelOf(rect, ct), QStringLiteral("Área: 1,4 mm²\nMédia: 155,0 ± 8,2 HU\nMín: 144  Máx: 166"));
     MeasurementLabelContext mr = ct;
     mr.modality = QStringLiteral("MR");
@@ -218,16 +254,16 @@ TEST(MeasureRegion, LabelsWithHuAndSuv)
     pet.slabMode = 1;
     pet.slabThickness = 4.0;
     pet.regionStats = [&](const Measurement& m) {
-        qd::view::RegionSampling s;
-        s.slabMode = 1;
-        s.slabThickness = 4.0;
-        return qd::view::regionStatistics(image, m, s);
+        // 6 mm: the samples reach both neighbouring slices' centres.
+        const qd::measure::AffineTransform identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+        return qd::measure::roiSlabStatistics(image, image, identity, m.slice, m.type, 6.0, m.points, m.axis,
+                                              0);
     };
     EXPECT_TRUE(labelOf(rect, pet).startsWith(QStringLiteral("SUV máx (MIP): 2,66\nSUV médio: 2,55\nÁrea:")));
 
     // Fusion line, or else the PET companion line.
     MeasurementLabelContext fused = mr;
-    fused.fusionStats = [&](const Measurement& m) { return qd::view::regionStatistics(image, m); };
+    fused.fusionStats = ct.regionStats;
     fused.fusionSuvFactor = 0.1;
     EXPECT_TRUE(labelOf(rect, fused).endsWith(QStringLiteral("\nFusão SUV médio: 15,50  máx: 16,60")));
     MeasurementLabelContext companion = mr;

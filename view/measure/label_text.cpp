@@ -69,8 +69,7 @@ QString distanceText(const Measurement& m, const MeasurementLabelContext& ctx)
     const double l2 = worldLength(m, 0, 1);
     if (!(l1 > 0.0) || !(l2 > 0.0))
         return text;
-    const double angle =
-        qd::measure::angleBetweenLines(first->points[0], first->points[1], m.points[0], m.points[1]);
+    const double angle = qd::measure::lineAngle(first->points[0], first->points[1], m.points[0], m.points[1]);
     const double r12 = l1 / l2;
     const double r21 = l2 / l1;
     return text + QStringLiteral("\n%1 graus\nrazoes de comprimentos: %2 | %3")
@@ -91,7 +90,7 @@ QString angleText(const Measurement& m, const MeasurementLabelContext& ctx)
         const std::vector<Point2> three(m.points.begin(), m.points.begin() + 3);
         return s.listhesisText(ratio, three, qd::measure::lengthUnitText(ctx.unitKind));
     }
-    const double angle = qd::measure::angleAtVertex(m.points[0], m.points[1], m.points[2]);
+    const double angle = qd::measure::vertexAngle(m.points[0], m.points[1], m.points[2]);
     return formatNumber(1, angle) + QStringLiteral("°");
 }
 
@@ -123,7 +122,7 @@ QString regionText(const Measurement& m, const MeasurementLabelContext& ctx)
     }
 
     if (m.type == qd::measure::kEllipseAngle && m.points.size() >= 4) {
-        const double a = qd::measure::ellipseRayAngle(m.points);
+        const double a = qd::measure::ellipseRimAngle(m.points);
         text +=
             QStringLiteral("\nMenor: %1°  Maior: %2°").arg(formatNumber(1, a), formatNumber(1, 360.0 - a));
     }
@@ -214,8 +213,7 @@ QString measurementLabelText(const Measurement& m, const MeasurementLabelContext
     case qd::measure::kTwoLineAngle:
         if (m.points.size() < 4)
             return fallbackText(m, ctx);
-        return formatNumber(
-                   1, qd::measure::angleBetweenLines(m.points[0], m.points[1], m.points[2], m.points[3])) +
+        return formatNumber(1, qd::measure::lineAngle(m.points[0], m.points[1], m.points[2], m.points[3])) +
                QStringLiteral("°");
     case qd::measure::kLengthWidth:
         if (m.points.size() < 4)

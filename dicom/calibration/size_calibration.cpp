@@ -1,0 +1,18 @@
+// Size calibration of a series, decided by the pixel-calibration rules.
+#include "dicom/calibration/size_calibration.h"
+
+namespace qd::dicom {
+
+SizeCalibration sizeCalibration(const CalibrationSource& source)
+{
+    return qd::measure::pixelCalibration(source);
+}
+
+SizeCalibration unreadableHeaderCalibration()
+{
+    SizeCalibration c;
+    c.kind = qd::measure::kUncalibrated;
+    return c;
+}
+
+} // namespace qd::dicom

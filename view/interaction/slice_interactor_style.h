@@ -1,0 +1,95 @@
+// The interactor style of the slice view: turns mouse drags, the wheel and
+// the right click into window/level, scrolling, zoom, pan and rotation, and
+// the left button into the current tool's gesture.
+#pragma once
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <vtkInteractorStyleImage.h>
+
+#include <array>
+
+namespace qd::view {
+
+class SliceView;
+
+// What a drag of a mouse button does ("mouse/direito", "mouse/meio").
+enum MouseAction : int {
+    kMouseNone = 0,
+    kMouseWindowLevel = 1,
+    kMouseScroll = 2,
+    kMouseZoom = 3,
+    kMousePan = 4,
+    kMouseRotate = 5,
+};
+
+class SliceInteractorStyle : public vtkInteractorStyleImage
+{
+public:
+    static SliceInteractorStyle* New();
+    vtkTypeMacro(SliceInteractorStyle, vtkInteractorStyleImage);
+
+    void setView(SliceView* view) { view_ = view; }
+    SliceView* view() const { return view_; }
+    int dragMode() const { return dragMode_; }
+
+    void startDrag(int action);
+    void endDrag();
+
+    void OnChar() override {}
+    void OnKeyPress() override {}
+    void OnMouseMove() override;
+    void OnLeftButtonDown() override;
+    void OnLeftButtonUp() override;
+    void OnMiddleButtonDown() override;
+    void OnMiddleButtonUp() override;
+    void OnRightButtonDown() override;
+    void OnRightButtonUp() override;
+    void OnMouseWheelForward() override;
+    void OnMouseWheelBackward() override;
+    void Dolly(double factor) override;
+    void WindowLevel() override;
+
+protected:
+    SliceInteractorStyle() = default;
+    ~SliceInteractorStyle() override = default;
+
+private:
+    // Starts the drag that the modifiers of a press ask for; true when one
+    // started (the press is then used up).
+    bool startModifierDrag(bool leftButton);
+    void startToolGesture();
+    void wheel(bool forward);
+    bool worldUnderPointer(std::array<double, 3>& world) const;
+    void endCommandPan();
+
+    QPointer<SliceView> view_;
+    int dragMode_ = 0;
+    std::array<int, 2> lastPos_{0, 0};
+    std::array<int, 2> pressPos_{0, 0};
+    QElapsedTimer dragTimer_;
+    double scrollRemainder_ = 0.0;
+    std::array<double, 3> zoomAnchor_{0, 0, 0};
+    bool zoomAnchorValid_ = false;
+    std::array<double, 3> rotateGrab_{0, 0, 0};
+    bool rotateGrabValid_ = false;
+    bool commandPan_ = false;
+    bool modifierDrag_ = false;
+    bool waitButtonsUp_ = false;
+    QCursor savedCursor_;
+    bool rightArmed_ = false;
+    bool rightMoved_ = false;
+    std::array<int, 2> rightPress_{0, 0};
+    // the left-button gestures in progress
+    bool measuring_ = false;
+    bool handleDrag_ = false;
+    bool crosshairDrag_ = false;
+    bool obliqueDrag_ = false;
+    bool tiltDrag_ = false;
+    std::array<double, 2> planeGrab_{0, 0};
+    std::array<double, 2> pendingTilt_{0, 0};
+};
+
+} // namespace qd::view

@@ -1,0 +1,386 @@
+// The slice view's own keyboard, double click, press and focus handling, the
+// short hint, contour vertex edits and the magnifier lens.
+#include "view/interaction/contour_edit.h"
+#include "view/slice_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSettings>
+#include <QStyleHints>
+#include <QTimer>
+
+#include <vtkCamera.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageStack.h>
+#include <vtkProp3D.h>
+#include <vtkPropCollection.h>
+#include <vtkRenderer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qd::view {
+
+using qd::measure::Measurement;
+using qd::measure::Point2;
+
+namespace {
+
+bool contourType(int type)
+{
+    return type == qd::measure::kPolygon || type == qd::measure::kFreehand;
+}
+
+const QString kContourMinimum = QStringLiteral(
+    "O contorno precisa de pelo menos 3 pontos; para apagar o contorno inteiro, Esc e depois Delete");
+
+} // namespace
+
+// ------------------------------------------------------------------ hint
+
+void SliceView::showHint(const QString& text)
+{
+    hint_ = text;
+    hintShown_ = !text.isEmpty();
+    emit smartHint(text);
+    if (!hintShown_)
+        return;
+    // Each hint clears itself 4 s later, whatever was shown in between.
+    QPointer<SliceView> self(this);
+    QTimer::singleShot(4000, Qt::CoarseTimer, this, [self] {
+        if (!self || !self->hintShown_)
+            return;
+        self->hintShown_ = false;
+        self->hint_.clear();
+        emit self->smartHint(QString());
+    });
+}
+
+// ------------------------------------------------------------- contours
+
+int SliceView::contourInsertPosition(int index, const Point2& p) const
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()) ||
+        !contourType(measurements_[index].type))
+        return -1;
+    const auto& points = measurements_[index].points;
+    const int side = qd::measure::nearestSegment(points, p, true);
+    return side < 0 ? static_cast<int>(points.size()) : side + 1;
+}
+
+bool SliceView::insertContourPoint(int index, const Point2& p)
+{
+    if (drawing_ || index < 0 || index >= static_cast<int>(measurements_.size()) ||
+        !contourType(measurements_[index].type) || !std::isfinite(p[0]) || !std::isfinite(p[1]))
+        return false;
+    pushMeasurementUndo();
+    Measurement& m = measurements_[index];
+    if (m.type == qd::measure::kFreehand && !m.polygon) {
+        m.points = qd::measure::simplifyContour(m.points, displayPixelSize(), 0.005);
+        m.polygon = true;
+    }
+    const int vertex = qd::measure::insertVertex(m.points, p, true);
+    selectedVertex_ = {index, vertex};
+    rebuildMeasurementActors();
+    requestRender();
+    emit measurementsChanged();
+    return true;
+}
+
+bool SliceView::removeContourPoint(int index, int vertex)
+{
+    if (drawing_ || index < 0 || index >= static_cast<int>(measurements_.size()))
+        return false;
+    Measurement& m = measurements_[index];
+    if (!(m.type == qd::measure::kPolygon || (m.type == qd::measure::kFreehand && m.polygon)))
+        return false;
+    if (vertex < 0 || vertex >= static_cast<int>(m.points.size()))
+        return false;
+    if (m.points.size() <= 3) {
+        showHint(kContourMinimum);
+        return true; // handled: the key does not go on to delete the contour
+    }
+    pushMeasurementUndo();
+    qd::measure::removeVertex(m.points, vertex, 3);
+    selectedVertex_ = {-1, -1};
+    rebuildMeasurementActors();
+    requestRender();
+    emit measurementsChanged();
+    return true;
+}
+
+bool SliceView::removeLastCurvePoint()
+{
+    if (curvePoints_.empty())
+        return false;
+    curvePoints_.pop_back();
+    curvePending_ = !curvePoints_.empty();
+    updateCurvePoints();
+    requestRender();
+    emit curveChanged();
+    return true;
+}
+
+// ----------------------------------------------------------------- keys
+
+void SliceView::keyPressEvent(QKeyEvent* event)
+{
+    const bool lens = magnifierShown();
+    auto storeLens = [this] {
+        QSettings settings;
+        settings.setValue(QStringLiteral("lupa/zoom"), magnifierZoom_);
+        settings.setValue(QStringLiteral("lupa/tamanho"), magnifierSize_);
+        showMagnifierAt(lensLast_[0], lensLast_[1]);
+    };
+    if (event->text() == QStringLiteral("?")) {
+        if (QWidget* top = window()) {
+            for (QAction* action : top->findChildren<QAction*>()) {
+                if (action->objectName() == QStringLiteral("atalhos-teclado-mouse")) {
+                    action->trigger();
+                    event->accept();
+                    return;
+                }
+            }
+        }
+        QVTKOpenGLNativeWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (drawing_ || curvePending_ || active_ < 0) {
+            if (drawing_)
+                cancelDrawing();
+            if (curvePending_) {
+                curvePoints_.clear();
+                curvePending_ = false;
+                updateCurvePoints();
+                requestRender();
+            }
+        } else {
+            active_ = -1;
+            showHint(QString());
+            updateMeasurementOverlay();
+            requestRender();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (tool_ == 9 && !curvePoints_.empty()) {
+            removeLastCurvePoint();
+        } else if (active_ >= 0 && active_ == selected_ && !drawing_ &&
+                   active_ < static_cast<int>(measurements_.size()) && measurements_[active_].axis == axis_) {
+            const Measurement& m = measurements_[active_];
+            const bool everySlice = m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels;
+            if (m.slice != slice_ && !everySlice)
+                deleteSelectedMeasurement();
+            else if (!(selectedVertex_[0] == active_ && removeContourPoint(active_, selectedVertex_[1])))
+                deleteSelectedMeasurement();
+        } else {
+            deleteSelectedMeasurement();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (drawing_ && polygonPlacing_) {
+            closePolygon();
+        } else if (curvePending_) {
+            curvePending_ = false;
+            updateCurvePoints();
+            if (curvePoints_.size() > 1)
+                emit curveFinished();
+        }
+        event->accept();
+        return;
+    case Qt::Key_Home:
+        setSlice(0);
+        event->accept();
+        return;
+    case Qt::Key_End:
+        setSlice(hasVolume() ? sliceCount() - 1 : -1);
+        event->accept();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!lens)
+            break;
+        magnifierSize_ = std::clamp(magnifierSize_ + (event->key() == Qt::Key_Left ? -16 : 16), 180, 340);
+        storeLens();
+        event->accept();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (lens) {
+            magnifierZoom_ =
+                std::clamp(magnifierZoom_ + (event->key() == Qt::Key_Up ? 0.3 : -0.3), 2.25, 12.0);
+            storeLens();
+        } else {
+            stepSlices(event->key() == Qt::Key_Up ? -1 : 1);
+        }
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    QVTKOpenGLNativeWidget::keyPressEvent(event);
+}
+
+void SliceView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Shift)
+        hideMagnifier();
+    QVTKOpenGLNativeWidget::keyReleaseEvent(event);
+}
+
+void SliceView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        lastLeftPressMs_ = QDateTime::currentMSecsSinceEpoch();
+        int handle = -1;
+        const double r = devicePixelRatioValue();
+        const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);
+        lastPressOnSelected_ = q && selected_ >= 0 && pickMeasurement(*q, handle) == selected_;
+    }
+    emit activated();
+    QVTKOpenGLNativeWidget::mousePressEvent(event);
+}
+
+void SliceView::focusInEvent(QFocusEvent* event)
+{
+    emit activated();
+    QVTKOpenGLNativeWidget::focusInEvent(event);
+}
+
+void SliceView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (drawing_ && polygonPlacing_) {
+        closePolygon();
+        event->accept();
+        return;
+    }
+    static const std::array<int, 8> noInsertTools{7, 8, 9, 14, 20, 22, 25, 26};
+    if (event->button() == Qt::LeftButton && !drawing_ && lastPressOnSelected_ &&
+        std::find(noInsertTools.begin(), noInsertTools.end(), tool_) == noInsertTools.end()) {
+        const double r = devicePixelRatioValue();
+        const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);
+        if (q && insertContourPoint(selected_, *q)) {
+            active_ = -1;
+            event->accept();
+            return;
+        }
+    }
+    if (tool_ == 9) {
+        if (curvePending_) {
+            if (curvePoints_.size() >= 2 &&
+                std::hypot(curvePoints_.back()[0] - curvePoints_[curvePoints_.size() - 2][0],
+                           curvePoints_.back()[1] - curvePoints_[curvePoints_.size() - 2][1]) < 1e-6)
+                curvePoints_.pop_back();
+            curvePending_ = false;
+            updateCurvePoints();
+            if (curvePoints_.size() > 1)
+                emit curveFinished();
+        }
+        event->accept();
+        return;
+    }
+    bool smartTook = false;
+    if (tool_ == 28) {
+        const double r = devicePixelRatioValue();
+        smartTook = smartWantsClick(static_cast<int>(event->pos().x() * r),
+                                    static_cast<int>(height() * r - 1 - event->pos().y() * r));
+    }
+    if (event->button() == Qt::LeftButton && !drawing_ && !smartTook) {
+        if (tool_ == 28) {
+            cancelSmartStroke();
+            smartState_.clearAfterDoubleClick();
+        }
+        emit maximizeRequested();
+    }
+    QVTKOpenGLNativeWidget::mouseDoubleClickEvent(event);
+}
+
+// ------------------------------------------------------------------ lens
+
+bool SliceView::magnifierShown() const
+{
+    return lensRenderer_ && lensRenderer_->GetDraw();
+}
+
+void SliceView::scheduleMagnifierAt(int x, int y)
+{
+    lensPending_ = {x, y};
+    if (!lensTimer_) {
+        lensTimer_ = new QTimer(this);
+        lensTimer_->setSingleShot(true);
+        lensTimer_->setInterval(8);
+        connect(lensTimer_, &QTimer::timeout, this,
+                [this] { showMagnifierAt(lensPending_[0], lensPending_[1]); });
+    }
+    if (!lensTimer_->isActive())
+        lensTimer_->start();
+}
+
+void SliceView::showMagnifierAt(int x, int y)
+{
+    const int* size = window_->GetSize();
+    const double w = size[0];
+    const double h = size[1];
+    if (!hasVolume() || w < 1 || h < 1)
+        return;
+    lensLast_ = {x, y};
+    const double r = std::min(devicePixelRatioValue(), 2.0);
+    const double a = magnifierSize_ * r * 0.5;
+    const double x0 = std::max(x - a, 0.0), x1 = std::min(x + a, w);
+    const double y0 = std::max(y - a, 0.0), y1 = std::min(y + a, h);
+    if (x1 - x0 < 2 || y1 - y0 < 2)
+        return;
+    lensRenderer_->SetViewport(x0 / w, y0 / h, x1 / w, y1 / h);
+
+    // The image layers and the 3D lines of the view; texts stay out.
+    lensRenderer_->RemoveAllViewProps();
+    vtkPropCollection* props = renderer_->GetViewProps();
+    props->InitTraversal();
+    while (vtkProp* prop = props->GetNextProp())
+        if (prop == stack_.Get() || vtkProp3D::SafeDownCast(prop))
+            lensRenderer_->AddViewProp(prop);
+
+    vtkCamera* main = renderer_->GetActiveCamera();
+    vtkCamera* lens = lensRenderer_->GetActiveCamera();
+    lens->DeepCopy(main);
+    renderer_->SetDisplayPoint(x, y, 0.0);
+    renderer_->DisplayToWorld();
+    double W[4];
+    renderer_->GetWorldPoint(W);
+    if (W[3] != 0.0)
+        for (int i = 0; i < 3; ++i)
+            W[i] /= W[3];
+    double F[3], P[3], D[3], U[3];
+    main->GetFocalPoint(F);
+    main->GetPosition(P);
+    main->GetViewPlaneNormal(D);
+    main->GetViewUp(U);
+    const double g = (2.0 * main->GetParallelScale() / h) / magnifierZoom_;
+    const double d = (W[0] - F[0]) * D[0] + (W[1] - F[1]) * D[1] + (W[2] - F[2]) * D[2];
+    const double dx = ((x0 + x1) / 2.0 - x) * g;
+    const double dy = ((y0 + y1) / 2.0 - y) * g;
+    const double R[3] = {D[1] * U[2] - D[2] * U[1], D[2] * U[0] - D[0] * U[2], D[0] * U[1] - D[1] * U[0]};
+    double f[3], p[3];
+    for (int i = 0; i < 3; ++i) {
+        const double offset = (W[i] - F[i] - d * D[i]) + dy * U[i] + dx * R[i];
+        f[i] = F[i] + offset;
+        p[i] = P[i] + offset;
+    }
+    lens->SetFocalPoint(f);
+    lens->SetPosition(p);
+    lens->SetParallelScale((y1 - y0) * g * 0.5);
+    lensRenderer_->ResetCameraClippingRange();
+    lensRenderer_->DrawOn();
+    requestRender();
+}
+
+} // namespace qd::view

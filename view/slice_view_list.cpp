@@ -1,0 +1,595 @@
+// The slice view's measurement list as a whole: going to and deleting
+// measurements, replacing the list, undo and redo, drawing with the pointer
+// and the text dialog of annotations.
+#include "view/interaction/spine_levels.h"
+#include "view/measure/measure_math.h"
+#include "view/measure/outline.h"
+#include "view/overlay/number_text.h"
+#include "view/render/render_batch.h"
+#include "view/slice_view.h"
+
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkRenderer.h>
+#include <vtkTextActor.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qd::view {
+
+using qd::measure::Measurement;
+using qd::measure::Point2;
+
+namespace {
+
+bool sameMeasurement(const Measurement& a, const Measurement& b)
+{
+    return a.type == b.type && a.axis == b.axis && a.slice == b.slice && a.points == b.points &&
+           a.label == b.label && a.ownerTag == b.ownerTag && a.polygon == b.polygon;
+}
+
+bool sameList(const std::vector<Measurement>& a, const std::vector<Measurement>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameMeasurement);
+}
+
+double pathLength(const std::vector<Point2>& points)
+{
+    double total = 0.0;
+    for (std::size_t k = 1; k < points.size(); ++k)
+        total += qd::measure::distance2d(points[k - 1], points[k]);
+    return total;
+}
+
+// Keeps the first point, every point at least `step` from the last kept one,
+// and the last point.
+std::vector<Point2> thinPath(const std::vector<Point2>& points, double step)
+{
+    if (points.size() < 3)
+        return points;
+    std::vector<Point2> out{points.front()};
+    for (std::size_t k = 1; k + 1 < points.size(); ++k)
+        if (qd::measure::distance2d(points[k], out.back()) >= step)
+            out.push_back(points[k]);
+    if (qd::measure::distance2d(points.back(), out.back()) > 0.0 || out.size() == 1)
+        out.push_back(points.back());
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- list
+
+void SliceView::goToMeasurement(int index)
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+        return;
+    const Measurement& m = measurements_[index];
+    if (m.axis == axis_ && m.slice != slice_)
+        setSlice(m.slice);
+    selected_ = index;
+    active_ = index;
+    selectedVertex_ = {-1, -1};
+    requestRender();
+}
+
+void SliceView::deleteSelectedMeasurement()
+{
+    if (drawing_) {
+        setTool(tool_);
+        return;
+    }
+    int target = -1;
+    const int n = static_cast<int>(measurements_.size());
+    if (selected_ >= 0 && selected_ < n && onCurrentPlane(measurements_[selected_]))
+        target = selected_;
+    else
+        for (int i = n - 1; i >= 0 && target < 0; --i)
+            if (onCurrentPlane(measurements_[i]))
+                target = i;
+    if (target < 0)
+        return;
+    if (measurementDeleteGuard) {
+        const QString refusal = measurementDeleteGuard(measurements_[target]);
+        if (!refusal.isEmpty()) {
+            showHint(refusal);
+            return;
+        }
+    }
+    pushMeasurementUndo();
+    measurements_.erase(measurements_.begin() + target);
+    if (target < static_cast<int>(labelRects_.size()))
+        labelRects_.erase(labelRects_.begin() + target);
+    selected_ = -1;
+    active_ = -1;
+    highlighted_ = -1;
+    selectedVertex_ = {-1, -1};
+    rebuildMeasurementActors();
+    requestRender();
+    emit measurementsChanged();
+}
+
+void SliceView::installMeasurements(std::vector<Measurement> list)
+{
+    drawing_ = false;
+    polygonPlacing_ = false;
+    awaitingFinalPoint_ = false;
+    nextPressAddsPair_ = false;
+    multiClickLabelling_ = false;
+    selected_ = -1;
+    active_ = -1;
+    draggedPoint_ = -1;
+    highlighted_ = -1;
+    hoveredMeasurement_ = -1;
+    hoveredMeasurementHandle_ = -1;
+    selectedVertex_ = {-1, -1};
+    measurements_ = std::move(list);
+    labelRects_.assign(measurements_.size(), {0, 0, 0, 0});
+    rebuildMeasurementActors();
+    requestRender();
+    emit measurementsChanged();
+}
+
+void SliceView::replaceMeasurements(std::vector<Measurement> list)
+{
+    if (!measurements_.empty() || !list.empty())
+        pushMeasurementUndo();
+    installMeasurements(std::move(list));
+}
+
+void SliceView::loadMeasurements(std::vector<Measurement> list)
+{
+    installMeasurements(std::move(list));
+}
+
+void SliceView::restoreSnapshot(MeasurementSnapshot snapshot)
+{
+    installMeasurements(std::move(snapshot.measurements));
+}
+
+bool SliceView::undoMask()
+{
+    if (drawing_) {
+        cancelDrawing();
+        return true;
+    }
+    if (undo_.empty())
+        return false;
+    MeasurementSnapshot s = std::move(undo_.back());
+    undo_.pop_back();
+    redo_.push_back({measurements_, s.withMask});
+    restoreSnapshot(std::move(s));
+    return true;
+}
+
+bool SliceView::redoMask()
+{
+    if (redo_.empty() || drawing_)
+        return false;
+    MeasurementSnapshot s = std::move(redo_.back());
+    redo_.pop_back();
+    undo_.push_back({measurements_, s.withMask});
+    restoreSnapshot(std::move(s));
+    return true;
+}
+
+void SliceView::cancelDrawing()
+{
+    setTool(tool_);
+}
+
+void SliceView::dropUnchangedUndoEntry()
+{
+    if (!undo_.empty() && !undo_.back().withMask && sameList(undo_.back().measurements, measurements_))
+        undo_.pop_back();
+}
+
+QString SliceView::selectedMeasurementTitle() const
+{
+    const QString text = measurementLabel(selected_);
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// ------------------------------------------------------- pointer drawing
+
+double SliceView::displayPixelSize() const
+{
+    const int h = renderer_->GetSize()[1];
+    if (h < 1)
+        return 1.0;
+    return 2.0 * renderer_->GetActiveCamera()->GetParallelScale() / h;
+}
+
+double SliceView::minimumMeasureLength() const
+{
+    if (!hasVolume())
+        return 0.0;
+    if (oblique_ && sliced_)
+        return std::abs(sliced_->GetSpacing()[0]);
+    return std::abs(volume_.image->GetSpacing()[inPlaneU()]);
+}
+
+void SliceView::dragMeasurement(const Point2& p)
+{
+    if (tool_ == 28) {
+        if (smartState_.phase == 1 && std::isfinite(p[0]) && std::isfinite(p[1])) {
+            const double scale = displayPixelSize() * std::max(devicePixelRatioValue(), 1.0);
+            smartApply(qd::measure::smart::move(smartState_, p, static_cast<double>(frameClockMs()), scale));
+        }
+        return;
+    }
+    if (!drawing_ || measurements_.empty() || multiClickLabelling_)
+        return;
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]))
+        return;
+    Measurement& m = measurements_.back();
+    auto& pts = m.points;
+    if (pts.empty())
+        return;
+    const double px = displayPixelSize();
+    switch (m.type) {
+    case qd::measure::kPolygon:
+        pts.back() = p;
+        break;
+    case qd::measure::kOpenPolyline:
+        if (qd::measure::distance2d(p, pts.back()) < px)
+            return;
+        pts.push_back(p);
+        break;
+    case qd::measure::kFreehand:
+        if (qd::measure::distance2d(p, pts.back()) < 2.0 * px)
+            return;
+        pts.push_back(p);
+        break;
+    default:
+        if (awaitingFinalPoint_ && pts.size() >= 3)
+            pts[2] = p;
+        else if (m.type == qd::measure::kTwoLineAngle && pts.size() == 4) {
+            if (nextPressAddsPair_)
+                return;
+            pts[3] = p;
+        } else if (pts.size() >= 2)
+            pts[1] = p;
+        else
+            pts.push_back(p);
+        break;
+    }
+    refreshLastMeasurementActors();
+}
+
+void SliceView::finishMeasurementPoint(const Point2& p)
+{
+    if (tool_ == 28) {
+        if (std::isfinite(p[0]) && std::isfinite(p[1])) {
+            const double scale = displayPixelSize() * std::max(devicePixelRatioValue(), 1.0);
+            smartApply(
+                qd::measure::smart::release(smartState_, p, static_cast<double>(frameClockMs()), scale));
+        }
+        return;
+    }
+    if (!drawing_ || measurements_.empty() || multiClickLabelling_)
+        return;
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]))
+        return;
+    const int last = static_cast<int>(measurements_.size()) - 1;
+    Measurement& m = measurements_.back();
+    auto& pts = m.points;
+    const double px = displayPixelSize();
+    const double minLen = minimumMeasureLength();
+    auto finish = [this, last] {
+        drawing_ = false;
+        refreshLastMeasurementActors();
+        emit measurementFinished(last);
+    };
+    // Awaiting the angle's third point or the polygon's next click: the
+    // release of a press that only placed a point changes nothing.
+    if (awaitingFinalPoint_ || polygonPlacing_ || m.type == qd::measure::kPolygon)
+        return;
+    switch (m.type) {
+    case qd::measure::kFreehand:
+        pts.push_back(p);
+        if (pts.size() >= 3 && qd::measure::polygonArea(pts) >= 4.0 * px * px)
+            finish();
+        else
+            cancelDrawing();
+        return;
+    case qd::measure::kOpenPolyline:
+        if (pts.empty() || qd::measure::distance2d(pts.back(), p) > 0.0)
+            pts.push_back(p);
+        pts = thinPath(pts, px);
+        if (pts.size() < 2 || pathLength(pts) < minLen)
+            cancelDrawing();
+        else
+            finish();
+        return;
+    default:
+        break;
+    }
+    if (m.type == qd::measure::kTwoLineAngle && pts.size() == 4) {
+        pts[3] = p;
+        if (qd::measure::distance2d(pts[2], pts[3]) < minLen) {
+            pts.resize(2);
+            nextPressAddsPair_ = true;
+            refreshLastMeasurementActors();
+        } else {
+            finish();
+        }
+        return;
+    }
+    if (pts.size() < 2)
+        pts.push_back(p);
+    else
+        pts[1] = p;
+    if (qd::measure::distance2d(pts[0], pts[1]) < minLen) {
+        cancelDrawing();
+        return;
+    }
+    switch (m.type) {
+    case qd::measure::kKnee:
+    case qd::measure::kLengthWidth:
+    case qd::measure::kEllipseAngle:
+        normalizeMeasurementPoints(m);
+        finish();
+        break;
+    case qd::measure::kTextArrow: {
+        drawing_ = false;
+        refreshLastMeasurementActors();
+        requestRender();
+        askAnnotationText(m.ownerTag);
+        break;
+    }
+    case qd::measure::kAngle:
+        pts.push_back(p);
+        awaitingFinalPoint_ = true;
+        refreshLastMeasurementActors();
+        break;
+    case qd::measure::kTwoLineAngle:
+        nextPressAddsPair_ = true;
+        refreshLastMeasurementActors();
+        break;
+    case qd::measure::kSpineLevels: {
+        const int count =
+            static_cast<int>(qd::measure::splitCodeList(QString::fromStdString(m.label)).size());
+        pts = placeSpineLevels(pts[0], pts[1], count);
+        finish();
+        break;
+    }
+    default:
+        finish();
+        break;
+    }
+}
+
+std::vector<Point2> SliceView::placeSpineLevels(const Point2& a, const Point2& b, int count) const
+{
+    const double length = qd::measure::distance2d(a, b);
+    vtkImageData* image = oblique_ ? sliced_.Get() : volume_.image.Get();
+    if (count < 3 || length < 10.0 || !hasVolume() || !sliced_ || !image)
+        return qd::measure::evenPoints(a, b, count);
+    const double ex = (b[0] - a[0]) / length, ey = (b[1] - a[1]) / length;
+    const double nx = -ey, ny = ex;
+    const double depth = std::max(slice_, 0) * sliced_->GetSpacing()[axis_] + sliced_->GetOrigin()[axis_];
+    const int u = inPlaneU(), v = inPlaneV();
+    // Mean intensity across a 13 mm band, every 0.5 mm along the line.
+    std::vector<double> profile;
+    for (double t = 0.0; t <= length + 1e-6; t += 0.5) {
+        double sum = 0.0;
+        int n = 0;
+        for (int k = -6; k <= 6; ++k) {
+            double w[3] = {0, 0, 0};
+            w[u] = a[0] + t * ex + k * nx;
+            w[v] = a[1] + t * ey + k * ny;
+            w[axis_] = depth;
+            double value = 0.0;
+            if (qd::measure::sampleTrilinear(image, w, &value)) {
+                sum += value;
+                ++n;
+            }
+        }
+        profile.push_back(n > 0 ? sum / n : 0.0);
+    }
+    const int polarity = volume_.modality == "CT" ? -1 : 0;
+    const auto distances = qd::measure::spineLevelPositions(profile, count, polarity, 0.5);
+    if (static_cast<int>(distances.size()) != count)
+        return qd::measure::evenPoints(a, b, count);
+    std::vector<Point2> out;
+    for (double d : distances)
+        out.push_back({a[0] + d * ex, a[1] + d * ey});
+    out.front() = a;
+    out.back() = b;
+    return out;
+}
+
+void SliceView::askAnnotationText(const std::string& ownerTag)
+{
+    QPointer<SliceView> self(this);
+    const std::string tag = ownerTag;
+    QTimer::singleShot(0, this, [self, tag] {
+        if (!self)
+            return;
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(self, QStringLiteral("Texto na imagem"), QStringLiteral("Texto:"),
+                                  QLineEdit::Normal, QString(), &ok)
+                .trimmed();
+        if (!self)
+            return;
+        auto& list = self->measurements_;
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&tag](const Measurement& m) { return m.ownerTag == tag; });
+        if (it == list.end())
+            return;
+        if (ok && !text.isEmpty()) {
+            it->label = text.toStdString();
+            self->rebuildMeasurementActors();
+            self->requestRender();
+            emit self->measurementsChanged();
+            return;
+        }
+        // Taking the annotation away leaves no trace: it is removed without
+        // an undo entry of its own, and the entry pushed when it was placed
+        // goes only when it is that entry (the list as it is now), so the
+        // user's earlier history stays whole.
+        const int index = static_cast<int>(it - list.begin());
+        list.erase(it);
+        if (index < static_cast<int>(self->labelRects_.size()))
+            self->labelRects_.erase(self->labelRects_.begin() + index);
+        self->selected_ = -1;
+        self->active_ = -1;
+        self->highlighted_ = -1;
+        self->dropUnchangedUndoEntry();
+        self->rebuildMeasurementActors();
+        self->requestRender();
+        emit self->measurementsChanged();
+    });
+}
+
+// ------------------------------------------------------- events and keys
+
+bool SliceView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        pointerModifiers_ = me->modifiers();
+        heldButtons_ = me->buttons();
+        break;
+    }
+    case QEvent::Wheel:
+        pointerModifiers_ = static_cast<QWheelEvent*>(event)->modifiers();
+        break;
+    case QEvent::KeyPress:
+        // Tab would move the focus before keyPressEvent sees it.
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && smartTab()) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QVTKOpenGLNativeWidget::event(event);
+}
+
+// ------------------------------------------------------ calibrated values
+
+Point2 SliceView::planeToPixel(const Point2& p, int axis) const
+{
+    if (!hasVolume())
+        return p;
+    const auto uv = inPlaneAxes(std::clamp(axis, 0, 2));
+    vtkImageData* image = volume_.image;
+    const double* spacing = image->GetSpacing();
+    const double* origin = image->GetOrigin();
+    const int* dims = image->GetDimensions();
+    const int u = uv[0], v = uv[1];
+    // Voxel rows run upwards (row 0 is the last stored row): the stored-image
+    // row counts down from the top. Each plane uses its own two axes.
+    const double column = spacing[u] > 0 ? (p[0] - origin[u]) / spacing[u] : p[0];
+    const double row = (dims[v] - 1) - (spacing[v] > 0 ? (p[1] - origin[v]) / spacing[v] : p[1]);
+    return {column, row};
+}
+
+qd::measure::CalibratedValue SliceView::measurementArea(const Measurement& m, double worldArea) const
+{
+    if (!hasVolume())
+        return {};
+    std::vector<Point2> pixels;
+    pixels.reserve(m.points.size());
+    for (const auto& p : m.points)
+        pixels.push_back(planeToPixel(p, m.axis));
+    const bool acquired = m.axis == 2 && !oblique_;
+    return qd::measure::calibratedArea(volume_.calibration, pixels, acquired, worldArea);
+}
+
+qd::measure::CalibratedValue SliceView::measurementSegment(const Measurement& m, std::size_t i,
+                                                           std::size_t j) const
+{
+    if (!hasVolume() || i >= m.points.size() || j >= m.points.size())
+        return {};
+    const double world = qd::measure::distance2d(m.points[i], m.points[j]);
+    const bool acquired = m.axis == 2 && !oblique_;
+    return qd::measure::calibratedLength(volume_.calibration, planeToPixel(m.points[i], m.axis),
+                                         planeToPixel(m.points[j], m.axis), acquired, world);
+}
+
+qd::measure::CalibratedValue SliceView::measurementLengths(const Measurement& m) const
+{
+    if (m.points.size() < 2 || !hasVolume())
+        return {};
+    const auto first = measurementSegment(m, 0, 1);
+    double total = first.value;
+    std::string note = first.note;
+    const int unit = first.unit;
+    bool mixed = false;
+    for (std::size_t k = 1; k + 1 < m.points.size(); ++k) {
+        const auto s = measurementSegment(m, k, k + 1);
+        if (s.unit != unit) {
+            mixed = true;
+            if (note.empty())
+                note = s.note;
+            break;
+        }
+        total += s.value;
+        if (note.empty())
+            note = s.note;
+    }
+    if (!mixed)
+        return {total, unit, note};
+    std::vector<Point2> pixels;
+    for (const auto& p : m.points)
+        pixels.push_back(planeToPixel(p, m.axis));
+    if (note.empty())
+        note = "Parte do traço está fora da região calibrada; medida em pixels.";
+    return {qd::measure::polylineLength(pixels, 1.0, 1.0), qd::measure::kPixels, note};
+}
+
+QString SliceView::measurementSegmentText(const Measurement& m, std::size_t i, std::size_t j, int decimals,
+                                          double factor) const
+{
+    const auto s = measurementSegment(m, i, j);
+    return formatNumber(decimals, factor * s.value) + QLatin1Char(' ') + qd::measure::lengthUnitText(s.unit);
+}
+
+qd::measure::RoiStats SliceView::measurementRoiStats(const Measurement& m) const
+{
+    vtkImageData* image = measurementSourceImage();
+    const bool region = m.type == qd::measure::kRectangle || m.type == qd::measure::kEllipse ||
+                        m.type == qd::measure::kPolygon || m.type == qd::measure::kFreehand ||
+                        m.type == qd::measure::kEllipseAngle;
+    if (!image || !region)
+        return {};
+    qd::measure::AffineTransform transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    vtkImageData* first = image;
+    if (oblique_ && sliced_) {
+        first = sliced_;
+        auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+        matrix->DeepCopy(resliceMatrix().data());
+        matrix->Invert();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                transform[static_cast<std::size_t>(r * 4 + c)] = matrix->GetElement(r, c);
+    }
+    if (slabMode_ != 0 && slabThickness_ > 0.0) {
+        const int mode = slabMode_ == 1 ? 0 : slabMode_ == 2 ? 1 : 2;
+        return qd::measure::roiSlabStatistics(first, image, transform, m.slice, m.type, slabThickness_,
+                                              m.points, m.axis, mode);
+    }
+    if (oblique_ && sliced_)
+        return qd::measure::roiStatisticsOn(first, image, transform, m.slice, m.type, m.points, m.axis);
+    return qd::measure::roiStatistics(image, m.slice, m.type, m.points, m.axis);
+}
+
+} // namespace qd::view
