@@ -17,6 +17,22 @@
 
 namespace qd::dicom {
 
+// Coordinates, one convention for every viewer, measurement and analysis:
+// - Voxel (i, j, k) of `image`: i = stored column, j = stored row counted
+//   upwards (voxel row 0 is the last stored DICOM row; stored row r is
+//   j = rows - 1 - r), k = slice along `normal`.
+// - Volume coordinates (measurement points, picks, region statistics, the
+//   slice view's world, the MPR crosshair): image origin + index * spacing,
+//   axis-aligned, in mm (pixels for uncalibrated kinds). A measurement's plane
+//   point keeps the two in-plane volume coordinates of its axis:
+//   axis 2 -> (x, y), axis 1 -> (x, z), axis 0 -> (y, z).
+// - Patient coordinates (LPS, mm): origin + x * rowDirection - y * columnDirection
+//   + z * normal (volumeToPatient; per-slice matrices for inclined blocks).
+//   Between series always go through patient space (volumeToVolume).
+// - Calibration pixels (ultrasound regions, calibrated lengths and areas) are
+//   stored-image (column, row), rows downwards:
+//   column = x / spacing_x, row = (rows - 1) - y / spacing_y.
+//
 // One loaded series. Copies share the voxel images (reference-counted).
 struct Volume
 {

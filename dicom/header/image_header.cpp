@@ -1,6 +1,7 @@
 // Header reading of one file into a one-image series record.
 #include "dicom/header/image_header.h"
 
+#include "dicom/calibration/size_calibration.h"
 #include "dicom/header/indexed_dataset.h"
 #include "dicom/header/raw_elements.h"
 #include "dicom/header/tag_read.h"
@@ -301,17 +302,19 @@ void readCalibrationTags(qd::measure::CalibrationTags& tags, DcmItem& ds, const 
 
 qd::measure::PixelCalibration readPixelCalibration(const ImageEntry& entry, const std::string& modality)
 {
+    // A header that cannot be read must not make pixels look like
+    // millimetres: measurements then say they are uncalibrated.
     try {
         DcmFileFormat file;
         if (!loadHeader(file, entry.path))
-            return {};
+            return unreadableHeaderCalibration();
         qd::measure::CalibrationTags tags;
         readCalibrationTags(tags, *file.getDataset(), modality);
         return qd::measure::pixelCalibration(tags);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        return {};
+        return unreadableHeaderCalibration();
     }
 }
 

@@ -265,9 +265,9 @@ TEST(HeaderImage, UltrasoundSpacingFromRegions)
     EXPECT_EQ(c.kind, qd::measure::kUltrasoundRegions);
     ASSERT_EQ(c.regions.size(), 1u);
     EXPECT_DOUBLE_EQ(c.regions[0].deltaX, 0.02);
+    // An unreadable header gives uncalibrated values, never spacing 1 shown as mm.
     e.path = dir.filePath("missing").toStdString();
-    EXPECT_EQ(readPixelCalibration(e, "US").kind, 0);
-    EXPECT_DOUBLE_EQ(readPixelCalibration(e, "US").rowSpacing, 1);
+    EXPECT_EQ(readPixelCalibration(e, "US").kind, qd::measure::kUncalibrated);
 }
 
 TEST(HeaderImage, FilesThatAreNotImagesGiveNothing)
