@@ -38,6 +38,13 @@
 #include <cstdio>
 #include <memory>
 
+// The interface fonts are compiled into the resource tree of a static
+// library; naming the initialiser keeps the linker from dropping them.
+static void initFontResources()
+{
+    Q_INIT_RESOURCE(fontes);
+}
+
 namespace qd::app {
 namespace {
 
@@ -108,6 +115,7 @@ int workstationMain(int& argc, char** argv)
         QApplication::setWindowIcon(testCopyIcon());
     installToolkitTranslation();
     takeOverEarlierProduct();
+    initFontResources();
     setupInterface(&app);
 
     auto filter = std::make_unique<OpenEventFilter>();
