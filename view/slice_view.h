@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QVTKOpenGLNativeWidget.h>
 #include <QtGlobal>
 
@@ -148,6 +149,13 @@ struct VoxelRunGroup
 std::vector<qd::measure::Point2> kneeTemplate(const qd::measure::Point2& a, const qd::measure::Point2& b);
 std::vector<qd::measure::Point2> lengthWidthCross(const qd::measure::Point2& a, const qd::measure::Point2& b);
 void placeEllipseRimMarkers(std::vector<qd::measure::Point2>& points);
+
+// The drawn course of a spine labelling: through the level points in order,
+// with a tick crossing the line at each point, halfLength to each side
+// perpendicular to the local course (horizontal where that is undefined);
+// vertex order: point, left tick end, right tick end, point, next point...
+std::vector<qd::measure::Point2> spineTickOutline(const std::vector<qd::measure::Point2>& points,
+                                                  double halfLength);
 
 // Whether two volumes share a patient frame (linked cursor, reference lines).
 bool sameFrameOfReference(const qd::dicom::Volume& a, const qd::dicom::Volume& b);
@@ -436,6 +444,18 @@ public:
     const std::vector<std::array<double, 4>>& labelRects() const { return labelRects_; }
     // The label text shown for measurement `index` (empty when it has none).
     QString measurementLabel(int index) const;
+    // The level names drawn beside a spine labelling's points (empty for
+    // other types or when it is not shown).
+    QStringList measurementLevelLabels(int index) const;
+    // Where those names are anchored (world points; right end of each name).
+    std::vector<Point3> measurementLevelAnchors(int index) const;
+    // Whether measurement `index` is drawn as the dashed projection of a
+    // measurement of another plane.
+    bool measurementProjected(int index) const;
+    // The dashed outline segments of projected measurements, world points.
+    const std::vector<std::array<Point3, 2>>& projectionDashes() const { return dashWorld_; }
+    // Samples the shown volume under display (x, y) and emits pixelProbed.
+    void probePixel(int x, int y);
     // Statistics of a region measurement from the shown volume's own voxels.
     qd::measure::RoiStats measurementRegionStats(const qd::measure::Measurement& m) const
     {
@@ -594,6 +614,10 @@ private:
         std::vector<Point3> points;  // at the drawing depth
         std::vector<Point3> outline; // at the drawing depth
         Point3 anchor{0, 0, 0};
+        bool projection = false; // dashed, from a measurement of another plane
+        bool spine = false;
+        std::vector<vtkSmartPointer<vtkTextActor>> levelLabels;
+        std::vector<Point3> levelAnchors;
     };
 
     // shown volume and its state
@@ -758,6 +782,18 @@ private:
     std::array<vtkSmartPointer<vtkTextActor>, 4> edgeLabels_;
     std::array<vtkSmartPointer<vtkTextActor>, 4> cornerTexts_;
     vtkSmartPointer<vtkInteractorStyleImage> style_;
+
+    // measurement drawing (projections, spine levels, label look)
+    vtkSmartPointer<vtkActor> measureDashes_;
+    std::vector<std::array<Point3, 2>> dashWorld_;
+    bool measurementProjection(const qd::measure::Measurement& m,
+                               std::vector<qd::measure::Point2>& points) const;
+    void styleMeasurementLabel(vtkTextActor* label, int fontSize) const;
+    int measurementFontSize() const;
+    void drawSpineLabelling(MeasureRecord& rec, const qd::measure::Measurement& m, double depth,
+                            int fontSize);
+    void dropLevelLabels(MeasureRecord& rec, std::size_t keep);
+    std::optional<Point3> displayOffsetToWorld(const Point3& w, double dx) const;
 };
 
 } // namespace qd::view

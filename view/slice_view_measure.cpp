@@ -1,5 +1,6 @@
 // Slice view measurements: the list, picking, editing, undo, placing with the
 // mouse tools and the overlay of handles drawn before every render.
+#include "view/interaction/spine_levels.h"
 #include "view/measure/label_text.h"
 #include "view/measure/measure_math.h"
 #include "view/measure/outline.h"
@@ -473,6 +474,7 @@ void SliceView::rebuildMeasurementActors()
     while (records_.size() > measurements_.size()) {
         if (records_.back().label)
             renderer_->RemoveActor2D(records_.back().label);
+        dropLevelLabels(records_.back(), 0);
         records_.pop_back();
     }
     records_.resize(measurements_.size());
@@ -483,10 +485,7 @@ void SliceView::rebuildMeasurementActors()
     const MeasurementStyle& style = loadMeasurementStyle();
     const double perPixel = worldUnitsPerPixel();
     const int width = renderer_->GetSize()[0];
-    const double dpi = window_->GetDPI() > 0 ? window_->GetDPI() : 72.0;
-    int fontSize = static_cast<int>(std::lround(14.0 * r * 72.0 / dpi));
-    if (fontSize < 7)
-        fontSize = 6;
+    const int fontSize = measurementFontSize();
 
     MeasurementLabelContext ctx;
     ctx.view = this;
@@ -503,30 +502,52 @@ void SliceView::rebuildMeasurementActors()
     auto arrowPoints = vtkSmartPointer<vtkPoints>::New();
     auto arrowLines = vtkSmartPointer<vtkCellArray>::New();
     auto arrowColours = colourArray();
+    auto dashPoints = vtkSmartPointer<vtkPoints>::New();
+    auto dashLines = vtkSmartPointer<vtkCellArray>::New();
+    auto dashColours = colourArray();
+    dashWorld_.clear();
     const int n = static_cast<int>(measurements_.size());
     for (int i = 0; i < n; ++i) {
         // Two-point knee and length-width measures are drawn with their
         // full templates.
         Measurement working;
-        const bool expand =
-            (measurements_[i].type == qd::measure::kKnee ||
-             measurements_[i].type == qd::measure::kLengthWidth) &&
-            measurements_[i].points.size() == 2 &&
-            qd::measure::distance2d(measurements_[i].points[0], measurements_[i].points[1]) > 0;
+        bool expand = (measurements_[i].type == qd::measure::kKnee ||
+                       measurements_[i].type == qd::measure::kLengthWidth) &&
+                      measurements_[i].points.size() == 2 &&
+                      qd::measure::distance2d(measurements_[i].points[0], measurements_[i].points[1]) > 0;
         if (expand) {
             working = measurements_[i];
             normalizeMeasurementPoints(working);
+        }
+        const bool last = i == n - 1;
+        // A spine labelling being dragged already shows its names on even
+        // points between the two ends.
+        const QStringList levelNames =
+            measurements_[i].type == qd::measure::kSpineLevels
+                ? qd::measure::splitCodeList(QString::fromStdString(measurements_[i].label))
+                : QStringList();
+        if (measurements_[i].type == qd::measure::kSpineLevels && drawing_ && last &&
+            measurements_[i].points.size() == 2 && levelNames.size() >= 3) {
+            working = measurements_[i];
+            working.points = qd::measure::evenPoints(working.points[0], working.points[1],
+                                                     static_cast<int>(levelNames.size()));
+            expand = true;
         }
         const Measurement& m = expand ? working : measurements_[i];
         MeasureRecord& rec = records_[i];
         rec.shown = hasVolume() && measurementVisibleOn(m, axis_, slice_);
         rec.colour = measurementColor(m.ownerTag);
+        std::vector<qd::measure::Point2> projected;
+        rec.projection = !rec.shown && measurementProjection(m, projected);
+        rec.shown = rec.shown || rec.projection;
+        rec.spine = m.type == qd::measure::kSpineLevels;
         if (!rec.shown) {
             if (rec.label)
                 rec.label->VisibilityOff();
+            for (auto& l : rec.levelLabels)
+                l->VisibilityOff();
             continue;
         }
-        const bool last = i == n - 1;
         // A measurement just started is not drawn until its points part.
         const bool tooShort = drawing_ && last && m.points.size() == 2 && m.type != qd::measure::kPolygon &&
                               m.type != qd::measure::kFreehand && m.type != qd::measure::kSpineLevels &&
@@ -536,14 +557,21 @@ void SliceView::rebuildMeasurementActors()
         rec.points.clear();
         rec.outline.clear();
         std::vector<qd::measure::Point2> outline;
-        if (!tooShort) {
+        if (rec.projection) {
+            outline = projected;
+            for (const auto& p : projected)
+                rec.points.push_back(planeToWorld(p, depth));
+        } else if (!tooShort) {
             for (const auto& p : m.points)
                 rec.points.push_back(planeToWorld(p, depth));
-            outline = measurementOutline(m, !(polygonPlacing_ && last));
-            for (const auto& p : outline)
-                rec.outline.push_back(planeToWorld(p, depth));
+            outline = rec.spine ? spineTickOutline(m.points, 26.0 * perPixel * r)
+                                : measurementOutline(m, !(polygonPlacing_ && last));
         }
-        if (m.type == qd::measure::kFreehand)
+        for (const auto& p : outline)
+            rec.outline.push_back(planeToWorld(p, depth));
+        if (rec.projection)
+            rec.handles = false;
+        else if (m.type == qd::measure::kFreehand)
             rec.handles = m.polygon;
         else if (m.type == qd::measure::kSpineLevels || m.type == qd::measure::kOpenPolyline)
             rec.handles = false;
@@ -555,7 +583,16 @@ void SliceView::rebuildMeasurementActors()
         QString text;
         rec.hasLabel = false;
         rec.rightJustified = false;
+        if (!rec.spine)
+            dropLevelLabels(rec, 0);
         if (tooShort) {
+        } else if (rec.spine) {
+            drawSpineLabelling(rec, m, depth, fontSize);
+            ctx.before = std::span<const Measurement>(measurements_.data(), static_cast<std::size_t>(i));
+            const QString summary = measurementLabelText(m, ctx);
+            if (rec.hasLabel && !summary.isEmpty())
+                text = QStringLiteral("Spine Labeling\n") + summary;
+            rec.hasLabel = !text.isEmpty();
         } else if (m.type == qd::measure::kArrow || m.type == qd::measure::kTextArrow) {
             const std::size_t at = m.type == qd::measure::kTextArrow && m.points.size() > 1 ? 1 : 0;
             if (at < m.points.size())
@@ -604,19 +641,10 @@ void SliceView::rebuildMeasurementActors()
 
         if (!rec.label) {
             rec.label = vtkSmartPointer<MeasureLabelActor>::New();
-            rec.label->PickableOff();
-            auto* tp = rec.label->GetTextProperty();
-            tp->SetFontFamilyToArial();
-            tp->SetColor(0, 0, 0);
-            tp->SetOpacity(1.0);
-            tp->ShadowOff();
-            tp->SetLineSpacing(1.1);
-            tp->SetVerticalJustificationToCentered();
             renderer_->AddActor2D(rec.label);
         }
+        styleMeasurementLabel(rec.label, fontSize);
         auto* tp = rec.label->GetTextProperty();
-        if (tp->GetFontSize() != fontSize)
-            tp->SetFontSize(fontSize);
         if (rec.rightJustified)
             tp->SetJustificationToRight();
         else
@@ -630,7 +658,27 @@ void SliceView::rebuildMeasurementActors()
         rec.label->GetPositionCoordinate()->SetValue(rec.anchor[0], rec.anchor[1], rec.anchor[2]);
         rec.label->SetVisibility(rec.hasLabel && !text.isEmpty());
 
-        if (rec.outline.size() >= 2) {
+        if (rec.projection && rec.outline.size() >= 2) {
+            // Dashes 6 pixels long with 4-pixel gaps, the pattern running on
+            // across vertices, each dash a line of its own.
+            // The pattern is laid out in screen pixels from the first point,
+            // where the dash and gap lengths are exact, then scaled back.
+            const double unit = perPixel > 0 ? perPixel : 1.0;
+            std::vector<Display2> pixels;
+            for (const auto& p : outline)
+                pixels.push_back({(p[0] - outline[0][0]) / unit, (p[1] - outline[0][1]) / unit});
+            const auto back = [&](const Display2& q) {
+                return planeToWorld({outline[0][0] + q[0] * unit, outline[0][1] + q[1] * unit}, depth);
+            };
+            for (const auto& dash : dashSegments(pixels, 6.0 * r, 4.0 * r)) {
+                const std::array<Point3, 2> ends{back(dash[0]), back(dash[1])};
+                const vtkIdType ids[2] = {dashPoints->InsertNextPoint(ends[0].data()),
+                                          dashPoints->InsertNextPoint(ends[1].data())};
+                dashLines->InsertNextCell(2, ids);
+                addColour(dashColours, rec.colour, 1);
+                dashWorld_.push_back(ends);
+            }
+        } else if (rec.outline.size() >= 2) {
             // Arrows draw 1.3 times wider than the other outlines.
             const bool arrow = m.type == qd::measure::kArrow;
             std::vector<vtkIdType> ids;
@@ -656,6 +704,13 @@ void SliceView::rebuildMeasurementActors()
     };
     fill(measureLines_, points, lines, colours, style.lineWidth * r);
     fill(measureArrows_, arrowPoints, arrowLines, arrowColours, 1.3 * style.lineWidth * r);
+    if (!measureDashes_) {
+        measureDashes_ = vtkSmartPointer<vtkActor>::New();
+        measureDashes_->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());
+        measureDashes_->PickableOff();
+        renderer_->AddActor(measureDashes_);
+    }
+    fill(measureDashes_, dashPoints, dashLines, dashColours, style.lineWidth * r);
 }
 
 void SliceView::refreshMeasurementVisibility()
@@ -711,6 +766,24 @@ void SliceView::updateMeasurementOverlay()
             appendCircle(handlePoints, handleCells, v[0], v[1], 6 * d);
             appendCircle(handlePoints, handleCells, v[0], v[1], 3 * d);
             addColour(handleColours, rec.colour, 2);
+        }
+
+        // Level names of a spine labelling: a box each, where they stand.
+        for (std::size_t k = 0; k < rec.levelLabels.size() && k < rec.levelAnchors.size(); ++k) {
+            vtkTextActor* level = rec.levelLabels[k];
+            const char* name = level->GetInput();
+            if (!level->GetVisibility() || !name || !*name)
+                continue;
+            double lwh[2] = {0, 0};
+            level->GetSize(renderer_, lwh);
+            if (!(lwh[0] > 0) || !(lwh[1] > 0))
+                continue;
+            const Display2 at = worldToDisplay(rec.levelAnchors[k]);
+            const double p = 4 * d;
+            const LabelBox box{at[0] - lwh[0] - p, at[1] - lwh[1] / 2 - p, lwh[0] + 2 * p, lwh[1] + 2 * p};
+            appendRoundedBox(framePoints, frameCells, box, 4 * d);
+            addColour(frameColours, rec.colour, 1);
+            placed.push_back(box);
         }
 
         const char* text = rec.label ? rec.label->GetInput() : nullptr;

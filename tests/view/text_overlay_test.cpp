@@ -430,6 +430,14 @@ TEST(LabelBoxes, DashesRunOnAcrossSegments)
     EXPECT_TRUE(qd::view::dashSegments({D{1, 1}}, 6, 4).empty());
     EXPECT_EQ(qd::view::dashSegments({D{0, 0}, D{1, 0}, D{1, 0}, D{2, 2}}, 0, 4).size(), 3u);
     EXPECT_EQ(qd::view::dashSegments({D{0, 0}, D{0, 0}, D{3, 0}}, 6, 4).size(), 1u); // zero length skipped
+    // Rounding once left the walk a hair short of a dash end, where it stopped
+    // advancing and grew without end.
+    const auto fine = qd::view::dashSegments({D{10, 10}, D{50, 10}}, 0.308772, 0.205848);
+    EXPECT_GT(fine.size(), 70u);
+    EXPECT_LT(fine.size(), 80u);
+    EXPECT_DOUBLE_EQ(fine.front()[0][0], 10.0);
+    // A pattern far finer than the line is drawn solid rather than walked.
+    EXPECT_EQ(qd::view::dashSegments({D{0, 0}, D{1e6, 0}}, 1e-9, 1e-9).size(), 1u);
 }
 
 TEST(LabelBoxes, OverlapContextMatchesTheExplicitForm)

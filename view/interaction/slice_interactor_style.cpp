@@ -509,6 +509,8 @@ void SliceInteractorStyle::OnMouseMove()
     }
     if (dragMode_ == 0 && held == Qt::NoButton && !view_->measurementBeingDrawn()) {
         view_->hoverMeasurement(x, y);
+        if (state == VTKIS_NONE)
+            view_->probePixel(x, y);
     }
     lastPos_ = {x, y};
 }

@@ -151,7 +151,19 @@ std::vector<std::array<Display2, 2>> dashSegments(const std::vector<Display2>& p
         return out;
     }
     const double period = dash + gap;
-    double phase = 0.0; // position within the pattern, carried across segments
+    double total = 0.0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        total += std::hypot(points[i + 1][0] - points[i][0], points[i + 1][1] - points[i][1]);
+    if (period < total * 1e-9) {
+        // A pattern too fine to advance along the line: draw it solid.
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            out.push_back({points[i], points[i + 1]});
+        return out;
+    }
+    // The position within the pattern is carried across segments; a finished
+    // dash or gap snaps it to the boundary, so rounding can never leave it a
+    // hair short of the end and stop the walk from advancing.
+    double phase = 0.0;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const Display2& a = points[i];
         const Display2& b = points[i + 1];
@@ -163,18 +175,19 @@ std::vector<std::array<Display2, 2>> dashSegments(const std::vector<Display2>& p
         };
         double t = 0.0;
         while (t < length) {
-            if (phase < dash) {
-                const double end = std::min(length, t + (dash - phase));
-                out.push_back({lerp(t), lerp(end)});
-                phase += end - t;
-                t = end;
+            const bool inDash = phase < dash;
+            const double remaining = (inDash ? dash : period) - phase;
+            if (t + remaining < length) {
+                if (inDash)
+                    out.push_back({lerp(t), lerp(t + remaining)});
+                t += remaining;
+                phase = inDash ? dash : 0.0;
             } else {
-                const double end = std::min(length, t + (period - phase));
-                phase += end - t;
-                t = end;
+                if (inDash)
+                    out.push_back({lerp(t), lerp(length)});
+                phase += length - t;
+                t = length;
             }
-            if (phase >= period - 1e-12)
-                phase = 0.0;
         }
     }
     return out;
