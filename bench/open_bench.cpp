@@ -1,7 +1,8 @@
 // Opening a generated 1,000-slice CT through the main window's openPaths:
 // time to the first image on screen (the pane's load cover or the pane
 // itself; goal ≤ 0.3 s) and to the whole series shown (goal ≤ 1.2 × the
-// scan and loadVolume of the same files alone).
+// scan and loadVolume of the same files alone, with and without the pane's
+// early preview). QD_BENCH_ETAPAS=1 prints when each stage became visible.
 #include "app/mainwindow/main_window.h"
 #include "app/opening/pane_load_cover.h"
 #include "bench/bench_data.h"
@@ -49,6 +50,53 @@ bool coverShowsImage(qd::view::ViewerGrid* grid)
     return (cover && cover->firstPaintDone) || grid->pane(0)->hasVolume();
 }
 
+// With QD_BENCH_ETAPAS=1, the moments the opening's stages became visible
+// from the event loop go to stderr: where the time between the click and the
+// first image goes.
+class StageLog
+{
+public:
+    explicit StageLog(const QElapsedTimer& clock)
+        : clock_(clock), on_(qEnvironmentVariableIntValue("QD_BENCH_ETAPAS") == 1)
+    {}
+
+    void mark(const char* what)
+    {
+        if (on_)
+            std::fprintf(stderr, "%8.1f ms  %s\n", clock_.nsecsElapsed() / 1e6, what);
+    }
+
+    void look(qd::view::ViewerGrid* grid)
+    {
+        if (!on_)
+            return;
+        const qint64 now = clock_.elapsed();
+        if (lastLook_ >= 0 && now - lastLook_ >= 30)
+            std::fprintf(stderr, "%8.1f ms  laço de eventos parado por %lld ms\n",
+                         clock_.nsecsElapsed() / 1e6, static_cast<long long>(now - lastLook_));
+        lastLook_ = now;
+        auto* cover = qd::app::visiblePaneCover(grid->pane(0));
+        once(viewer_, grid->isVisible(), "quadros visíveis");
+        once(cover_, cover != nullptr, "capa criada");
+        once(partial_, cover && cover->partial, "volume parcial na capa");
+        once(image_, cover && !cover->image.isNull(), "1ª fatia na capa");
+    }
+
+private:
+    void once(bool& seen, bool now, const char* what)
+    {
+        if (now && !seen) {
+            seen = true;
+            mark(what);
+        }
+    }
+
+    const QElapsedTimer& clock_;
+    bool on_;
+    bool viewer_ = false, cover_ = false, partial_ = false, image_ = false;
+    qint64 lastLook_ = -1;
+};
+
 void BM_OpenPathsToFirstImage(benchmark::State& state)
 {
     const QString folder = ctFolder();
@@ -63,14 +111,20 @@ void BM_OpenPathsToFirstImage(benchmark::State& state)
         bool done = false;
         QElapsedTimer clock;
         clock.start();
+        StageLog stages(clock);
         window->openPaths(
             {folder}, [&done](bool) { done = true; }, false);
-        while (!coverShowsImage(window->viewerGrid()) && !done && clock.elapsed() < 60000)
+        while (!coverShowsImage(window->viewerGrid()) && !done && clock.elapsed() < 60000) {
+            stages.look(window->viewerGrid());
             QApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
         const double first = clock.nsecsElapsed() / 1e9;
+        stages.look(window->viewerGrid());
+        stages.mark("primeira imagem");
         while (!done && clock.elapsed() < 120000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         const double whole = clock.nsecsElapsed() / 1e9;
+        stages.mark("série inteira");
         state.SetIterationTime(first);
         firstSum += first;
         wholeSum += whole;
@@ -96,6 +150,26 @@ void BM_ScanAndLoadVolumeAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScanAndLoadVolumeAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same load as a pane asks for it: with the early preview and the partial
+// volume (callbacks that only drop what they get).
+void BM_ScanAndLoadVolumeWithPreview(benchmark::State& state)
+{
+    const std::filesystem::path folder = ctFolder().toStdString();
+    for (auto _ : state) {
+        const auto series = qd::dicom::scanFolder(folder, {}, 0);
+        if (series.empty()) {
+            state.SkipWithError("no series");
+            break;
+        }
+        qd::dicom::FirstImageRequest request;
+        request.onPreview = [](qd::dicom::FirstImagePreview&&) {};
+        request.onPartialVolume = [](std::shared_ptr<qd::dicom::PartialVolume>) {};
+        const auto volume = qd::dicom::loadVolume(series.front(), {}, nullptr, 0, &request);
+        benchmark::DoNotOptimize(volume.image.GetPointer());
+    }
+}
+BENCHMARK(BM_ScanAndLoadVolumeWithPreview)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

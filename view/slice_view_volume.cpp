@@ -1,5 +1,6 @@
 // Putting a series into a slice view and taking it out again.
 #include "view/overlay/tag_cache.h"
+#include "view/render/render_batch.h"
 #include "view/slice_view.h"
 
 #include <QDebug>
@@ -65,6 +66,11 @@ vtkImageData* SliceView::displayImage() const
 
 void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
 {
+    // The hand-over draws once: the window, the camera and the first slice
+    // below would otherwise each draw the whole new series in turn.
+    std::optional<RenderBatchScope> batch;
+    if (!legacyPerformanceMode())
+        batch.emplace();
     hideMagnifier();
     if (rotatingMip_ || whiteBackground_) {
         rotatingMip_ = false;

@@ -9,6 +9,7 @@
 #include "app/opening/pane_load_cover.h"
 #include "app/opening/pane_load_job.h"
 #include "app/opening/volume_cache.h"
+#include "view/render/render_batch.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -18,6 +19,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
+
+#include <optional>
 
 namespace qd::app {
 namespace {
@@ -149,9 +152,16 @@ void MainWindow::showVolumeInPane(const qd::dicom::Volume& volume, const qd::dic
         return;
     }
     const int coverSlice = paneCoverSlice(view);
-    view->setVolume(volume, seriesLabel(series));
-    if (coverSlice >= 0 && coverSlice < view->sliceCount())
-        view->setSlice(coverSlice);
+    {
+        // The series and the slice the cover showed are drawn together,
+        // once, instead of the first slice and then the cover's.
+        std::optional<qd::view::RenderBatchScope> batch;
+        if (!qd::view::legacyPerformanceMode())
+            batch.emplace();
+        view->setVolume(volume, seriesLabel(series));
+        if (coverSlice >= 0 && coverSlice < view->sliceCount())
+            view->setSlice(coverSlice);
+    }
     if (statusLabel_ && !openInProgress())
         statusLabel_->showPlain(QString());
     if (done)

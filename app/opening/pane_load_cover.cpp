@@ -119,6 +119,16 @@ bool loadProgressVisible(qint64 ageMs, std::uint64_t done, std::uint64_t total)
     return ageMs >= 300 && total > 1 && done < total;
 }
 
+bool progressRepaintDue(bool hasImage, bool barBefore, bool barNow, qint64 sinceLastPaintMs,
+                        std::uint64_t done, std::uint64_t total)
+{
+    if (!hasImage && !barBefore && !barNow)
+        return false;
+    if (barBefore != barNow || done >= total)
+        return true;
+    return sinceLastPaintMs < 0 || sinceLastPaintMs >= kProgressPaintMs;
+}
+
 std::function<void()>& paneCoverChangedHook()
 {
     static std::function<void()> hook;
@@ -195,6 +205,10 @@ void PaneLoadCover::refresh()
 {
     if (!partial)
         return;
+    // Retries that find nothing new do not repaint: with GL panes every
+    // cover repaint composes the whole window.
+    const qint64 imageBefore = image.cacheKey();
+    const std::uint64_t shownBefore = shownSlice;
     const std::uint64_t n = partial->sliceCount;
     const std::uint64_t r = requestedSlice;
     const std::uint8_t rs = r < n ? stateOf(r) : 0;
@@ -226,7 +240,8 @@ void PaneLoadCover::refresh()
     } else if (retryTimer_) {
         retryTimer_->stop();
     }
-    update();
+    if (image.cacheKey() != imageBefore || shownSlice != shownBefore)
+        update();
 }
 
 void PaneLoadCover::step(std::int64_t k)
@@ -243,6 +258,9 @@ void PaneLoadCover::step(std::int64_t k)
     requestedSlice = static_cast<std::uint64_t>(target);
     userBrowsed = true;
     refresh();
+    // The badge and the strip's mark follow the wanted slice even when the
+    // picture stays.
+    update();
 }
 
 QString PaneLoadCover::badgeText() const
@@ -484,9 +502,17 @@ void PaneLoadFeedback::reportProgress(std::uint64_t done, std::uint64_t total)
         const auto self = weak.lock();
         if (!self || !self->live())
             return;
-        self->cover->progressDone = done;
-        self->cover->progressTotal = total;
-        self->cover->update();
+        PaneLoadCover* c = self->cover;
+        const qint64 age = c->age.elapsed();
+        const bool barBefore = loadProgressVisible(age, c->progressDone, c->progressTotal);
+        c->progressDone = done;
+        c->progressTotal = total;
+        const bool barNow = loadProgressVisible(age, done, total);
+        const qint64 since = c->lastProgressPaint.isValid() ? c->lastProgressPaint.elapsed() : -1;
+        if (!progressRepaintDue(!c->image.isNull(), barBefore, barNow, since, done, total))
+            return;
+        c->lastProgressPaint.start();
+        c->update();
     });
 }
 

@@ -33,6 +33,13 @@ int wheelSteps(double u, int speedPercent, double& remainder);
 // True when the cover draws its progress bar.
 bool loadProgressVisible(qint64 ageMs, std::uint64_t done, std::uint64_t total);
 
+// True when a progress report should repaint the cover: only once something
+// it draws can move (the picture and its readiness strip, or the bar), at
+// most every kProgressPaintMs, and always for the last image.
+constexpr qint64 kProgressPaintMs = 50;
+bool progressRepaintDue(bool hasImage, bool barBefore, bool barNow, qint64 sinceLastPaintMs,
+                        std::uint64_t done, std::uint64_t total);
+
 class PaneLoadCover : public QWidget
 {
     Q_OBJECT
@@ -52,6 +59,8 @@ public:
     std::uint64_t progressDone = 0;
     std::uint64_t progressTotal = 0;
     QElapsedTimer age;
+    // When progress last repainted the cover (invalid: never).
+    QElapsedTimer lastProgressPaint;
     bool firstPaintDone = false;
 
     // Takes an 8-bit picture when it is sound; false otherwise.

@@ -209,6 +209,30 @@ TEST(PaneCover, WheelStepsCarryFractionsBelowFullSpeed)
     EXPECT_FALSE(loadProgressVisible(900, 5, 5));
 }
 
+TEST(PaneCover, ProgressRepaintsOnlyWhatCanMoveAndAtAMeasuredRate)
+{
+    struct Case
+    {
+        bool image, barBefore, barNow;
+        qint64 since;
+        std::uint64_t done, total;
+        bool due;
+    };
+    const Case cases[] = {
+        {false, false, false, -1, 16, 1000, false},    // nothing drawn yet: no repaint
+        {false, false, false, 500, 1000, 1000, false}, // even the last image
+        {false, false, true, 10, 32, 1000, true},      // the bar appears
+        {true, true, false, 10, 1000, 1000, true},     // the bar goes
+        {true, true, true, -1, 48, 1000, true},        // never repainted yet
+        {true, true, true, kProgressPaintMs - 1, 48, 1000, false},
+        {true, true, true, kProgressPaintMs, 64, 1000, true},
+        {true, false, false, 5, 1000, 1000, true}, // the last image always shows
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(progressRepaintDue(c.image, c.barBefore, c.barNow, c.since, c.done, c.total), c.due)
+            << c.image << c.barBefore << c.barNow << " " << c.since << " " << c.done;
+}
+
 TEST(PaneCover, CreateRefusesBusyOrMissingPanesAndReplacesTheOldCover)
 {
     QWidget pane;
