@@ -468,28 +468,8 @@ void SliceView::placeNotice()
     const double bw = (box[1] - box[0]) + 18 * f;
     const LabelBox fill{(w - bw) / 2, h - (t + 22) * f, bw, 22 * f};
     const LabelBox outline{fill.x + 0.5 * f, fill.y + 0.5 * f, fill.w - f, fill.h - f};
-    const auto shape = [](vtkActor2D* actor, const LabelBox& b, double radius, bool filled) {
-        auto points = vtkSmartPointer<vtkPoints>::New();
-        auto cells = vtkSmartPointer<vtkCellArray>::New();
-        appendRoundedBox(points, cells, b, radius);
-        auto poly = vtkSmartPointer<vtkPolyData>::New();
-        poly->SetPoints(points);
-        if (filled) {
-            poly->SetPolys(cells);
-        } else {
-            // The outline: the same 24 points as a closed line.
-            auto line = vtkSmartPointer<vtkCellArray>::New();
-            std::vector<vtkIdType> ids;
-            for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
-                ids.push_back(i);
-            ids.push_back(0);
-            line->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
-            poly->SetLines(line);
-        }
-        vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper())->SetInputData(poly);
-    };
-    shape(backings_[9], fill, 6 * f, true);
-    shape(backings_[10], outline, 6 * f, false);
+    setRoundedShape(backings_[9], fill, 6 * f, true);
+    setRoundedShape(backings_[10], outline, 6 * f, false);
 }
 
 } // namespace qd::view

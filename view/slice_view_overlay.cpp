@@ -36,28 +36,6 @@ void setText(vtkTextActor* actor, const QString& text)
         actor->SetInput(utf8.constData());
 }
 
-// A filled rounded rectangle, or its outline as a closed line.
-void setRoundedShape(vtkActor2D* actor, const LabelBox& box, double radius, bool filled)
-{
-    auto points = vtkSmartPointer<vtkPoints>::New();
-    auto cells = vtkSmartPointer<vtkCellArray>::New();
-    appendRoundedBox(points, cells, box, radius);
-    auto poly = vtkSmartPointer<vtkPolyData>::New();
-    poly->SetPoints(points);
-    if (filled) {
-        poly->SetPolys(cells);
-    } else {
-        auto line = vtkSmartPointer<vtkCellArray>::New();
-        std::vector<vtkIdType> ids;
-        for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
-            ids.push_back(i);
-        ids.push_back(0);
-        line->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
-        poly->SetLines(line);
-    }
-    vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper())->SetInputData(poly);
-}
-
 // Width and height of a text actor as drawn.
 std::array<double, 2> textSize(vtkTextActor* actor, vtkRenderer* renderer)
 {

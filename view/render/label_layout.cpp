@@ -337,4 +337,25 @@ std::vector<std::array<Display2, 2>> dashedLine(const Display2& from, const Disp
     return out;
 }
 
+void setRoundedShape(vtkActor2D* actor, const LabelBox& box, double radius, bool filled)
+{
+    auto points = vtkSmartPointer<vtkPoints>::New();
+    auto cells = vtkSmartPointer<vtkCellArray>::New();
+    appendRoundedBox(points, cells, box, radius);
+    auto poly = vtkSmartPointer<vtkPolyData>::New();
+    poly->SetPoints(points);
+    if (filled) {
+        poly->SetPolys(cells);
+    } else {
+        auto line = vtkSmartPointer<vtkCellArray>::New();
+        std::vector<vtkIdType> ids;
+        for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i)
+            ids.push_back(i);
+        ids.push_back(0);
+        line->InsertNextCell(static_cast<vtkIdType>(ids.size()), ids.data());
+        poly->SetLines(line);
+    }
+    vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper())->SetInputData(poly);
+}
+
 } // namespace qd::view

@@ -97,6 +97,10 @@ void appendCircle(vtkPoints* points, vtkCellArray* cells, double x, double y, do
 // A rounded rectangle as one polygon of 24 points, counter-clockwise.
 void appendRoundedBox(vtkPoints* points, vtkCellArray* cells, const LabelBox& box, double radiusLimit);
 
+// Sets a 2D actor's shape to a filled rounded rectangle, or its outline as a
+// closed line.
+void setRoundedShape(vtkActor2D* actor, const LabelBox& box, double radius, bool filled);
+
 // The side midpoint of the frame (left, right, bottom, top) nearest to any of
 // the points; returns false without points. `from` is the winning point.
 bool nearestFrameMidpoint(const std::vector<Display2>& points, const LabelBox& frame, Display2& from,
