@@ -756,6 +756,10 @@ private:
     vtkSmartPointer<vtkRenderer> renderer_;
     vtkSmartPointer<vtkRenderer> lineRenderer_;
     vtkSmartPointer<vtkRenderer> lensRenderer_;
+    // The lens's border and the text of the measurement under work, both
+    // drawn by the lens renderer only; made on first use.
+    vtkSmartPointer<vtkActor2D> lensFrame_;
+    vtkSmartPointer<vtkTextActor> lensText_;
     vtkSmartPointer<vtkImageStack> stack_;
     std::array<vtkSmartPointer<vtkImageResliceMapper>, 6> mappers_;
     std::array<vtkSmartPointer<vtkImageSlice>, 6> slices_;

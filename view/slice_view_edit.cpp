@@ -10,8 +10,10 @@
 #include <QUuid>
 
 #include <vtkCamera.h>
+#include <vtkCoordinate.h>
 #include <vtkImageData.h>
 #include <vtkRenderer.h>
+#include <vtkTextActor.h>
 
 #include <algorithm>
 #include <cmath>
@@ -142,14 +144,28 @@ void SliceView::moveMeasurementHandle(const Point2& p)
         }
     } else if (h >= 0) {
         pts[static_cast<std::size_t>(h)] = p;
-    } else if (h == -2) {
+    } else if (h == -3) {
+        if (!m.labelMoved) {
+            // The label starts where it is seen now, so the first move does
+            // not make it jump.
+            m.labelPosition = lastDragPoint_;
+            if (selected_ < static_cast<int>(records_.size()) && records_[selected_].label) {
+                double* at =
+                    records_[selected_].label->GetPositionCoordinate()->GetComputedDoubleDisplayValue(
+                        renderer_);
+                if (const auto q = displayToPlanePoint(at[0], at[1]))
+                    m.labelPosition = *q;
+            }
+            m.labelMoved = true;
+        }
+        m.labelPosition = {m.labelPosition[0] + p[0] - lastDragPoint_[0],
+                           m.labelPosition[1] + p[1] - lastDragPoint_[1]};
+    } else {
         const double dx = p[0] - lastDragPoint_[0], dy = p[1] - lastDragPoint_[1];
         for (auto& q : pts)
             q = {q[0] + dx, q[1] + dy};
-    } else {
-        // The label has no position of its own in the record yet: a label
-        // drag changes nothing.
-        return;
+        if (m.labelMoved)
+            m.labelPosition = {m.labelPosition[0] + dx, m.labelPosition[1] + dy};
     }
     lastDragPoint_ = p;
     grabMoved_ = true;
@@ -256,6 +272,7 @@ bool SliceView::pasteMeasurement()
     m.axis = axis_;
     m.slice = std::max(slice_, 0);
     m.ownerTag = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    m.labelMoved = false;
     pushMeasurementUndo();
     measurements_.push_back(std::move(m));
     selected_ = static_cast<int>(measurements_.size()) - 1;

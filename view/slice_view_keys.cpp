@@ -10,15 +10,25 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
+#include <QStringList>
 #include <QStyleHints>
 #include <QTimer>
 
+#include <vtkActor2D.h>
 #include <vtkCamera.h>
+#include <vtkCellArray.h>
+#include <vtkCoordinate.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageStack.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper2D.h>
 #include <vtkProp3D.h>
 #include <vtkPropCollection.h>
+#include <vtkProperty2D.h>
 #include <vtkRenderer.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
 
 #include <algorithm>
 #include <cmath>
@@ -339,15 +349,78 @@ void SliceView::showMagnifierAt(int x, int y)
     const double y0 = std::max(y - a, 0.0), y1 = std::min(y + a, h);
     if (x1 - x0 < 2 || y1 - y0 < 2)
         return;
+    // The lens renderer is made with the view but must sit on the window's
+    // top layer to be drawn at all.
+    if (!window_->HasRenderer(lensRenderer_))
+        window_->AddRenderer(lensRenderer_);
     lensRenderer_->SetViewport(x0 / w, y0 / h, x1 / w, y1 / h);
 
     // The image layers and the 3D lines of the view; texts stay out.
     lensRenderer_->RemoveAllViewProps();
+    if (!lensFrame_) {
+        // A closed square on the lens viewport's edge, in normalised
+        // viewport coordinates so it follows the lens's size and clipping.
+        auto points = vtkSmartPointer<vtkPoints>::New();
+        const double e = 0.002;
+        points->InsertNextPoint(e, e, 0);
+        points->InsertNextPoint(1 - e, e, 0);
+        points->InsertNextPoint(1 - e, 1 - e, 0);
+        points->InsertNextPoint(e, 1 - e, 0);
+        auto lines = vtkSmartPointer<vtkCellArray>::New();
+        const vtkIdType ids[5] = {0, 1, 2, 3, 0};
+        lines->InsertNextCell(5, ids);
+        auto poly = vtkSmartPointer<vtkPolyData>::New();
+        poly->SetPoints(points);
+        poly->SetLines(lines);
+        auto coordinate = vtkSmartPointer<vtkCoordinate>::New();
+        coordinate->SetCoordinateSystemToNormalizedViewport();
+        auto mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+        mapper->SetInputData(poly);
+        mapper->SetTransformCoordinate(coordinate);
+        lensFrame_ = vtkSmartPointer<vtkActor2D>::New();
+        lensFrame_->SetMapper(mapper);
+        lensFrame_->GetProperty()->SetColor(1.0, 0.85, 0.2);
+        lensFrame_->PickableOff();
+    }
+    lensFrame_->GetProperty()->SetLineWidth(static_cast<float>(2.0 * r));
+    lensRenderer_->AddViewProp(lensFrame_);
     vtkPropCollection* props = renderer_->GetViewProps();
     props->InitTraversal();
     while (vtkProp* prop = props->GetNextProp())
         if (prop == stack_.Get() || vtkProp3D::SafeDownCast(prop))
             lensRenderer_->AddViewProp(prop);
+
+    // The label of the measurement being drawn or dragged, so its value can
+    // be read while the pointer covers it: the first two non-empty lines.
+    int textOf = -1;
+    if (drawing_ && !measurements_.empty())
+        textOf = static_cast<int>(measurements_.size()) - 1;
+    else if (grabbedHandle_ >= 0)
+        textOf = selected_;
+    QStringList lines;
+    if (textOf >= 0 && textOf < static_cast<int>(records_.size()) && records_[textOf].label) {
+        const char* input = records_[textOf].label->GetInput();
+        if (input)
+            lines = QString::fromUtf8(input).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    if (!lines.isEmpty()) {
+        if (!lensText_) {
+            lensText_ = vtkSmartPointer<vtkTextActor>::New();
+            auto* tp = lensText_->GetTextProperty();
+            tp->SetColor(1, 1, 1);
+            tp->SetBackgroundColor(0, 0, 0);
+            tp->SetBackgroundOpacity(0.6);
+            tp->SetJustificationToLeft();
+            tp->SetVerticalJustificationToTop();
+            lensText_->PickableOff();
+        }
+        lensText_->GetTextProperty()->SetFontSize(static_cast<int>(std::lround(r * 13)));
+        lensText_->SetInput(lines.mid(0, 2).join(QLatin1Char('\n')).toUtf8().constData());
+        // Top left inside the frame, in the lens viewport's own pixels.
+        lensText_->GetPositionCoordinate()->SetCoordinateSystemToViewport();
+        lensText_->SetPosition(6 * r, (y1 - y0) - 6 * r);
+        lensRenderer_->AddViewProp(lensText_);
+    }
 
     vtkCamera* main = renderer_->GetActiveCamera();
     vtkCamera* lens = lensRenderer_->GetActiveCamera();

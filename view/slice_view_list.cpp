@@ -34,7 +34,8 @@ namespace {
 bool sameMeasurement(const Measurement& a, const Measurement& b)
 {
     return a.type == b.type && a.axis == b.axis && a.slice == b.slice && a.points == b.points &&
-           a.label == b.label && a.ownerTag == b.ownerTag && a.polygon == b.polygon;
+           a.label == b.label && a.ownerTag == b.ownerTag && a.polygon == b.polygon &&
+           a.labelMoved == b.labelMoved && (!a.labelMoved || a.labelPosition == b.labelPosition);
 }
 
 bool sameList(const std::vector<Measurement>& a, const std::vector<Measurement>& b)

@@ -583,6 +583,7 @@ void SliceView::rebuildMeasurementActors()
         QString text;
         rec.hasLabel = false;
         rec.rightJustified = false;
+        rec.movedByHand = false;
         if (!rec.spine)
             dropLevelLabels(rec, 0);
         if (tooShort) {
@@ -634,6 +635,12 @@ void SliceView::rebuildMeasurementActors()
             renderer_->GetWorldPoint(w);
             if (w[3] != 0.0)
                 rec.anchor = {w[0] / w[3], w[1] / w[3], w[2] / w[3]};
+            // A label the user moved stays where it was dropped; the
+            // alignment chosen above still applies.
+            if (m.labelMoved && !rec.projection) {
+                rec.anchor = planeToWorld(m.labelPosition, depth);
+                rec.movedByHand = true;
+            }
             ctx.before = std::span<const Measurement>(measurements_.data(), static_cast<std::size_t>(i));
             text = measurementLabelText(m, ctx);
             rec.hasLabel = true;

@@ -41,6 +41,10 @@ struct Measurement
     std::string ownerTag; // UTF-8 identity; colours follow it
     // A freehand outline (type 5) turned into an editable polygon.
     bool polygon = false;
+    // Set once the user has dragged the label away from where the drawing
+    // puts it; the label then stays at labelPosition (plane coordinates).
+    bool labelMoved = false;
+    Point2 labelPosition{0, 0};
 };
 
 } // namespace qd::measure
