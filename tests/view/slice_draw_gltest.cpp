@@ -1,6 +1,7 @@
 // Measurement drawing on a rendered slice view (Xvfb + Mesa): measurements of
 // another plane drawn as dashed projections where their plane cuts this one,
 // spine labellings with their ticks and level names, and the pixel probe.
+#include "tests/view/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>
@@ -33,28 +34,13 @@ qd::dicom::Volume block(int nx, int ny, int nz, double dz)
     for (vtkIdType i = 0; i < static_cast<vtkIdType>(nx) * ny * nz; ++i)
         p[i] = 40;
     *static_cast<short*>(image->GetScalarPointer(2, 3, 1)) = 1234;
-    qd::dicom::Volume v;
-    v.image = image;
-    v.windowWidth = 400;
-    v.windowCenter = 40;
-    v.modality = "CT";
-    v.studyUid = "1.2.3";
-    v.seriesUid = "1.2.3.9";
-    v.frameOfReferenceUid = "1.2.3.4";
-    v.rowDirection = {1, 0, 0};
-    v.columnDirection = {0, 1, 0};
-    v.normal = {0, 0, 1};
-    v.hasGeometry = true;
-    return v;
+    return qd::test::axialCtVolume(image);
 }
 
 class SliceDraw : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    }
+    static void SetUpTestSuite() { qd::test::useVtkSurfaceFormat(); }
 
     void SetUp() override
     {
@@ -63,10 +49,7 @@ protected:
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
         view_->show();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300)
-            QCoreApplication::processEvents();
+        qd::test::settleEvents(300);
     }
 
     void show(const qd::dicom::Volume& volume)

@@ -3,6 +3,7 @@
 // itself does not move, and undo puts the label back where the drawing
 // placed it. The magnifier lens shows its frame and, while a point is
 // dragged, the measurement's text.
+#include "tests/view/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>
@@ -38,28 +39,13 @@ qd::dicom::Volume ctVolume()
     auto* p = static_cast<short*>(image->GetScalarPointer());
     for (int i = 0; i < 64 * 64 * 8; ++i)
         p[i] = static_cast<short>((i % 64) < 32 ? 40 : -1000);
-    qd::dicom::Volume v;
-    v.image = image;
-    v.windowWidth = 400;
-    v.windowCenter = 40;
-    v.modality = "CT";
-    v.studyUid = "1.2.3";
-    v.seriesUid = "1.2.3.9";
-    v.frameOfReferenceUid = "1.2.3.4";
-    v.rowDirection = {1, 0, 0};
-    v.columnDirection = {0, 1, 0};
-    v.normal = {0, 0, 1};
-    v.hasGeometry = true;
-    return v;
+    return qd::test::axialCtVolume(image);
 }
 
 class SliceLabelDrag : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    }
+    static void SetUpTestSuite() { qd::test::useVtkSurfaceFormat(); }
 
     void SetUp() override
     {

@@ -1,6 +1,7 @@
 // Measurements on a rendered slice view (Xvfb + Mesa): calibrated lengths and
 // Hounsfield statistics read from the voxels whatever the display window,
 // the overlay of label frames, leaders and handles, and placing with tools.
+#include "tests/view/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>
@@ -35,28 +36,13 @@ qd::dicom::Volume halfBody()
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
                 p[(z * 64 + y) * 64 + x] = x < 32 ? 40 : -1000;
-    qd::dicom::Volume v;
-    v.image = image;
-    v.windowWidth = 400;
-    v.windowCenter = 40;
-    v.modality = "CT";
-    v.studyUid = "1.2.3";
-    v.seriesUid = "1.2.3.9";
-    v.frameOfReferenceUid = "1.2.3.4";
-    v.rowDirection = {1, 0, 0};
-    v.columnDirection = {0, 1, 0};
-    v.normal = {0, 0, 1};
-    v.hasGeometry = true;
-    return v;
+    return qd::test::axialCtVolume(image);
 }
 
 class SliceMeasure : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    }
+    static void SetUpTestSuite() { qd::test::useVtkSurfaceFormat(); }
 
     void SetUp() override
     {
@@ -65,10 +51,7 @@ protected:
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
         view_->show();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300)
-            QCoreApplication::processEvents();
+        qd::test::settleEvents(300);
         view_->setVolume(halfBody(), QStringLiteral("Meio corpo"));
         view_->setSlice(3);
         view_->renderNow();

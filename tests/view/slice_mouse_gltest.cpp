@@ -2,6 +2,7 @@
 // to the widget: a distance drawn with the pointer reads calibrated
 // millimetres, a right drag windows, the wheel steps slices and zooms about
 // the pointer, and a right click opens the menu.
+#include "tests/view/slice_gl_support.h"
 #include "view/interaction/slice_interactor_style.h"
 #include "view/slice_view.h"
 
@@ -35,28 +36,13 @@ qd::dicom::Volume ctVolume()
     auto* p = static_cast<short*>(image->GetScalarPointer());
     for (int i = 0; i < 64 * 64 * 8; ++i)
         p[i] = (i % 64) < 32 ? 40 : -1000;
-    qd::dicom::Volume v;
-    v.image = image;
-    v.windowWidth = 400;
-    v.windowCenter = 40;
-    v.modality = "CT";
-    v.studyUid = "1.2.3";
-    v.seriesUid = "1.2.3.9";
-    v.frameOfReferenceUid = "1.2.3.4";
-    v.rowDirection = {1, 0, 0};
-    v.columnDirection = {0, 1, 0};
-    v.normal = {0, 0, 1};
-    v.hasGeometry = true;
-    return v;
+    return qd::test::axialCtVolume(image);
 }
 
 class SliceMouse : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    }
+    static void SetUpTestSuite() { qd::test::useVtkSurfaceFormat(); }
 
     void SetUp() override
     {
