@@ -130,6 +130,16 @@ void StudyDatabase::setErrorFromHandle(const char* prefix)
     lastError_ = std::string(prefix) + messageOf(handle_);
 }
 
+// Ends a failed transaction; the error that caused it stays in lastError_
+// unless the rollback itself fails.
+void StudyDatabase::rollbackKeepingError()
+{
+    char* err = nullptr;
+    if (sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
+        lastError_ = (err && *err) ? std::string(err) : std::string("erro de SQL");
+    sqlite3_free(err);
+}
+
 bool StudyDatabase::exec(const std::string& sql)
 {
     if (!handle_)
@@ -325,16 +335,10 @@ int StudyDatabase::addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, i
         code = sqlite3_extended_errcode(handle_);
         return -1;
     }
-    const auto rollback = [this] {
-        char* err = nullptr;
-        if (sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
-            lastError_ = (err && *err) ? std::string(err) : std::string("erro de SQL");
-        sqlite3_free(err);
-    };
     const auto fail = [&] {
         code = sqlite3_extended_errcode(handle_);
         setErrorFromHandle();
-        rollback();
+        rollbackKeepingError();
         return -1;
     };
 
@@ -458,7 +462,7 @@ int StudyDatabase::addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, i
     if (!exec("COMMIT")) {
         code = sqlite3_extended_errcode(handle_);
         const std::string commitError = lastError_;
-        rollback();
+        rollbackKeepingError();
         lastError_ = commitError;
         return -1;
     }
@@ -750,16 +754,10 @@ bool StudyDatabase::removeStudyOnce(const std::string& studyUid, std::vector<std
         code = sqlite3_extended_errcode(handle_);
         return false;
     }
-    const auto rollback = [this] {
-        char* err = nullptr;
-        if (sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
-            lastError_ = (err && *err) ? std::string(err) : std::string("erro de SQL");
-        sqlite3_free(err);
-    };
     const auto fail = [&] {
         code = sqlite3_extended_errcode(handle_);
         setErrorFromHandle();
-        rollback();
+        rollbackKeepingError();
         return false;
     };
     paths = imagePaths(studyUid);
@@ -791,7 +789,7 @@ bool StudyDatabase::removeStudyOnce(const std::string& studyUid, std::vector<std
     if (!exec("COMMIT")) {
         code = sqlite3_extended_errcode(handle_);
         const std::string commitError = lastError_;
-        rollback();
+        rollbackKeepingError();
         lastError_ = commitError;
         return false;
     }

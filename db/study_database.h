@@ -81,6 +81,7 @@ public:
 
 private:
     void setErrorFromHandle(const char* prefix = "");
+    void rollbackKeepingError();
     int addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, int& sqliteCode);
     std::vector<std::filesystem::path> deleteStudyRowsOnce(const std::string& studyUid, int& sqliteCode);
     bool removeStudyOnce(const std::string& studyUid, std::vector<std::filesystem::path>& paths,
