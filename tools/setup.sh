@@ -18,6 +18,8 @@ PACKAGES=(
   python3-pydicom orthanc orthanc-dicomweb poppler-utils zip unzip
   # peers for the side-by-side benchmarks, and clang for the fuzz targets
   dcm2niix libopenjp2-tools clang libclang-rt-14-dev
+  # archive tools that open ZIP, 7z, tar and RAR studies
+  libarchive-tools 7zip unar
   # interface fonts bundled into the resources
   fonts-inter
   # Brazilian Portuguese locale: number parsing is tested under it
