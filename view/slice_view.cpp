@@ -3,6 +3,7 @@
 #include "view/slice_view.h"
 
 #include "view/interaction/slice_interactor_style.h"
+#include "view/interaction/spine_publish.h"
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
 
@@ -233,6 +234,9 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
         interactor->SetInteractorStyle(style_);
     }
     registry().push_back(this);
+    // published spine labellings follow every change of the list
+    connect(this, &SliceView::measurementsChanged, this, &SliceView::publishSpineLabels);
+    connect(this, &SliceView::measurementFinished, this, [this](int) { publishSpineLabels(); });
 }
 
 SliceView::~SliceView()
@@ -247,6 +251,7 @@ SliceView::~SliceView()
         headerCache_->cancel();
     auto& views = registry();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    withdrawSpineLabellings(this); // published spine labellings
     for (SliceView* other : views)
         QTimer::singleShot(0, other, [other] { other->updateOverlayText(); });
     delete throttleTimer_;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "dicom/volume.h"
+#include "view/interaction/slice_player.h" // scrolling and projection turns
 #include "view/measure/calibrated_value.h"
+#include "view/measure/mask_editor.h" // mask brush
 #include "view/measure/measurement.h"
 #include "view/measure/region_stats.h"
 #include "view/measure/smart_measure.h"
@@ -17,6 +19,7 @@
 #include <QtGlobal>
 
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <array>
 #include <atomic>
@@ -160,16 +163,75 @@ std::vector<qd::measure::Point2> spineTickOutline(const std::vector<qd::measure:
 // Whether two volumes share a patient frame (linked cursor, reference lines).
 bool sameFrameOfReference(const qd::dicom::Volume& a, const qd::dicom::Volume& b);
 
+// ---- mask brush and mask overlay (slice_view_brush.cpp)
+// How a label mask is drawn over the image: RGBA (0..1) of labels 1, 2, ...;
+// label 0 is never drawn.
+struct MaskOverlayStyle
+{
+    std::vector<std::array<double, 4>> labelColours{{1.0, 0.55, 0.1, 0.45}};
+};
+// What the owner of a mask gives the view with its editor.
+struct MaskBrushHooks
+{
+    std::array<int, 3> offset{0, 0, 0}; // mask grid inside the shown image, voxels
+    bool showBar = false;
+    bool barUndoRedo = false;
+    std::function<bool()> undo;
+    std::function<bool()> redo;
+    std::function<bool()> restore;
+    std::function<bool()> doubleClick;
+    qd::measure::MaskListener changeListener;
+    std::function<void(const qd::measure::MaskBox&)> boxChanged; // after each painted batch, undo, redo
+    std::function<void(bool changed)> afterEdit;
+};
+
 // One entry of a view's undo or redo history: the whole measurement list, and
 // whether the entry also stands for the region mask (kept by the mask tools).
 struct MeasurementSnapshot
 {
     std::vector<qd::measure::Measurement> measurements;
     bool withMask = false;
+    // the label mask shown (none when no mask was shown) and its look
+    vtkSmartPointer<vtkImageData> mask;
+    MaskOverlayStyle maskStyle; // the shared vessel centre line when it belonged to this view's volume
+    // (slice_view_curve.cpp); untouched on restore unless centerlineKept
+    bool centerlineKept = false;
+    std::vector<std::array<double, 3>> centerline;
+    vtkWeakPointer<vtkImageData> centerlineVolume;
 };
 // Slice a of volume a to slice b of volume b through patient coordinates.
 std::array<double, 16> viewToViewMatrix(const qd::dicom::Volume& a, int axisA, int sliceA,
                                         const qd::dicom::Volume& b, int axisB, int sliceB);
+
+// ---- curved path (slice_view_curve.cpp)
+// The saved form of a view's curved-MPR path: plane points of `plane`, the
+// slice where drawing began and the slices of the points (missing entries
+// mean `slice`).
+struct CurveState
+{
+    std::vector<std::array<double, 2>> points;
+    int plane = 2;
+    int slice = 0;
+    std::vector<int> slices;
+};
+// What the curved reformat needs: the volume (with the view's window), the
+// path and normal in the volume's coordinates, the room along the normal
+// below and above the path, the smallest voxel spacing, and a rotation
+// (degrees) or automatic orientation that callers may set.
+struct CurvedMprState
+{
+    qd::dicom::Volume volume;
+    std::vector<std::array<double, 3>> path;
+    std::array<double, 3> normal{0, 0, 1};
+    double extentBelow = 0.0;
+    double extentAbove = 0.0;
+    double smallestSpacing = 1.0;
+    double rotation = 0.0;
+    bool automaticOrientation = false;
+};
+// The reformatted picture as a one-slice volume; a volume without an image
+// (and with `error` set) when the state or path cannot give one.
+qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width);
 
 class SliceView : public QVTKOpenGLNativeWidget
 {
@@ -411,6 +473,41 @@ public:
     // Removes the last point of the curve being placed; true when there was one.
     bool removeLastCurvePoint();
 
+    // ---- curved path and shared vessel centre line (slice_view_curve.cpp)
+    void addCurvePoint(const qd::measure::Point2& p);
+    void cancelCurve();
+    void clearCurve();
+    // Index of the curve point within reach of display (x, y), -1 for none.
+    int curvePointAt(int x, int y) const;
+    void setCurveState(const CurveState& state);
+    CurveState curveState() const;
+    // Points in 0..1 of the window (y downwards), or stored-image pixels
+    // (column, row; (0, 0) top left as shown) of `slice`; false when refused.
+    bool setCurveFromScreen(const std::vector<std::array<double, 2>>& points);
+    bool setCurveFromPixels(int slice, const std::vector<std::array<double, 2>>& points);
+    CurvedMprState curvedMprState() const;
+    // Redraws the path on the current slice; the number of points drawn.
+    int rebuildCurve();
+    // Replaces point `index` (ignored when outside the path).
+    bool moveCurvePoint(int index, const qd::measure::Point2& p);
+    // The rubber band end that follows the pointer while points are placed.
+    void setCurveFloatingPoint(const qd::measure::Point2& p);
+    bool curvePlacing() const { return curvePending_; }
+    const std::vector<std::array<double, 2>>& curvePoints() const { return curvePoints_; }
+    bool curveLocked() const { return curveLocked_; }
+    void setCurveLocked(bool on);
+    bool curveMode() const { return curveMode_; }
+    void setCurveMode(bool on) { curveMode_ = on; }
+    // The shared centre line on this view (points near the current slice).
+    int centerlinePointAt(int x, int y) const;
+    void addCenterlinePoint(const qd::measure::Point2& p);
+    void moveCenterlinePoint(int index, const qd::measure::Point2& p);
+    bool removeCenterlinePoint(int index);
+    void redrawCenterline();
+    bool centerlineBelongsHere() const;
+    // World points of the drawn centre line (empty when not drawn).
+    std::vector<Point3> centerlineDrawnPoints() const;
+
     // ---- magnifier lens (display pixels, origin bottom left)
     void showMagnifierAt(int x, int y);
     void scheduleMagnifierAt(int x, int y);
@@ -470,6 +567,40 @@ public:
     // Measurement type a mouse tool starts, −1 for tools that draw none.
     static int measurementTypeForTool(int tool);
 
+    // ---- mask brush, mask overlay and mask snapshots (slice_view_brush.cpp)
+    // Attaches a mask editor as the brush of this view; false when the editor
+    // has no mask, no volume is shown, the plane is oblique or the offset is
+    // negative.
+    bool setMaskBrush(std::shared_ptr<qd::measure::MaskEditor> editor, const MaskBrushHooks& hooks);
+    // The view's own region mask as the brush (on) or no brush (off).
+    bool setRegionBrush(bool on);
+    void setMaskBrushRadius(double mm);
+    bool hasActiveBrush() const { return brush_ != nullptr; }
+    bool regionBrushActive() const { return brush_ != nullptr && brushIsRegion_; }
+    const std::shared_ptr<qd::measure::MaskEditor>& maskBrushEditor() const { return brush_; }
+    // Stroke of the left button at display pixels (origin bottom left).
+    bool beginBrushStroke(int x, int y, bool invert);
+    void paintBrushAt(int x, int y);
+    void endBrushStroke();
+    void showBrushOutline(int x, int y, bool visible);
+    bool brushOutlineShown() const;
+    // Double click with the brush: the owner's action, else the last stroke
+    // is taken back.
+    void brushDoubleClick();
+    // Ends mask painting: the editor and hooks are let go.
+    void releaseMaskBrush();
+    // Shows, replaces (mask) or hides (null) the label-mask overlay.
+    void showMask(vtkImageData* mask, const MaskOverlayStyle& style);
+    vtkImageData* shownMask() const;
+    const MaskOverlayStyle& maskStyle() const { return maskStyle_; }
+    // An undo entry with the measurements and the mask shown.
+    void pushUndoSnapshot();
+    // ---- published spine labellings (view/interaction/spine_publish.cpp)
+    void publishSpineLabels();
+    // The level (or disc) the current slice cuts, from the published
+    // labellings; empty for oblique planes.
+    QString spineLevelText() const;
+
     // ---- corner texts and layout
     void updateOverlayText();
     void layoutOverlay();
@@ -525,6 +656,40 @@ public:
     // ---- throttle
     void scheduleThrottledAction(std::function<void()> action);
     void runThrottledAction();
+    // ---- scrolling, projection turns, slice bar, front layer, hover tooltip (slice_view_scroll.cpp)
+    // Drag steps played one slice per 16 ms tick (at most 8 queued each way).
+    void queueSliceSteps(int steps);
+    // Hold-and-pull: distance from the press in logical pixels.
+    void setScrollVelocity(double distance);
+    void stopSliceSteps();
+    void stepQueuedSlices();
+    const SlicePlayer& slicePlayer() const { return player_; }
+    // The PET-CT layout's projection that turns with the wheel and sideways drags.
+    bool rotatingProjection() const { return rotatingMip_; }
+    // Gathers turns (degrees) and applies them at most once per 16 ms.
+    void spinProjection(double degrees);
+    void turnProjection(double degrees);
+    double projectionTurn() const { return projectionTurn_; }
+    int projectionTurnCount() const { return projectionTurns_; }
+    // The slice bar under display (x, y), and going to the slice under x.
+    bool sliceBarHit(int x, int y) const;
+    void scrollBarSeek(int x);
+    bool hasFrontLayer() const;
+    vtkImageData* frontLayerImage() const { return fusion_.image; }
+    const qd::dicom::Volume& frontLayer() const { return fusion_; }
+    // The window drag moves the front layer's range rather than the image's.
+    bool windowsFrontLayer() const { return windowFrontLayer_; }
+    void setWindowsFrontLayer(bool on) { windowFrontLayer_ = on; }
+    LayerWindow frontLayerWindow() const { return frontWindow_; }
+    void setFrontLayerWindow(const LayerWindow& window);
+    void applyFrontLayerWindow();
+    // Calibration note of a measurement (why it is in pixels or estimated).
+    QString measurementText(int index) const;
+    // Shows the hovered measurement's note as the tooltip when the hover changed.
+    void refreshHoverTooltip();
+    // Region tool (14) and nodule tool (25) clicks, display pixels; true when used.
+    bool growRegionAt(int x, int y);
+    bool measureNoduleAt(int x, int y);
 
 signals:
     void phaseShown(int phase);
@@ -743,6 +908,20 @@ private:
     bool drawing_ = false;
     std::vector<std::array<double, 2>> curvePoints_;
     bool curvePending_ = false;
+    // curved path and shared centre line (slice_view_curve.cpp)
+    int curvePlane_ = 2;
+    int curveSlice_ = 0;
+    std::vector<int> curveSlices_;
+    std::array<double, 2> curveFloating_{0, 0};
+    bool curveLocked_ = false;
+    bool curveMode_ = false;
+    vtkSmartPointer<vtkActor> centerlineActor_;
+    bool centerlineEscape();
+    bool centerlineDeleteKey();
+    void centerlineEnterKey();
+    void centerlineDoubleClick();
+    void captureSnapshotCenterline(MeasurementSnapshot& snapshot) const;
+    void restoreSnapshotCenterline(const MeasurementSnapshot& snapshot);
 
     std::vector<ContourSegment> contours_;
 
@@ -787,6 +966,24 @@ private:
     std::array<vtkSmartPointer<vtkTextActor>, 4> cornerTexts_;
     vtkSmartPointer<vtkInteractorStyleImage> style_;
 
+    // mask brush and mask snapshots (slice_view_brush.cpp)
+    bool brushVoxelAt(int x, int y, std::array<double, 3>& voxel) const;
+    bool brushStillValid();
+    void captureSnapshotMask(MeasurementSnapshot& snapshot) const;
+    void restoreSnapshotMask(const MeasurementSnapshot& snapshot);
+    std::shared_ptr<qd::measure::MaskEditor> brush_;
+    MaskBrushHooks brushHooks_;
+    bool brushIsRegion_ = false;
+    std::shared_ptr<qd::measure::MaskEditor> regionEditor_;
+    vtkWeakPointer<vtkImageData> regionEditorMask_;
+    vtkWeakPointer<vtkImageData> brushVolume_; // the image the brush was attached over
+    std::array<int, 2> brushPress_{0, 0};
+    std::array<int, 2> brushRingAt_{0, 0};
+    bool brushMoved_ = false;
+    qint64 brushStillStrokeMs_ = -1;
+    MaskOverlayStyle maskStyle_;
+    vtkSmartPointer<vtkActor2D> brushRing_;
+
     // measurement drawing (projections, spine levels, label look)
     vtkSmartPointer<vtkActor> measureDashes_;
     std::vector<std::array<Point3, 2>> dashWorld_;
@@ -798,6 +995,20 @@ private:
                             int fontSize);
     void dropLevelLabels(MeasureRecord& rec, std::size_t keep);
     std::optional<Point3> displayOffsetToWorld(const Point3& w, double dx) const;
+
+    // scrolling, projection turns, front layer, hover tooltip (slice_view_scroll.cpp)
+    void syncSlicePlayerTimer();
+    void applyPendingSpin();
+    SlicePlayer player_;
+    QTimer* playerTimer_ = nullptr;
+    QTimer* spinTimer_ = nullptr;
+    double pendingSpin_ = 0.0;
+    qint64 lastSpinMs_ = -1000000;
+    double projectionTurn_ = 0.0;
+    int projectionTurns_ = 0;
+    bool windowFrontLayer_ = false;
+    LayerWindow frontWindow_;
+    std::array<int, 2> tooltipTarget_{-1, -1};
 };
 
 } // namespace qd::view

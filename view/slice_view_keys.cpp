@@ -129,6 +129,11 @@ bool SliceView::removeLastCurvePoint()
         return false;
     curvePoints_.pop_back();
     curvePending_ = !curvePoints_.empty();
+    // curved path: per-point slices and the rubber band follow the points
+    if (curveSlices_.size() > curvePoints_.size())
+        curveSlices_.resize(curvePoints_.size());
+    if (!curvePoints_.empty())
+        curveFloating_ = curvePoints_.back();
     updateCurvePoints();
     requestRender();
     emit curveChanged();
@@ -146,6 +151,17 @@ void SliceView::keyPressEvent(QKeyEvent* event)
         settings.setValue(QStringLiteral("lupa/tamanho"), magnifierSize_);
         showMagnifierAt(lensLast_[0], lensLast_[1]);
     };
+    // mask brush: "[" and "]" step its radius; Escape ends it
+    if (brush_ && (event->key() == Qt::Key_BracketLeft || event->key() == Qt::Key_BracketRight)) {
+        setMaskBrushRadius(brush_->stepRadius(event->key() == Qt::Key_BracketLeft ? -1 : 1));
+        event->accept();
+        return;
+    }
+    if (brush_ && event->key() == Qt::Key_Escape) {
+        releaseMaskBrush();
+        event->accept();
+        return;
+    }
     if (event->text() == QStringLiteral("?")) {
         if (QWidget* top = window()) {
             for (QAction* action : top->findChildren<QAction*>()) {
@@ -162,9 +178,15 @@ void SliceView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
         if (drawing_ || curvePending_ || active_ < 0) {
+            // vessel centre line: ends its editing, or clears it (undoable)
+            if (tool_ == 22 && centerlineEscape()) {
+                event->accept();
+                return;
+            }
             if (drawing_)
                 cancelDrawing();
             if (curvePending_) {
+                curveSlices_.clear(); // curved path
                 curvePoints_.clear();
                 curvePending_ = false;
                 updateCurvePoints();
@@ -180,6 +202,10 @@ void SliceView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
+        if (tool_ == 22 && centerlineDeleteKey()) { // vessel centre line
+            event->accept();
+            return;
+        }
         if (tool_ == 9 && !curvePoints_.empty()) {
             removeLastCurvePoint();
         } else if (active_ >= 0 && active_ == selected_ && !drawing_ &&
@@ -204,6 +230,8 @@ void SliceView::keyPressEvent(QKeyEvent* event)
             updateCurvePoints();
             if (curvePoints_.size() > 1)
                 emit curveFinished();
+        } else if (tool_ == 22) {
+            centerlineEnterKey(); // vessel centre line
         }
         event->accept();
         return;
@@ -273,8 +301,14 @@ void SliceView::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // mask brush: a quick second click takes back the stroke of the first,
+    // and no contour point is inserted under it
+    if (brush_ && event->button() == Qt::LeftButton && lastLeftPressMs_ >= 0 &&
+        QDateTime::currentMSecsSinceEpoch() - lastLeftPressMs_ <=
+            QApplication::styleHints()->mouseDoubleClickInterval() + 100)
+        brushDoubleClick();
     static const std::array<int, 8> noInsertTools{7, 8, 9, 14, 20, 22, 25, 26};
-    if (event->button() == Qt::LeftButton && !drawing_ && lastPressOnSelected_ &&
+    if (!brush_ && event->button() == Qt::LeftButton && !drawing_ && lastPressOnSelected_ &&
         std::find(noInsertTools.begin(), noInsertTools.end(), tool_) == noInsertTools.end()) {
         const double r = devicePixelRatioValue();
         const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);
@@ -285,16 +319,26 @@ void SliceView::mouseDoubleClickEvent(QMouseEvent* event)
         }
     }
     if (tool_ == 9) {
-        if (curvePending_) {
-            if (curvePoints_.size() >= 2 &&
+        if (curvePending_ && !curveLocked_) { // curved path: locked paths take no clicks
+            const std::size_t n = curvePoints_.size();
+            const bool sameSlice =
+                n < 2 || curveSlices_.size() < n || curveSlices_[n - 1] == curveSlices_[n - 2];
+            if (n >= 2 && sameSlice &&
                 std::hypot(curvePoints_.back()[0] - curvePoints_[curvePoints_.size() - 2][0],
                            curvePoints_.back()[1] - curvePoints_[curvePoints_.size() - 2][1]) < 1e-6)
                 curvePoints_.pop_back();
+            if (curveSlices_.size() > curvePoints_.size())
+                curveSlices_.resize(curvePoints_.size());
             curvePending_ = false;
             updateCurvePoints();
             if (curvePoints_.size() > 1)
                 emit curveFinished();
         }
+        event->accept();
+        return;
+    }
+    if (tool_ == 22) { // vessel centre line: finishes, or ends editing
+        centerlineDoubleClick();
         event->accept();
         return;
     }

@@ -154,6 +154,8 @@ void SliceView::loadMeasurements(std::vector<Measurement> list)
 
 void SliceView::restoreSnapshot(MeasurementSnapshot snapshot)
 {
+    restoreSnapshotMask(snapshot);       // mask snapshots
+    restoreSnapshotCenterline(snapshot); // centre line
     installMeasurements(std::move(snapshot.measurements));
 }
 
@@ -168,6 +170,9 @@ bool SliceView::undoMask()
     MeasurementSnapshot s = std::move(undo_.back());
     undo_.pop_back();
     redo_.push_back({measurements_, s.withMask});
+    captureSnapshotMask(redo_.back()); // mask snapshots
+    if (s.centerlineKept)
+        captureSnapshotCenterline(redo_.back()); // centre line
     restoreSnapshot(std::move(s));
     return true;
 }
@@ -179,6 +184,9 @@ bool SliceView::redoMask()
     MeasurementSnapshot s = std::move(redo_.back());
     redo_.pop_back();
     undo_.push_back({measurements_, s.withMask});
+    captureSnapshotMask(undo_.back()); // mask snapshots
+    if (s.centerlineKept)
+        captureSnapshotCenterline(undo_.back()); // centre line
     restoreSnapshot(std::move(s));
     return true;
 }

@@ -234,6 +234,7 @@ void SliceView::clearMeasurements()
     highlighted_ = -1;
     drawing_ = false;
     rebuildMeasurementActors();
+    publishSpineLabels(); // published spine labellings: an emptied list withdraws them
 }
 
 double SliceView::worldUnitsPerPixel() const
@@ -718,6 +719,9 @@ void SliceView::rebuildMeasurementActors()
         renderer_->AddActor(measureDashes_);
     }
     fill(measureDashes_, dashPoints, dashLines, dashColours, style.lineWidth * r);
+    // curved path and shared centre line follow the slice and camera
+    rebuildCurve();
+    redrawCenterline();
 }
 
 void SliceView::refreshMeasurementVisibility()

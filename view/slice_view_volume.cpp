@@ -270,7 +270,7 @@ void SliceView::clearFusion()
 
 void SliceView::endMaskBrush()
 {
-    // No mask editor is ever attached yet: nothing to end, nothing to emit.
+    releaseMaskBrush();
 }
 
 void SliceView::resetRegionOverlays()

@@ -123,6 +123,8 @@ void SliceInteractorStyle::startDrag(int action)
 
 void SliceInteractorStyle::endDrag()
 {
+    if (dragMode_ == kMouseScroll && view_)
+        view_->stopSliceSteps(); // scrolling: the player stops with the drag
     switch (this->State) {
     case VTKIS_WINDOW_LEVEL:
         this->EndWindowLevel();
@@ -138,6 +140,7 @@ void SliceInteractorStyle::endDrag()
     }
     dragMode_ = 0;
     modifierDrag_ = false;
+    frontLayerWindowing_ = false; // front-layer windowing
     zoomAnchorValid_ = false;
     rotateGrabValid_ = false;
 }
@@ -161,8 +164,11 @@ bool SliceInteractorStyle::startModifierDrag(bool leftButton)
     const bool meta = mods & Qt::MetaModifier;
     int action = kMouseNone;
     bool pan = false;
-    if (alt && (meta || (control && shift)))
-        action = kMouseWindowLevel; // the front layer has no windowing of its own here
+    // Front-layer windowing: Alt+Meta (Alt+Super on Linux, which window
+    // managers often take) or Alt+Control+Shift.
+    const bool frontWindow = alt && (meta || (control && shift));
+    if (frontWindow)
+        action = kMouseWindowLevel;
     else if (alt && control)
         action = kMouseRotate;
     else if (alt)
@@ -178,6 +184,7 @@ bool SliceInteractorStyle::startModifierDrag(bool leftButton)
         return !leftButton; // a left press during a drag goes to the tool
     startDrag(action);
     modifierDrag_ = true;
+    frontLayerWindowing_ = frontWindow && view_->hasFrontLayer(); // front-layer windowing
     if (action == kMouseZoom)
         view_->hideMagnifier();
     if (pan && leftButton) {
@@ -226,6 +233,8 @@ void SliceInteractorStyle::startToolGesture()
         startDrag(drag);
         return;
     }
+    if ((tool == 9 || tool == 22) && curvePress(tool, pos[0], pos[1])) // curve and centre line
+        return;
     switch (tool) {
     case 7:
         if (q) {
@@ -237,6 +246,12 @@ void SliceInteractorStyle::startToolGesture()
         obliqueDrag_ = q.has_value() && view_->hasVolume();
         if (obliqueDrag_)
             planeGrab_ = *q;
+        return;
+    case 14: // 3D region at the click
+        view_->growRegionAt(pos[0], pos[1]);
+        return;
+    case 25: // nodule at the click
+        view_->measureNoduleAt(pos[0], pos[1]);
         return;
     case 20:
         if (q && view_->hasVolume() && view_->axis() == 2 && !view_->isOblique()) {
@@ -277,6 +292,21 @@ void SliceInteractorStyle::OnLeftButtonDown()
         return;
     if (view_)
         view_->setFocus(Qt::MouseFocusReason);
+    // slice bar: takes its presses before brushes, modifier drags and tools
+    if (view_ && view_->sliceBarHit(pos[0], pos[1])) {
+        scrollBarDrag_ = true;
+        view_->scrollBarSeek(pos[0]);
+        return;
+    }
+    // mask brush: a single press starts a stroke (Shift inverts it), a
+    // double press starts nothing; Control, Alt and Meta keep their drags
+    if (view_ && view_->hasActiveBrush() &&
+        !(view_->pointerModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        if (this->Interactor->GetRepeatCount() == 0)
+            brushStroke_ =
+                view_->beginBrushStroke(pos[0], pos[1], view_->pointerModifiers() & Qt::ShiftModifier);
+        return;
+    }
     if (startModifierDrag(true))
         return;
     startToolGesture();
@@ -295,6 +325,18 @@ void SliceInteractorStyle::OnLeftButtonUp()
     }
     if (view_)
         view_->runThrottledAction();
+    if (curveRelease()) // curve and centre-line point drags
+        return;
+    if (scrollBarDrag_) { // slice bar
+        scrollBarDrag_ = false;
+        return;
+    }
+    if (brushStroke_) { // mask brush: the last position was painted above
+        brushStroke_ = false;
+        if (view_)
+            view_->endBrushStroke();
+        return;
+    }
     if (handleDrag_) {
         handleDrag_ = false;
         if (view_)
@@ -372,8 +414,8 @@ void SliceInteractorStyle::OnMouseMove()
     const int x = pos[0];
     const int y = pos[1];
     // Shift asks for the lens at the pointer, on every way out of this move.
-    const bool lensWanted =
-        this->Interactor->GetShiftKey() && !this->Interactor->GetControlKey() && !modifierDrag_;
+    const bool lensWanted = this->Interactor->GetShiftKey() && !this->Interactor->GetControlKey() &&
+                            !modifierDrag_ && !(view_ && view_->hasActiveBrush()); // no lens over a brush
     struct LensUpdate
     {
         SliceInteractorStyle* style;
@@ -407,29 +449,46 @@ void SliceInteractorStyle::OnMouseMove()
             return;
         waitButtonsUp_ = false;
     }
-    if ((dragMode_ != 0 || measuring_ || handleDrag_ || crosshairDrag_ || obliqueDrag_ || tiltDrag_) &&
+    if ((dragMode_ != 0 || measuring_ || handleDrag_ || crosshairDrag_ || obliqueDrag_ || tiltDrag_ ||
+         scrollBarDrag_) &&
         held == Qt::NoButton) {
         // The release was lost (outside the window, a grab): end as if released.
         if (handleDrag_ && view_)
             view_->releaseMeasurement();
         measuring_ = handleDrag_ = crosshairDrag_ = obliqueDrag_ = tiltDrag_ = false;
+        scrollBarDrag_ = false; // slice bar
         endDrag();
+    }
+    if (brushStroke_ && held == Qt::NoButton) { // mask brush: a lost release ends the stroke
+        brushStroke_ = false;
+        if (view_) {
+            view_->runThrottledAction();
+            view_->endBrushStroke();
+        }
     }
     if (!view_)
         return;
     this->FindPokedRenderer(x, y);
 
-    if (dragMode_ == kMouseScroll) {
-        const int n = std::max(view_->sliceCount(), 1);
-        const double dpr = view_->devicePixelRatioF();
-        const double pixelsPerSlice = std::max(view_->height() * dpr / n, 2.0);
-        scrollRemainder_ += y - lastPos_[1];
-        const int k = static_cast<int>(std::trunc(scrollRemainder_ / pixelsPerSlice));
-        if (k != 0) {
-            scrollRemainder_ -= k * pixelsPerSlice;
-            view_->stepSlices(-k);
-        }
-        lastPos_ = {x, y};
+    if (scrollBarDrag_) { // slice bar
+        view_->scrollBarSeek(x);
+        return;
+    }
+    // mask brush: the ring follows the pointer; a stroke paints once per
+    // frame with the newest position
+    if (brushStroke_) {
+        view_->showBrushOutline(x, y, true);
+        QPointer<SliceView> painted = view_;
+        view_->scheduleThrottledAction([painted, x, y] {
+            if (painted)
+                painted->paintBrushAt(x, y);
+        });
+        return;
+    }
+    if (view_->hasActiveBrush() && dragMode_ == 0)
+        view_->showBrushOutline(x, y, true);
+    if (dragMode_ == kMouseScroll) { // classic, accelerated and hold-and-pull scrolling
+        scrollDragMove(x, y);
         return;
     }
     if (dragMode_ == kMouseRotate) {
@@ -457,6 +516,8 @@ void SliceInteractorStyle::OnMouseMove()
             view_->moveMeasurementHandle(*q);
         return;
     }
+    if (curveMove(x, y, held != Qt::NoButton)) // curve and centre-line points
+        return;
     // Plane turns and crosshair moves are heavy: at most once per frame, with
     // the newest position.
     QPointer<SliceView> target = view_;
@@ -509,6 +570,7 @@ void SliceInteractorStyle::OnMouseMove()
     }
     if (dragMode_ == 0 && held == Qt::NoButton && !view_->measurementBeingDrawn()) {
         view_->hoverMeasurement(x, y);
+        view_->refreshHoverTooltip(); // hover tooltip
         if (state == VTKIS_NONE)
             view_->probePixel(x, y);
     }
@@ -534,6 +596,10 @@ void SliceInteractorStyle::wheel(bool forward)
     }
     if (settings.wheelAction != kMouseScroll)
         return;
+    if (view_->rotatingProjection()) { // projection turns, paced by the view
+        view_->spinProjection(forward ? 6.0 : -6.0);
+        return;
+    }
     view_->stepSlices(forward ? -1 : 1);
 }
 
@@ -591,6 +657,17 @@ void SliceInteractorStyle::WindowLevel()
     }
     const int* pos = this->Interactor->GetEventPosition();
     const int* last = this->Interactor->GetLastEventPosition();
+    // front-layer windowing
+    if (view_->hasFrontLayer() && (view_->windowsFrontLayer() || frontLayerWindowing_)) {
+        double range[2] = {0.0, 0.0};
+        view_->frontLayerImage()->GetScalarRange(range);
+        const qd::dicom::Volume& layer = view_->frontLayer();
+        view_->setFrontLayerWindow(dragLayerWindow(view_->frontLayerWindow(), range[0], range[1],
+                                                   layer.modality == "CT", layer.petSuvFactor > 0.0,
+                                                   pos[0] - last[0], pos[1] - last[1]));
+        emit view_->windowLevelChanged(view_->windowWidth(), view_->windowLevel());
+        return;
+    }
     double step = windowStep(view_->volume().image, view_->volume().modality);
     if (view_->volume().sigmoidVoi)
         step *= 0.75;

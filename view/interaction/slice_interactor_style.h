@@ -10,6 +10,7 @@
 #include <vtkInteractorStyleImage.h>
 
 #include <array>
+#include <vector>
 
 namespace qd::view {
 
@@ -64,6 +65,13 @@ private:
     void wheel(bool forward);
     bool worldUnderPointer(std::array<double, 3>& world) const;
     void endCommandPan();
+    // scroll drag and slice bar (slice_player.cpp)
+    void scrollDragMove(int x, int y);
+    // curve points (tool 9) and the vessel centre line (tool 22)
+    // (view/curved/curve_gestures.cpp); true when the event was used
+    bool curvePress(int tool, int x, int y);
+    bool curveMove(int x, int y, bool buttonHeld);
+    bool curveRelease();
 
     QPointer<SliceView> view_;
     int dragMode_ = 0;
@@ -90,6 +98,15 @@ private:
     bool tiltDrag_ = false;
     std::array<double, 2> planeGrab_{0, 0};
     std::array<double, 2> pendingTilt_{0, 0};
+    bool brushStroke_ = false; // mask brush stroke in progress
+    // scrolling, slice bar and front-layer windowing
+    bool scrollBarDrag_ = false;
+    bool frontLayerWindowing_ = false;
+    double pendingSpin_ = 0.0; // pixels of a projection turn not yet applied
+    // curve point and centre-line point drags, the line as it was at the press
+    int curvePointDrag_ = -1;
+    int vesselPointDrag_ = -1;
+    std::vector<std::array<double, 3>> centerlineSnapshot_;
 };
 
 } // namespace qd::view

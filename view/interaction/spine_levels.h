@@ -34,19 +34,20 @@ std::vector<double> fitSpineLevelPositions(const std::vector<double>& profile, i
 QString spineLevelAt(const std::vector<std::array<double, 3>>& points, const QStringList& names,
                      const std::array<double, 3>& position, const std::array<double, 3>& normal);
 
-// The result of the automatic level detection on a sagittal image.
+// The result of the automatic level detection on a sagittal image. Points
+// are pixels of the labelled image (x = column, y = row), one per named level
+// and in the order of `names`; `positions` are the same levels in mm along
+// the spine. The names follow the vocabulary above and may end in "?".
 struct SpineLevelSlices
 {
-    struct Level
-    {
-        std::string name; // in the vocabulary above, may end in "?"
-        Point2 point{0, 0};
-        double position = 0.0; // mm along the spine
-    };
-    std::vector<Level> levels;
-    int region = 2;
-    std::string reference; // what the counting started from
-    double confidence = 0.0;
+    std::vector<Point2> points;
+    std::vector<double> positions;
+    std::vector<std::string> names;
+    int region = 2;             // 0 cervical, 1 thoracic, 2 lumbar
+    std::string reference;      // the level the count was anchored on ("C2", "S1"), empty when none
+    bool fromSacrum = false;    // the count started at the sacrum
+    double discSpacingMm = 0.0; // median distance between consecutive discs, 0 when not found
+    double confidence = 0.0;    // 0..1
     std::vector<std::string> notes;
     std::string error; // empty on success
 };

@@ -90,6 +90,11 @@ public:
     bool restore(MaskBox* box = nullptr, const MaskListener& listener = {});
 
     bool bound() const { return labels_ != nullptr; }
+    std::array<std::int32_t, 3> dimensions() const { return {nx_, ny_, nz_}; }
+    bool hasReader() const { return static_cast<bool>(reader_); }
+    bool rangeOn() const { return rangeOn_; }
+    double rangeLow() const { return rangeLow_; }
+    double rangeHigh() const { return rangeHigh_; }
     std::uint8_t label() const { return label_; }
     double radius() const { return radius_; }
     int spread() const { return spread_; }

@@ -1,0 +1,216 @@
+// Slice view scrolling and pointer feedback: the slice-step player, paced
+// projection turns, seeking on the slice bar, windowing of the front layer
+// and the calibration note shown as the hovered measurement's tooltip.
+#include "view/interaction/slice_player.h"
+#include "view/render/render_batch.h"
+#include "view/slice_view.h"
+
+#include <QTimer>
+
+#include <vtkImageData.h>
+#include <vtkImageProperty.h>
+#include <vtkImageSlice.h>
+#include <vtkScalarsToColors.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qd::view {
+
+void SliceView::queueSliceSteps(int steps)
+{
+    player_.queue(steps);
+    syncSlicePlayerTimer();
+}
+
+void SliceView::setScrollVelocity(double distance)
+{
+    player_.setPull(distance);
+    syncSlicePlayerTimer();
+}
+
+void SliceView::stopSliceSteps()
+{
+    player_.stop();
+    syncSlicePlayerTimer();
+}
+
+void SliceView::stepQueuedSlices()
+{
+    const int step = player_.tick();
+    if (step != 0)
+        stepSlices(step);
+    syncSlicePlayerTimer();
+}
+
+void SliceView::syncSlicePlayerTimer()
+{
+    if (player_.idle()) {
+        if (playerTimer_)
+            playerTimer_->stop();
+        return;
+    }
+    if (!playerTimer_) {
+        playerTimer_ = new QTimer(this);
+        playerTimer_->setTimerType(Qt::PreciseTimer);
+        playerTimer_->setInterval(SlicePlayer::kTickMs);
+        connect(playerTimer_, &QTimer::timeout, this, &SliceView::stepQueuedSlices);
+    }
+    if (!playerTimer_->isActive())
+        playerTimer_->start();
+}
+
+void SliceView::spinProjection(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return;
+    pendingSpin_ += degrees;
+    if (!spinTimer_) {
+        spinTimer_ = new QTimer(this);
+        spinTimer_->setSingleShot(true);
+        spinTimer_->setTimerType(Qt::PreciseTimer);
+        connect(spinTimer_, &QTimer::timeout, this, &SliceView::applyPendingSpin);
+    }
+    if (spinTimer_->isActive())
+        return;
+    const qint64 delay = std::clamp<qint64>(lastSpinMs_ + 16 - frameClockMs(), 0, 16);
+    spinTimer_->start(static_cast<int>(delay));
+}
+
+void SliceView::applyPendingSpin()
+{
+    if (spinTimer_)
+        spinTimer_->stop();
+    const double pending = pendingSpin_;
+    pendingSpin_ = 0.0;
+    if (pending == 0.0)
+        return;
+    lastSpinMs_ = frameClockMs();
+    // Wheel notches that came faster than the frames land as one turn (or
+    // one multi-slice step).
+    if (rotatingProjection())
+        turnProjection(pending);
+    else
+        stepSlices(static_cast<int>(std::lround(pending)));
+}
+
+void SliceView::turnProjection(double degrees)
+{
+    if (!std::isfinite(degrees) || std::abs(degrees) < 1e-6 || !hasVolume())
+        return;
+    // The projection turns about the screen's vertical axis.
+    tiltPlaneByDegrees(degrees);
+    projectionTurn_ += degrees;
+    ++projectionTurns_;
+}
+
+bool SliceView::sliceBarHit(int x, int y) const
+{
+    if (!bar_.shown)
+        return false;
+    const double left = barTrack_[0], width = barTrack_[1], middle = barTrack_[2], margin = barTrack_[3];
+    if (!(width > 0.0))
+        return false;
+    return x >= left - margin && x <= left + width + margin && std::abs(y - middle) <= margin + 2.0;
+}
+
+void SliceView::scrollBarSeek(int x)
+{
+    if (!hasVolume())
+        return;
+    const int target = sliceBarSlice(x, barTrack_[0], barTrack_[1], sliceCount(), bar_.reversed);
+    if (target >= 0 && target != slice_)
+        setSlice(target);
+}
+
+bool SliceView::hasFrontLayer() const
+{
+    return fusion_.image != nullptr;
+}
+
+void SliceView::setFrontLayerWindow(const LayerWindow& window)
+{
+    if (!std::isfinite(window.low) || !std::isfinite(window.high))
+        return;
+    frontWindow_ = window;
+    applyFrontLayerWindow();
+}
+
+void SliceView::applyFrontLayerWindow()
+{
+    if (!hasFrontLayer())
+        return;
+    auto* prop = slices_[1]->GetProperty();
+    const double width = std::max(frontWindow_.high - frontWindow_.low, 1e-6);
+    prop->SetColorWindow(width);
+    prop->SetColorLevel((frontWindow_.low + frontWindow_.high) / 2.0);
+    if (auto* table = prop->GetLookupTable())
+        table->SetRange(frontWindow_.low, frontWindow_.low + width);
+    updateOverlayText();
+    requestRender();
+}
+
+QString SliceView::measurementText(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+        return {};
+    const qd::measure::Measurement& m = measurements_[static_cast<std::size_t>(index)];
+    switch (m.type) {
+    case qd::measure::kArrow:
+    case qd::measure::kTextArrow:
+    case qd::measure::kSpineLevels:
+        return {};
+    case qd::measure::kRectangle:
+    case qd::measure::kEllipse:
+    case qd::measure::kPolygon:
+    case qd::measure::kFreehand:
+    case qd::measure::kEllipseAngle:
+        return QString::fromStdString(measurementArea(m, 0.0).note);
+    case qd::measure::kOpenPolyline:
+        return QString::fromStdString(measurementLengths(m).note);
+    case qd::measure::kAngle:
+        if (m.points.size() > 2)
+            return {};
+        break;
+    case qd::measure::kTwoLineAngle:
+        if (m.points.size() >= 4)
+            return {};
+        break;
+    default:
+        break;
+    }
+    for (std::size_t i = 0; i + 1 < m.points.size(); i += 2) {
+        const std::string note = measurementSegment(m, i, i + 1).note;
+        if (!note.empty())
+            return QString::fromStdString(note);
+    }
+    return {};
+}
+
+void SliceView::refreshHoverTooltip()
+{
+    const std::array<int, 2> target{hoveredMeasurement_, hoveredMeasurementHandle_};
+    if (target == tooltipTarget_)
+        return;
+    tooltipTarget_ = target;
+    setToolTip(target[0] >= 0 ? measurementText(target[0]) : QString());
+}
+
+bool SliceView::growRegionAt(int x, int y)
+{
+    // The 3D region grower is not part of this build: the click changes
+    // nothing, as a click outside the volume would.
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    return false;
+}
+
+bool SliceView::measureNoduleAt(int x, int y)
+{
+    // The nodule measurement engine is not part of this build.
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    return false;
+}
+
+} // namespace qd::view
