@@ -6,10 +6,10 @@
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
-#include "app/opening/volume_cache.h"
 #include "app/theme/station_finish.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
+#include "dicom/cache/volume_cache.h"
 #include "view/overlay/presentation.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -100,7 +100,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     setObjectName(QStringLiteral("janelaPrincipal"));
     paneSeries_.fill(-1);
     qd::view::setStationPaneFinisher(&qd::ui::installStationFinish);
-    volumeCache_ = primary ? primary->volumeCache_ : std::make_shared<VolumeCache>(volumeCacheBudget());
+    volumeCache_ =
+        primary ? primary->volumeCache_ : std::make_shared<VolumeCache>(qd::dicom::volumeCacheBudget());
     studyDatabase_ = std::make_shared<qd::db::StudyDatabase>();
     quickOpenDatabase_ = std::make_shared<qd::db::StudyDatabase>();
 
@@ -161,6 +162,14 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
 
 MainWindow::~MainWindow()
 {
+    // status card: its area provider and pane filters refer to this window's panes
+    if (statusCard_) {
+        statusCard_->areaProvider = nullptr;
+        delete statusCard_;
+        statusCard_ = nullptr;
+        statusLabel_ = nullptr;
+        statusProgress_ = nullptr;
+    }
     // Every background job of the window owns its flag and data: raise them
     // and let the jobs end on their own.
     quickOpenRequest_.cancelCurrent();
@@ -341,23 +350,7 @@ void MainWindow::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event)
-{
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    if (!paths.isEmpty()) {
-        event->acceptProposedAction();
-        openPaths(paths, {}, false);
-    }
-}
+// Drag and drop handlers: mainwindow_dragdrop.cpp.
 
 void MainWindow::swapWorkspaceGrid()
 {

@@ -4,13 +4,17 @@
 // are split by subject into mainwindow_<subject>.cpp files.
 #pragma once
 
+#include "app/audit/audit.h"          // image push to the RIS report: audit subject
+#include "app/jobs/background_task.h" // background tasks
 #include "app/opening/latest_request.h"
 #include "app/opening/stagger_state.h"
 #include "dicom/series_info.h"
 
 #include <QHash>
+#include <QImage> // image push to the RIS report
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet> // import completion
 #include <QStringList>
 
 #include <array>
@@ -27,7 +31,9 @@ class QDockWidget;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QListWidgetItem; // series column
 class QMenu;
+class QNetworkAccessManager; // image push to the RIS report
 class QProgressBar;
 class QScreen;
 class QStackedWidget;
@@ -40,7 +46,8 @@ class StudyDatabase;
 }
 namespace qd::dicom {
 struct Volume;
-}
+class VolumeCache; // volume cache: the shared in-memory cache of loaded volumes
+} // namespace qd::dicom
 namespace qd::view {
 class SliceView;
 class ViewerGrid;
@@ -49,11 +56,17 @@ class ViewerGrid;
 namespace qd::app {
 
 class DatabasePanel;
+class PacsPanel; // PACS panel signals of the import completion
+namespace examrefresh {
+struct Outcome;
+class StudyLock;
+} // namespace examrefresh
 class OpenProgressSession;
 class PaneLoadFeedback;
 class StatusCard;
 class StatusLabel;
-class VolumeCache;
+class StudyCardLabel;                       // series column: the study card
+using VolumeCache = qd::dicom::VolumeCache; // volume cache
 
 // "Orvane Pro", or the test-copy title when QD_TESTE is set.
 QString windowTitleText();
@@ -174,12 +187,113 @@ public:
     void importFolder(const QString& folder);
     void sendStudy(const QString& studyUid, int nodeIndex);
     std::vector<std::string> currentStudyFiles() const;
+    // ---- launch links and archives (mainwindow_archives.cpp, app/jobs/path_jobs.h)
+    QString pendingLaunchUrl;
+    QString sameDayStudyUid;
+    void showSameDayExams();
 
     // ---- menus and tools
     void selectMouseTool(QAction* leaving);
     void handleStatusLink(const QString& link);
     std::function<void()> pendingStationAction;
     bool quitRequested = false;
+
+    // ---- image push to the RIS report (mainwindow_ris.cpp)
+    struct RisPush
+    {
+        QImage image;
+        QString examId;
+        bool skipRoomCheck = false;
+        std::function<void(bool)> done;
+        QString studyUid;
+    };
+    void pushImageToRis(const RisPush& request);
+    QString risExamForStudy(const QString& studyUid, QString* label, QString* date) const;
+    qd::app::audit::Object auditObject() const;
+    QNetworkAccessManager* networkAccess();
+    QString risExamId;
+    QString risOrigin;
+    QHash<QString, QString>& risExamByStudy() { return risExamIds_; }
+
+    // ---- background tasks (mainwindow_tasks.cpp): one long task at a time, the rest queue
+    using BackgroundTask = qd::app::BackgroundTask;
+    void submitTask(const QString& name, BackgroundTask::Job job, std::function<void(const QString&)> done,
+                    int kind = 0, std::shared_ptr<std::atomic<bool>> cancelFlag = {});
+    void startTask(const std::shared_ptr<BackgroundTask>& task);
+    QToolButton* taskCancelButton();
+    std::shared_ptr<BackgroundTask> currentTask;
+    std::vector<std::shared_ptr<BackgroundTask>> queuedTasks;
+
+    // ---- loaded series, overlay layer, import completion, screen protocols (mainwindow_loading.cpp,
+    // mainwindow_layers.cpp, mainwindow_imports.cpp, app/screen/)
+    void showLoadedSeries(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
+                          std::function<void(bool)> done, int pane, int seriesIndex, bool keepStation);
+    void openAtFirstImage(const std::vector<qd::dicom::ImageEntry>& images, const qd::dicom::Volume& volume,
+                          int pane);
+    void autoAngioOnOpen();
+    void autoChestOnOpen();
+    void labelSpine(int pane, bool quiet);
+    std::shared_ptr<const qd::dicom::Volume> petVolume;
+    std::shared_ptr<const qd::dicom::Volume> layerVolume;
+    int layerSeriesIndex = -1;
+    bool layerIsSubtraction = false;
+    std::array<double, 2> layerRange{0.0, 0.0};
+    QString layerName;
+    std::array<double, 16> layerMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<bool, kPanes> layerPanes{};
+    void applyOverlayLayer();
+    void subtractLayer(int pane, int series, std::function<void(const QString&)> done = {});
+    void addSeriesAsLayer(int pane, int series);
+    void startFusion(int series, std::function<void(bool)> done);
+    void finishSubtraction(qd::view::SliceView* view, const qd::dicom::Volume& difference,
+                           const QString& error, int series, const std::function<void(const QString&)>& done);
+    QString derivedSaveStudy;
+    std::function<void(bool, const QString&)> derivedSaveDone;
+    QStringList openWhenRetrieved;
+    QStringList requestedFromPacs;
+    QSet<QString> pacsArrivals;
+    QHash<QString, std::shared_ptr<qd::app::examrefresh::StudyLock>> autoCheckLocks;
+    QString examRefreshStudy;
+    QString pacsUpdateStudy;
+    int pacsUpdateSeriesBefore = 0;
+    PacsPanel* pacsPanel() const { return pacsPanel_; }
+    void connectImportSignals();
+    void holdAutoCheckLock(const QString& studyUid, std::shared_ptr<qd::app::examrefresh::StudyLock> lock);
+    void notePacsArrival(const QString& studyUid);
+    std::vector<qd::dicom::SeriesInfo> studySeriesFromDatabase(const QString& studyUid);
+    void replaceStudySeries(std::vector<qd::dicom::SeriesInfo> series);
+    void importCompleted(const QString& message);
+    void retrieveFinished(bool ok, int images, bool viaMove);
+    void studyArriving(const QString& studyUid, bool open);
+    void studiesRequestedForOpening(const QStringList& studyUids);
+    void studyCompleted(const QString& studyUid, int newSeries, int images, const QString& ending);
+    bool updateStudyFromPacs(const QString& studyUid, int node);
+    void finishArrivedPriors();
+    void finishExamRefresh(const qd::app::examrefresh::Outcome& outcome);
+    void flashStatusMessage(const QString& text, int milliseconds);
+    void readingQueueStudyOpened(const QString& studyUid, bool outsideQueue);
+    bool applyScreenProtocol(std::function<void(bool)> done);
+    std::function<void(bool)> screenStationOpener(const QString& stationId);
+    void runScreenStation(const QString& examType, const QString& stationId, bool compute);
+    void showTimedStatus(const QString& text, int milliseconds);
+
+    // ---- series column: cards, thumbnails, study card, drag and drop (mainwindow_series.cpp,
+    // mainwindow_dragdrop.cpp)
+    QListWidgetItem* makeSeriesItem(int seriesIndex) const;
+    void sortSeriesCards(bool ascending);
+    QListWidgetItem* seriesItemFor(int seriesIndex) const;
+    void appendStudySeries(const QString& studyUid);
+    void loadThumbnails(int firstIndex);
+    void updatePriorsBar();
+    void refreshStudyCard();
+    void applySeriesCollapse();
+    void refreshPaneModeControls();
+    void selectSeriesInList(int seriesIndex);
+    void showSeriesFrom(MainWindow* source, int seriesIndex, int pane);
+    void showLayerDropZone(int pane, bool hot);
+    StudyCardLabel* studyCard() const { return patientHeader_; }
+    int seriesListGeneration() const { return seriesGeneration_; }
+    QLabel* layerDropZone() const { return dropZone_; }
 
     // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
@@ -201,6 +315,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;   // series drag and drop
+    void dragLeaveEvent(QDragLeaveEvent* event) override; // series drag and drop
 
 private:
     // construction (mainwindow_construct.cpp)
@@ -285,17 +401,29 @@ private:
     qd::view::ViewerGrid* viewerGrid_ = nullptr;
     qd::view::ViewerGrid* aiGrid_ = nullptr;
     DatabasePanel* databasePanel_ = nullptr;
+    PacsPanel* pacsPanel_ = nullptr; // import completion: the PACS panel's signals
     QDockWidget* seriesDock_ = nullptr;
     QDockWidget* databaseDock_ = nullptr;
     QDockWidget* pacsDock_ = nullptr;
     bool pacsDockWanted_ = false;
     QWidget* seriesColumn_ = nullptr;
     QWidget* collapsedStrip_ = nullptr;
-    QLabel* patientHeader_ = nullptr;
+    StudyCardLabel* patientHeader_ = nullptr;
     QListWidget* seriesThumbs_ = nullptr;
     QToolButton* previousExamButton_ = nullptr;
     QToolButton* nextExamButton_ = nullptr;
     bool seriesSortAscending_ = true;
+    // series column: refill generation, appended studies, thumbnail request, card study, drop zone
+    int seriesGeneration_ = 0;
+    QStringList appendedStudies_;
+    LatestRequest thumbnailRequest_;
+    QString cardStudyUid_;
+    QLabel* dropZone_ = nullptr;
+    QThreadPool* previewPool_ = nullptr;
+    bool reconstructionLayout() const;
+    int zoneFrameAt(const QPoint& position) const;
+    int dropFrameAt(const QPoint& position) const;
+    void startDeferredThumbnails();
     StatusCard* statusCard_ = nullptr;
     StatusLabel* statusLabel_ = nullptr;
     QProgressBar* statusProgress_ = nullptr;

@@ -47,6 +47,10 @@ void MainWindow::buildFileMenu()
         addPendingEntry(m, tr("Enviar imagem para o laudo (RIS)"), QStringLiteral("enviarImagemLaudo"));
     toRis->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     addAction(toRis);
+    // image push to the RIS report: the entry is live
+    toRis->setProperty("qdIndisponivel", false);
+    disconnect(toRis, &QAction::triggered, this, &MainWindow::sayNotAvailable);
+    connect(toRis, &QAction::triggered, this, [this] { pushImageToRis(RisPush{}); });
     deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
     deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
     deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));

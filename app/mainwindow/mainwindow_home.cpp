@@ -2,6 +2,8 @@
 // docks of the main window.
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/series/series_thumb_list.h" // series column
+#include "app/series/study_card.h"        // series column
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "view/overlay/presentation.h"
@@ -9,7 +11,9 @@
 #include "view/viewer_grid.h"
 
 #include <QAction>
+#include <QButtonGroup> // series column
 #include <QDockWidget>
+#include <QFrame> // series column
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -25,24 +29,6 @@ namespace qd::app {
 namespace {
 
 constexpr int kSeriesRole = 256;
-
-QString fromDicomText(const std::string& bytes)
-{
-    QString text = QString::fromUtf8(bytes.c_str(), static_cast<int>(bytes.size()));
-    if (text.contains(QChar::ReplacementCharacter))
-        text = QString::fromLatin1(bytes.c_str(), static_cast<int>(bytes.size()));
-    text.replace(QLatin1Char('^'), QLatin1Char(' '));
-    return text.trimmed();
-}
-
-QString dayFirst(const std::string& date)
-{
-    if (date.size() != 8)
-        return QString::fromStdString(date);
-    return QStringLiteral("%1/%2/%3")
-        .arg(QString::fromStdString(date.substr(6, 2)), QString::fromStdString(date.substr(4, 2)),
-             QString::fromStdString(date.substr(0, 4)));
-}
 
 } // namespace
 
@@ -84,11 +70,6 @@ void MainWindow::buildDatabase()
     connect(databasePanel_, &DatabasePanel::studyActivated, this, &MainWindow::openStudyQuick);
     connect(databasePanel_, &DatabasePanel::busy, this,
             [this](const QString& m) { showStatusPlain(m, true); });
-    connect(databasePanel_, &DatabasePanel::finished, this, [this](const QString& m) {
-        hideBusyBar();
-        if (!databasePanel_->isQuietFinish())
-            showStatusPlain(m);
-    });
     connect(databasePanel_, &DatabasePanel::progress, this,
             [this](int done, int total) { showBusyBar(done, total); });
     connect(databasePanel_, &DatabasePanel::deletionFinished, this,
@@ -96,9 +77,12 @@ void MainWindow::buildDatabase()
     connect(databasePanel_, &DatabasePanel::sendRequested, this,
             [this](const QString& uid) { sendStudy(uid, -1); });
     for (auto signal : {&DatabasePanel::anonymizeRequested, &DatabasePanel::exportRequested,
-                        &DatabasePanel::downloadRequested, &DatabasePanel::updateRequested,
-                        &DatabasePanel::reconSessionsRequested, &DatabasePanel::reportRequested})
+                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested,
+                        &DatabasePanel::reportRequested})
         connect(databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
+    // import completion (finished) and the PACS refresh (updateRequested):
+    // mainwindow_imports.cpp
+    connectImportSignals();
     connect(databaseDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (!visible && databasePanel_ && databasePanel_->parentWidget() != homePage_ &&
             !databaseDock_->isVisible()) {
@@ -175,25 +159,53 @@ void MainWindow::buildSeriesColumn()
     row->addWidget(collapse);
     topLayout->addLayout(row);
 
-    patientHeader_ = new QLabel(seriesColumn_);
-    patientHeader_->setObjectName(QStringLiteral("patientHeader"));
-    patientHeader_->setTextFormat(Qt::PlainText);
-    patientHeader_->setToolTip(tr("Recolher ou mostrar as séries do estudo"));
-    patientHeader_->setWordWrap(true);
-    patientHeader_->hide();
+    // Sort direction and list mode of the cards.
+    auto* pill = new QFrame(top);
+    pill->setObjectName(QStringLiteral("browserPill"));
+    pill->setFixedWidth(132);
+    auto* pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(0, 0, 0, 0);
+    pillRow->setSpacing(2);
+    auto* sort = navButton(QStringLiteral("↑"), tr("Ordenar"), 28);
+    sort->setObjectName(QStringLiteral("ordenarSeries"));
+    sort->setIcon(QIcon::fromTheme(QStringLiteral("sort-asc")));
+    const bool listMode = QSettings().value(QStringLiteral("series/lista"), false).toBool();
+    auto* asList = navButton(tr("Lista"), tr("Lista"), 28);
+    asList->setObjectName(QStringLiteral("seriesLista"));
+    asList->setIcon(QIcon::fromTheme(QStringLiteral("view-list")));
+    auto* asThumbs = navButton(tr("Miniaturas"), tr("Miniaturas"), 28);
+    asThumbs->setObjectName(QStringLiteral("seriesMiniaturas"));
+    asThumbs->setIcon(QIcon::fromTheme(QStringLiteral("view-thumbs")));
+    auto* modes = new QButtonGroup(pill);
+    modes->setExclusive(true);
+    for (QToolButton* b : {asList, asThumbs}) {
+        b->setCheckable(true);
+        modes->addButton(b);
+    }
+    (listMode ? asList : asThumbs)->setChecked(true);
+    pillRow->addWidget(sort);
+    pillRow->addWidget(asList);
+    pillRow->addWidget(asThumbs);
+    topLayout->addWidget(pill, 0, Qt::AlignHCenter);
 
-    seriesThumbs_ = new QListWidget(seriesColumn_);
-    seriesThumbs_->setObjectName(QStringLiteral("seriesThumbs"));
-    seriesThumbs_->setIconSize(QSize(96, 96));
-    seriesThumbs_->setWordWrap(true);
-    seriesThumbs_->setSelectionMode(QAbstractItemView::SingleSelection);
-    seriesThumbs_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    seriesThumbs_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    seriesThumbs_->setProperty("listMode", QSettings().value(QStringLiteral("series/lista"), false).toBool());
-    seriesThumbs_->setStyleSheet(
-        QStringLiteral("QListWidget#seriesThumbs { background: #202020; border: none; }"));
+    auto* card = new StudyCardLabel(seriesColumn_);
+    card->onToggled = [this](bool) { applySeriesCollapse(); };
+    patientHeader_ = card;
+
+    auto* list = new SeriesThumbList(seriesColumn_);
+    seriesThumbs_ = list;
     connect(seriesThumbs_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { onSeriesItemClicked(item->data(kSeriesRole).toInt()); });
+    connect(asList, &QToolButton::toggled, this, [list](bool on) {
+        list->setListMode(on);
+        QSettings().setValue(QStringLiteral("series/lista"), on);
+    });
+    connect(sort, &QToolButton::clicked, this, [this, sort] {
+        const bool ascending = !seriesSortAscending_;
+        sort->setText(ascending ? QStringLiteral("↑") : QStringLiteral("↓"));
+        sort->setIcon(QIcon::fromTheme(ascending ? QStringLiteral("sort-asc") : QStringLiteral("sort-desc")));
+        sortSeriesCards(ascending);
+    });
 
     column->addWidget(top);
     column->addWidget(patientHeader_);
@@ -245,30 +257,8 @@ void MainWindow::onSeriesItemClicked(int seriesIndex)
 
 void MainWindow::fillSeriesColumn()
 {
-    seriesThumbs_->clear();
-    if (seriesList_.empty()) {
-        patientHeader_->hide();
-        return;
-    }
-    const auto& first = seriesList_.front();
-    const QString name = qd::view::presentationMode()
-                             ? qd::view::demoPatientName(fromDicomText(first.patientName))
-                             : fromDicomText(first.patientName);
-    // Plain text: DICOM data never becomes markup.
-    patientHeader_->setText(QStringLiteral("%1\n%2 · %3")
-                                .arg(name, dayFirst(first.studyDate), fromDicomText(first.studyDescription)));
-    patientHeader_->show();
-    for (std::size_t i = 0; i < seriesList_.size(); ++i) {
-        const auto& s = seriesList_[i];
-        auto* item =
-            new QListWidgetItem(QStringLiteral("%1 · %2\n%3 imagens")
-                                    .arg(QString::fromStdString(s.modality), fromDicomText(s.description))
-                                    .arg(imageCount(s)),
-                                seriesThumbs_);
-        item->setData(kSeriesRole, static_cast<int>(i));
-        item->setData(kSeriesRole + 1, QString::fromStdString(s.seriesUid));
-        item->setToolTip(fromDicomText(s.description).toHtmlEscaped());
-    }
+    // The cards, their thumbnails and the study card (mainwindow_series.cpp).
+    updatePriorsBar();
 }
 
 void MainWindow::buildHomeBar()

@@ -158,7 +158,7 @@ void MainWindow::paneReady(int pane)
 
 void MainWindow::afterFirstSeries()
 {
-    deferredThumbnailStart_ = -1;
+    startDeferredThumbnails(); // series column: thumbnails held back during the opening
     QTimer::singleShot(0, this, &MainWindow::refreshStudyNavigation);
     if (seriesList_.empty())
         return;
@@ -274,7 +274,7 @@ void MainWindow::interruptOpening()
         paneSeries_[p.pane] = shown;
     }
     stagger_.disarm();
-    deferredThumbnailStart_ = -1;
+    startDeferredThumbnails(); // series column: thumbnails held back during the opening
     session_->reset();
     QTimer::singleShot(0, this, &MainWindow::refreshStudyNavigation);
     if (auto* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))

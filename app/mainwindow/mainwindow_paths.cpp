@@ -6,6 +6,7 @@
 #include "app/opening/gui_relay.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/path_kinds.h"
+#include "app/opening/paths_opened.h" // database import after opening
 #include "db/panel/database_panel.h"
 #include "dicom/scan/file_scan.h"
 
@@ -74,25 +75,8 @@ void MainWindow::openFolder(const QString& folder, std::function<void(bool)> don
 std::function<void(bool)> MainWindow::importAfterOpening(const QStringList& paths,
                                                          std::function<void(bool)> done)
 {
-    auto once = std::make_shared<bool>(false);
-    QPointer<MainWindow> self(this);
-    return [self, paths, done, once](bool ok) {
-        if (ok && !*once && self && self->databasePanel_) {
-            *once = true;
-            const ImportPlan plan = importPlanFor(paths);
-            for (const QString& folder : plan.folders)
-                self->databasePanel_->importFolder(folder);
-            if (!plan.files.isEmpty()) {
-                std::vector<std::filesystem::path> files;
-                for (const QString& f : plan.files)
-                    files.push_back(std::filesystem::u8path(f.toUtf8().toStdString()));
-                self->databasePanel_->importFiles(files, tr("Adicionando o exame à lista de estudos..."),
-                                                  QStringLiteral("manual"));
-            }
-        }
-        if (done)
-            done(ok);
-    };
+    // Database import after opening: PathsOpened (app/opening/paths_opened.h).
+    return PathsOpened(this, paths, std::move(done));
 }
 
 void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase)
@@ -141,18 +125,7 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
     }));
 }
 
-void MainWindow::openZip(const QString& archive, std::function<void(bool)> done, bool addToDatabase,
-                         const QString& label)
-{
-    Q_UNUSED(archive);
-    Q_UNUSED(addToDatabase);
-    Q_UNUSED(label);
-    // Archive extraction arrives with its own safety checks; nothing is
-    // opened or imported meanwhile.
-    sayNotAvailable();
-    if (done)
-        QTimer::singleShot(0, this, [done] { done(false); });
-}
+// Archives: MainWindow::openZip lives in mainwindow_archives.cpp.
 
 void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> done)
 {

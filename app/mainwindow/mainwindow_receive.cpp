@@ -69,6 +69,9 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
         databasePanel_->setCurrentStudy(QString::fromStdString(seriesList_.front().studyUid),
                                         QString::fromStdString(seriesList_.front().patientId));
     showViewerPage();
+    // screen protocols (app/screen/screen_window.cpp)
+    if (applyScreenProtocol(done))
+        return;
     if (applyStoredHangingProtocol(done))
         return;
     if (!applyModalityLayout(done)) {
@@ -165,8 +168,8 @@ bool MainWindow::applyStoredHangingProtocol(std::function<void(bool)>& done)
     const auto text = qd::dicom::readHangingProtocolText(stored.toStdString());
     if (!text.unreadLines.empty())
         logLine(QString::fromStdString(qd::dicom::unreadLinesMessage(text)));
-    const auto layout = qd::dicom::hangingLayoutForStudy(text.protocols, seriesList_, qd::view::ViewerGrid::kMaxRows,
-                                                         qd::view::ViewerGrid::kMaxColumns);
+    const auto layout = qd::dicom::hangingLayoutForStudy(
+        text.protocols, seriesList_, qd::view::ViewerGrid::kMaxRows, qd::view::ViewerGrid::kMaxColumns);
     if (layout.protocol < 0)
         return false;
     applyGridLayout(layout.rows, layout.cols);

@@ -14,12 +14,16 @@ namespace qd::app {
 
 void MainWindow::buildStatusCard()
 {
-    statusCard_ = new StatusCard(this);
-    statusLabel_ = statusCard_->label();
-    statusProgress_ = statusCard_->progress();
-    statusBar()->addWidget(statusCard_, 1);
+    // status card: floats over the viewer area, watches the panes for its pills
+    statusCard_ = new StatusCard(this, centralStack_);
+    statusLabel_ = statusCard_->title();
+    statusProgress_ = statusCard_->bar();
+    statusBar(); // the window keeps its status bar for the strips and bar messages
     connect(statusLabel_, &QLabel::linkActivated, this, &MainWindow::handleStatusLink);
-    statusCard_->paneRects = [this] {
+    for (int i = 0; i < kPanes; ++i)
+        if (QWidget* pane = viewerGrid_->pane(i))
+            pane->installEventFilter(statusCard_);
+    statusCard_->areaProvider = [this] {
         QList<QRect> rects;
         for (int i = 0; i < viewerGrid_->rows() * viewerGrid_->columns(); ++i) {
             QWidget* pane = viewerGrid_->pane(i);
@@ -28,6 +32,7 @@ void MainWindow::buildStatusCard()
         }
         return rects;
     };
+    statusCard_->updatePills();
 }
 
 void MainWindow::handleStatusLink(const QString& link)

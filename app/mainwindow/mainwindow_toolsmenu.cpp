@@ -188,7 +188,7 @@ void MainWindow::buildToolsMenu()
                 ++count;
             }
         if (count > 0)
-            statusLabel_->showNotice(tr("Medidas apagadas"));
+            statusLabel_->showNote(tr("Medidas apagadas"));
     });
     m->addSeparator();
     for (const char* group : {QT_TR_NOOP("Abdome"), QT_TR_NOOP("Neuro e PET"), QT_TR_NOOP("Osteoarticular"),

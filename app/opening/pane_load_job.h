@@ -2,7 +2,7 @@
 // loadVolume with throttled progress, cancel and the cover's early preview.
 #pragma once
 
-#include "app/opening/volume_cache.h"
+#include "dicom/cache/volume_cache.h"
 #include "dicom/series_info.h"
 #include "dicom/volume.h"
 
@@ -12,6 +12,8 @@
 #include <memory>
 
 namespace qd::app {
+
+using VolumeCache = qd::dicom::VolumeCache; // volume cache: lives in dicom/cache
 
 class PaneLoadFeedback;
 

@@ -1,7 +1,7 @@
 // readTags: a few named header values of one file as UTF-8 texts.
 #include "dicom/header/read_tags.h"
 
-#include "dicom/header/tag_read.h"
+#include "dicom/header/tag_text.h"
 #include "dicom/text/latin1.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -9,86 +9,64 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dctag.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 
-#include <charconv>
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 namespace qd::dicom {
-
-namespace {
-
-bool parseHex16(std::string_view text, Uint16& value)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (text.size() != 4)
-        return false;
-    unsigned v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v, 16);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        return false;
-    value = static_cast<Uint16>(v);
-    return true;
-}
-
-// "(gggg,eeee)" or "gggg,eeee" in hexadecimal, else a dictionary keyword.
-bool tagFromName(const std::string& name, DcmTagKey& key)
-{
-    std::string_view text(name);
-    if (!text.empty() && text.front() == '(' && text.back() == ')')
-        text = text.substr(1, text.size() - 2);
-    const auto comma = text.find(',');
-    if (comma != std::string_view::npos) {
-        Uint16 group = 0;
-        Uint16 element = 0;
-        if (parseHex16(text.substr(0, comma), group) && parseHex16(text.substr(comma + 1), element)) {
-            key = DcmTagKey(group, element);
-            return true;
-        }
-        return false;
-    }
-    if (name.empty())
-        return false;
-    DcmTag tag;
-    if (DcmTag::findTagFromName(name.c_str(), tag).bad())
-        return false;
-    key = tag.getXTag();
-    return true;
-}
-
-} // namespace
 
 std::map<std::string, std::string> readTags(const std::string& path, const std::vector<std::string>& names)
 {
     std::map<std::string, std::string> result;
     try {
-        std::error_code ec;
-        if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::status(path, ec)) || ec)
-            return result;
         DcmFileFormat file;
-        if (file.loadFile(path.c_str(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad() ||
-            file.getDataset() == nullptr)
+        if (!loadFileHeader(file, path))
             return result;
-        for (const std::string& name : names) {
+        (void)file.convertToUTF8(); // on failure the texts keep the file's own encoding
+        DcmDataset* dataset = file.getDataset();
+        DcmMetaInfo* meta = file.getMetaInfo();
+        // Texts the conversion could not vouch for (no character set named,
+        // Latin-1 bytes) still reach the caller as UTF-8.
+        const auto set = [&result](const std::string& request, const char* text, std::size_t length) {
+            if (length > 0)
+                result[request] = toUtf8(std::string_view(text, length));
+        };
+        for (const std::string& request : names) {
             DcmTagKey key;
-            if (!tagFromName(name, key))
+            if (parseTagKey(request, key)) {
+                // A key request: group 0002 only from the meta header, nested items searched too.
+                DcmItem* source = key.getGroup() == 0x0002 ? static_cast<DcmItem*>(meta) : dataset;
+                DcmElement* element = nullptr;
+                if (source != nullptr && source->findAndGetElement(key, element, OFTrue, OFFalse).good() &&
+                    element != nullptr) {
+                    const std::string text = elementValueText(*element);
+                    set(request, text.data(), text.size());
+                }
                 continue;
-            DcmItem* source = file.getDataset();
-            if (key.getGroup() == 0x0002)
-                source = file.getMetaInfo();
-            if (source == nullptr)
+            }
+            DcmTag tag;
+            if (request.empty() || DcmTag::findTagFromName(request.c_str(), tag).bad())
                 continue;
             OFString value;
-            if (source->findAndGetOFStringArray(key, value, OFFalse).bad() || value.empty())
+            if (dataset->findAndGetOFStringArray(tag, value, OFTrue).good() && !value.empty()) {
+                set(request, value.c_str(), value.length());
                 continue;
-            result[name] = toUtf8(std::string_view(value.c_str(), value.length()));
+            }
+            if (tag.getGroup() == 0x0002 && meta != nullptr &&
+                meta->findAndGetOFStringArray(tag, value, OFTrue).good() && !value.empty())
+                set(request, value.c_str(), value.length());
         }
-    } catch (const std::bad_alloc&) {
-        throw;
+        // Files without a meta header still tell the syntax they were read in.
+        const std::string transferSyntax = "TransferSyntaxUID";
+        if (std::find(names.begin(), names.end(), transferSyntax) != names.end() &&
+            !result.count(transferSyntax)) {
+            const DcmXfer xfer(dataset->getOriginalXfer());
+            const char* uid = xfer.getXfer() != EXS_Unknown ? xfer.getXferID() : nullptr;
+            if (uid != nullptr && *uid != '\0')
+                result[transferSyntax] = uid;
+        }
     } catch (...) {
+        // A file that breaks the reader counts as unreadable.
         result.clear();
     }
     return result;

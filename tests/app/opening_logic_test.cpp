@@ -8,7 +8,7 @@
 #include "app/opening/pane_load_cover.h"
 #include "app/opening/path_kinds.h"
 #include "app/opening/stagger_state.h"
-#include "app/opening/volume_cache.h"
+#include "dicom/cache/volume_cache.h"
 #include "tests/app/startup_env.h"
 
 #include <QDir>
@@ -307,6 +307,7 @@ TEST(Paths, DispatchByKind)
 
 TEST(VolumeCacheBudget, FollowsMemoryUnlessTheEnvironmentSaysSo)
 {
+    using qd::dicom::volumeCacheBudgetFor; // volume cache: moved to dicom/cache
     constexpr std::uint64_t MiB = 1024ull * 1024;
     constexpr std::uint64_t GiB = 1024 * MiB;
     EXPECT_EQ(volumeCacheBudgetFor(2 * GiB, {}), 512 * MiB);

@@ -1,0 +1,39 @@
+// The outcome of refreshing an exam from the PACS or the RIS, its short text
+// and the process-wide lock that marks a study as being refreshed.
+#pragma once
+
+#include <QString>
+
+namespace qd::app::examrefresh {
+
+// state: 0 done, 1 nothing new, 2 failed, 3 and 4 silent.
+struct Outcome
+{
+    int state = 0;
+    int newImages = 0;
+    int newSeries = 0;
+    QString message;
+};
+
+// "+1 imagem nova", "+%1 imagens novas", "+1 série nova", ...; empty for the
+// silent states.
+QString outcomeText(const Outcome& outcome);
+
+// Holds one study UID in the process-wide set of studies being refreshed
+// until release() or destruction, so a study never stays marked when its
+// holder is dropped on a failure path. GUI thread only.
+class StudyLock
+{
+public:
+    // False when the study is already being refreshed (nothing is held).
+    bool acquire(const QString& studyUid);
+    void release();
+    ~StudyLock();
+
+    static bool isLocked(const QString& studyUid);
+
+private:
+    QString held_;
+};
+
+} // namespace qd::app::examrefresh

@@ -1,0 +1,222 @@
+// Series and files dropped on the main window: a series card onto a frame
+// (or onto the fusion/subtraction zone over it), a card from another main
+// window, and files or folders from the desktop.
+#include "app/mainwindow/main_window.h"
+#include "app/series/series_items.h"
+#include "app/series/series_thumb_list.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
+
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace qd::app {
+
+namespace {
+
+const QString& seriesMime()
+{
+    static const QString type = QString::fromLatin1(kSeriesMimeType);
+    return type;
+}
+
+// The main window a drag started in, or null for drags from elsewhere.
+MainWindow* sourceWindow(const QObject* source)
+{
+    const auto* widget = qobject_cast<const QWidget*>(source);
+    return widget ? qobject_cast<MainWindow*>(widget->window()) : nullptr;
+}
+
+QStringList localPaths(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+bool MainWindow::reconstructionLayout() const
+{
+    return viewerGrid_ && (viewerGrid_->mprMode || viewerGrid_->cinematicMode);
+}
+
+int MainWindow::zoneFrameAt(const QPoint& position) const
+{
+    const int panes = viewerGrid_->rows() * viewerGrid_->columns();
+    for (int i = 0; i < panes && i < kPanes; ++i) {
+        const qd::view::SliceView* view = viewerGrid_->pane(i);
+        if (view && view->isVisible() && view->hasVolume() &&
+            view->rect().contains(view->mapFrom(this, position)))
+            return i;
+    }
+    return -1;
+}
+
+int MainWindow::dropFrameAt(const QPoint& position) const
+{
+    const int panes = viewerGrid_->rows() * viewerGrid_->columns();
+    for (int i = 0; i < panes && i < kPanes; ++i) {
+        const qd::view::SliceView* view = viewerGrid_->pane(i);
+        if (view && view->isVisible() && view->rect().contains(view->mapFrom(this, position)))
+            return i;
+    }
+    return -1;
+}
+
+void MainWindow::showLayerDropZone(int pane, bool hot)
+{
+    if (pane < 0 || pane >= kPanes || !viewerGrid_->pane(pane)) {
+        if (dropZone_)
+            dropZone_->hide();
+        return;
+    }
+    if (!dropZone_) {
+        dropZone_ = new QLabel(tr("Fusão\n/\nSubtração"), this);
+        dropZone_->setObjectName(QStringLiteral("zonaCamada"));
+        dropZone_->setAlignment(Qt::AlignCenter);
+        dropZone_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    }
+    dropZone_->setProperty("qdQuente", hot);
+    dropZone_->setStyleSheet(
+        hot ? QStringLiteral(
+                  "QLabel { color: white; font-size: 13px; font-weight: 700; "
+                  "background: rgba(41,174,170,200); border: 2px solid #29aeaa; border-radius: 10px; }")
+            : QStringLiteral(
+                  "QLabel { color: rgba(255,255,255,220); font-size: 13px; font-weight: 600; "
+                  "background: rgba(15,15,15,190); border: 2px dashed #29aeaa; border-radius: 10px; }"));
+    const qd::view::SliceView* view = viewerGrid_->pane(pane);
+    dropZone_->setGeometry(layerDropZoneRect(QRect(view->mapTo(this, QPoint(0, 0)), view->size())));
+    dropZone_->show();
+    dropZone_->raise();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data->hasFormat(seriesMime())) {
+        // A series drag whose payload is not one index is refused here already.
+        if (parseSeriesPayload(data->data(seriesMime())))
+            event->acceptProposedAction();
+        return;
+    }
+    if (data->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+    const QMimeData* data = event->mimeData();
+    if (sourceWindow(event->source()) != this || !data->hasFormat(seriesMime()) || reconstructionLayout()) {
+        showLayerDropZone(-1, false);
+        return;
+    }
+    const QPoint position = event->posF().toPoint();
+    const int pane = zoneFrameAt(position);
+    if (pane < 0) {
+        showLayerDropZone(-1, false);
+        return;
+    }
+    const qd::view::SliceView* view = viewerGrid_->pane(pane);
+    const QRect zone = layerDropZoneRect(QRect(view->mapTo(this, QPoint(0, 0)), view->size()));
+    showLayerDropZone(pane, zone.contains(position));
+}
+
+void MainWindow::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    showLayerDropZone(-1, false);
+    QMainWindow::dragLeaveEvent(event);
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const bool zoneWasVisible = dropZone_ && dropZone_->isVisible();
+    showLayerDropZone(-1, false);
+    const QMimeData* data = event->mimeData();
+
+    if (data->hasFormat(seriesMime())) {
+        const std::optional<int> parsed = parseSeriesPayload(data->data(seriesMime()));
+        MainWindow* source = sourceWindow(event->source());
+        const MainWindow* owner = source && source != this ? source : this;
+        // A payload that is not one index of the sending window's list names
+        // no series: the drop is refused rather than read as another series.
+        if (!parsed || *parsed < 0 || *parsed >= static_cast<int>(owner->seriesList().size())) {
+            event->ignore();
+            return;
+        }
+        const int series = *parsed;
+        const QPoint position = event->posF().toPoint();
+
+        if (source == this && !reconstructionLayout() && zoneWasVisible) {
+            const int pane = zoneFrameAt(position);
+            if (pane >= 0) {
+                const qd::view::SliceView* view = viewerGrid_->pane(pane);
+                if (layerDropZoneRect(QRect(view->mapTo(this, QPoint(0, 0)), view->size()))
+                        .contains(position)) {
+                    event->acceptProposedAction();
+                    // The chooser is modal: it opens after the drop returned.
+                    QTimer::singleShot(0, this, [this, pane, series] { addSeriesAsLayer(pane, series); });
+                    return;
+                }
+            }
+        }
+
+        int target = viewerGrid_->activePane();
+        if (!reconstructionLayout()) {
+            const int under = dropFrameAt(position);
+            if (under >= 0)
+                target = under;
+        }
+        event->acceptProposedAction();
+        if (source && source != this) {
+            showSeriesFrom(source, series, target);
+            return;
+        }
+        showViewerPage();
+        viewerGrid_->setActivePane(target);
+        runWithBusyFlag([this, series, target] { loadSeries(series, {}, target); });
+        return;
+    }
+
+    const QStringList paths = localPaths(data);
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openPaths(paths, {}, true);
+}
+
+void MainWindow::showSeriesFrom(MainWindow* source, int seriesIndex, int pane)
+{
+    if (!source || seriesIndex < 0 || seriesIndex >= static_cast<int>(source->seriesList().size()))
+        return;
+    const qd::dicom::SeriesInfo wanted = source->seriesList()[static_cast<std::size_t>(seriesIndex)];
+    // This window takes the source's study first when it shows another one.
+    if (seriesList_.empty() || seriesList_.front().studyUid != source->seriesList().front().studyUid)
+        installStudySeries(source->seriesList());
+    int index = -1;
+    for (std::size_t i = 0; i < seriesList_.size(); ++i)
+        if (seriesList_[i].seriesUid == wanted.seriesUid &&
+            seriesList_[i].images.size() == wanted.images.size()) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0)
+        return;
+    showViewerPage();
+    if (pane >= 0 && pane < kPanes)
+        viewerGrid_->setActivePane(pane);
+    // Windows of one group share the volume cache, so the source's loaded
+    // volume is found there instead of being read again.
+    runWithBusyFlag([this, index, pane] { loadSeries(index, {}, pane); });
+}
+
+} // namespace qd::app

@@ -1,0 +1,263 @@
+// What the window does when the study list finishes an import: new series of
+// the open study, a derived series' confirmation, studies waiting for their
+// retrieval, the PACS-arrival difference and the "Atualizar do PACS" result,
+// with the PACS panel's signals that prepare those decisions.
+#include "app/examrefresh/exam_refresh.h"
+#include "app/log/program_log.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
+#include "app/pacs/pacs_panel.h"
+#include "db/panel/database_panel.h"
+#include "db/study_database.h"
+
+#include <QStatusBar>
+#include <QTimer>
+
+namespace qd::app {
+namespace {
+
+// Studies with new PACS content are compared when they are open at an
+// import completion; studies never opened must not pile up for good.
+constexpr int kMaxPacsArrivals = 256;
+// An automatic completion that never reports back frees its study after this.
+constexpr int kAutoCheckLockMs = 15 * 60 * 1000;
+
+int studyImages(const std::vector<qd::dicom::SeriesInfo>& list, const std::string& studyUid, int* seriesCount)
+{
+    int images = 0;
+    int series = 0;
+    for (const auto& s : list)
+        if (s.studyUid == studyUid) {
+            images += qd::dicom::imageCount(s);
+            ++series;
+        }
+    if (seriesCount)
+        *seriesCount = series;
+    return images;
+}
+
+} // namespace
+
+void MainWindow::connectImportSignals()
+{
+    if (!pacsPanel_)
+        pacsPanel_ = new PacsPanel(this);
+    if (databasePanel_) {
+        // The completion waits while the hidden assistant grid is in front,
+        // and runs once the window's own grid is back.
+        connect(databasePanel_, &DatabasePanel::finished, this, [this](const QString& message) {
+            const auto run = [this, message] { importCompleted(message); };
+            if (!deferWhileAiWorkspace(run))
+                run();
+        });
+        connect(databasePanel_, &DatabasePanel::updateRequested, this,
+                [this](const QString& studyUid) { updateStudyFromPacs(studyUid, -1); });
+    }
+    connect(pacsPanel_, &PacsPanel::retrieveFinished, this, &MainWindow::retrieveFinished);
+    connect(pacsPanel_, &PacsPanel::studyArriving, this, &MainWindow::studyArriving);
+    connect(pacsPanel_, &PacsPanel::openRequested, this, &MainWindow::studiesRequestedForOpening);
+    connect(pacsPanel_, &PacsPanel::studyCompleted, this, &MainWindow::studyCompleted);
+}
+
+std::vector<qd::dicom::SeriesInfo> MainWindow::studySeriesFromDatabase(const QString& studyUid)
+{
+    if (studyUid.isEmpty())
+        return {};
+    if (!studyDatabase_->isOpen() && !studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
+        return {};
+    return studyDatabase_->seriesOf(studyUid.toUtf8().toStdString());
+}
+
+void MainWindow::replaceStudySeries(std::vector<qd::dicom::SeriesInfo> series)
+{
+    // The open study's series come fresh from the database; a prior exam
+    // shown beside it stays in the list.
+    if (series.empty() || seriesList_.empty())
+        return;
+    const std::string study = seriesList_.front().studyUid;
+    for (const auto& s : seriesList_)
+        if (s.studyUid != study)
+            series.push_back(s);
+    installStudySeries(series);
+}
+
+void MainWindow::importCompleted(const QString& message)
+{
+    hideBusyBar();
+    if (statusLabel_) {
+        const bool clean = databasePanel_ && databasePanel_->isQuietFinish();
+        statusLabel_->showPlain(clean ? QString() : message);
+    }
+    const QString openStudy =
+        seriesList_.empty() ? QString() : QString::fromUtf8(seriesList_.front().studyUid.c_str());
+
+    if (!derivedSaveStudy.isEmpty()) {
+        const QString study = std::exchange(derivedSaveStudy, QString());
+        if (study == openStudy)
+            replaceStudySeries(studySeriesFromDatabase(study));
+        if (auto done = std::exchange(derivedSaveDone, nullptr))
+            done(true, message);
+    }
+
+    finishArrivedPriors();
+
+    for (const QString& uid : openWhenRetrieved) {
+        if (studySeriesFromDatabase(uid).empty())
+            continue;
+        openWhenRetrieved.clear();
+        requestedFromPacs.clear();
+        if (uid != openStudy)
+            openStudyFromDatabase(uid);
+        break;
+    }
+
+    if (!openStudy.isEmpty() && !seriesList_.empty() &&
+        QString::fromUtf8(seriesList_.front().studyUid.c_str()) == openStudy &&
+        pacsArrivals.remove(openStudy)) {
+        const std::string study = openStudy.toUtf8().toStdString();
+        int seriesBefore = 0;
+        const int before = studyImages(seriesList_, study, &seriesBefore);
+        replaceStudySeries(studySeriesFromDatabase(openStudy));
+        int seriesAfter = 0;
+        const int after = studyImages(seriesList_, study, &seriesAfter);
+        const int added = after - before;
+        if (std::exchange(examRefreshStudy, QString()) == openStudy) {
+            examrefresh::Outcome outcome;
+            outcome.newImages = std::max(added, 0);
+            finishExamRefresh(outcome);
+        } else if (added < 1) {
+            if (seriesAfter - seriesBefore >= 1 && statusLabel_)
+                statusLabel_->showText(
+                    tr("%n série(s) nova(s) baixada(s) do PACS.", nullptr, seriesAfter - seriesBefore));
+        } else {
+            examrefresh::Outcome outcome;
+            outcome.newImages = added;
+            flashStatusMessage(examrefresh::outcomeText(outcome), 10000);
+        }
+    }
+
+    if (!pacsUpdateStudy.isEmpty()) {
+        const QString study = std::exchange(pacsUpdateStudy, QString());
+        const int count = static_cast<int>(studySeriesFromDatabase(study).size());
+        if (count > pacsUpdateSeriesBefore) {
+            if (study == openStudy)
+                openStudyFromDatabase(study);
+            showStatusText(tr("Estudo atualizado do PACS: %n série(s) nova(s).", nullptr,
+                              count - pacsUpdateSeriesBefore));
+        } else {
+            showStatusText(tr("Estudo atualizado do PACS: nenhuma série nova."));
+        }
+    }
+}
+
+void MainWindow::retrieveFinished(bool ok, int images, bool viaMove)
+{
+    if (pacsUpdateStudy.isEmpty())
+        return;
+    if (ok && images == 0 && !viaMove) {
+        pacsUpdateStudy.clear();
+        showStatusText(tr("Estudo atualizado do PACS: nenhuma imagem recebida."));
+    } else if (!ok) {
+        // The panel reports the failure itself.
+        pacsUpdateStudy.clear();
+    }
+}
+
+void MainWindow::notePacsArrival(const QString& studyUid)
+{
+    if (studyUid.isEmpty())
+        return;
+    if (pacsArrivals.size() >= kMaxPacsArrivals && !pacsArrivals.contains(studyUid)) {
+        // Keep what can still matter: the open study and those waiting to open.
+        const QString open =
+            seriesList_.empty() ? QString() : QString::fromUtf8(seriesList_.front().studyUid.c_str());
+        for (auto it = pacsArrivals.begin(); it != pacsArrivals.end();)
+            if (*it != open && !openWhenRetrieved.contains(*it) && !requestedFromPacs.contains(*it))
+                it = pacsArrivals.erase(it);
+            else
+                ++it;
+    }
+    pacsArrivals.insert(studyUid);
+}
+
+void MainWindow::studyArriving(const QString& studyUid, bool open)
+{
+    notePacsArrival(studyUid);
+    if (open && requestedFromPacs.contains(studyUid) && !openWhenRetrieved.contains(studyUid))
+        openWhenRetrieved.append(studyUid);
+}
+
+void MainWindow::studiesRequestedForOpening(const QStringList& studyUids)
+{
+    readingQueueStudyOpened(QString(), true);
+    requestedFromPacs = studyUids;
+}
+
+void MainWindow::studyCompleted(const QString& studyUid, int newSeries, int images, const QString& ending)
+{
+    logLine(QStringLiteral("PACS %1: conferência automática: %2").arg(studyUid, ending));
+    if (const auto lock = autoCheckLocks.take(studyUid))
+        lock->release();
+    if (newSeries > 0 || images > 0)
+        notePacsArrival(studyUid);
+}
+
+void MainWindow::holdAutoCheckLock(const QString& studyUid, std::shared_ptr<examrefresh::StudyLock> lock)
+{
+    if (studyUid.isEmpty() || !lock)
+        return;
+    autoCheckLocks.insert(studyUid, lock);
+    // A completion that never reports (a lost association, a panel closed
+    // mid-way) must not leave the study marked as being refreshed.
+    std::weak_ptr<examrefresh::StudyLock> weak = lock;
+    QTimer::singleShot(kAutoCheckLockMs, this, [this, studyUid, weak] {
+        const auto held = weak.lock();
+        if (!held || autoCheckLocks.value(studyUid) != held)
+            return;
+        autoCheckLocks.remove(studyUid);
+        held->release();
+        logLine(
+            QStringLiteral("PACS %1: conferência automática sem resposta; estudo liberado").arg(studyUid));
+    });
+}
+
+bool MainWindow::updateStudyFromPacs(const QString& studyUid, int node)
+{
+    Q_UNUSED(node);
+    if (studyUid.isEmpty())
+        return false;
+    // No DICOM node can be configured in this build yet.
+    sayNotAvailable();
+    return false;
+}
+
+void MainWindow::finishArrivedPriors()
+{
+    // Remote priors arrive with the prior search; nothing waits for them yet.
+}
+
+void MainWindow::finishExamRefresh(const examrefresh::Outcome& outcome)
+{
+    const QString text = examrefresh::outcomeText(outcome);
+    if (!text.isEmpty() && statusLabel_)
+        statusLabel_->showPlain(text);
+}
+
+void MainWindow::flashStatusMessage(const QString& text, int milliseconds)
+{
+    if (autoReportWindow_ || text.isEmpty())
+        return;
+    MainWindow* target = this;
+    if (!findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) && primaryWindow_)
+        target = primaryWindow_.data();
+    target->statusBar()->showMessage(text, milliseconds);
+}
+
+void MainWindow::readingQueueStudyOpened(const QString& studyUid, bool outsideQueue)
+{
+    // The reading queue arrives with its panel; nothing to tell it yet.
+    Q_UNUSED(studyUid);
+    Q_UNUSED(outsideQueue);
+}
+
+} // namespace qd::app

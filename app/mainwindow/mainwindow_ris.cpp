@@ -1,0 +1,246 @@
+// The push of an image into the report the RIS is writing: which exam gets
+// it, the questions where it could land in the wrong report, and the post.
+#include "app/audit/audit.h"
+#include "app/log/program_log.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
+#include "app/ris/ris_push.h"
+#include "app/ris/ris_sync.h"
+#include "app/usererror/user_error.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
+
+#include <QDate>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QSettings>
+
+#include <vtkImageData.h>
+
+namespace qd::app {
+namespace {
+
+constexpr int kRisPushErrorKind = 12; // "RIS-04"
+
+// The active frame as drawn, top row first.
+QImage captureView(qd::view::SliceView* view)
+{
+    if (!view)
+        return {};
+    vtkSmartPointer<vtkImageData> grabbed = view->grabImage();
+    if (!grabbed)
+        return {};
+    int dims[3] = {0, 0, 0};
+    grabbed->GetDimensions(dims);
+    if (dims[0] <= 0 || dims[1] <= 0 || grabbed->GetNumberOfScalarComponents() < 3)
+        return {};
+    const int comps = grabbed->GetNumberOfScalarComponents();
+    QImage image(dims[0], dims[1], QImage::Format_RGB888);
+    const auto* src = static_cast<const unsigned char*>(grabbed->GetScalarPointer());
+    for (int y = 0; y < dims[1]; ++y) {
+        uchar* line = image.scanLine(dims[1] - 1 - y);
+        const unsigned char* row = src + static_cast<std::size_t>(y) * dims[0] * comps;
+        for (int x = 0; x < dims[0]; ++x) {
+            line[3 * x] = row[comps * x];
+            line[3 * x + 1] = row[comps * x + 1];
+            line[3 * x + 2] = row[comps * x + 2];
+        }
+    }
+    return image;
+}
+
+QString dayFirst(const std::string& dicomDate)
+{
+    const QDate d = QDate::fromString(QString::fromStdString(dicomDate), QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromStdString(dicomDate);
+}
+
+} // namespace
+
+QNetworkAccessManager* MainWindow::networkAccess()
+{
+    auto* manager =
+        findChild<QNetworkAccessManager*>(QStringLiteral("redeJanela"), Qt::FindDirectChildrenOnly);
+    if (!manager) {
+        manager = new QNetworkAccessManager(this);
+        manager->setObjectName(QStringLiteral("redeJanela"));
+    }
+    return manager;
+}
+
+audit::Object MainWindow::auditObject() const
+{
+    if (seriesList_.empty())
+        return {};
+    return audit::objectForStudy(this, QString::fromStdString(seriesList_.front().studyUid));
+}
+
+QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QString* date) const
+{
+    if (label)
+        label->clear();
+    if (date)
+        date->clear();
+    if (studyUid.isEmpty())
+        return {};
+    const QString direct = risExamIds_.value(studyUid);
+    if (!direct.isEmpty())
+        return direct;
+    // A prior exam of the patient whose exam the RIS opened: its images go
+    // to that exam's report, marked as coming from the prior.
+    if (risExamId.isEmpty())
+        return {};
+    const QString risStudy = risExamIds_.key(risExamId);
+    const qd::dicom::SeriesInfo* current = nullptr;
+    const qd::dicom::SeriesInfo* prior = nullptr;
+    for (const auto& s : seriesList_) {
+        const QString uid = QString::fromStdString(s.studyUid);
+        if (!current && uid == risStudy)
+            current = &s;
+        if (!prior && uid == studyUid)
+            prior = &s;
+    }
+    if (!current || !prior || current->patientId.empty() || current->patientId != prior->patientId)
+        return {};
+    const QString when = dayFirst(prior->studyDate);
+    if (label)
+        *label = tr("Exame anterior (%1)").arg(when);
+    if (date)
+        *date = when;
+    return risExamId;
+}
+
+void MainWindow::pushImageToRis(const RisPush& request)
+{
+    auto finish = [done = request.done](bool ok) {
+        if (done)
+            done(ok);
+    };
+    qd::view::SliceView* view = viewerGrid_ ? viewerGrid_->activeView() : nullptr;
+    const bool frameHasVolume = view && view->hasVolume();
+    const int activePane = viewerGrid_ ? viewerGrid_->activePane() : -1;
+    QString activeStudy;
+    if (frameHasVolume && activePane >= 0 && activePane < kPanes) {
+        const int index = paneSeries_[activePane];
+        if (index >= 0 && index < static_cast<int>(seriesList_.size()))
+            activeStudy = QString::fromStdString(seriesList_[index].studyUid);
+    }
+    if (activeStudy.isEmpty() && frameHasVolume)
+        activeStudy = activeStudyUid();
+
+    // 1-5: the exam whose report gets the image.
+    if (request.image.isNull() && !frameHasVolume) {
+        finish(false);
+        return;
+    }
+    QString examId = request.examId.isEmpty() ? activeRisExamId() : request.examId;
+    QString priorLabel;
+    QString priorDate;
+    if (examId.isEmpty() && frameHasVolume)
+        examId = risExamForStudy(activeStudy, &priorLabel, &priorDate);
+    if (examId.isEmpty()) {
+        if (request.done) {
+            finish(false);
+            return;
+        }
+        const QString text = risExamId.isEmpty()
+                                 ? tr("Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.")
+                                 : tr("Esta imagem não é do paciente do exame %1, aberto pelo RIS: ela não "
+                                      "vai para o laudo dele.")
+                                       .arg(risExamId);
+        QMessageBox box(QMessageBox::Information, tr("Enviar para o laudo"), text, QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    if (!priorLabel.isEmpty()) {
+        QMessageBox box(
+            QMessageBox::Question, tr("Enviar para o laudo"),
+            tr("Imagem do exame anterior (%1) vai para o laudo do exame %2. Enviar?").arg(priorDate, examId),
+            QMessageBox::NoButton, this);
+        box.setInformativeText(tr("Ela leva \"Exame anterior\" e a data gravados na imagem."));
+        QPushButton* send = box.addButton(tr("Enviar"), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(tr("Cancelar"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.exec();
+        if (box.clickedButton() != send) {
+            finish(false);
+            return;
+        }
+    }
+
+    // 6: the RIS may be showing another exam right now.
+    if (!request.skipRoomCheck) {
+        RisSync::Entry newest;
+        if (RisSync::matchLatest(RisSync::instance().entries(), examId, &newest) == 2) {
+            QMessageBox box(QMessageBox::Warning, tr("Enviar para o laudo"),
+                            tr("O RIS está no exame %1, mas esta imagem vai para o laudo do exame %2.")
+                                .arg(newest.examId, examId),
+                            QMessageBox::NoButton, this);
+            box.setInformativeText(tr("Confira se é o paciente certo antes de enviar."));
+            QPushButton* send =
+                box.addButton(tr("Enviar para o exame %1").arg(examId), QMessageBox::AcceptRole);
+            QPushButton* cancel = box.addButton(tr("Cancelar"), QMessageBox::RejectRole);
+            box.setDefaultButton(cancel);
+            box.exec();
+            if (box.clickedButton() != send) {
+                finish(false);
+                return;
+            }
+        }
+    }
+
+    // 7-9: the image, its export mark and its data URL.
+    const bool captured = request.image.isNull();
+    QImage image = captured ? captureView(view) : request.image;
+    if (image.isNull()) {
+        finish(false);
+        return;
+    }
+    if (captured && !priorLabel.isEmpty())
+        stampPriorLabel(image, priorLabel);
+    qd::secure::watermarkImage(image, qd::secure::watermarkValue());
+    const QByteArray dataUrl = risImageDataUrl(image);
+
+    // 10-12.
+    const QStringList origins =
+        risPushOrigins(risOrigin, QSettings().value(QStringLiteral("ris/origem")).toString(),
+                       risPushSettings().defaultOrigin);
+    if (statusLabel_)
+        statusLabel_->showText(tr("Enviando a imagem para o laudo..."));
+    const audit::Object subject = !request.studyUid.isEmpty() ? audit::objectForStudy(this, request.studyUid)
+                                  : captured                  ? audit::objectForActiveView(this)
+                                                              : auditObject();
+
+    // 13: the attempts run on the GUI thread and end with the window.
+    auto* run = new RisPushRun(networkAccess(), origins, examId, dataUrl, this);
+    QPointer<MainWindow> self(this);
+    run->onFinished = [self, run, subject, examId, done = request.done](bool accepted,
+                                                                        const QStringList& tried) {
+        run->deleteLater();
+        if (!self)
+            return;
+        const QString destination = QCoreApplication::translate("MainWindow", "RIS, exame %1")
+                                        .arg(audit::pseudonym(QStringLiteral("r"), examId));
+        audit::record(QStringLiteral("enviar-ris"), subject, destination, accepted,
+                      QCoreApplication::translate("MainWindow", "imagem para o laudo"));
+        if (done) {
+            done(accepted);
+            return;
+        }
+        if (accepted) {
+            if (self->statusLabel_)
+                self->statusLabel_->showText(tr("Imagem enviada para o RIS."));
+            return;
+        }
+        const usererror::UserError error = usererror::describe(
+            kRisPushErrorKind,
+            QStringLiteral("nenhum RIS aceitou: %1").arg(tried.join(QStringLiteral(", "))));
+        if (self->statusLabel_)
+            self->statusLabel_->showPlain(error.message);
+        usererror::showDialog(self, tr("Enviar para o laudo"), error);
+    };
+    run->start();
+}
+
+} // namespace qd::app

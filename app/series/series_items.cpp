@@ -1,0 +1,152 @@
+// Texts and ordering rules of the series column.
+#include "app/series/series_items.h"
+
+#include "dicom/text/latin1.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <numeric>
+
+namespace qd::app {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("qd::app::MainWindow", text);
+}
+
+} // namespace
+
+QString fromDicomText(const std::string& bytes)
+{
+    return QString::fromStdString(qd::dicom::toUtf8(bytes));
+}
+
+QString formatDicomDate(const QString& dicomDate)
+{
+    if (dicomDate.size() != 8)
+        return dicomDate;
+    for (const QChar c : dicomDate)
+        if (!c.isDigit())
+            return dicomDate;
+    return QStringLiteral("%1/%2/%3").arg(dicomDate.mid(6, 2), dicomDate.mid(4, 2), dicomDate.left(4));
+}
+
+QString normalizeExamDescription(const QString& description, const QString& modalities)
+{
+    Q_UNUSED(modalities);
+    return description;
+}
+
+bool isMarkedDescription(const QString& description)
+{
+    for (const QChar c : description) {
+        if (c.isSpace())
+            continue;
+        return c == QLatin1Char('*');
+    }
+    return false;
+}
+
+QString seriesCardTitle(const qd::dicom::SeriesInfo& series)
+{
+    const QString description = fromDicomText(series.description);
+    if (!description.isEmpty())
+        return description;
+    return tr("Série %1").arg(series.seriesNumber);
+}
+
+QString seriesCardSecondLine(const qd::dicom::SeriesInfo& series)
+{
+    const int n = qd::dicom::imageCount(series);
+    const QString count = n == 1 ? tr("1 imagem") : tr("%1 imagens").arg(n);
+    QString line = QStringLiteral("%1 · %2").arg(QString::fromStdString(series.modality), count);
+    const int phases = qd::dicom::imagesPerPosition(series);
+    if (phases > 1)
+        line += tr(" · 4D %1 fases").arg(phases);
+    return line;
+}
+
+bool seriesCardBefore(bool markedA, int numberA, bool markedB, int numberB, bool ascending)
+{
+    if (markedA != markedB)
+        return markedA;
+    return ascending ? numberA < numberB : numberA > numberB;
+}
+
+StudyCardContent studyCardContent(const std::vector<qd::dicom::SeriesInfo>& series, bool presentation)
+{
+    StudyCardContent card;
+    if (series.empty())
+        return card;
+    const qd::dicom::SeriesInfo& first = series.front();
+    QStringList modalities;
+    long long images = 0;
+    for (const auto& s : series) {
+        if (s.studyUid != first.studyUid)
+            continue;
+        images += qd::dicom::imageCount(s);
+        const QString modality = QString::fromStdString(s.modality);
+        if (!modality.isEmpty() && !modalities.contains(modality))
+            modalities.append(modality);
+    }
+    card.modalities = modalities.join(QLatin1Char('/'));
+    card.imageCount = QString::number(images);
+    const QString date = formatDicomDate(QString::fromStdString(first.studyDate));
+    card.date = date;
+    const QString description = fromDicomText(first.studyDescription);
+    card.title = normalizeExamDescription(description, card.modalities);
+    if (presentation)
+        return card;
+    // One format for the whole tooltip: rich text with every data text escaped.
+    QStringList details;
+    const QString id = fromDicomText(first.patientId);
+    if (!id.isEmpty())
+        details.append(QStringLiteral("ID %1").arg(id.toHtmlEscaped()));
+    if (!date.isEmpty())
+        details.append(date.toHtmlEscaped());
+    if (!description.isEmpty())
+        details.append(description.toHtmlEscaped());
+    card.tooltip =
+        QStringLiteral("<qt>%1<br>%2</qt>")
+            .arg(fromDicomText(first.patientName).toHtmlEscaped(), details.join(QStringLiteral(" · ")));
+    return card;
+}
+
+std::vector<int> examGroupOrder(const QStringList& keys)
+{
+    std::vector<int> order(static_cast<std::size_t>(keys.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        const QString& ka = keys.at(a);
+        const QString& kb = keys.at(b);
+        if (ka.isEmpty() != kb.isEmpty())
+            return kb.isEmpty();
+        return QString::compare(ka, kb, Qt::CaseSensitive) > 0;
+    });
+    return order;
+}
+
+QRect layerDropZoneRect(const QRect& frame)
+{
+    const int w = frame.width() < 288 ? 96 : std::min(frame.width() / 3, 140);
+    const int h = frame.height() < 288 ? 72 : std::min(frame.height() / 4, 110);
+    return {frame.x() + frame.width() - 13 - w, frame.y() + 44, w, h};
+}
+
+QImage thumbnailImage(const qd::dicom::Thumbnail& thumbnail)
+{
+    if (thumbnail.empty())
+        return {};
+    const int channels = thumbnail.channels == 3 ? 3 : 1;
+    const qsizetype needed = static_cast<qsizetype>(thumbnail.width) * thumbnail.height * channels;
+    if (static_cast<qsizetype>(thumbnail.pixels.size()) < needed)
+        return {};
+    const QImage view(thumbnail.pixels.data(), thumbnail.width, thumbnail.height, thumbnail.width * channels,
+                      channels == 3 ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
+    return view.copy();
+}
+
+} // namespace qd::app
