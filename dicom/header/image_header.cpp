@@ -189,6 +189,18 @@ double temporalPositionOf(DcmItem& ds, std::int32_t instanceNumber)
 
 } // namespace
 
+int readHeaderPrefix(const std::string& path, DcmFileFormat& file)
+{
+    switch (readHeaderFromMemory(path, file)) {
+    case MemoryRead::Read:
+        return 1;
+    case MemoryRead::NotAFile:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
 double acquisitionSeconds(std::string_view t)
 {
     if (t.size() < 6)

@@ -9,6 +9,7 @@
 #include <string>
 
 class DcmItem;
+class DcmFileFormat;
 
 namespace qd::dicom {
 
@@ -33,5 +34,10 @@ bool readPixelMeasures(SeriesInfo& series, DcmItem* item);
 
 // Seconds after midnight of an AcquisitionTime text (HHMMSS[.fff]), -1 otherwise.
 double acquisitionSeconds(std::string_view text);
+
+// The header of a file up to its pixel data, parsed from one read of the
+// file's first bytes: 1 read, 0 when the file is for the toolkit's own file
+// reading to judge (no pixel data, unusual layout), -1 not a regular file.
+int readHeaderPrefix(const std::string& path, DcmFileFormat& file);
 
 } // namespace qd::dicom

@@ -44,9 +44,10 @@ std::map<std::string, std::string> readTags(const std::string& path, const std::
                 }
                 continue;
             }
-            DcmTag tag;
-            if (request.empty() || DcmTag::findTagFromName(request.c_str(), tag).bad())
+            DcmTagKey found;
+            if (!tagFromName(request, found))
                 continue;
+            const DcmTag tag(found);
             OFString value;
             if (dataset->findAndGetOFStringArray(tag, value, OFTrue).good() && !value.empty()) {
                 set(request, value.c_str(), value.length());

@@ -1,6 +1,7 @@
 // Element rows, tag names and key texts of DICOM files, through DCMTK.
 #include "dicom/header/tag_text.h"
 
+#include "dicom/header/image_header.h"
 #include "dicom/text/latin1.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -15,7 +16,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 namespace qd::dicom {
 namespace {
@@ -128,9 +132,50 @@ bool loadFileHeader(DcmFileFormat& file, const std::string& path)
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::status(path, ec)) || ec)
         return false;
+    // Most files: one read of the bytes before the pixel data. The toolkit's
+    // own stop-at-tag reading is kept for the rest; it warns once per file
+    // that it skipped the pixels, which is why it is not the first choice.
+    switch (readHeaderPrefix(path, file)) {
+    case 1:
+        return true;
+    case -1:
+        return false;
+    default:
+        break;
+    }
+    file.clear();
     const OFCondition status = file.loadFileUntilTag(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange,
                                                      4096, ERM_autoDetect, DCM_PixelData);
     return status.good() && file.getDataset() != nullptr;
+}
+
+bool tagFromName(const std::string& name, DcmTagKey& key)
+{
+    if (name.empty())
+        return false;
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::optional<DcmTagKey>> known;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto it = known.find(name);
+        if (it != known.end()) {
+            if (!it->second)
+                return false;
+            key = *it->second;
+            return true;
+        }
+    }
+    std::optional<DcmTagKey> found;
+    DcmTag tag;
+    if (DcmTag::findTagFromName(name.c_str(), tag).good())
+        found = tag.getXTag();
+    std::lock_guard<std::mutex> guard(lock);
+    // Keywords come from the program, not from files, so the map stays small.
+    known.emplace(name, found);
+    if (!found)
+        return false;
+    key = *found;
+    return true;
 }
 
 std::string elementValueText(DcmElement& element)
@@ -171,10 +216,10 @@ bool isTagKeyText(std::string_view text)
 std::string tagKeyText(const std::string& name)
 {
     try {
-        DcmTag tag;
-        if (name.empty() || DcmTag::findTagFromName(name.c_str(), tag).bad())
+        DcmTagKey key;
+        if (!tagFromName(name, key))
             return {};
-        return keyText(tag.getXTag());
+        return keyText(key);
     } catch (...) {
         return {};
     }

@@ -56,6 +56,11 @@ bool parseTagKey(std::string_view text, DcmTagKey& key);
 // Reads a regular file up to the pixel data, values over 4096 bytes left on
 // disk; false when it could not be read in full.
 bool loadFileHeader(DcmFileFormat& file, const std::string& path);
+
+// The dictionary tag of a keyword ("PatientName"); false when the
+// dictionary has none. Looked up once per keyword and process: the
+// dictionary's own name search walks every entry.
+bool tagFromName(const std::string& name, DcmTagKey& key);
 // "<n bytes>" for binary kinds and texts of 1025 bytes or more, "1 item" /
 // "n itens" for a sequence, otherwise the values joined by backslashes.
 std::string elementValueText(DcmElement& element);
