@@ -35,6 +35,7 @@ class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QLabel;
+class QImage; // fusion layer and pane services
 class QScrollBar;
 class QTimer;
 class QToolButton;
@@ -51,6 +52,7 @@ class vtkLookupTable;
 class vtkMatrix4x4;
 class vtkRenderer;
 class vtkTextActor;
+class vtkTransform; // fusion layer placement
 
 namespace qd::view {
 
@@ -232,6 +234,22 @@ struct CurvedMprState
 // The reformatted picture as a one-slice volume; a volume without an image
 // (and with `error` set) when the state or path cannot give one.
 qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width);
+
+// ---- fusion layer colours and pane services (slice_view_fusion.cpp, slice_view_services.cpp)
+// The colour choice a new fusion layer starts with: setting "fusao/lutPadrao",
+// default "clut:HotMetal".
+QString defaultFusionLutKey();
+void setDefaultFusionLutKey(const QString& key);
+// Index of the "HotMetal" colour table (−1 when there is none).
+int defaultFusionColorTable();
+// The curved reformat of a drawn path as a one-slice volume; slabThickness 0
+// gives the thin surface. A volume without an image when the state has no
+// image, fewer than two points, or the reformat fails.
+qd::dicom::Volume makeCurvedMpr(const CurvedMprState& state, double slabThickness);
+// Cine players that are running (GUI thread): true adds the player once,
+// false removes it; a player that is destroyed drops out by itself.
+void setCinePlaying(QObject* cine, bool playing);
+bool cinePlaying();
 
 class SliceView : public QVTKOpenGLNativeWidget
 {
@@ -683,6 +701,63 @@ public:
     LayerWindow frontLayerWindow() const { return frontWindow_; }
     void setFrontLayerWindow(const LayerWindow& window);
     void applyFrontLayerWindow();
+    // ---- fusion and subtraction layer (slice_view_fusion.cpp)
+    // Lays a second volume over the shown one as the front layer; the view
+    // keeps its own copy of the record. Nothing without a voxel image or
+    // without a shown volume. A name beginning with "Subtração" marks a
+    // subtraction, drawn opaque.
+    void setFusionImage(const qd::dicom::Volume& volume, const QString& name);
+    QString fusionName() const { return fusionName_; }
+    // Registration of the layer onto the shown volume, 4×4 row-major.
+    void setFusionMatrix(const std::array<double, 16>& matrix);
+    const std::array<double, 16>& fusionMatrix() const { return fusionMatrix_; }
+    // Colour mode 0 hot iron, 1 rainbow, 2 grey; clears the table and the inversion.
+    void setFusionLut(int mode);
+    // Colour table 0..27 (any other index: none); a table wins over the mode.
+    void setFusionClut(int index);
+    void setFusionGrayInverted(bool on);
+    // Opacity is kept within 0.05..1; the range's high end at least low + 1e-6.
+    void setFusionOpacity(double opacity);
+    void setFusionRange(double low, double high);
+    int fusionLutMode() const { return fusionMode_; }
+    int fusionColorTable() const { return fusionTable_; }
+    bool fusionGrayInverted() const { return fusionInverted_; }
+    double fusionOpacity() const { return fusionOpacity_; }
+    // The colour choice as a settings text ("clut:<name>", "map:HotIron",
+    // "map:Rainbow", "gray", "gray-inv"); empty for other modes.
+    QString fusionLutKey() const;
+    // Colours back to the saved default choice.
+    void applyDefaultFusionLut();
+    // Rebuilds the layer's 256-entry table from its colours, range and opacity.
+    void applyFusionLut();
+    // Places the layer: reslice plane × registration × layer volume into ours.
+    void placeFusionLayer();
+    // Which layer the window drag changes: 0 the image, 1 the front layer.
+    void setWindowingLayer(int target);
+    int windowingLayer() const { return windowFrontLayer_ ? 1 : 0; }
+    // ---- pane services (slice_view_services.cpp)
+    // Layers and "Fechar imagem" buttons: shown with a volume while on.
+    void setPaneHeaderDetail(bool on);
+    bool paneHeaderDetail() const { return headerDetail_; }
+    // "Série anterior"/"Próxima série" buttons while on; the slice slider
+    // shows whenever the plane has more than one slice.
+    void setSliceSliderMode(bool on);
+    bool sliceSliderMode() const { return sliceSliderMode_; }
+    void updateSliceSlider();
+    // Draws the view and its corner texts again.
+    void refresh();
+    // What the view shows with its measurements (corner texts, lens,
+    // handles and crosshair left out); null when no volume is shown.
+    QImage renderToQImage();
+    // Both views show a volume in the same anatomical plane.
+    bool samePlaneAs(const SliceView* other) const;
+    // Takes the other view's zoom, and its place when both show the same
+    // plane of one patient frame; with force the zoom even across planes.
+    void matchViewTo(const SliceView* other, bool force = false);
+    // Pans in-plane to the point (when given) and sets the zoom (when > 0).
+    void setCameraFocus(const std::optional<Point3>& point, double scale);
+    // 0 sagittal, 1 coronal, 2 axial from the volume's directions; −1 unknown.
+    int anatomicalPlane() const;
     // Calibration note of a measurement (why it is in pixels or estimated).
     QString measurementText(int index) const;
     // Shows the hovered measurement's note as the tooltip when the hover changed.
@@ -1009,6 +1084,18 @@ private:
     bool windowFrontLayer_ = false;
     LayerWindow frontWindow_;
     std::array<int, 2> tooltipTarget_{-1, -1};
+
+    // fusion layer (slice_view_fusion.cpp) and pane services (slice_view_services.cpp)
+    void placePaneControls();
+    QString fusionName_;
+    double fusionOpacity_ = 0.8;
+    int fusionMode_ = 0;
+    int fusionTable_ = defaultFusionColorTable();
+    bool fusionInverted_ = false;
+    std::array<double, 16> fusionMatrix_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    vtkSmartPointer<vtkTransform> fusionPlacement_;
+    bool headerDetail_ = true;
+    bool sliceSliderMode_ = false;
 };
 
 } // namespace qd::view

@@ -224,6 +224,7 @@ void SliceView::leaveEvent(QEvent* event)
 void SliceView::resizeEvent(QResizeEvent* event)
 {
     QVTKOpenGLNativeWidget::resizeEvent(event);
+    placePaneControls(); // pane services: slider and header buttons follow the edges
     if (fit_ && hasVolume())
         QTimer::singleShot(0, this, [this] {
             if (fit_) {

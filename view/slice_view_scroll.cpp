@@ -138,16 +138,9 @@ void SliceView::setFrontLayerWindow(const LayerWindow& window)
 
 void SliceView::applyFrontLayerWindow()
 {
-    if (!hasFrontLayer())
-        return;
-    auto* prop = slices_[1]->GetProperty();
-    const double width = std::max(frontWindow_.high - frontWindow_.low, 1e-6);
-    prop->SetColorWindow(width);
-    prop->SetColorLevel((frontWindow_.low + frontWindow_.high) / 2.0);
-    if (auto* table = prop->GetLookupTable())
-        table->SetRange(frontWindow_.low, frontWindow_.low + width);
-    updateOverlayText();
-    requestRender();
+    // fusion layer: the range is the layer table's, rebuilt with its colours
+    frontWindow_.high = std::max(frontWindow_.high, frontWindow_.low + 1e-6);
+    applyFusionLut();
 }
 
 QString SliceView::measurementText(int index) const

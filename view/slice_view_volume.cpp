@@ -233,6 +233,7 @@ void SliceView::clear()
     resetRegionOverlays();
     volume_ = qd::dicom::Volume{};
     sliced_->Initialize();
+    setPaneHeaderDetail(headerDetail_); // pane services: no header buttons without a volume
     updateOverlayPlaneLayer();
     label_.clear();
     modality_.clear();
@@ -262,6 +263,8 @@ void SliceView::clearFusion()
     setLayerInStack(slices_[1], false);
     fusion_ = qd::dicom::Volume{};
     mappers_[1]->SetInputData(nullptr);
+    fusionName_.clear(); // fusion layer: the drag windows the image again
+    windowFrontLayer_ = false;
     applyLookupTable();
     rebuildMeasurementActors();
     updateOverlayText();

@@ -312,15 +312,14 @@ void ViewerGrid::toggleMaximized(int index)
 
 bool ViewerGrid::putVolumeInPane(const qd::dicom::Volume& volume, const QString& seriesName)
 {
-    volumePaneVolume = volume;
-    volumePaneSeries = seriesName;
-    return volume.image != nullptr && volume.image->GetNumberOfPoints() > 0;
+    // 3D volume view: the pane's view keeps the volume itself.
+    return volumeView->setVolume(volume, seriesName);
 }
 
 void ViewerGrid::emptyVolumePane()
 {
-    volumePaneVolume = {};
-    volumePaneSeries.clear();
+    // 3D volume view: the pane's view drops the volume itself.
+    volumeView->clear();
 }
 
 void ViewerGrid::leaveModes()

@@ -129,10 +129,6 @@ public:
     // (image origin + index × spacing, voxel row 0 the last stored DICOM row);
     // qd::dicom::volumeToPatient gives its patient position.
     std::array<double, 3> mprCrosshair{0, 0, 0};
-    // What the volume pane was given, kept until the volume view takes volumes
-    // of its own.
-    qd::dicom::Volume volumePaneVolume;
-    QString volumePaneSeries;
 
 signals:
     void propagated(std::function<void(qd::view::ViewerGrid*)> applyElsewhere);
