@@ -294,6 +294,16 @@ public:
     StudyCardLabel* studyCard() const { return patientHeader_; }
     int seriesListGeneration() const { return seriesGeneration_; }
     QLabel* layerDropZone() const { return dropZone_; }
+    // series column: exam groups, row clicks, context menu and priors (mainwindow_series.cpp)
+    void regroupSeriesColumn();
+    void onSeriesRowClicked(QListWidgetItem* item);
+    void onSeriesContextMenu(const QPoint& position);
+    int openSeriesInFreePane(int seriesIndex, std::function<void(bool)> done);
+    void compareWithLocalPrior(const std::string& studyUid);
+    void downloadRemotePrior(const QString& studyUid);
+
+    // ---- cinematic 3D scene (mainwindow_cine.cpp)
+    void loadCineScene();
 
     // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
@@ -315,8 +325,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;   // series drag and drop
-    void dragLeaveEvent(QDragLeaveEvent* event) override; // series drag and drop
+    void dragMoveEvent(QDragMoveEvent* event) override;         // series drag and drop
+    void dragLeaveEvent(QDragLeaveEvent* event) override;       // series drag and drop
+    bool eventFilter(QObject* watched, QEvent* event) override; // layer buttons of the panes
 
 private:
     // construction (mainwindow_construct.cpp)
@@ -424,6 +435,11 @@ private:
     int zoneFrameAt(const QPoint& position) const;
     int dropFrameAt(const QPoint& position) const;
     void startDeferredThumbnails();
+    // layer buttons of the panes (mainwindow_dragdrop.cpp)
+    void wireLayerButtons();
+    bool layerButtonDragEvent(QToolButton* button, int pane, QEvent* event);
+    // series column: rows of the patient's other exams (mainwindow_series.cpp)
+    void addLocalPriorRows();
     StatusCard* statusCard_ = nullptr;
     StatusLabel* statusLabel_ = nullptr;
     QProgressBar* statusProgress_ = nullptr;

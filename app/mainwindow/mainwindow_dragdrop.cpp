@@ -1,6 +1,7 @@
 // Series and files dropped on the main window: a series card onto a frame
-// (or onto the fusion/subtraction zone over it), a card from another main
-// window, and files or folders from the desktop.
+// (or onto the fusion/subtraction zone over it) or onto a frame's layer
+// button, a card from another main window, and files or folders from the
+// desktop.
 #include "app/mainwindow/main_window.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
@@ -13,7 +14,9 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 namespace qd::app {
@@ -26,11 +29,14 @@ const QString& seriesMime()
     return type;
 }
 
-// The main window a drag started in, or null for drags from elsewhere.
+// The main window a drag started in, or null for drags from elsewhere. The
+// series column may float in its own dock window: the dock's parent counts.
 MainWindow* sourceWindow(const QObject* source)
 {
-    const auto* widget = qobject_cast<const QWidget*>(source);
-    return widget ? qobject_cast<MainWindow*>(widget->window()) : nullptr;
+    for (auto* widget = qobject_cast<const QWidget*>(source); widget; widget = widget->parentWidget())
+        if (auto* window = qobject_cast<MainWindow*>(const_cast<QWidget*>(widget)))
+            return window;
+    return nullptr;
 }
 
 QStringList localPaths(const QMimeData* data)
@@ -42,7 +48,91 @@ QStringList localPaths(const QMimeData* data)
     return paths;
 }
 
+// Sets the layer button's drop-target look on or off.
+void setDropTarget(QToolButton* button, bool on)
+{
+    button->setProperty("alvo", on);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
+}
+
 } // namespace
+
+void MainWindow::wireLayerButtons()
+{
+    for (int i = 0; i < kPanes; ++i) {
+        qd::view::SliceView* view = viewerGrid_->pane(i);
+        QToolButton* button = view ? view->layersButton() : nullptr;
+        if (!button)
+            continue;
+        button->setProperty("qdViewIndex", i);
+        button->installEventFilter(this);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->property("qdViewIndex").isValid()) {
+        auto* button = qobject_cast<QToolButton*>(watched);
+        const int pane = watched->property("qdViewIndex").toInt();
+        if (button && pane >= 0 && pane < kPanes && viewerGrid_->pane(pane) &&
+            viewerGrid_->pane(pane)->layersButton() == button && layerButtonDragEvent(button, pane, event))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::layerButtonDragEvent(QToolButton* button, int pane, QEvent* event)
+{
+    // The index names a series of the sending window's list: a card of
+    // another main window would name the wrong series here, and a payload
+    // that is not one valid index is refused rather than read as series 0.
+    const auto layerSeries = [this](const QDropEvent* drag) -> std::optional<int> {
+        const MainWindow* source = sourceWindow(drag->source());
+        const std::optional<int> series = parseSeriesPayload(drag->mimeData()->data(seriesMime()));
+        if ((source && source != this) || !series || *series < 0 ||
+            *series >= static_cast<int>(seriesList_.size()))
+            return std::nullopt;
+        return series;
+    };
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!drag->mimeData() || !drag->mimeData()->hasFormat(seriesMime()))
+            return false;
+        const bool wanted = layerSeries(drag).has_value();
+        if (wanted)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        setDropTarget(button, wanted);
+        return true;
+    }
+    case QEvent::DragLeave:
+        setDropTarget(button, false);
+        return false;
+    case QEvent::Drop: {
+        setDropTarget(button, false);
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData() || !drop->mimeData()->hasFormat(seriesMime()))
+            return true;
+        const std::optional<int> series = layerSeries(drop);
+        if (!series) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        const int index = *series;
+        // The chooser is modal: it opens after the drop returned.
+        QTimer::singleShot(0, this, [this, pane, index] { addSeriesAsLayer(pane, index); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 bool MainWindow::reconstructionLayout() const
 {

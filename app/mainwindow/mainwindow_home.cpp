@@ -194,8 +194,10 @@ void MainWindow::buildSeriesColumn()
 
     auto* list = new SeriesThumbList(seriesColumn_);
     seriesThumbs_ = list;
-    connect(seriesThumbs_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { onSeriesItemClicked(item->data(kSeriesRole).toInt()); });
+    // series column: row clicks by kind, the context menu and the panes' layer buttons
+    connect(seriesThumbs_, &QListWidget::itemClicked, this, &MainWindow::onSeriesRowClicked);
+    connect(seriesThumbs_, &QWidget::customContextMenuRequested, this, &MainWindow::onSeriesContextMenu);
+    wireLayerButtons();
     connect(asList, &QToolButton::toggled, this, [list](bool on) {
         list->setListMode(on);
         QSettings().setValue(QStringLiteral("series/lista"), on);

@@ -171,7 +171,8 @@ void MainWindow::finishSubtraction(qd::view::SliceView* view, const qd::dicom::V
     if (layerIsSubtraction || (layerVolume && layerVolume->image)) {
         for (int i = 0; i < kPanes; ++i)
             if (layerPanes[std::size_t(i)])
-                if (qd::view::SliceView* v = grid->pane(i))
+                if (qd::view::SliceView* v = grid->pane(i);
+                    v && v->hasFrontLayer()) // overlay layer on the view
                     v->clearFusion();
         layerPanes.fill(false);
     }
@@ -203,8 +204,8 @@ void MainWindow::finishSubtraction(qd::view::SliceView* view, const qd::dicom::V
 
 void MainWindow::applyOverlayLayer()
 {
-    // The panes that carry the layer; drawing it in the slice view arrives
-    // with the view's layer input.
+    // The panes that carry the layer get its placement, image and name; a
+    // subtraction is drawn in opaque grey over its own range.
     qd::view::ViewerGrid* grid = viewerGrid();
     if (!layerVolume || !layerVolume->image)
         return;
@@ -214,8 +215,18 @@ void MainWindow::applyOverlayLayer()
     else
         targets = {grid->activePane()};
     for (int i : targets)
-        if (i >= 0 && i < kPanes && grid->pane(i) && grid->pane(i)->hasVolume())
+        if (i >= 0 && i < kPanes && grid->pane(i) && grid->pane(i)->hasVolume()) {
+            // overlay layer on the view
+            qd::view::SliceView* view = grid->pane(i);
+            view->setFusionMatrix(layerMatrix);
+            view->setFusionImage(*layerVolume, layerName);
+            if (layerIsSubtraction) {
+                view->setFusionLut(2);
+                view->setFusionOpacity(1.0);
+                view->setFusionRange(layerRange[0], layerRange[1]);
+            }
             layerPanes[std::size_t(i)] = true;
+        }
 }
 
 void MainWindow::startFusion(int series, std::function<void(bool)> done)

@@ -227,6 +227,15 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
                 target->setSlice(coverSlice);
         }
         paneSeries_[pane] = seriesIndex;
+        // lining up with neighbours: the first other pane of the same plane
+        // whose camera the user moved lends its place and zoom
+        for (int i = 0; i < kPanes; ++i) {
+            qd::view::SliceView* other = i == pane ? nullptr : grid->pane(i);
+            if (other && other->hasVolume() && !other->fitFlag() && target->samePlaneAs(other)) {
+                target->matchViewTo(other, false);
+                break;
+            }
+        }
     }
 
     if (volume.modality == "PT" && volume.petSuvFactor > 0.0)

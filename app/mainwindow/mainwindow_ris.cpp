@@ -23,31 +23,11 @@ namespace {
 
 constexpr int kRisPushErrorKind = 12; // "RIS-04"
 
-// The active frame as drawn, top row first.
+// The active frame as drawn with its measurements, top row first.
 QImage captureView(qd::view::SliceView* view)
 {
-    if (!view)
-        return {};
-    vtkSmartPointer<vtkImageData> grabbed = view->grabImage();
-    if (!grabbed)
-        return {};
-    int dims[3] = {0, 0, 0};
-    grabbed->GetDimensions(dims);
-    if (dims[0] <= 0 || dims[1] <= 0 || grabbed->GetNumberOfScalarComponents() < 3)
-        return {};
-    const int comps = grabbed->GetNumberOfScalarComponents();
-    QImage image(dims[0], dims[1], QImage::Format_RGB888);
-    const auto* src = static_cast<const unsigned char*>(grabbed->GetScalarPointer());
-    for (int y = 0; y < dims[1]; ++y) {
-        uchar* line = image.scanLine(dims[1] - 1 - y);
-        const unsigned char* row = src + static_cast<std::size_t>(y) * dims[0] * comps;
-        for (int x = 0; x < dims[0]; ++x) {
-            line[3 * x] = row[comps * x];
-            line[3 * x + 1] = row[comps * x + 1];
-            line[3 * x + 2] = row[comps * x + 2];
-        }
-    }
-    return image;
+    // image push: the view's own capture
+    return view ? view->renderToQImage() : QImage();
 }
 
 QString dayFirst(const std::string& dicomDate)

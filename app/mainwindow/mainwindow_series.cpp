@@ -1,9 +1,11 @@
 // The series column of the main window: the cards of the loaded series and
-// their order, the prior studies appended below them, the thumbnails decoded
-// in the background, the study card with its fold, and the per-pane controls
-// that depend on the series list.
+// their order, the rows of the patient's other exams and the grouping by
+// exam, the prior studies appended below them, the thumbnails decoded in the
+// background, the study card with its fold, row clicks and the context menu,
+// and the per-pane controls that depend on the series list.
 #include "app/jobs/series_jobs.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
@@ -12,6 +14,8 @@
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QFutureWatcher>
 #include <QIcon>
 #include <QListWidget>
@@ -38,6 +42,28 @@ QIcon placeholderIcon()
         return QIcon(black);
     }();
     return icon;
+}
+
+const char* const kOpenExamHint =
+    QT_TRANSLATE_NOOP("qd::app::MainWindow", "Exame aberto: clique para recolher ou mostrar as séries");
+const char* const kLocalPriorHint = QT_TRANSLATE_NOOP(
+    "qd::app::MainWindow",
+    "Clique para comparar lado a lado com o exame atual (Ctrl+Shift+C compara com o mais recente)");
+
+// A tooltip built from DICOM text, always shown as escaped rich text so that
+// a description holding "<" or "&" can neither vanish nor add markup.
+QString dataTooltip(const QString& plain)
+{
+    return QStringLiteral("<qt>%1</qt>")
+        .arg(plain.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+}
+
+bool hasOpenExamRow(const QListWidget* list)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->data(kIndex).toInt() == kOpenExamRow)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -234,6 +260,8 @@ void MainWindow::updatePriorsBar()
     }
     if (!seriesSortAscending_)
         sortSeriesCards(false);
+    addLocalPriorRows();
+    regroupSeriesColumn();
     ++seriesGeneration_;
     thumbnailRequest_.next();
     loadThumbnails(0);
@@ -252,7 +280,9 @@ void MainWindow::refreshStudyCard()
     patientHeader_->setTexts(card.modalities, card.imageCount, card.date, card.title);
     patientHeader_->setMinimumHeight(62);
     patientHeader_->setToolTip(card.tooltip);
-    patientHeader_->show();
+    // While a newer prior is listed, the open exam's header row in the column
+    // stands for the card.
+    patientHeader_->setVisible(!hasOpenExamRow(seriesThumbs_));
     const QString uid = QString::fromStdString(seriesList_.front().studyUid);
     if (uid != cardStudyUid_) {
         cardStudyUid_ = uid;
@@ -286,17 +316,304 @@ void MainWindow::refreshPaneModeControls()
         qd::view::SliceView* view = viewerGrid_->pane(i);
         if (!view)
             continue;
-        view->setProperty("qdPassoSerie", stepping);
-        view->setProperty("qdDetalheCabecalho", !reconstruction);
-        const bool showStep = stepping && view->hasVolume();
-        for (QToolButton* b : {view->previousSeriesButton(), view->nextSeriesButton()})
-            if (b)
-                b->setVisible(showStep);
-        if (reconstruction)
-            for (QToolButton* b : {view->layersButton(), view->closeButton()})
-                if (b)
-                    b->hide();
+        // pane services of the view: series buttons, slider and header buttons
+        view->setSliceSliderMode(stepping);
+        view->setPaneHeaderDetail(!reconstruction);
     }
+}
+
+void MainWindow::addLocalPriorRows()
+{
+    if (seriesList_.empty() || !seriesThumbs_ || !studyDatabase_)
+        return;
+    const qd::dicom::SeriesInfo& first = seriesList_.front();
+    const std::string patientId = fromDicomText(first.patientId).trimmed().toStdString();
+    if (patientId.empty())
+        return;
+    if (!studyDatabase_->isOpen() && !studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
+        return;
+    const QSignalBlocker block(seriesThumbs_);
+    // The search matches parts of IDs too: only the same ID, byte for byte, is
+    // this patient.
+    for (const qd::db::StudyRow& row : studyDatabase_->listStudies(patientId)) {
+        if (row.patientId != first.patientId && row.patientId != patientId)
+            continue;
+        if (row.studyUid == first.studyUid)
+            continue;
+        const QString date = formatDicomDate(QString::fromStdString(row.studyDate));
+        const QString description = fromDicomText(row.description);
+        const QString modalities =
+            QString::fromStdString(row.modalities).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QStringList second;
+        if (!description.isEmpty())
+            second.append(description);
+        if (!modalities.isEmpty())
+            second.append(modalities);
+        auto* item = new QListWidgetItem(tr("Exame anterior · %1").arg(date) + QLatin1Char('\n') +
+                                         second.join(QStringLiteral(" · ")));
+        item->setData(kIndex, kLocalPriorRow);
+        item->setData(kStudyUid, QString::fromStdString(row.studyUid));
+        item->setData(kTitle, normalizeExamDescription(description, modalities));
+        item->setData(kModality, modalities);
+        item->setData(kImageCount, QString::number(row.imageCount));
+        item->setData(kDate, date);
+        item->setData(kSortKey, QString::fromStdString(row.studyDate + row.studyTime));
+        item->setToolTip(dataTooltip(examTooltip(description, tr(kLocalPriorHint))));
+        seriesThumbs_->addItem(item);
+    }
+}
+
+void MainWindow::regroupSeriesColumn()
+{
+    if (seriesList_.empty() || !seriesThumbs_ || seriesThumbs_->count() == 0)
+        return;
+    const qd::dicom::SeriesInfo& first = seriesList_.front();
+    const QString openKey = QString::fromStdString(first.studyDate + first.studyTime);
+    const auto seriesOfRow = [this](const QListWidgetItem* item) -> const qd::dicom::SeriesInfo* {
+        const int index = item->data(kIndex).toInt();
+        return index >= 0 && index < static_cast<int>(seriesList_.size())
+                   ? &seriesList_[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+
+    struct Group
+    {
+        QListWidgetItem* header;
+        std::vector<QListWidgetItem*> members;
+    };
+    QListWidgetItem* openHeader = nullptr;
+    std::vector<Group> groups;
+    std::vector<QListWidgetItem*> openRows;
+    std::vector<QListWidgetItem*> rest;
+    const QSignalBlocker block(seriesThumbs_);
+    while (seriesThumbs_->count() > 0) {
+        QListWidgetItem* item = seriesThumbs_->takeItem(0);
+        const int kind = item->data(kIndex).toInt();
+        if (kind == kOpenExamRow) {
+            if (openHeader)
+                delete item; // one header is enough
+            else
+                openHeader = item;
+            continue;
+        }
+        if (kind < 0) {
+            groups.push_back({item, {}});
+            continue;
+        }
+        const qd::dicom::SeriesInfo* series = seriesOfRow(item);
+        if (series && series->studyUid == first.studyUid) {
+            openRows.push_back(item);
+            continue;
+        }
+        // A series of another exam joins that exam when its header came first.
+        Group* owner = nullptr;
+        if (series)
+            for (Group& g : groups)
+                if (g.header->data(kStudyUid).toString().toStdString() == series->studyUid)
+                    owner = &g;
+        if (owner)
+            owner->members.push_back(item);
+        else
+            rest.push_back(item);
+    }
+
+    QStringList keys;
+    for (const Group& g : groups)
+        keys.append(g.header->data(kSortKey).toString());
+    const std::vector<int> order = examGroupOrder(keys);
+    const QString openDay = openKey.left(8);
+    bool newerPrior = false;
+    for (const QString& key : keys)
+        if (QString::compare(key.left(8), openDay, Qt::CaseSensitive) > 0)
+            newerPrior = true;
+
+    if (!newerPrior) {
+        delete openHeader;
+        openHeader = nullptr;
+        if (patientHeader_)
+            patientHeader_->show();
+    } else {
+        if (patientHeader_)
+            patientHeader_->hide();
+        if (!openHeader) {
+            openHeader = new QListWidgetItem;
+            openHeader->setData(kIndex, kOpenExamRow);
+        }
+        QStringList modalities;
+        long long images = 0;
+        for (const auto& s : seriesList_) {
+            if (s.studyUid != first.studyUid)
+                continue;
+            images += qd::dicom::imageCount(s);
+            const QString modality = QString::fromStdString(s.modality);
+            if (!modality.isEmpty() && !modalities.contains(modality))
+                modalities.append(modality);
+        }
+        const QString modalityText = modalities.join(QLatin1Char('/'));
+        const QString description = fromDicomText(first.studyDescription);
+        openHeader->setData(kStudyUid, QString::fromStdString(first.studyUid));
+        openHeader->setData(kModality, modalityText);
+        openHeader->setData(kImageCount, QString::number(images));
+        openHeader->setData(kDate, formatDicomDate(QString::fromStdString(first.studyDate)));
+        openHeader->setData(kTitle, normalizeExamDescription(description, modalityText));
+        openHeader->setData(kSortKey, openKey);
+        openHeader->setToolTip(dataTooltip(examTooltip(description, tr(kOpenExamHint))));
+    }
+
+    const auto placeOpenBlock = [this, &openHeader, &openRows] {
+        if (openHeader)
+            seriesThumbs_->addItem(openHeader);
+        for (QListWidgetItem* item : openRows)
+            seriesThumbs_->addItem(item);
+    };
+    bool openPlaced = false;
+    if (!newerPrior) {
+        placeOpenBlock();
+        openPlaced = true;
+    }
+    for (int g : order) {
+        Group& group = groups[static_cast<std::size_t>(g)];
+        if (!openPlaced && QString::compare(keys.at(g).left(8), openDay, Qt::CaseSensitive) < 0) {
+            placeOpenBlock();
+            openPlaced = true;
+        }
+        seriesThumbs_->addItem(group.header);
+        for (QListWidgetItem* item : group.members)
+            seriesThumbs_->addItem(item);
+    }
+    if (!openPlaced)
+        placeOpenBlock();
+    for (QListWidgetItem* item : rest)
+        seriesThumbs_->addItem(item);
+
+    applySeriesCollapse();
+    const int active = viewerGrid_ ? viewerGrid_->activePane() : -1;
+    selectSeriesInList(active >= 0 && active < kPanes ? paneSeries_[static_cast<std::size_t>(active)] : -1);
+}
+
+void MainWindow::onSeriesRowClicked(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int kind = item->data(kIndex).toInt();
+    if (kind == kRemotePriorRow) {
+        downloadRemotePrior(item->data(kStudyUid).toString());
+    } else if (kind == kOpenExamRow) {
+        if (!patientHeader_)
+            return;
+        patientHeader_->setExpanded(!patientHeader_->expanded());
+        applySeriesCollapse();
+    } else if (kind >= 0) {
+        const int active = viewerGrid_->activePane();
+        // The series already in the active frame is not loaded again.
+        if (active >= 0 && active < kPanes && paneSeries_[static_cast<std::size_t>(active)] == kind)
+            return;
+        onSeriesItemClicked(kind);
+    } else {
+        compareWithLocalPrior(item->data(kStudyUid).toString().toStdString());
+    }
+}
+
+void MainWindow::onSeriesContextMenu(const QPoint& position)
+{
+    QListWidgetItem* item = seriesThumbs_ ? seriesThumbs_->itemAt(position) : nullptr;
+    if (!item)
+        return;
+    const int index = item->data(kIndex).toInt();
+    if (index < 0)
+        return;
+    runWithBusyFlag([this, index] { openSeriesInFreePane(index, {}); });
+}
+
+int MainWindow::openSeriesInFreePane(int seriesIndex, std::function<void(bool)> done)
+{
+    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
+        return -1;
+    if (reconstructionLayout() || modeOn()) {
+        showStatusText(tr("Saia do MPR/3D (Alt+1) para abrir séries em outros quadros."));
+        return -1;
+    }
+    const auto firstFree = [this] {
+        const int panes = std::min(viewerGrid_->rows() * viewerGrid_->columns(), static_cast<int>(kPanes));
+        for (int i = 0; i < panes; ++i) {
+            const qd::view::SliceView* view = viewerGrid_->pane(i);
+            if (paneSeries_[static_cast<std::size_t>(i)] < 0 && view && !view->hasVolume())
+                return i;
+        }
+        return -1;
+    };
+    int pane = firstFree();
+    if (pane < 0) {
+        const QSize grown = grownGrid(viewerGrid_->rows() * viewerGrid_->columns());
+        if (grown.isValid())
+            applyGridLayout(grown.height(), grown.width());
+        pane = grown.isValid() ? firstFree() : -1;
+        if (pane < 0) {
+            showStatusText(tr("Não há quadro livre: o layout já está no máximo (3×4)."));
+            return -1;
+        }
+    }
+    viewerGrid_->setActivePane(pane);
+    loadSeries(seriesIndex, std::move(done), pane);
+    return pane;
+}
+
+void MainWindow::compareWithLocalPrior(const std::string& studyUid)
+{
+    const int active = viewerGrid_->activePane();
+    const int reference = active >= 0 && active < kPanes ? paneSeries_[static_cast<std::size_t>(active)] : -1;
+    if (reference < 0 || reference >= static_cast<int>(seriesList_.size())) {
+        showStatusText(tr("Abra primeiro uma série do exame atual."));
+        return;
+    }
+    appendStudySeries(QString::fromStdString(studyUid));
+    const qd::dicom::SeriesInfo referenceSeries = seriesList_[static_cast<std::size_t>(reference)];
+    int winner = -1;
+    double best = -1.0;
+    for (int i = 0; i < static_cast<int>(seriesList_.size()); ++i) {
+        const qd::dicom::SeriesInfo& candidate = seriesList_[static_cast<std::size_t>(i)];
+        if (candidate.studyUid != studyUid)
+            continue;
+        const double score = priorSeriesScore(candidate, referenceSeries);
+        if (score > best) {
+            best = score;
+            winner = i;
+        }
+    }
+    if (winner < 0) {
+        showStatusText(tr("O exame anterior não tem séries no banco."));
+        return;
+    }
+    if (active != 0)
+        loadSeries(reference, {}, 0);
+    // Pane 1 is spoken for before the layout changes, so that filling the
+    // new layout's empty panes leaves it to the prior.
+    paneSeries_[1] = winner;
+    if (layoutGroup_)
+        for (QAction* a : layoutGroup_->actions())
+            if (a->data().isValid() && a->data().toPoint() == QPoint(2, 1)) {
+                a->setChecked(true);
+                a->trigger();
+                break;
+            }
+    loadSeries(winner, {}, 1);
+    viewerGrid_->setActivePane(0);
+    QString date;
+    for (int row = 0; row < seriesThumbs_->count(); ++row) {
+        const QListWidgetItem* item = seriesThumbs_->item(row);
+        if (item->data(kIndex).toInt() == kLocalPriorRow &&
+            item->data(kStudyUid).toString().toStdString() == studyUid)
+            date = item->data(kDate).toString();
+    }
+    showStatusPlain(tr("Comparando com o exame de %1: a rolagem de um lado move o outro.").arg(date));
+}
+
+void MainWindow::downloadRemotePrior(const QString& studyUid)
+{
+    // Remote priors are listed by the search on the PACS nodes, which this
+    // window does not run yet: with no entry for the study there is nothing
+    // to download.
+    Q_UNUSED(studyUid);
 }
 
 } // namespace qd::app

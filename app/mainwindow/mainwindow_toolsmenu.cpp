@@ -2,6 +2,7 @@
 // switch, the mouse bindings, and the menus of later subsystems.
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/series/spine_options_dialog.h" // spine labelling options
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -196,6 +197,13 @@ void MainWindow::buildToolsMenu()
         QMenu* sub = m->addMenu(tr(group));
         sub->setProperty("qdGrupoFerramentas", true);
         addPendingEntry(sub, tr("Estações desta área"), QString());
+        // spine labelling options: the "Coluna" submenu of the bone and joint group
+        if (QLatin1String(group) == QLatin1String("Osteoarticular")) {
+            QAction* spine = sub->addMenu(tr("Coluna"))->addAction(tr("Opções da rotulagem da coluna..."));
+            spine->setObjectName(QStringLiteral("opcoesRotulagemColuna"));
+            spine->setMenuRole(QAction::NoRole);
+            connect(spine, &QAction::triggered, this, [this] { showSpineLabelingOptions(this); });
+        }
     }
     addPendingEntry(m, tr("Referências pediátricas de órgãos..."), QStringLiteral("referenciasPediatricas"));
     QAction* palette = addPendingEntry(m, tr("Buscar qualquer função..."), QStringLiteral("buscaFuncoes"));

@@ -256,7 +256,8 @@ void MainWindow::buildViewMenu()
     connect(anonymous, &QAction::toggled, this, [this](bool on) {
         qd::view::setPresentationMode(on);
         QSettings().setValue(QStringLiteral("apresentacao/ativo"), on);
-        fillSeriesColumn();
+        // presentation mode: only the study card shows patient data; the column keeps its rows
+        refreshStudyCard();
         if (databasePanel_)
             databasePanel_->refresh(QString());
         if (on)

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <numeric>
 
 namespace qd::app {
@@ -127,6 +129,53 @@ std::vector<int> examGroupOrder(const QStringList& keys)
         return QString::compare(ka, kb, Qt::CaseSensitive) > 0;
     });
     return order;
+}
+
+QString examTooltip(const QString& description, const QString& hint)
+{
+    const QString simplified = description.simplified();
+    return simplified.isEmpty() ? hint : simplified + QLatin1Char('\n') + hint;
+}
+
+double priorSeriesScore(const qd::dicom::SeriesInfo& candidate, const qd::dicom::SeriesInfo& reference)
+{
+    const auto normalOf = [](const qd::dicom::SeriesInfo& s) {
+        return s.images.empty() ? qd::dicom::sliceNormal(qd::dicom::ImageEntry{})
+                                : qd::dicom::sliceNormal(s.images.front());
+    };
+    const auto name = [](const qd::dicom::SeriesInfo& s) {
+        return fromDicomText(s.description).simplified().toUpper();
+    };
+    const std::array<double, 3> a = normalOf(candidate);
+    const std::array<double, 3> b = normalOf(reference);
+    double score = std::min(qd::dicom::imageCount(candidate) / 1000.0, 1.0);
+    if (std::abs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) > 0.9)
+        score += 2;
+    if (candidate.modality == reference.modality)
+        score += 4;
+    if (name(candidate) == name(reference))
+        score += 3;
+    return score;
+}
+
+QSize grownGrid(int panes)
+{
+    // Rows × columns as a size: width = columns, height = rows.
+    if (panes <= 0)
+        return {1, 1};
+    if (panes == 1)
+        return {2, 1};
+    if (panes == 2)
+        return {3, 1};
+    if (panes == 3)
+        return {2, 2};
+    if (panes <= 5)
+        return {3, 2};
+    if (panes <= 7)
+        return {4, 2};
+    if (panes <= 11)
+        return {4, 3};
+    return {};
 }
 
 QRect layerDropZoneRect(const QRect& frame)

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,19 @@ StudyCardContent studyCardContent(const std::vector<qd::dicom::SeriesInfo>& seri
 // Indices of exam groups in column order: greatest key first (text order,
 // year-first date and time), empty keys last, equal keys kept in order.
 std::vector<int> examGroupOrder(const QStringList& keys);
+
+// Tooltip of an exam row: the description with its blanks simplified, a line
+// break and the hint; the hint alone without a description.
+QString examTooltip(const QString& description, const QString& hint);
+
+// Score of a prior exam's series as the partner of the reference series in a
+// side-by-side comparison: its size, its plane, its modality and its name.
+double priorSeriesScore(const qd::dicom::SeriesInfo& candidate, const qd::dicom::SeriesInfo& reference);
+
+// The grid (width = columns, height = rows) that gives room for one more
+// series when all n panes are in use; an invalid size when the grid is
+// already at its largest.
+QSize grownGrid(int panes);
 
 // The fusion/subtraction drop zone over a frame (main-window coordinates).
 QRect layerDropZoneRect(const QRect& frame);

@@ -20,6 +20,7 @@ constexpr int kImageCount = 261;  // decimal text
 constexpr int kFrames = 262;      // "1,3": frames that show the series
 constexpr int kActiveFrame = 263; // shown in the active frame
 constexpr int kDate = 264;        // study rows
+constexpr int kSortKey = 265;     // study rows: date and time, year first
 constexpr int kExpanded = 266;    // the open exam's row
 // Row kinds carried in kIndex.
 constexpr int kOpenExamRow = -3;

@@ -193,6 +193,17 @@ TEST_F(Loaded, SubtractionLayerFromTwoGeneratedSeries)
     EXPECT_EQ(window.layerName, QStringLiteral("Subtração: ARTERIAL − SEM CONTRASTE"));
     EXPECT_TRUE(window.layerPanes[0]);
     EXPECT_LT(window.layerRange[0], window.layerRange[1]);
+    {
+        // overlay layer on the view: opaque grey over the layer's range
+        const qd::view::SliceView* view = window.viewerGrid()->pane(0);
+        ASSERT_TRUE(view->hasFrontLayer());
+        EXPECT_EQ(view->frontLayerImage(), window.layerVolume->image.Get());
+        EXPECT_EQ(view->fusionName(), window.layerName);
+        EXPECT_EQ(view->fusionLutKey(), QStringLiteral("gray"));
+        EXPECT_DOUBLE_EQ(view->fusionOpacity(), 1.0);
+        EXPECT_DOUBLE_EQ(view->frontLayerWindow().low, window.layerRange[0]);
+        EXPECT_DOUBLE_EQ(view->frontLayerWindow().high, window.layerRange[1]);
+    }
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral(
         "Subtração pronta, em camada sobre a série original: Subtração: ARTERIAL − SEM CONTRASTE.")));
 
@@ -255,6 +266,8 @@ TEST_F(Loaded, SubtractionFailuresKeepThePreviousLayer)
     ASSERT_TRUE(waitFor([&] { return calls == 1; }, 30000));
     ASSERT_TRUE(answer.isEmpty()) << answer.toStdString();
     const auto layer = window.layerVolume;
+    const qd::view::SliceView* pane = window.viewerGrid()->pane(0); // overlay layer on the view
+    ASSERT_EQ(pane->frontLayerImage(), layer->image.Get());
 
     const QString noOverlap = QStringLiteral(
         "As duas séries não se sobrepõem no paciente: escolha a série pré do mesmo exame e da mesma região.");
@@ -269,6 +282,7 @@ TEST_F(Loaded, SubtractionFailuresKeepThePreviousLayer)
     EXPECT_FALSE(answer.isEmpty());
     EXPECT_NE(answer, noOverlap);
     EXPECT_EQ(window.layerVolume, layer);
+    EXPECT_EQ(pane->frontLayerImage(), layer->image.Get()); // overlay layer on the view
     waitFor([&] { return !window.currentTask; }, 5000);
     EXPECT_FALSE(window.currentTask);
 }
