@@ -128,7 +128,7 @@ TEST(CurvedReformat, CurvedPathFollowsTheArc)
     EXPECT_GT(pixel(out, brightestColumn(out, 6), 6), 500);
 }
 
-TEST(CurvedReformat, WidthAveragesAcrossTheSurfaceAndRotationTurnsTheSweep)
+TEST(CurvedReformat, WidthTakesTheBrightestAcrossTheSurfaceAndRotationTurnsTheSweep)
 {
     const double spacing[3] = {1, 1, 1};
     const double origin[3] = {0, 0, 0};
@@ -144,7 +144,7 @@ TEST(CurvedReformat, WidthAveragesAcrossTheSurfaceAndRotationTurnsTheSweep)
     auto thick = reformatAlongPath(image, path, up, -10, 9, 1.0, 0.0, 3.0);
     ASSERT_TRUE(thin && thick);
     EXPECT_EQ(pixel(thin, 15, 7), 0.0);
-    EXPECT_NEAR(pixel(thick, 15, 7), 300.0, 1e-3); // mean of y = 9, 10, 11
+    EXPECT_NEAR(pixel(thick, 15, 7), 900.0, 1e-3); // brightest of y = 9, 10, 11
 
     // Turned by 90°, the sweep runs along path × normal = -y.
     auto turned = reformatAlongPath(image, path, up, -10, 9, 1.0, 90.0, 0.0);

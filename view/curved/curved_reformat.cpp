@@ -285,17 +285,19 @@ vtkSmartPointer<vtkImageData> reformatAlongPath(vtkImageData* volume, const std:
         side = sideLen > 1e-12 ? scale(side, 1.0 / sideLen) : V3{0, 0, 0};
         for (int j = 0; j < rows; ++j) {
             const V3 onSurface = add(centre, scale(sweep, extentBelow + j * s));
-            double sum = 0.0;
+            // A slab shows its brightest sample (vessels and calcium stay
+            // visible across the thickness), as a thick straight slab does.
+            double brightest = 0.0;
             int count = 0;
             for (int m = 0; m < across; ++m) {
                 const double u = across == 1 ? 0.0 : -0.5 * width + (m + 0.5) * width / across;
                 double value = 0.0;
                 if (sampler.sample(add(onSurface, scale(side, u)), value)) {
-                    sum += value;
+                    brightest = count == 0 ? value : std::max(brightest, value);
                     ++count;
                 }
             }
-            store(static_cast<std::int64_t>(j) * columns + i, count > 0 ? sum / count : background);
+            store(static_cast<std::int64_t>(j) * columns + i, count > 0 ? brightest : background);
         }
     }
     return out;

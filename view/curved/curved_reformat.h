@@ -30,8 +30,8 @@ double curvedPlaneRotation(vtkImageData* volume, bool automatic, double rotation
 //   direction, which is `normal` turned by `rotation` degrees about the local
 //   path direction (extentBelow <= 0 <= extentAbove in the usual case: the
 //   room between the path and the volume's bounds);
-// - with width > 0 each pixel is the mean of samples spread over `width` mm
-//   across the surface; samples outside the volume take its lowest value.
+// - with width > 0 each pixel is the maximum of samples spread over `width`
+//   mm across the surface; samples outside the volume take its lowest value.
 // Spacing (s, s, 1), origin (0, extentBelow, 0); short and unsigned short
 // volumes keep their type, others become float. Null for unusable input (no
 // or multi-component image, fewer than two distinct points, a zero normal,
