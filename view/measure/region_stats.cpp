@@ -239,15 +239,16 @@ RegionStats regionStatistics(vtkImageData* image, const qd::measure::Measurement
 namespace qd::measure {
 namespace {
 
-// An image's grid and a typed reader of its component 0, made once per call.
+// An image's grid and a typed reader of its component 0, made once per call
+// (statistics finish inside the call, on the thread that owns the image).
 struct Grid
 {
     int dims[3]{0, 0, 0};
     double spacing[3]{1, 1, 1};
     double origin[3]{0, 0, 0};
-    VoxelReader read;
+    VoxelSpan read;
 
-    explicit Grid(vtkImageData* image) : read(voxelReader(image))
+    explicit Grid(vtkImageData* image) : read(voxelSpan(image))
     {
         image->GetDimensions(dims);
         image->GetSpacing(spacing);
@@ -256,8 +257,8 @@ struct Grid
 
     bool usable() const
     {
-        return read && dims[0] > 0 && dims[1] > 0 && dims[2] > 0 && spacing[0] != 0.0 && spacing[1] != 0.0 &&
-               spacing[2] != 0.0;
+        return static_cast<bool>(read) && dims[0] > 0 && dims[1] > 0 && dims[2] > 0 && spacing[0] != 0.0 &&
+               spacing[1] != 0.0 && spacing[2] != 0.0;
     }
 
     std::int64_t index(std::int64_t x, std::int64_t y, std::int64_t z) const

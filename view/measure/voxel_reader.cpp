@@ -70,7 +70,7 @@ struct Reader
 
 } // namespace
 
-VoxelReader voxelReader(vtkImageData* image)
+VoxelSpan voxelSpan(vtkImageData* image)
 {
     if (!image)
         return {};
@@ -83,12 +83,24 @@ VoxelReader voxelReader(vtkImageData* image)
     const void* buffer = image->GetScalarPointer();
     if (!buffer)
         return {};
-    const std::int64_t components = std::max(1, image->GetNumberOfScalarComponents());
+    VoxelSpan span;
+    span.element = read;
+    span.buffer = buffer;
+    span.components = std::max(1, image->GetNumberOfScalarComponents());
     // Voxel count from the array itself: an image whose extent promises more
     // voxels than its array holds is read only as far as the array goes.
-    const std::int64_t voxels = std::min<std::int64_t>(array->GetNumberOfTuples(),
-                                                       static_cast<std::int64_t>(image->GetNumberOfPoints()));
-    return Reader{read, buffer, components, voxels, image, array};
+    span.voxels = std::min<std::int64_t>(array->GetNumberOfTuples(),
+                                         static_cast<std::int64_t>(image->GetNumberOfPoints()));
+    return span;
+}
+
+VoxelReader voxelReader(vtkImageData* image)
+{
+    const VoxelSpan span = voxelSpan(image);
+    if (!span)
+        return {};
+    return Reader{span.element, span.buffer, span.components,
+                  span.voxels,  image,       image->GetPointData()->GetScalars()};
 }
 
 } // namespace qd::measure
