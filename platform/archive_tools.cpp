@@ -39,7 +39,9 @@ struct ToolRow
 const ToolRow kRows[] = {
     {{QStringLiteral("bsdtar")}, ToolKind::Bsdtar},
     {{QStringLiteral("unar")}, ToolKind::Unar},
-    {{QStringLiteral("7z"), QStringLiteral("7za"), QStringLiteral("7zz")}, ToolKind::SevenZip},
+    // 7-Zip's own 7zz first: it refuses link entries that would lead writes
+    // out of the folder, which the older p7zip 7z/7za do not.
+    {{QStringLiteral("7zz"), QStringLiteral("7z"), QStringLiteral("7za")}, ToolKind::SevenZip},
 };
 
 // bsdtar asks for a passphrase on the terminal when it meets an encrypted

@@ -1,4 +1,4 @@
-// One long piece of work of a main window run in the background (stations,
+// One long task of a main window run in the background (stations,
 // analyses, exports): its record and the job that runs it on a pool thread.
 #pragma once
 

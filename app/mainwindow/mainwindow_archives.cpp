@@ -24,7 +24,9 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
     // Only a private folder of our own may be unpacked into, or trusted when
     // its marker says it already holds the exam.
     QString target = targetFolder;
-    if (target.isEmpty())
+    // A fresh folder is this opening's alone: it goes when nothing opens from it.
+    const bool fresh = target.isEmpty();
+    if (fresh)
         target = newArchiveWorkFolder();
     else if (!prepareArchiveWorkFolder(target))
         target.clear();
@@ -47,28 +49,35 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
     showBusyBar(0, 0);
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
     auto* watcher = new QFutureWatcher<ArchiveResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done, ticket, target, marker] {
-        const ArchiveResult result = watcher->result();
-        watcher->deleteLater();
-        // A newer opening replaced this one: nothing is shown.
-        if (!pathOpenRequest_.isCurrent(ticket)) {
-            if (done)
-                done(false);
-            return;
-        }
-        hideBusyBar();
-        if (!result.ok) {
-            showStatusPlain(tr("Não foi possível abrir o arquivo compactado: %1.").arg(result.error));
-            logLine(QStringLiteral("Arquivo compactado não aberto: %1").arg(result.error));
-            if (done)
-                done(false);
-            return;
-        }
-        QFile mark(marker);
-        if (mark.open(QIODevice::WriteOnly))
-            mark.close();
-        openFolder(target, done);
-    });
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, done, ticket, target, marker, fresh] {
+                const ArchiveResult result = watcher->result();
+                watcher->deleteLater();
+                const auto dropFresh = [&target, fresh] {
+                    if (fresh)
+                        QDir(target).removeRecursively();
+                };
+                // A newer opening replaced this one: nothing is shown.
+                if (!pathOpenRequest_.isCurrent(ticket)) {
+                    dropFresh();
+                    if (done)
+                        done(false);
+                    return;
+                }
+                hideBusyBar();
+                if (!result.ok) {
+                    dropFresh();
+                    showStatusPlain(tr("Não foi possível abrir o arquivo compactado: %1.").arg(result.error));
+                    logLine(QStringLiteral("Arquivo compactado não aberto: %1").arg(result.error));
+                    if (done)
+                        done(false);
+                    return;
+                }
+                QFile mark(marker);
+                if (mark.open(QIODevice::WriteOnly))
+                    mark.close();
+                openFolder(target, done);
+            });
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
                                          [archive, target] { return extractArchive(archive, target); }));
 }

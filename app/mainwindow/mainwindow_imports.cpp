@@ -101,7 +101,9 @@ void MainWindow::importCompleted(const QString& message)
 
     finishArrivedPriors();
 
-    for (const QString& uid : openWhenRetrieved) {
+    // A copy: the list is cleared below while the study is still needed.
+    const QStringList waiting = openWhenRetrieved;
+    for (const QString& uid : waiting) {
         if (studySeriesFromDatabase(uid).empty())
             continue;
         openWhenRetrieved.clear();

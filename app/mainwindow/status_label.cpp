@@ -32,9 +32,11 @@ QList<StatusCard*>& allCards()
     return cards;
 }
 
+// The line is always rich text: an escaped plain text ("a &amp; b") holds no
+// tag, yet its entities still have to be read back.
 QString plainTextOf(const QString& text)
 {
-    if (!Qt::mightBeRichText(text))
+    if (!Qt::mightBeRichText(text) && !text.contains(QLatin1Char('&')))
         return text;
     QTextDocument doc;
     doc.setHtml(text);
@@ -574,7 +576,11 @@ void StatusCard::hideEvent(QHideEvent* e)
 
 void StatusCard::recordTitle(const QString& text)
 {
-    if (!history_.record(text))
+    // The history page escapes texts that do not look like markup: an escaped
+    // plain text goes in as what the line showed rather than as its entities,
+    // unless the read-back text would pass for markup (then it stays escaped).
+    const QString shown = Qt::mightBeRichText(text) ? text : plainTextOf(text);
+    if (!history_.record(Qt::mightBeRichText(shown) ? text : shown))
         return;
     if (messagesDialog_ && messagesDialog_->isVisible())
         renderMessages();

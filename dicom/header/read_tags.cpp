@@ -37,8 +37,15 @@ std::map<std::string, std::string> readTags(const std::string& path, const std::
                 // A key request: group 0002 only from the meta header, nested items searched too.
                 DcmItem* source = key.getGroup() == 0x0002 ? static_cast<DcmItem*>(meta) : dataset;
                 DcmElement* element = nullptr;
-                if (source != nullptr && source->findAndGetElement(key, element, OFTrue, OFFalse).good() &&
-                    element != nullptr) {
+                // The top level first: a depth-first search alone would take
+                // a nested reference (another series' UID in an earlier
+                // sequence) for the file's own value.
+                if (source != nullptr && source->findAndGetElement(key, element, OFFalse, OFFalse).bad())
+                    element = nullptr;
+                if (source != nullptr && element == nullptr &&
+                    source->findAndGetElement(key, element, OFTrue, OFFalse).bad())
+                    element = nullptr;
+                if (element != nullptr) {
                     const std::string text = elementValueText(*element);
                     set(request, text.data(), text.size());
                 }
@@ -49,7 +56,8 @@ std::map<std::string, std::string> readTags(const std::string& path, const std::
                 continue;
             const DcmTag tag(found);
             OFString value;
-            if (dataset->findAndGetOFStringArray(tag, value, OFTrue).good() && !value.empty()) {
+            if ((dataset->findAndGetOFStringArray(tag, value, OFFalse).good() && !value.empty()) ||
+                (dataset->findAndGetOFStringArray(tag, value, OFTrue).good() && !value.empty())) {
                 set(request, value.c_str(), value.length());
                 continue;
             }

@@ -1,4 +1,4 @@
-// The opening's decision pieces: request tickets, the stagger, the progress
+// The opening's decisions: request tickets, the stagger, the progress
 // session and footer texts, the cover's slice search and wheel arithmetic,
 // path classification, the cache budget and the timing line.
 #include "app/opening/latest_request.h"

@@ -202,6 +202,12 @@ TEST_F(PathsOpening, HostileOrMissingArchivesOpenNothingAndSaySo)
     QStringList folders;
     QObject::connect(window.databasePanel(), &qd::app::DatabasePanel::importRequested,
                      [&](const QString& f) { folders << f; });
+    // The fresh work folders of refused archives do not pile up in the cache.
+    const QString root = QFileInfo(qd::app::zipWorkPath(QStringLiteral("x"))).absolutePath();
+    const auto workFolders = [&root] {
+        return QDir(root).entryList({QStringLiteral("zip-*")}, QDir::Dirs | QDir::Hidden);
+    };
+    const QStringList before = workFolders();
     struct Case
     {
         QString archive;
@@ -226,6 +232,7 @@ TEST_F(PathsOpening, HostileOrMissingArchivesOpenNothingAndSaySo)
             << window.statusLabel()->text().toStdString();
     }
     EXPECT_TRUE(folders.isEmpty());
+    EXPECT_EQ(workFolders(), before);
     EXPECT_TRUE(window.seriesList().empty());
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("fora.dcm"))));
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("alheia"))));

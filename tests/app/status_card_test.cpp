@@ -237,6 +237,20 @@ TEST(StatusCard, PlainTextFromDataIsEscaped)
     h.card->title()->showPlain(QStringLiteral("<a href=\"laudo:x\">Fulano</a> & Cia"));
     EXPECT_EQ(h.card->title()->text(),
               QStringLiteral("&lt;a href=&quot;laudo:x&quot;&gt;Fulano&lt;/a&gt; &amp; Cia"));
+
+    // The history and the messages window read the text as the line showed it,
+    // not its entities, and markup from data stays inert there too.
+    h.card->title()->showPlain(QStringLiteral("Série \"T1 & T2\""));
+    ASSERT_FALSE(h.card->messages().isEmpty());
+    EXPECT_EQ(h.card->messages().last().text, QStringLiteral("Série \"T1 & T2\""));
+    h.card->title()->showPlain(QStringLiteral("Erro\n<a href=\"estacao-pronta\">abrir</a> & fim"));
+    h.card->toggleMessages();
+    ASSERT_NE(h.card->messagesWindow(), nullptr);
+    const QString page = h.card->messagesWindow()->view()->toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("Série \"T1 & T2\""))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"laudo:x\">Fulano</a> & Cia"))) << page.toStdString();
+    EXPECT_FALSE(
+        h.card->messagesWindow()->view()->toHtml().contains(QStringLiteral("href=\"estacao-pronta\"")));
 }
 
 } // namespace

@@ -39,6 +39,11 @@ void fillCommon(DcmDataset& ds)
             item->putAndInsertString(DCM_CodeMeaning, "Coxa");
         ds.insertSequenceItem(DCM_ReferencedImageSequence, item);
     }
+    // A reference to another series comes before the series' own UID in
+    // element order: the top-level value must still be the one found.
+    auto* reference = new DcmItem;
+    reference->putAndInsertString(DCM_SeriesInstanceUID, "9.9.9");
+    ds.insertSequenceItem(DCM_ReferencedSeriesSequence, reference);
     ds.putAndInsertString(DCM_SeriesInstanceUID, "1.2.3.4");
     const Uint16 pixels[4] = {1, 2, 3, 4};
     ds.putAndInsertUint16(DCM_Rows, 2);
@@ -88,7 +93,9 @@ TEST(TagText, KeyAndNameRequestsFollowTheirOwnRules)
                                       "(0019,105G)",
                                       "(019,105A)",
                                       "NoSuchName",
-                                      "TransferSyntaxUID"});
+                                      "TransferSyntaxUID",
+                                      "SeriesInstanceUID",
+                                      "(0020,000E)"});
     EXPECT_EQ(tags.at("(0002,0010)"), UID_LittleEndianExplicitTransferSyntax);
     EXPECT_EQ(tags.at("(0008,1140)"), "2 itens");
     EXPECT_EQ(tags.count("ReferencedImageSequence"), 0u);
@@ -106,6 +113,8 @@ TEST(TagText, KeyAndNameRequestsFollowTheirOwnRules)
     EXPECT_EQ(tags.at("(0008,0104)"), "Coxa");
     EXPECT_EQ(tags.at("Modality"), "CT");
     EXPECT_EQ(tags.at("TransferSyntaxUID"), UID_LittleEndianExplicitTransferSyntax);
+    EXPECT_EQ(tags.at("SeriesInstanceUID"), "1.2.3.4"); // the top level before a nested reference
+    EXPECT_EQ(tags.at("(0020,000E)"), "1.2.3.4");
     for (const char* absent : {"(0019,105G)", "(019,105A)", "NoSuchName"})
         EXPECT_EQ(tags.count(absent), 0u) << absent;
 }
