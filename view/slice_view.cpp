@@ -241,6 +241,9 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
 
 SliceView::~SliceView()
 {
+    // A stroke cut short by the pane going away still ends, so the shared
+    // editor's history and its owner's numbers stay whole.
+    releaseMaskBrush();
     beingDestroyed_ = true;
     if (overlayObserver_)
         renderer_->RemoveObserver(overlayObserver_);

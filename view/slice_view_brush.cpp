@@ -390,6 +390,14 @@ void SliceView::brushDoubleClick()
         emit maskBrushChanged();
         return;
     }
+    // Only the dot the first click of this double click painted is taken
+    // back: a first click that painted nothing (off the image, on the slice
+    // bar, a modifier drag) must not cost an earlier stroke, which leaves
+    // the history for good.
+    const bool ownDot = brushStillStrokeMs_ >= 0;
+    brushStillStrokeMs_ = -1;
+    if (!ownDot)
+        return;
     qd::measure::MaskBox box;
     if (!brush_->undoLastStroke(&box, brushHooks_.changeListener))
         return;

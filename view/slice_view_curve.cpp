@@ -542,16 +542,16 @@ bool SliceView::centerlineEscape()
 
 bool SliceView::centerlineDeleteKey()
 {
+    // Only the line drawn on this view's volume is edited here: one of
+    // another series is not shown and must not lose points unseen.
     auto line = sharedCenterline();
-    if (line.empty())
+    if (line.empty() || !centerlineBelongsHere())
         return false;
     if (isCenterlineEditing()) {
-        if (centerlineBelongsHere()) {
-            int i = centerlineSelectedPoint();
-            if (i < 0 || i >= static_cast<int>(line.size()))
-                i = static_cast<int>(line.size()) - 1;
-            removeCenterlinePoint(i);
-        }
+        int i = centerlineSelectedPoint();
+        if (i < 0 || i >= static_cast<int>(line.size()))
+            i = static_cast<int>(line.size()) - 1;
+        removeCenterlinePoint(i);
     } else if (line.size() >= 2) {
         pushCenterlineUndo(line);
         line.pop_back();

@@ -279,6 +279,7 @@ void SliceView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         lastLeftPressMs_ = QDateTime::currentMSecsSinceEpoch();
+        brushStillStrokeMs_ = -1; // mask brush: only a dot of this press may be taken back
         int handle = -1;
         const double r = devicePixelRatioValue();
         const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);

@@ -125,8 +125,14 @@ void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
         else
             same = volume.image == volume_.image;
     }
-    if (!same)
+    if (!same) {
         setSlab(0, 0.0);
+        // The history belongs to the series it was made on: undoing after a
+        // series change would put that series' measurements, mask and
+        // centre line over this one's images.
+        undo_.clear();
+        redo_.clear();
+    }
 
     clearMeasurements();
     curvePoints_.clear();

@@ -255,6 +255,23 @@ TEST_F(CurvedView, CentreLineKeys)
     qd::view::setSharedCenterline(image, {{8, 2, 16}});
     press(view_, Qt::Key_Delete);
     EXPECT_TRUE(qd::view::sharedCenterline().empty());
+
+    // The line of another series is not shown here: Delete leaves it whole,
+    // editing or not.
+    SliceView other;
+    other.resize(200, 200);
+    other.setVolume(volume("1.2.9"), QStringLiteral("TC"));
+    const std::vector<CenterlinePoint> elsewhere{{8, 2, 16}, {18, 2, 16}, {28, 2, 16}};
+    for (bool editing : {false, true}) {
+        qd::view::setCenterlineEditing(editing);
+        for (const auto& line : {elsewhere, std::vector<CenterlinePoint>{{8, 2, 16}}}) {
+            qd::view::setSharedCenterline(other.volume().image, line);
+            press(view_, Qt::Key_Delete);
+            EXPECT_EQ(qd::view::sharedCenterline(), line) << editing;
+            EXPECT_EQ(qd::view::sharedCenterlineVolume(), other.volume().image.Get());
+        }
+    }
+    qd::view::setCenterlineEditing(false);
 }
 
 TEST_F(CurvedView, EscapeClearsOnlyWithTheVesselToolAndUndoBringsTheLineBack)

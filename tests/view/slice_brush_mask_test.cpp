@@ -269,3 +269,23 @@ TEST_F(SliceBrushMask, BracketsStepTheRadiusAndEscapeEndsTheBrush)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SliceBrushMask, AnotherSeriesStartsWithAnEmptyHistory)
+{
+    view_.pushUndoSnapshot();
+    view_.showMask(maskOn(view_.volume().image), {});
+    ASSERT_EQ(view_.undoDepth(), 1);
+    // The same series shown again keeps what can be undone.
+    view_.setVolume(view_.volume(), QStringLiteral("S"));
+    EXPECT_EQ(view_.undoDepth(), 1);
+    // Another series: undo must not bring the first one's mask back over it.
+    qd::dicom::Volume other = volume();
+    other.seriesUid = "1.2.2";
+    view_.setVolume(other, QStringLiteral("T"));
+    EXPECT_EQ(view_.undoDepth(), 0);
+    EXPECT_EQ(view_.redoDepth(), 0);
+}
+
+} // namespace

@@ -160,6 +160,27 @@ TEST_F(SliceBrushPaint, AQuickSecondClickTakesTheDotBackAndADoublePressPaintsNot
     EXPECT_EQ(editor_->undoDepth(), 0u);
 }
 
+TEST_F(SliceBrushPaint, ADoubleClickWhoseFirstClickPaintedNothingKeepsTheEarlierDot)
+{
+    // The first click of the double click is a modifier drag, not a stroke:
+    // the dot painted before it is the user's and stays, history and all.
+    int column = 20;
+    for (Qt::KeyboardModifier mod : {Qt::ControlModifier, Qt::AltModifier}) {
+        const QPoint p = widgetPoint(column, 30);
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        ASSERT_EQ(label(column, 30), 1);
+        const std::size_t depth = editor_->undoDepth();
+        mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mod);
+        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mod);
+        mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, mod);
+        mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mod);
+        EXPECT_EQ(label(column, 30), 1) << mod;
+        EXPECT_EQ(editor_->undoDepth(), depth) << mod;
+        column += 20;
+    }
+}
+
 TEST_F(SliceBrushPaint, TheRingFollowsThePointerAndShiftShowsNoLens)
 {
     mouse(QEvent::MouseMove, widgetPoint(20, 20), Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
