@@ -195,7 +195,8 @@ struct MeasurementSnapshot
     bool withMask = false;
     // the label mask shown (none when no mask was shown) and its look
     vtkSmartPointer<vtkImageData> mask;
-    MaskOverlayStyle maskStyle; // the shared vessel centre line when it belonged to this view's volume
+    MaskOverlayStyle maskStyle;
+    // the shared vessel centre line when it belonged to this view's volume
     // (slice_view_curve.cpp); untouched on restore unless centerlineKept
     bool centerlineKept = false;
     std::vector<std::array<double, 3>> centerline;

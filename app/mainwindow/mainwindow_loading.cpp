@@ -92,10 +92,20 @@ void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int
                         done(false);
                     return;
                 }
+                // The list may have been replaced meanwhile (an import
+                // completion): the series keeps its identity, not its index.
+                int index = seriesIndex;
+                if (index < 0 || index >= static_cast<int>(seriesList_.size()) ||
+                    seriesList_[std::size_t(index)].seriesUid != series.seriesUid) {
+                    index = -1;
+                    for (std::size_t k = 0; k < seriesList_.size(); ++k)
+                        if (seriesList_[k].seriesUid == series.seriesUid)
+                            index = static_cast<int>(k);
+                }
                 const bool swapped = askedInAi != aiWorkspaceActive_;
                 if (swapped)
                     swapWorkspaceGrid();
-                showVolumeInPane(volume, series, station, done, pane, seriesIndex);
+                showVolumeInPane(volume, series, station, done, pane, index);
                 if (swapped)
                     swapWorkspaceGrid();
                 if (!askedInAi) {

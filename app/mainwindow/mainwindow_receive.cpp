@@ -20,6 +20,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace qd::app {
@@ -84,6 +85,14 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
 void MainWindow::installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series)
 {
     const std::string previous = seriesList_.empty() ? std::string() : seriesList_.front().studyUid;
+    // Each pane's series by identity, so that panes still loading follow
+    // their series into the new list as well as panes already showing one.
+    std::array<std::string, kPanes> paneUids;
+    for (int i = 0; i < kPanes; ++i) {
+        const int k = paneSeries_[i];
+        if (k >= 0 && k < static_cast<int>(seriesList_.size()))
+            paneUids[i] = seriesList_[k].seriesUid;
+    }
     seriesList_ = series;
     if (!seriesList_.empty() && seriesList_.front().studyUid != previous)
         logLine(QStringLiteral("exame-abrir"));
@@ -98,11 +107,13 @@ void MainWindow::installStudySeries(const std::vector<qd::dicom::SeriesInfo>& se
     });
     for (int i = 0; i < kPanes; ++i) {
         qd::view::SliceView* view = viewerGrid_->pane(i);
-        if (!view || !view->hasVolume())
+        const bool shown = view && view->hasVolume();
+        const std::string uid = shown ? view->volume().seriesUid : paneUids[i];
+        if (!shown && uid.empty())
             continue;
         paneSeries_[i] = -1;
         for (std::size_t k = 0; k < seriesList_.size(); ++k)
-            if (seriesList_[k].seriesUid == view->volume().seriesUid)
+            if (seriesList_[k].seriesUid == uid)
                 paneSeries_[i] = static_cast<int>(k);
     }
     fillSeriesColumn();

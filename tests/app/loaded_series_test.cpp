@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,24 @@ TEST_F(Loaded, LandsInItsPaneAtTheLowestInstanceNumber)
     EXPECT_FALSE(outcome);
     EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("Faltou memória para carregar a série."));
     EXPECT_FALSE(window.viewerGrid()->pane(0)->hasVolume());
+}
+
+TEST_F(Loaded, APaneStillLoadingFollowsItsSeriesIntoAReplacedList)
+{
+    MainWindow window;
+    prepare(window, 2, 2);
+    bool finished = false;
+    window.loadSeries(
+        1, [&](bool) { finished = true; }, 2);
+    EXPECT_EQ(window.paneSeries()[2], 1);
+    // An import completion replaces the list with the series in another order
+    // before the load ends: the pane keeps its series, not its old index.
+    window.installStudySeries({series_[1], series_[0]});
+    EXPECT_EQ(window.paneSeries()[2], 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
+    ASSERT_TRUE(window.viewerGrid()->pane(2)->hasVolume());
+    EXPECT_EQ(window.viewerGrid()->pane(2)->volume().seriesUid, series_[1].seriesUid);
+    EXPECT_EQ(window.paneSeries()[2], 0);
 }
 
 TEST_F(Loaded, BlocksOfDifferentInclinationAreRefusedOnlyInMpr)
