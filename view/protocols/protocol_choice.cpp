@@ -38,11 +38,18 @@ std::string upper(std::string text)
     return text;
 }
 
-std::vector<std::int32_t> assignGrid(std::int32_t rows, std::int32_t cols,
-                                     const std::vector<std::string>& terms,
-                                     const std::vector<SeriesInfo>& series,
-                                     const std::vector<std::int32_t>& avoid,
-                                     const std::vector<std::string>& closedSeries)
+// The MR tags and CT classes of one series list, worked out on first use and
+// shared by every grid assignment made for that list.
+struct SeriesClasses
+{
+    std::optional<std::vector<mrready::SeriesTags>> mrTags;
+    std::optional<std::vector<ctready::CtClass>> ctClasses;
+};
+
+std::vector<std::int32_t>
+assignGrid(std::int32_t rows, std::int32_t cols, const std::vector<std::string>& terms,
+           const std::vector<SeriesInfo>& series, const std::vector<std::int32_t>& avoid,
+           const std::vector<std::string>& closedSeries, SeriesClasses* shared = nullptr)
 {
     const std::size_t frames = static_cast<std::size_t>(std::clamp(cols, 1, 4) * std::clamp(rows, 1, 3));
     std::vector<std::int32_t> out(frames, -1);
@@ -73,8 +80,10 @@ std::vector<std::int32_t> assignGrid(std::int32_t rows, std::int32_t cols,
             longest = std::max(longest, alternatives[f].size());
         }
     }
-    std::optional<std::vector<mrready::SeriesTags>> mrTags;
-    std::optional<std::vector<ctready::CtClass>> ctClasses;
+    SeriesClasses own;
+    SeriesClasses& classes = shared ? *shared : own;
+    std::optional<std::vector<mrready::SeriesTags>>& mrTags = classes.mrTags;
+    std::optional<std::vector<ctready::CtClass>>& ctClasses = classes.ctClasses;
     for (int pass = 0; pass < 2; ++pass) {
         const auto allowed = [&](std::int32_t i) {
             const auto k = static_cast<std::size_t>(i);
@@ -182,6 +191,7 @@ std::int32_t pickHangingProtocol(const std::vector<HangingProtocol>& protocols,
 
     std::int32_t best = 0;
     std::int32_t result = -1;
+    SeriesClasses classes; // one classification of the series for every protocol
     for (std::size_t k = 0; k < protocols.size(); ++k) {
         const HangingProtocol& p = protocols[k];
         if (!p.enabled)
@@ -210,7 +220,8 @@ std::int32_t pickHangingProtocol(const std::vector<HangingProtocol>& protocols,
             if (!pass)
                 continue;
         }
-        const std::vector<std::int32_t> frames = assignGrid(p.rows, p.cols, p.frameTerms, series, {}, {});
+        const std::vector<std::int32_t> frames =
+            assignGrid(p.rows, p.cols, p.frameTerms, series, {}, {}, &classes);
         const auto filled =
             std::count_if(frames.begin(), frames.end(), [](std::int32_t v) { return v >= 0; });
         if (filled < std::min<std::ptrdiff_t>(2, static_cast<std::ptrdiff_t>(frames.size())))
