@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,11 +59,25 @@ QByteArray pseudonymKey()
         if (key.size() >= 32)
             return key;
     }
-    if (!ensureFolder(folder))
-        return {};
-    QByteArray key(32, '\0');
-    for (char& c : key)
-        c = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    const auto randomKey = [] {
+        QByteArray key(32, '\0');
+        for (char& c : key)
+            c = static_cast<char>(QRandomGenerator::system()->bounded(256));
+        return key;
+    };
+    // A key file that cannot be read is never replaced (every earlier
+    // pseudonym depends on it), and no pseudonym is ever made without a key:
+    // this run then uses a key of its own.
+    if (QFileInfo::exists(path) || !ensureFolder(folder)) {
+        static const QByteArray runKey = [&] {
+            logLine(
+                QStringLiteral("Auditoria: a chave dos pseudônimos não pôde ser lida; esta execução usa uma "
+                               "chave própria"));
+            return randomKey();
+        }();
+        return runKey;
+    }
+    const QByteArray key = randomKey();
     QSaveFile out(path);
     if (out.open(QIODevice::WriteOnly)) {
         out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
