@@ -68,7 +68,7 @@ void MainWindow::openFolder(const QString& folder, std::function<void(bool)> don
                     window->openProgressFiles(read, total);
                 });
             },
-            0);
+            0, ticket.cancelled.get()); // a newer opening stops the scan
     }));
 }
 
@@ -114,11 +114,12 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
         for (const auto& f : opening.files)
             files.push_back(std::filesystem::u8path(f));
         if (!files.empty())
-            all = qd::dicom::scanFiles(files, {}, 0);
+            all = qd::dicom::scanFiles(files, {}, 0, ticket.cancelled.get());
         for (const auto& folder : opening.folders) {
             if (ticket.raised())
                 break;
-            SeriesVector more = qd::dicom::scanFolder(std::filesystem::u8path(folder), {}, 0);
+            SeriesVector more =
+                qd::dicom::scanFolder(std::filesystem::u8path(folder), {}, 0, ticket.cancelled.get());
             all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
         }
         return all;

@@ -22,7 +22,12 @@ namespace qd::dicom {
 
 namespace {
 
-std::vector<fs::path> walkFolder(const fs::path& folder)
+bool stopped(ScanCancel cancel)
+{
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+std::vector<fs::path> walkFolder(const fs::path& folder, ScanCancel cancel)
 {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -31,6 +36,8 @@ std::vector<fs::path> walkFolder(const fs::path& folder)
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
     const fs::recursive_directory_iterator end;
     while (!ec && it != end) {
+        if (stopped(cancel))
+            return {};
         std::error_code typeEc;
         // The listing's own entry type spares a status call per plain file;
         // links are still followed to their targets.
@@ -59,7 +66,7 @@ int scanThreadCount(int requested, std::size_t files, unsigned hardwareThreads)
 }
 
 std::vector<SeriesInfo> scanFiles(const std::vector<fs::path>& files, const ScanProgress& progress,
-                                  int threads)
+                                  int threads, ScanCancel cancel)
 {
     std::vector<SeriesInfo> result;
     const std::size_t total = files.size();
@@ -74,7 +81,7 @@ std::vector<SeriesInfo> scanFiles(const std::vector<fs::path>& files, const Scan
     auto worker = [&]() {
         for (;;) {
             const std::uint64_t i = next.fetch_add(1);
-            if (i >= total)
+            if (i >= total || stopped(cancel))
                 return;
             std::optional<SeriesInfo> record;
             try {
@@ -104,6 +111,8 @@ std::vector<SeriesInfo> scanFiles(const std::vector<fs::path>& files, const Scan
     worker();
     for (std::thread& t : pool)
         t.join();
+    if (stopped(cancel))
+        return {};
 
     std::map<std::string, SeriesInfo> bySeries;
     for (std::optional<SeriesInfo>& slot : records) {
@@ -133,18 +142,19 @@ std::vector<SeriesInfo> scanFiles(const std::vector<fs::path>& files, const Scan
     return result;
 }
 
-std::vector<SeriesInfo> scanFolder(const fs::path& folder, const ScanProgress& progress, int threads)
+std::vector<SeriesInfo> scanFolder(const fs::path& folder, const ScanProgress& progress, int threads,
+                                   ScanCancel cancel)
 {
     try {
         if (const auto dicomDir = findDicomDir(folder)) {
             const std::vector<fs::path> referenced = readDicomDirFiles(*dicomDir);
             if (!referenced.empty()) {
-                std::vector<SeriesInfo> series = scanFiles(referenced, progress, threads);
+                std::vector<SeriesInfo> series = scanFiles(referenced, progress, threads, cancel);
                 if (!series.empty())
                     return series;
             }
         }
-        return scanFiles(walkFolder(folder), progress, threads);
+        return scanFiles(walkFolder(folder, cancel), progress, threads, cancel);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

@@ -181,6 +181,29 @@ TEST(ScanFiles, ProgressEverySixtyFourFilesAndAtTheLast)
     EXPECT_EQ(series[0].images.size(), 1000u);
 }
 
+TEST(ScanFiles, ACancelStopsTheScanAtTheNextFile)
+{
+    QTemporaryDir tmp;
+    const auto files = ctFiles(tmp.path().toStdString(), 300);
+    // Raised from the progress call after the first 64 files: the workers
+    // stop at their next file and nothing half-scanned is returned.
+    std::atomic<bool> cancel{false};
+    std::uint64_t last = 0;
+    const auto series = scanFiles(
+        files,
+        [&](std::uint64_t done, std::uint64_t) {
+            last = done;
+            cancel = true;
+        },
+        2, &cancel);
+    EXPECT_TRUE(series.empty());
+    EXPECT_LT(last, 300u);
+    // Raised before the start, a folder walk stops at once.
+    EXPECT_TRUE(scanFolder(fs::path(tmp.path().toStdString()), {}, 0, &cancel).empty());
+    std::atomic<bool> never{false};
+    EXPECT_EQ(scanFolder(fs::path(tmp.path().toStdString()), {}, 0, &never).size(), 1u);
+}
+
 TEST(ScanFiles, EmptyInputsGiveEmptyLists)
 {
     QTemporaryDir tmp;
