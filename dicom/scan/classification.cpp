@@ -14,8 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <locale>
-#include <regex>
+#include <string_view>
 
 namespace qd::dicom {
 
@@ -35,22 +34,70 @@ constexpr Fold kFolds[] = {
     {"ü", 'U'}, {"Ú", 'U'}, {"ç", 'C'}, {"Ç", 'C'},
 };
 
-const std::regex& keepTogetherPattern()
+// Words that keep a series' images together (perfusion, dynamics, time
+// series, subtractions, derived images, scouts and localizers), matched as
+// whole words of the normalised text: a word starts where the character
+// before is not a letter, digit or underscore, and ends likewise. Spelled
+// out rather than a regular expression: this runs for every file a scan
+// reads, and the expression cost several percent of a one-thread scan.
+constexpr std::string_view kKeepTogetherWords[] = {
+    "PERF",     "PERFUSAO", "PERFUSION", "PERM",      "PWI", "DCE", "DSC",     "ASL",
+    "CBF",      "CBV",      "MTT",       "TMAX",      "TTP", "DYN", "DYNAMIC", "DYNAMICS",
+    "DINAMICA", "DINAMICO", "DINAMICAS", "DINAMICOS", "4D",  "DSA", "MASK",
+};
+// These may follow an optional "S" ("SSUB", "SSCOUT").
+constexpr std::string_view kKeepTogetherStems[] = {
+    "SUB",        "SUBTR",     "SUBTRACAO",   "SUBTRACOES", "SUBTRAIDA",   "SUBTRAIDO",  "SUBTRAIDAS",
+    "SUBTRAIDOS", "SUBTRACT",  "SUBTRACTION", "SUBTRACTED", "DERIVADA",    "DERIVADO",   "DERIVADAS",
+    "DERIVADOS",  "DERIVACAO", "DERIVACOES",  "DERIVATIVE", "DERIVATIVES", "SCOUT",      "SCOUTS",
+    "SCAUT",      "SCAUTS",    "LOCALIZER",   "LOCALISER",  "LOCALIZERS",  "LOCALISERS", "TOPO",
+    "TOPOGRAM",   "TOPOGRAMA", "TOPOGRAMAS",  "SURV",       "SURVEY",      "SURVIEW",    "SURVIEWS",
+};
+
+bool wordChar(char c)
 {
-    // Function-local static: compiled once, thread-safe initialisation.
-    static const std::regex pattern(
-        R"(\b(PERF(USAO|USION)?|PERM|PWI|DCE|DSC|ASL|CBF|CBV|MTT|TMAX|TTP|DYN(AMICS?)?|DINAMIC[AO]S?|4D|TIME[\s_-]*SERIES|MULTI[\s_-]*PHASE|S?(SUB|SUBTR|SUBTRACAO|SUBTRACOES|SUBTRAID[AO]S?|SUBTRACT(ION|ED)?|DERIVAD[AO]S?|DERIVACAO|DERIVACOES|DERIVATIVES?|SCOUTS?|SCAUTS?|LOCALI[ZS]ERS?|TOPO(GRAM|GRAMA|GRAMAS)?|SURV(EY|IEWS?)?)|DSA|MASK)\b)",
-        std::regex::ECMAScript | std::regex::optimize);
-    // libstdc++ fills the ctype narrow cache lazily during matching; filling it
-    // here, once, keeps concurrent scan workers from writing it at the same time.
-    static const bool warmed = [] {
-        const auto& ctype = std::use_facet<std::ctype<char>>(pattern.getloc());
-        for (int c = 0; c < 256; ++c)
-            (void)ctype.narrow(static_cast<char>(c), '\0');
-        return true;
-    }();
-    (void)warmed;
-    return pattern;
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool separatorChar(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '_' || c == '-';
+}
+
+bool wordEndsAt(std::string_view text, std::size_t end)
+{
+    return end == text.size() || !wordChar(text[end]);
+}
+
+bool wordAt(std::string_view text, std::size_t at, std::string_view word)
+{
+    return text.substr(at, word.size()) == word && wordEndsAt(text, at + word.size());
+}
+
+// "TIME" then any run of blanks, underscores and hyphens, then "SERIES".
+bool joinedAt(std::string_view text, std::size_t at, std::string_view first, std::string_view second)
+{
+    if (text.substr(at, first.size()) != first)
+        return false;
+    std::size_t i = at + first.size();
+    while (i < text.size() && separatorChar(text[i]))
+        ++i;
+    return wordAt(text, i, second);
+}
+
+bool keepTogetherWordAt(std::string_view text, std::size_t at)
+{
+    for (std::string_view word : kKeepTogetherWords)
+        if (wordAt(text, at, word))
+            return true;
+    for (std::size_t skip : {std::size_t{0}, std::size_t{1}}) {
+        if (skip == 1 && text[at] != 'S')
+            break;
+        for (std::string_view stem : kKeepTogetherStems)
+            if (wordAt(text, at + skip, stem))
+                return true;
+    }
+    return joinedAt(text, at, "TIME", "SERIES") || joinedAt(text, at, "MULTI", "PHASE");
 }
 
 const DcmTagKey kKeepTogetherTags[] = {
@@ -266,7 +313,11 @@ bool frameLaterality(char& running, DcmItem* item)
 
 bool matchesKeepTogether(const std::string& normalisedText)
 {
-    return std::regex_search(normalisedText, keepTogetherPattern());
+    const std::string_view text(normalisedText);
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (wordChar(text[at]) && (at == 0 || !wordChar(text[at - 1])) && keepTogetherWordAt(text, at))
+            return true;
+    return false;
 }
 
 void classifyImage(ImageEntry& entry, DcmItem& dataset, const std::string& modality)

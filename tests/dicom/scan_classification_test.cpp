@@ -11,6 +11,10 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
 
 using namespace qd::dicom;
 
@@ -67,6 +71,51 @@ TEST(ScanClassification, NormalisationAndKeepTogetherPattern)
     EXPECT_TRUE(classified("MR", [](DcmDataset& ds) {
                     ds.putAndInsertString(DCM_SeriesDescription, "perfus\xC3\xA3o cerebral");
                 }).keepTogether);
+}
+
+TEST(ScanClassification, KeepTogetherWordsMatchLikeTheirPattern)
+{
+    // The words as one expression (whole words, optional parts, separators
+    // inside "TIME SERIES"): the matcher must agree with it on every text.
+    const std::regex pattern(
+        R"(\b(PERF(USAO|USION)?|PERM|PWI|DCE|DSC|ASL|CBF|CBV|MTT|TMAX|TTP|DYN(AMICS?)?|DINAMIC[AO]S?|4D|TIME[\s_-]*SERIES|MULTI[\s_-]*PHASE|S?(SUB|SUBTR|SUBTRACAO|SUBTRACOES|SUBTRAID[AO]S?|SUBTRACT(ION|ED)?|DERIVAD[AO]S?|DERIVACAO|DERIVACOES|DERIVATIVES?|SCOUTS?|SCAUTS?|LOCALI[ZS]ERS?|TOPO(GRAM|GRAMA|GRAMAS)?|SURV(EY|IEWS?)?)|DSA|MASK)\b)");
+    std::vector<std::string> texts = {"",
+                                      "PERF",
+                                      "PERFU",
+                                      "XPERF",
+                                      "PERF_",
+                                      "_PERF",
+                                      "T1 PERFUSION 2",
+                                      "SSUB",
+                                      "SSSUB",
+                                      "S SUB",
+                                      "SUBTRACTIONS",
+                                      "TIME SERIES",
+                                      "TIME - _ SERIES",
+                                      "TIMESERIES",
+                                      "TIME SERIESX",
+                                      "MULTI\tPHASE",
+                                      "MULTI.PHASE",
+                                      "4D FLOW",
+                                      "14D",
+                                      "LOCALISERS",
+                                      "\xC3\x89DYN",
+                                      "DYN\xC3\x89",
+                                      "SURVIEWS ",
+                                      "TOPOGRAMAS-1",
+                                      "AX T2 DWI"};
+    // And a few thousand texts drawn from the letters that make the words.
+    std::mt19937 random(7);
+    const std::string alphabet = "SUBTIMERPHAFDYNC4 _-.\xC3";
+    for (int i = 0; i < 4000; ++i) {
+        std::string t;
+        const int length = static_cast<int>(random() % 14);
+        for (int k = 0; k < length; ++k)
+            t += alphabet[random() % alphabet.size()];
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts)
+        EXPECT_EQ(matchesKeepTogether(t), std::regex_search(t, pattern)) << "[" << t << "]";
 }
 
 TEST(ScanClassification, LateralityFromImageFramesAndSeries)
