@@ -2,6 +2,7 @@
 // docks of the main window.
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/series/column_icons.h"
 #include "app/series/series_thumb_list.h" // series column
 #include "app/series/study_card.h"        // series column
 #include "db/panel/database_panel.h"
@@ -166,16 +167,21 @@ void MainWindow::buildSeriesColumn()
     auto* pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(0, 0, 0, 0);
     pillRow->setSpacing(2);
-    auto* sort = navButton(QStringLiteral("↑"), tr("Ordenar"), 28);
+    // Icon-only buttons: their words are the tool tips.
+    const auto iconButton = [&navButton](const QString& icon, const QString& tip, int iconSide) {
+        auto* b = navButton(QString(), tip, 26);
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setIcon(columnIcon(icon, iconSide));
+        b->setIconSize(QSize(iconSide, iconSide));
+        return b;
+    };
+    auto* sort = iconButton(QStringLiteral("sort-asc"), tr("Ordenar"), 17);
     sort->setObjectName(QStringLiteral("ordenarSeries"));
-    sort->setIcon(QIcon::fromTheme(QStringLiteral("sort-asc")));
     const bool listMode = QSettings().value(QStringLiteral("series/lista"), false).toBool();
-    auto* asList = navButton(tr("Lista"), tr("Lista"), 28);
+    auto* asList = iconButton(QStringLiteral("view-list"), tr("Lista"), 18);
     asList->setObjectName(QStringLiteral("seriesLista"));
-    asList->setIcon(QIcon::fromTheme(QStringLiteral("view-list")));
-    auto* asThumbs = navButton(tr("Miniaturas"), tr("Miniaturas"), 28);
+    auto* asThumbs = iconButton(QStringLiteral("view-thumbs"), tr("Miniaturas"), 18);
     asThumbs->setObjectName(QStringLiteral("seriesMiniaturas"));
-    asThumbs->setIcon(QIcon::fromTheme(QStringLiteral("view-thumbs")));
     auto* modes = new QButtonGroup(pill);
     modes->setExclusive(true);
     for (QToolButton* b : {asList, asThumbs}) {
@@ -204,8 +210,7 @@ void MainWindow::buildSeriesColumn()
     });
     connect(sort, &QToolButton::clicked, this, [this, sort] {
         const bool ascending = !seriesSortAscending_;
-        sort->setText(ascending ? QStringLiteral("↑") : QStringLiteral("↓"));
-        sort->setIcon(QIcon::fromTheme(ascending ? QStringLiteral("sort-asc") : QStringLiteral("sort-desc")));
+        sort->setIcon(columnIcon(ascending ? QStringLiteral("sort-asc") : QStringLiteral("sort-desc"), 17));
         sortSeriesCards(ascending);
     });
 
