@@ -144,11 +144,6 @@ QImage SliceView::renderToQImage()
 {
     if (!hasVolume() || !window_)
         return {};
-    const bool recalibrate = calibrated_ && !capturing_;
-    if (recalibrate) {
-        capturing_ = true;
-        applyLookupTable();
-    }
     // Only the measurements' own texts stay among the flat overlays: corner
     // texts carry patient data, and handles, lens and crosshair are tools.
     std::set<vtkActor2D*> keep{labelFrames_.Get(), leaderLines_.Get()};
@@ -178,16 +173,10 @@ QImage SliceView::renderToQImage()
             switchedOff.push_back(r);
         }
 
-    ++sliceDrawCounters().draws;
-    dirtyInBatch_ = false;
-    window_->Render();
-    auto filter = vtkSmartPointer<vtkWindowToImageFilter>::New();
-    filter->SetInput(window_);
-    filter->SetInputBufferTypeToRGB();
-    filter->ReadFrontBufferOff();
-    filter->ShouldRerenderOff();
-    filter->Update();
-    vtkImageData* grabbed = filter->GetOutput();
+    // The window's own capture: a fresh frame, uncalibrated grey values (a
+    // calibrated view then schedules its own repaint).
+    const bool recalibrated = calibrated_ && !capturing_;
+    const vtkSmartPointer<vtkImageData> grabbed = grabImage();
     QImage image;
     int dims[3] = {0, 0, 0};
     grabbed->GetDimensions(dims);
@@ -210,13 +199,8 @@ QImage SliceView::renderToQImage()
         a->VisibilityOn();
     for (vtkRenderer* r : switchedOff)
         r->DrawOn();
-    if (recalibrate) {
-        capturing_ = false;
-        applyLookupTable();
-        lastCaptureMs_ = frameClockMs();
-        updatePending_ = true;
-        update();
-    } else {
+    if (!recalibrated) {
+        // The screen gets its overlays back at once.
         ++sliceDrawCounters().draws;
         window_->Render();
     }
