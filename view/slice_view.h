@@ -28,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -191,6 +192,11 @@ struct MaskBrushHooks
 // whether the entry also stands for the region mask (kept by the mask tools).
 struct MeasurementSnapshot
 {
+    MeasurementSnapshot() = default;
+    MeasurementSnapshot(std::vector<qd::measure::Measurement> list, bool mask)
+        : measurements(std::move(list)), withMask(mask)
+    {}
+
     std::vector<qd::measure::Measurement> measurements;
     bool withMask = false;
     // the label mask shown (none when no mask was shown) and its look

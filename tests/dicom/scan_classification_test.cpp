@@ -99,7 +99,8 @@ TEST(ScanClassification, KeepTogetherWordsMatchLikeTheirPattern)
                                       "4D FLOW",
                                       "14D",
                                       "LOCALISERS",
-                                      "\xC3\x89DYN",
+                                      "\xC3\x89"
+                                      "DYN",
                                       "DYN\xC3\x89",
                                       "SURVIEWS ",
                                       "TOPOGRAMAS-1",

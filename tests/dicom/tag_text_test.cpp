@@ -219,8 +219,9 @@ TEST(TagText, NamesAndKeyTexts)
         EXPECT_EQ(isTagKeyText(c.text), c.key) << c.text;
         DcmTagKey key(0x1111, 0x2222);
         EXPECT_EQ(parseTagKey(c.text, key), c.key) << c.text;
-        if (!c.key)
+        if (!c.key) {
             EXPECT_EQ(key, DcmTagKey(0x1111, 0x2222)) << c.text; // untouched on failure
+        }
     }
     DcmTagKey key;
     ASSERT_TRUE(parseTagKey("(abcd,EF01)", key));

@@ -120,9 +120,11 @@ TEST(CurvedReformat, CurvedPathFollowsTheArc)
     EXPECT_EQ(dims[0], static_cast<int>(std::floor(r * pi / 2)) + 1);
     // The rod shows in every row at arc length r·π/4.
     const int rodColumn = static_cast<int>(std::lround(r * pi / 4));
-    for (int j = 0; j < dims[1]; ++j)
-        if (j != 6)
+    for (int j = 0; j < dims[1]; ++j) {
+        if (j != 6) {
             EXPECT_EQ(brightestColumn(out, j), rodColumn) << "row " << j;
+        }
+    }
     // The single marker: row 6 (z = 6), arc length r·π/3 within a voxel.
     EXPECT_NEAR(brightestColumn(out, 6), r * pi / 3, 1.0);
     EXPECT_GT(pixel(out, brightestColumn(out, 6), 6), 500);
