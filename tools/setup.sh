@@ -22,6 +22,9 @@ PACKAGES=(
   libarchive-tools 7zip unar
   # interface fonts bundled into the resources
   fonts-inter
+  # symbols of interface texts that neither Inter nor DejaVu draw (the "ⓘ"
+  # of the message pills)
+  fonts-symbola
   # Brazilian Portuguese locale: number parsing is tested under it
   locales
 )
