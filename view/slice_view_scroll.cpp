@@ -86,12 +86,11 @@ void SliceView::applyPendingSpin()
     if (pending == 0.0)
         return;
     lastSpinMs_ = frameClockMs();
-    // Wheel notches that came faster than the frames land as one turn (or
-    // one multi-slice step).
+    // Wheel notches that came faster than the frames land as one turn. The
+    // pending value is in degrees: when the view stopped rotating meanwhile
+    // it is dropped, never taken as a number of slices.
     if (rotatingProjection())
         turnProjection(pending);
-    else
-        stepSlices(static_cast<int>(std::lround(pending)));
 }
 
 void SliceView::turnProjection(double degrees)
