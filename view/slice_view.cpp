@@ -4,8 +4,10 @@
 
 #include "view/interaction/slice_interactor_style.h"
 #include "view/interaction/spine_publish.h"
+#include "view/overlay/overlay_events.h"
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
+#include "view/text/outlined_text.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -161,7 +163,8 @@ bool presentationMode()
 
 void setPresentationMode(bool on)
 {
-    gPresentation.store(on);
+    if (gPresentation.exchange(on) != on)
+        emit overlayEvents()->presentationModeChanged(on);
 }
 
 GlowSettings& lastGlowSettings()
@@ -237,6 +240,10 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
     // published spine labellings follow every change of the list
     connect(this, &SliceView::measurementsChanged, this, &SliceView::publishSpineLabels);
     connect(this, &SliceView::measurementFinished, this, [this](int) { publishSpineLabels(); });
+    // Identities and the corner layout are written by every view: a change
+    // of either redraws the texts at once, not at the next slice.
+    connect(overlayEvents(), &OverlayEvents::presentationModeChanged, this, [this] { refresh(); });
+    connect(overlayEvents(), &OverlayEvents::overlayLayoutChanged, this, [this] { refresh(); });
 }
 
 SliceView::~SliceView()
@@ -373,7 +380,7 @@ void SliceView::buildScene()
     // The comparison badge, the lines detached under it and the two end
     // labels of the slice position bar.
     const auto overlayText = [&] {
-        auto t = vtkSmartPointer<vtkTextActor>::New();
+        auto t = newOutlinedTextActor();
         t->SetInput("");
         t->GetTextProperty()->SetFontFamilyToArial();
         t->GetTextProperty()->ShadowOff();
@@ -382,10 +389,21 @@ void SliceView::buildScene()
         renderer_->AddActor2D(t);
         return t;
     };
-    badgeText_ = overlayText();
+    // The badge sits on its own box and needs no outline.
+    badgeText_ = vtkSmartPointer<vtkTextActor>::New();
+    badgeText_->SetInput("");
+    badgeText_->GetTextProperty()->SetFontFamilyToArial();
+    badgeText_->GetTextProperty()->ShadowOff();
+    badgeText_->PickableOff();
+    badgeText_->VisibilityOff();
+    renderer_->AddActor2D(badgeText_);
     badgeText_->GetTextProperty()->SetJustificationToLeft();
     badgeText_->GetTextProperty()->SetVerticalJustificationToCentered();
     detachedText_ = overlayText();
+    // The exam-duration line, drawn on its own at the bottom right.
+    durationText_ = overlayText();
+    durationText_->GetTextProperty()->SetJustificationToRight();
+    durationText_->GetTextProperty()->SetVerticalJustificationToBottom();
     for (auto& t : barLabels_) {
         t = overlayText();
         t->GetTextProperty()->SetJustificationToCentered();
@@ -418,18 +436,26 @@ void SliceView::buildScene()
     onStart->SetClientData(this);
     onStart->SetCallback([](vtkObject*, unsigned long, void* client, void*) {
         auto* view = static_cast<SliceView*>(client);
-        if (!view->beingDestroyed_)
-            view->updateMeasurementOverlay();
+        if (view->beingDestroyed_)
+            return;
+        // A frame at a new size (a layout change, a resize) places the
+        // letters and corner texts for that size before it is drawn.
+        const int* size = view->window_->GetSize();
+        if (size[0] != view->laidOutSize_[0] || size[1] != view->laidOutSize_[1])
+            view->layoutOverlay();
+        view->updateMeasurementOverlay();
     });
     overlayObserver_ = renderer_->AddObserver(vtkCommand::StartEvent, onStart);
 
+    // Corner texts and letters carry their own outline, so they stay
+    // readable over bright tissue and bone.
     auto makeText = [&] {
-        auto t = vtkSmartPointer<vtkTextActor>::New();
+        auto t = newOutlinedTextActor();
         t->SetInput("");
         t->GetTextProperty()->SetFontFamilyToArial();
         t->GetTextProperty()->SetFontSize(static_cast<int>(std::lround(13 * dpr)));
         t->GetTextProperty()->SetColor(1, 1, 1);
-        t->GetTextProperty()->ShadowOn();
+        t->GetTextProperty()->ShadowOff();
         t->PickableOff();
         renderer_->AddActor2D(t);
         return t;

@@ -316,6 +316,9 @@ public:
     void setWindowLevel(double width, double center);
     double windowWidth() const;
     double windowLevel() const;
+    // True while the view applies the default window of a volume it has just
+    // received (window/level links do not spread that one).
+    bool applyingDefaultWindow() const { return windowReset_; }
     void setOrientation(int axis);
     void resetView();
     void setPhase(int index);
@@ -629,6 +632,17 @@ public:
     // ---- corner texts and layout
     void updateOverlayText();
     void layoutOverlay();
+    // Lays out the plane buttons, "Curvo", the information toggle, layers,
+    // close and LUT buttons, and checks the button of the plane shown.
+    void rebuildPaneHeader();
+    // Display box (x, y, w, h; origin bottom left) of an overlay text as
+    // drawn: 0..3 the right, left, top and bottom letters, 4..7 the top-left,
+    // top-right, bottom-left and bottom-right blocks, 8 the exam-duration
+    // line; zero when hidden or empty.
+    std::array<double, 4> overlayTextBox(int item) const;
+    // World position of crosshair handle pair 0..3 (both actors of a pair
+    // share it).
+    Point3 crosshairHandlePosition(int pair) const;
     // Overlay text sizes for the screen's pixel ratio and DPI and the font
     // scale setting; cached until one of them changes.
     void applyOverlayFontSizes();
@@ -933,6 +947,11 @@ private:
     vtkSmartPointer<vtkTextActor> noticeText_;
     vtkSmartPointer<vtkTextActor> badgeText_;
     vtkSmartPointer<vtkTextActor> detachedText_;
+    vtkSmartPointer<vtkTextActor> durationText_;
+    QString durationFull_;
+    QString durationShort_;
+    QString paneHeaderKey_;
+    std::array<int, 2> laidOutSize_{0, 0};
     std::array<vtkSmartPointer<vtkTextActor>, 2> barLabels_;
     QString badge_;
     bool badgeShown_ = false;

@@ -268,6 +268,9 @@ void SliceView::buildControls()
         connect(b, &QToolButton::clicked, this, [this, axis] {
             emit activated();
             emit orientationRequested(axis);
+            // The check mark follows the plane shown, not the click.
+            paneHeaderKey_.clear();
+            rebuildPaneHeader();
         });
         planeButtons_[static_cast<std::size_t>(i)] = b;
     }
@@ -392,6 +395,14 @@ void SliceView::applyOverlayFontSizes()
         noticeText_->GetTextProperty()->BoldOn();
         noticeText_->GetTextProperty()->SetJustificationToCentered();
         noticeText_->GetTextProperty()->SetVerticalJustificationToCentered();
+    }
+    if (durationText_) {
+        auto* p = durationText_->GetTextProperty();
+        p->SetFontSize(base);
+        p->ShadowOff();
+        p->SetLineSpacing(spacing);
+        p->SetJustificationToRight();
+        p->SetVerticalJustificationToBottom();
     }
     if (detachedText_) {
         style(detachedText_, base, 0.98, 0.7);

@@ -60,13 +60,32 @@ bool SliceView::measurementProjection(const Measurement& m, std::vector<Point2>&
     // through the volume grid, which is what the projection draws.
     if (!hasVolume() || oblique_ || m.axis == axis_ || m.axis < 0 || m.axis > 2)
         return false;
-    if (m.type == qd::measure::kTextArrow || m.type == qd::measure::kSpineLevels)
+    if (m.type == qd::measure::kArrow || m.type == qd::measure::kTextArrow || m.type == qd::measure::kKnee ||
+        m.type == qd::measure::kSpineLevels || m.points.empty() || slice_ < 0)
         return false;
     const std::vector<Point2> outline = measurementOutline(m, true);
     if (outline.empty())
         return false;
     const std::array<int, 2> own = inPlaneAxes(m.axis);
     const double depth = sliced_->GetOrigin()[m.axis] + std::max(m.slice, 0) * sliced_->GetSpacing()[m.axis];
+    // Only a measurement that the shown slice cuts is projected: its points
+    // span the slice position along this view's axis, give or take half a
+    // slice. The others belong to slices not on screen.
+    {
+        const double position = sliced_->GetOrigin()[axis_] + slice_ * sliced_->GetSpacing()[axis_];
+        const double tolerance = std::abs(sliced_->GetSpacing()[axis_]) / 2.0 + 1e-6;
+        const int along = own[0] == axis_ ? 0 : 1;
+        double lo = m.points.front()[static_cast<std::size_t>(along)], hi = lo;
+        // The drawn outline counts too: a circle's defining points need
+        // not reach its rim.
+        for (const auto* list : {&m.points, &outline})
+            for (const auto& p : *list) {
+                lo = std::min(lo, p[static_cast<std::size_t>(along)]);
+                hi = std::max(hi, p[static_cast<std::size_t>(along)]);
+            }
+        if (!(lo - tolerance <= position && position <= hi + tolerance))
+            return false;
+    }
     // On this plane the measurement's depth is one fixed in-plane coordinate;
     // the other spans the measurement's extent along it.
     const int u = inPlaneU(), v = inPlaneV();

@@ -5,6 +5,7 @@
 #include "view/measure/measure_math.h"
 #include "view/measure/outline.h"
 #include "view/render/label_layout.h"
+#include "view/measure/spine_settings.h"
 #include "view/slice_view.h"
 #include "view/text/measure_label_actor.h"
 
@@ -974,20 +975,12 @@ bool SliceView::placeMeasurementPoint(const std::array<double, 2>& q)
     if (type != qd::measure::kFreehand && type != qd::measure::kOpenPolyline)
         m.points.push_back(q);
     if (type == qd::measure::kSpineLevels) {
-        QSettings settings;
-        const int region = std::clamp(settings.value(QStringLiteral("coluna/regiao"), 2).toInt(), 0, 2);
-        QStringList names;
-        if (region == 0)
-            for (int k = 1; k <= 7; ++k)
-                names << QStringLiteral("C%1").arg(k);
-        else if (region == 1)
-            for (int k = 1; k <= 12; ++k)
-                names << QStringLiteral("D%1").arg(k);
-        else
-            names << QStringLiteral("L1") << QStringLiteral("L2") << QStringLiteral("L3")
-                  << QStringLiteral("L4") << QStringLiteral("L5") << QStringLiteral("S1");
+        // The region the descriptions name ("SAG T2 COLUNA CERVICAL" is
+        // cervical); the stored region only when they name none.
+        const int named = spineRegionFromSeries(volume_);
+        const QStringList names = spineLevelNames(named >= 0 ? named : spineRegion());
         m.label = names.join(QLatin1Char(',')).toStdString();
-        if (settings.value(QStringLiteral("coluna/manual"), false).toBool()) {
+        if (spineManualPlacement()) {
             m.points.pop_back();
             multiClickLabelling_ = true;
         }

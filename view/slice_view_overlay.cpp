@@ -1,12 +1,16 @@
 // Slice view corner texts and their placement over the image: the four
 // blocks, the comparison badge with the lines detached under it, the slice
 // position bar, the edge orientation letters and the top-right controls.
+#include "view/controls/pane_icon.h"
 #include "view/overlay/corner_text.h"
+#include "view/overlay/overlay_layout.h"
 #include "view/overlay/tag_cache.h"
 #include "view/render/label_layout.h"
+#include "view/render/render_batch.h"
 #include "view/slice_view.h"
 
 #include <QDate>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <vtkActor2D.h>
@@ -57,7 +61,11 @@ void SliceView::updateOverlayText()
         for (auto& t : cornerTexts_)
             t->SetInput("");
         detachedText_->SetInput("");
+        durationText_->SetInput("");
+        durationFull_.clear();
+        durationShort_.clear();
         badgeVisible_ = false;
+        updateOrientationLabels();
         layoutOverlay();
         return;
     }
@@ -108,6 +116,19 @@ void SliceView::updateOverlayText()
     badgeVisible_ = texts.badgeVisible;
     badgeOnRight_ = texts.badgeOnRight;
     setText(detachedText_, texts.detached.join(QLatin1Char('\n')));
+    // The exam-duration line: amber while the longest pause is over the limit.
+    durationFull_ = texts.durationLine;
+    durationShort_ = texts.durationShortLine.isEmpty() ? texts.durationLine : texts.durationShortLine;
+    auto* dp = durationText_->GetTextProperty();
+    if (texts.durationAmber) {
+        dp->SetColor(0.98, 0.75, 0.3);
+        dp->SetOpacity(0.9);
+    } else {
+        dp->SetColor(0.98, 0.98, 0.98);
+        dp->SetOpacity(0.7);
+    }
+    setText(durationText_, durationFull_);
+    updateOrientationLabels();
     layoutOverlay();
 }
 
@@ -144,25 +165,88 @@ void SliceView::setSlicePositionBar(const SlicePositionBar& bar)
 
 void SliceView::layoutOverlay()
 {
+    // The header buttons and the slice bar first: the letters keep clear of them.
+    rebuildPaneHeader();
+    placePaneControls();
     const int* size = window_->GetSize();
     const double W = size[0], H = size[1];
     if (W < 1 || H < 1)
         return;
+    laidOutSize_ = {size[0], size[1]};
     applyOverlayFontSizes();
     const double s = fontDpr_ > 0 ? fontDpr_ : 1.0;
     const auto at = [](vtkTextActor* t, double x, double y) {
         t->SetDisplayPosition(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
     };
-    // 1. edge letters: right, left, top, bottom
-    at(edgeLabels_[0], W - 5 * s, H / 2);
-    at(edgeLabels_[1], 5 * s, H / 2);
-    at(edgeLabels_[2], W / 2, H - 5 * s);
-    at(edgeLabels_[3], W / 2, 5 * s);
     // 2. corner blocks: top left, top right, bottom left, bottom right
     at(cornerTexts_[0], 8 * s, H - 38 * s);
     at(cornerTexts_[1], W - 18 * s, H - 38 * s);
     at(cornerTexts_[2], 8 * s, 38 * s);
     at(cornerTexts_[3], W - 18 * s, 31 * s);
+    // 3. the exam-duration line on its own at the bottom right, shortened
+    // when it would run into the bottom-left block
+    const bool duration = !durationFull_.isEmpty();
+    durationText_->SetVisibility(duration);
+    if (duration) {
+        setText(durationText_, durationFull_);
+        const double full = textSize(durationText_, renderer_)[0];
+        const double left = textSize(cornerTexts_[2], renderer_)[0];
+        if (durationShort_ != durationFull_ && 16 * s + full + left > W - 26 * s)
+            setText(durationText_, durationShort_);
+        at(durationText_, W - 18 * s, 31 * s);
+        const double step = linePitch_ > 0 ? linePitch_ : textSize(durationText_, renderer_)[1];
+        at(cornerTexts_[3], W - 18 * s, 31 * s + step);
+    }
+    // 1. edge letters: right, left, top, bottom, each moved off the pane's
+    // controls (slice bar, header buttons) it would otherwise sit under
+    double letterAt[4][2] = {{W - 5 * s, H / 2}, {5 * s, H / 2}, {W / 2, H - 5 * s}, {W / 2, 5 * s}};
+    for (int i = 0; i < 4; ++i)
+        at(edgeLabels_[static_cast<std::size_t>(i)], letterAt[i][0], letterAt[i][1]);
+    std::vector<std::array<double, 4>> controls; // display x0, y0, x1, y1
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || w->width() <= 0 || w->height() <= 0)
+            continue;
+        const QRect g = w->geometry();
+        controls.push_back({g.left() * s, H - (g.top() + g.height()) * s, (g.left() + g.width()) * s, H - g.top() * s});
+    }
+    const auto box = [&](vtkTextActor* t) {
+        double b[4] = {0, 0, 0, 0};
+        t->GetBoundingBox(renderer_, b);
+        return std::array<double, 4>{b[0], b[2], b[1], b[3]};
+    };
+    const auto overlaps = [](const std::array<double, 4>& a, const std::array<double, 4>& c) {
+        return a[0] < c[2] && c[0] < a[2] && a[1] < c[3] && c[1] < a[3];
+    };
+    const double gap = 4 * s;
+    for (int i = 0; i < 4; ++i) {
+        vtkTextActor* t = edgeLabels_[static_cast<std::size_t>(i)];
+        const char* text = t->GetInput();
+        if (!text || !*text)
+            continue;
+        // A few passes: a move can bring the letter onto a second control.
+        for (int pass = 0; pass < 4; ++pass) {
+            const auto b = box(t);
+            const std::array<double, 4>* hit = nullptr;
+            for (const auto& c : controls)
+                if (overlaps(b, c)) {
+                    hit = &c;
+                    break;
+                }
+            if (!hit)
+                break;
+            double& x = letterAt[i][0];
+            double& y = letterAt[i][1];
+            if (i == 0)
+                x -= b[2] - ((*hit)[0] - gap);
+            else if (i == 1)
+                x += (*hit)[2] + gap - b[0];
+            else if (i == 2)
+                y -= b[3] - ((*hit)[1] - gap);
+            else
+                y += (*hit)[3] + gap - b[1];
+            at(t, x, y);
+        }
+    }
     // 4. top edges under the top blocks
     const auto bottomOf = [&](vtkTextActor* t) {
         const auto wh = textSize(t, renderer_);
@@ -237,6 +321,92 @@ void SliceView::layoutOverlay()
         nextSeries_->move(width() - 18 - nextSeries_->width(), top);
         prevSeries_->move(nextSeries_->x() - 6 - prevSeries_->width(), top);
     }
+}
+
+void SliceView::rebuildPaneHeader()
+{
+    if (!infoButton_)
+        return;
+    const bool shown = hasVolume();
+    const QString plane = shown && !oblique_ && axis_ != 2
+                              ? QString::fromStdString(qd::dicom::planeName(volume_, axis_))
+                              : QString();
+    const bool info = processOverlayVisible();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(shown ? 1 : 0)
+                            .arg(1)
+                            .arg(plane)
+                            .arg(info ? 1 : 0)
+                            .arg(headerDetail_ ? 1 : 0)
+                            .arg(width())
+                            .arg(height())
+                            .arg(fontRevision_)
+                            .arg(curveButton_ ? 1 : 0);
+    if (key == paneHeaderKey_ && !legacyPerformanceMode())
+        return;
+    paneHeaderKey_ = key;
+    QToolButton* header[] = {planeButtons_[0], planeButtons_[1], planeButtons_[2], curveButton_, infoButton_,
+                             layersButton_,    closeButton_,     lutButton_};
+    if (!shown) {
+        for (QToolButton* b : header)
+            if (b)
+                b->hide();
+        for (QToolButton* b : planeButtons_)
+            if (b)
+                b->setChecked(false);
+        return;
+    }
+    int x = 4;
+    for (QToolButton* b : planeButtons_) {
+        if (!b)
+            continue;
+        b->setChecked(b->text() == plane);
+        b->adjustSize();
+        b->move(x, 4);
+        b->show();
+        x = b->x() + b->width() + 4;
+    }
+    if (curveButton_) {
+        curveButton_->adjustSize();
+        curveButton_->move(x, 4);
+        curveButton_->show();
+        x += curveButton_->width() + 4;
+    }
+    static const QIcon shownIcon = paneIcon(3, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
+    static const QIcon hiddenIcon = paneIcon(4, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
+    infoButton_->setIcon(info ? shownIcon : hiddenIcon);
+    infoButton_->setToolTip(info ? QStringLiteral("Ocultar informações") : QStringLiteral("Mostrar informações"));
+    infoButton_->move(x, 4);
+    infoButton_->show();
+    if (layersButton_) {
+        layersButton_->move(infoButton_->x() + infoButton_->width() + 4, 4);
+        layersButton_->setVisible(headerDetail_);
+    }
+    if (closeButton_) {
+        closeButton_->move(width() - closeButton_->width() - 4, 4);
+        closeButton_->setVisible(headerDetail_);
+    }
+    if (lutButton_) {
+        lutButton_->move(6, height() - lutButton_->height() - 6);
+        lutButton_->show();
+    }
+}
+
+std::array<double, 4> SliceView::overlayTextBox(int item) const
+{
+    vtkTextActor* t = nullptr;
+    if (item >= 0 && item < 4)
+        t = edgeLabels_[static_cast<std::size_t>(item)];
+    else if (item >= 4 && item < 8)
+        t = cornerTexts_[static_cast<std::size_t>(item - 4)];
+    else if (item == 8)
+        t = durationText_;
+    const char* text = t ? t->GetInput() : nullptr;
+    if (!t || !t->GetVisibility() || !text || !*text)
+        return {0, 0, 0, 0};
+    double b[4] = {0, 0, 0, 0};
+    t->GetBoundingBox(renderer_, b);
+    return {b[0], b[2], b[1] - b[0], b[3] - b[2]};
 }
 
 } // namespace qd::view

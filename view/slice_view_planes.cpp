@@ -5,6 +5,8 @@
 #include "view/slice_view.h"
 
 #include <vtkActor.h>
+#include <vtkActor2D.h>
+#include <vtkCoordinate.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkImageData.h>
@@ -326,6 +328,17 @@ void SliceView::updatePlaneLines()
     planeLines_[1]->GetProperty()->SetColor(kPlaneColours[v][0], kPlaneColours[v][1], kPlaneColours[v][2]);
     for (auto& a : planeLines_)
         a->GetProperty()->SetLineWidth(static_cast<float>(width));
+    if (crosshairHandles_) {
+        // Four pairs around the centre on the two lines, 0.3 of the smaller
+        // extent away: (u, v + a), (u, v − a), (u + a, v), (u − a, v). The
+        // crosshair-lines mode shows them; here they are only placed.
+        const double a = 0.3 * std::min(b[2 * u + 1] - b[2 * u], b[2 * v + 1] - b[2 * v]);
+        const Point3 spots[4] = {at(cu, cv + a), at(cu, cv - a), at(cu + a, cv), at(cu - a, cv)};
+        for (std::size_t i = 0; i < 4; ++i)
+            for (std::size_t k = 0; k < 2; ++k)
+                crosshairHandleActors_[2 * i + k]->GetPositionCoordinate()->SetValue(spots[i][0], spots[i][1],
+                                                                                     spots[i][2]);
+    }
     if (slab) {
         const double h = 0.5 * slabThickness_;
         setLine(slabLines_[0], at(cu - h, b[2 * v]), at(cu - h, b[2 * v + 1]));
@@ -338,6 +351,14 @@ void SliceView::updatePlaneLines()
                                                    kPlaneColours[plane][2]);
         }
     }
+}
+
+Point3 SliceView::crosshairHandlePosition(int pair) const
+{
+    if (pair < 0 || pair > 3)
+        return {0, 0, 0};
+    double* p = crosshairHandleActors_[static_cast<std::size_t>(2 * pair)]->GetPositionCoordinate()->GetValue();
+    return {p[0], p[1], p[2]};
 }
 
 bool SliceView::hitsCrosshairCentre(int x, int y) const

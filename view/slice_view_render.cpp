@@ -234,7 +234,10 @@ void SliceView::resizeEvent(QResizeEvent* event)
             }
         });
     else
-        QTimer::singleShot(0, this, [this] { layoutOverlay(); });
+        QTimer::singleShot(0, this, [this] {
+            layoutOverlay();
+            requestRender();
+        });
 }
 
 } // namespace qd::view

@@ -270,6 +270,96 @@ void ViewerGrid::setReferenceLinesEnabled(bool on)
     updateReferenceLines(activeIndex);
 }
 
+void ViewerGrid::syncFromPane(int index, bool zoom)
+{
+    if (busy || index < 0 || index >= kPaneCount)
+        return;
+    SliceView* source = paneViews[static_cast<std::size_t>(index)];
+    if (mprMode) {
+        // The shared cursor takes the pane's slice position along its axis.
+        if (index > 2 || !source->hasVolume() || source->isOblique())
+            return;
+        mprCrosshair[static_cast<std::size_t>(source->axis())] = source->sliceCoordinate();
+        for (int i = 0; i < 3; ++i)
+            if (paneViews[static_cast<std::size_t>(i)]->hasVolume())
+                paneViews[static_cast<std::size_t>(i)]->setCrosshair(true, mprCrosshair);
+        return;
+    }
+    updateReferenceLines(index);
+    if (!source->hasVolume() || index >= paneCount)
+        return;
+    busy = true;
+    for (int j = 0; j < paneCount; ++j) {
+        SliceView* target = paneViews[static_cast<std::size_t>(j)];
+        if (j == index || !target->hasVolume())
+            continue;
+        if (linkedScrolling && !source->isOblique() && !target->isOblique() && target->samePlaneAs(source) &&
+            sameFrameOfReference(source->volume(), target->volume())) {
+            // The middle of the source's slice, carried into the target.
+            double b[6];
+            source->volume().image->GetBounds(b);
+            Point3 p{(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+            p[static_cast<std::size_t>(source->axis())] = source->sliceCoordinate();
+            const auto m = viewToViewMatrix(source->volume(), source->axis(), source->sliceIndex(),
+                                            target->volume(), target->axis(), target->sliceIndex());
+            const std::size_t a = static_cast<std::size_t>(target->axis());
+            const double wanted = m[4 * a] * p[0] + m[4 * a + 1] * p[1] + m[4 * a + 2] * p[2] + m[4 * a + 3];
+            if (std::isfinite(wanted)) {
+                const int previous = target->sliceIndex();
+                target->setSlice(target->sliceIndexAt(wanted));
+                const double spacing = std::abs(target->signedSliceSpacing());
+                if (std::abs(target->sliceCoordinate() - wanted) > std::clamp(spacing / 2, 2.0, 5.0))
+                    target->setSlice(previous); // no slice of this pane lies there
+            }
+        }
+        if (zoom && linkedViews)
+            target->matchViewTo(source, !samePlaneOnly);
+    }
+    busy = false;
+}
+
+void ViewerGrid::alignPanesTo(int index)
+{
+    if (busy || mprMode || !linkedViews || index < 0 || index >= paneCount)
+        return;
+    SliceView* source = paneViews[static_cast<std::size_t>(index)];
+    if (!source->hasVolume())
+        return;
+    busy = true;
+    for (int j = 0; j < paneCount; ++j)
+        if (j != index && paneViews[static_cast<std::size_t>(j)]->hasVolume())
+            paneViews[static_cast<std::size_t>(j)]->matchViewTo(source);
+    busy = false;
+}
+
+void ViewerGrid::resetToOrthogonalPlanes()
+{
+    if (!mprMode) {
+        if (SliceView* v = activeView(); v && v->hasVolume())
+            v->resetOblique();
+        return;
+    }
+    // The cursor in the volume's own frame: Rᵀ (c − t) of pane 0's matrix.
+    const auto m = paneViews[0]->resliceMatrix();
+    const std::array<double, 3> d{mprCrosshair[0] - m[3], mprCrosshair[1] - m[7], mprCrosshair[2] - m[11]};
+    std::array<double, 3> c{0, 0, 0};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            c[static_cast<std::size_t>(r)] += m[static_cast<std::size_t>(4 * k + r)] * d[static_cast<std::size_t>(k)];
+    busy = true;
+    for (int i = 0; i < 3; ++i)
+        paneViews[static_cast<std::size_t>(i)]->resetOblique();
+    busy = false;
+    mprCrosshair = c;
+    for (int i = 0; i < 3; ++i) {
+        SliceView* v = paneViews[static_cast<std::size_t>(i)];
+        if (!v->hasVolume())
+            continue;
+        v->setSlice(v->sliceIndexAt(c[static_cast<std::size_t>(v->axis())]));
+        v->setCrosshair(true, c);
+    }
+}
+
 void ViewerGrid::showReferenceLinesOf(const SliceView* source)
 {
     for (int i = 0; i < kPaneCount; ++i) {

@@ -71,6 +71,18 @@ public:
     void updatePaneHighlight();
     void updateReferenceLines(int active);
     void setReferenceLinesEnabled(bool on);
+    void setReferenceLinesVisible(bool on) { setReferenceLinesEnabled(on); }
+    // The other panes take over the scroll position (panes of the same frame
+    // of reference showing the same plane, while linked scrolling is on) of
+    // pane `index`, and with `zoom` its zoom too; in the MPR the shared cursor
+    // follows that pane's slice.
+    void syncFromPane(int index, bool zoom = true);
+    // Camera, plane and place of every other pane with a volume follow pane
+    // `index` while linked views are on (never in the MPR).
+    void alignPanesTo(int index);
+    // Outside the MPR the active pane leaves its oblique plane; in the MPR the
+    // three panes return to orthogonal planes and the cursor keeps its place.
+    void resetToOrthogonalPlanes();
     // The reference lines of any view (also one of another window) on this
     // grid's panes; null hides them all.
     void showReferenceLinesOf(const SliceView* source);

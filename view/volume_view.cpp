@@ -1,6 +1,7 @@
 // 3D volume view: the VTK pipeline, showing and clearing a volume, presets,
 // transfer points and the cinematic look; and the cinematic view's shell.
 #include "view/volume_view.h"
+#include "view/overlay/overlay_events.h"
 
 #include "view/volume/volume_interactor_style.h"
 #include "view/volume/volume_mapper.h"
@@ -133,6 +134,10 @@ VolumeView::VolumeView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
     renderer_ = vtkSmartPointer<vtkRenderer>::New();
     renderer_->SetBackground(0, 0, 0);
     window_->AddRenderer(renderer_);
+    // Whatever the 3D view writes over its picture follows presentation mode
+    // and the overlay layout at once.
+    connect(overlayEvents(), &OverlayEvents::presentationModeChanged, this, [this] { render(); });
+    connect(overlayEvents(), &OverlayEvents::overlayLayoutChanged, this, [this] { render(); });
     overlayRenderer_ = vtkSmartPointer<vtkRenderer>::New();
     window_->SetNumberOfLayers(2);
     overlayRenderer_->SetLayer(1);

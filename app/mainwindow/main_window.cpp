@@ -218,6 +218,16 @@ void MainWindow::wirePanes()
             if (QAction* a = findChild<QAction*>(QStringLiteral("orientacao-%1").arg(axis)))
                 a->trigger();
         });
+        // Linked scrolling and the reference lines follow every slice change.
+        connect(view, &qd::view::SliceView::sliceChanged, this,
+                [this, i](int, int) { viewerGrid_->syncFromPane(i, false); });
+        connect(view, &qd::view::SliceView::windowLevelChanged, this,
+                [this, i](double width, double center) { copyWindowLevel(i, width, center); });
+        connect(view, &qd::view::SliceView::closeRequested, this, [this, i] { closePane(i); });
+        // Pane buttons whose panels are not in this build say so.
+        for (auto signal : {&qd::view::SliceView::layersRequested, &qd::view::SliceView::windowMenuRequested,
+                            &qd::view::SliceView::crossSectionsRequested})
+            connect(view, signal, this, &MainWindow::sayNotAvailable);
     }
 }
 

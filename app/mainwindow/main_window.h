@@ -356,7 +356,13 @@ private:
     void showPreviousSeries();
     void showNextSeries();
     void setGridLayout(int rows, int columns);
+    void setSpecialLayout(const QString& id);
+    void fillEmptyPanes();
     void triggerModeEntry(QAction* entry, const std::function<bool()>& enter);
+    void setOverlayVisible(bool visible);
+    void applySliceSync(bool on);
+    void copyWindowLevel(int pane, double width, double center);
+    void closePane(int pane);
     void onMouseToolToggled(int id, QAction* action, bool checked);
     // status (mainwindow_status.cpp)
     void buildStatusCard();
@@ -458,6 +464,8 @@ private:
     QAction* layoutBeforeMode_ = nullptr;
     QAction* layout1x1_ = nullptr;
     bool modeEntryRunning_ = false;
+    QAction* syncWindowLevel_ = nullptr;
+    bool syncingWindowLevel_ = false;
 
     // session keeper
     QTimer* keeperTimer_ = nullptr;

@@ -5,6 +5,8 @@
 #include "app/mainwindow/status_label.h"
 #include "app/theme/theme_mode.h"
 #include "db/panel/database_panel.h"
+#include "dicom/geometry/volume_geometry.h"
+#include "view/overlay/overlay_layout.h"
 #include "view/overlay/presentation.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -32,9 +34,10 @@ constexpr GridRow kGridLayouts[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 3}, {3, 
 
 bool MainWindow::modeOn() const
 {
-    // MPR, 3D, cinematic 3D and station layouts arrive with their subsystems;
-    // until then the grid is always plain.
-    return false;
+    // The MPR, the 3D pane (alone or beside the MPR), the cinematic scene and
+    // a station all replace the plain grid.
+    return viewerGrid_ && (viewerGrid_->mprMode || viewerGrid_->volumePaneInUse || viewerGrid_->cinematicMode ||
+                           !viewerGrid_->stationName.isEmpty());
 }
 
 void MainWindow::runOnActiveView(const std::function<void(qd::view::SliceView*)>& command)
@@ -113,8 +116,9 @@ void MainWindow::buildViewMenu()
     QAction* overlay = m->addAction(tr("Mostrar informações na imagem"));
     overlay->setObjectName(QStringLiteral("mostrar-informacoes"));
     overlay->setCheckable(true);
-    overlay->setChecked(true);
+    overlay->setChecked(qd::view::processOverlayVisible());
     withKeys(overlay, {QKeySequence(QStringLiteral("Shift+I"))});
+    connect(overlay, &QAction::toggled, this, &MainWindow::setOverlayVisible);
     QAction* seriesToggle = seriesDock_->toggleViewAction();
     seriesToggle->setText(tr("Séries"));
     m->addAction(seriesToggle);
@@ -161,22 +165,27 @@ void MainWindow::buildViewMenu()
             currentLayoutAction_ = a;
         });
     }
-    for (const char* text :
-         {QT_TR_NOOP("Layout 1 grande + 2 à direita"), QT_TR_NOOP("Layout 2 à esquerda + 1 grande"),
-          QT_TR_NOOP("Layout 1 grande em cima + 3 embaixo"), QT_TR_NOOP("Layout 1 grande + 3 à direita"),
-          QT_TR_NOOP("Layout 1 grande em cima + 2 embaixo"),
-          QT_TR_NOOP("Layout 2 em cima + 1 grande embaixo"),
-          QT_TR_NOOP("Layout 2×2 com a coluna da esquerda larga"),
-          QT_TR_NOOP("Layout 2×2 com a coluna da direita larga")}) {
-        QAction* a = m->addAction(tr(text));
+    const struct
+    {
+        const char* id;
+        const char* text;
+    } specials[] = {{"1+2", QT_TR_NOOP("Layout 1 grande + 2 à direita")},
+                    {"2+1", QT_TR_NOOP("Layout 2 à esquerda + 1 grande")},
+                    {"1+3", QT_TR_NOOP("Layout 1 grande em cima + 3 embaixo")},
+                    {"1+3v", QT_TR_NOOP("Layout 1 grande + 3 à direita")},
+                    {"1/2", QT_TR_NOOP("Layout 1 grande em cima + 2 embaixo")},
+                    {"2/1", QT_TR_NOOP("Layout 2 em cima + 1 grande embaixo")},
+                    {"2x2+", QT_TR_NOOP("Layout 2×2 com a coluna da esquerda larga")},
+                    {"2x2r", QT_TR_NOOP("Layout 2×2 com a coluna da direita larga")}};
+    for (const auto& special : specials) {
+        QAction* a = m->addAction(tr(special.text));
+        a->setObjectName(QStringLiteral("layout-%1").arg(QString::fromLatin1(special.id)));
         a->setCheckable(true);
         layoutGroup_->addAction(a);
-        // Special layouts arrive with the grid's layout engine: say so and
-        // keep the mark on what the grid shows.
-        connect(a, &QAction::triggered, this, [this] {
-            sayNotAvailable();
-            if (currentLayoutAction_)
-                currentLayoutAction_->setChecked(true);
+        const QString id = QString::fromLatin1(special.id);
+        connect(a, &QAction::triggered, this, [this, a, id] {
+            setSpecialLayout(id);
+            currentLayoutAction_ = a;
         });
     }
     const struct
@@ -208,23 +217,31 @@ void MainWindow::buildViewMenu()
                 // The floating view controls follow the layout (later issue).
             });
         });
-    addPendingEntry(m, tr("Voltar aos planos ortogonais (desfaz o oblíquo)"),
-                    QStringLiteral("planosOrtogonais"))
-        ->setShortcut(QKeySequence(QStringLiteral("Alt+0")));
+    QAction* orthogonal = m->addAction(tr("Voltar aos planos ortogonais (desfaz o oblíquo)"));
+    orthogonal->setObjectName(QStringLiteral("planosOrtogonais"));
+    orthogonal->setShortcut(QKeySequence(QStringLiteral("Alt+0")));
+    addAction(orthogonal);
+    connect(orthogonal, &QAction::triggered, this, [this] { viewerGrid_->resetToOrthogonalPlanes(); });
     QAction* sync = m->addAction(tr("Sincronizar fatias do mesmo estudo"));
     sync->setObjectName(QStringLiteral("sincronizarFatias"));
     sync->setCheckable(true);
     sync->setChecked(true);
     withKeys(sync, {QKeySequence(QStringLiteral("T"))});
+    viewerGrid_->linkedScrolling = true;
+    connect(sync, &QAction::toggled, this, [this](bool on) { viewerGrid_->linkedScrolling = on; });
+    connect(sync, &QAction::triggered, this, &MainWindow::applySliceSync);
     QAction* lines = m->addAction(tr("Linhas de referência"));
     lines->setObjectName(QStringLiteral("linhasReferencia"));
     lines->setCheckable(true);
     lines->setChecked(true);
+    viewerGrid_->referenceLines = true;
+    connect(lines, &QAction::toggled, this, [this](bool on) { viewerGrid_->setReferenceLinesVisible(on); });
     QAction* syncWl = m->addAction(tr("Sincronizar janela/nível entre os quadros"));
     syncWl->setObjectName(QStringLiteral("sincronizarJanela"));
     syncWl->setCheckable(true);
     syncWl->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+J")));
     addAction(syncWl);
+    syncWindowLevel_ = syncWl;
     QAction* propagate = m->addAction(tr("Propagar ajustes entre séries"));
     propagate->setObjectName(QStringLiteral("propagarAjustes"));
     propagate->setCheckable(true);
@@ -233,7 +250,10 @@ void MainWindow::buildViewMenu()
     addAction(propagate);
     connect(propagate, &QAction::toggled, this,
             [](bool on) { QSettings().setValue(QStringLiteral("propagar/ajustes"), on); });
-    connect(propagate, &QAction::triggered, sync, [sync](bool on) { sync->setChecked(on); });
+    connect(propagate, &QAction::triggered, this, [this, sync](bool on) {
+        sync->setChecked(on);
+        applySliceSync(on);
+    });
     connect(sync, &QAction::triggered, propagate, [propagate](bool on) {
         if (propagate->isChecked() != on)
             propagate->setChecked(on);
@@ -324,9 +344,21 @@ void MainWindow::triggerModeEntry(QAction* entry, const std::function<bool()>& e
 void MainWindow::setGridLayout(int rows, int columns)
 {
     applyGridLayout(rows, columns);
+    fillEmptyPanes();
+}
+
+void MainWindow::setSpecialLayout(const QString& id)
+{
+    if (!viewerGrid_->applyLayoutPreset(id))
+        return;
+    fillEmptyPanes();
+}
+
+void MainWindow::fillEmptyPanes()
+{
     // Empty panes of the new layout get the series not yet in view.
     std::vector<bool> used(seriesList_.size(), false);
-    const int panes = viewerGrid_->rows() * viewerGrid_->columns();
+    const int panes = std::min(viewerGrid_->paneCount, static_cast<int>(kPanes));
     for (int i = 0; i < panes; ++i)
         if (paneSeries_[i] >= 0 && paneSeries_[i] < static_cast<int>(used.size()))
             used[paneSeries_[i]] = true;
@@ -346,20 +378,88 @@ void MainWindow::setGridLayout(int rows, int columns)
 void MainWindow::setActiveOrientation(int value)
 {
     qd::view::SliceView* view = activeView();
-    if (modeOn() || !view || !view->hasVolume() || view->sliceCount() < 2) {
+    if (viewerGrid_->mprMode || !view || !view->hasVolume() || view->sliceCount() < 2) {
         showStatusText(tr("A orientação precisa de uma série com várias imagens (fora do MPR)."));
         return;
     }
-    const int axis = 2 - value;
-    const int blocks = view->volume().inclinationBlocks;
+    // The value is the patient axis the plane's normal runs along (0 left-
+    // right, 1 front-back, 2 head-foot); the view axis is the volume axis
+    // whose direction runs most along it, so a coronal or sagittal
+    // acquisition shows the plane named too.
+    const qd::dicom::Volume& volume = view->volume();
+    int axis = 2 - value;
+    if (volume.hasGeometry && value >= 0 && value <= 2) {
+        const std::array<double, 3>* directions[3] = {&volume.rowDirection, &volume.columnDirection,
+                                                      &volume.normal};
+        double best = -1.0;
+        for (int a = 0; a < 3; ++a) {
+            const double c = std::abs((*directions[a])[static_cast<std::size_t>(value)]);
+            if (c > best) {
+                best = c;
+                axis = a;
+            }
+        }
+    }
+    const int blocks = qd::dicom::inclinationBlockCount(volume);
     if (blocks == 0 || axis == 2) {
         view->setOrientation(axis);
+        viewerGrid_->syncFromPane(viewerGrid_->activePane());
         return;
     }
     showStatusText(
         tr("%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia distorcido).")
             .arg(tr("Reconstrução"))
             .arg(blocks));
+}
+
+void MainWindow::setOverlayVisible(bool visible)
+{
+    qd::view::OverlayLayout layout = qd::view::processOverlayLayout();
+    if (layout.visible == visible)
+        return;
+    layout.visible = visible;
+    qd::view::saveOverlaySettings(layout);
+    // Installing the layout redraws every view's corner texts at once.
+    qd::view::setProcessOverlayLayout(layout);
+}
+
+void MainWindow::applySliceSync(bool on)
+{
+    if (QAction* propagate = findChild<QAction*>(QStringLiteral("propagarAjustes"));
+        propagate && propagate->isChecked() != on)
+        propagate->setChecked(on);
+    qd::view::SliceView* view = activeView();
+    if (on && !viewerGrid_->mprMode && view && view->hasVolume()) {
+        viewerGrid_->alignPanesTo(viewerGrid_->activePane());
+        viewerGrid_->syncFromPane(viewerGrid_->activePane());
+    }
+    if (statusLabel_)
+        statusLabel_->showNote(on ? tr("Sincronização ligada (rolagem e zoom)")
+                                  : tr("Sincronização desligada (rolagem e zoom)"));
+}
+
+void MainWindow::copyWindowLevel(int pane, double width, double center)
+{
+    if (!syncWindowLevel_ || !syncWindowLevel_->isChecked() || modeOn() || syncingWindowLevel_)
+        return;
+    qd::view::SliceView* source = viewerGrid_->pane(pane);
+    if (!source || source->applyingDefaultWindow())
+        return;
+    syncingWindowLevel_ = true;
+    for (int i = 0; i < viewerGrid_->paneCount && i < kPanes; ++i)
+        if (auto* v = viewerGrid_->pane(i); i != pane && v && v->hasVolume())
+            v->setWindowLevel(width, center);
+    syncingWindowLevel_ = false;
+}
+
+void MainWindow::closePane(int pane)
+{
+    if (pane < 0 || pane >= kPanes)
+        return;
+    cancelPaneLoad(pane);
+    paneSeries_[pane] = -1;
+    if (auto* v = viewerGrid_->pane(pane))
+        v->clear();
 }
 
 void MainWindow::showPreviousSeries()

@@ -161,6 +161,57 @@ DcmItem* sequenceItem(DcmItem& item, const DcmTagKey& tag, unsigned long index)
     return found;
 }
 
+// The item of `tag` inside a functional-group item, or null.
+DcmItem* groupMacro(DcmItem* group, const DcmTagKey& tag)
+{
+    return group ? sequenceItem(*group, tag, 0) : nullptr;
+}
+
+// Reads ImagePositionPatient of one per-frame item; false when absent.
+bool framePosition(DcmItem& ds, unsigned long frame, std::array<double, 3>& out)
+{
+    DcmItem* plane = groupMacro(sequenceItem(ds, DCM_PerFrameFunctionalGroupsSequence, frame),
+                                DCM_PlanePositionSequence);
+    if (plane == nullptr || !plane->tagExists(DCM_ImagePositionPatient, OFFalse))
+        return false;
+    for (unsigned long i = 0; i < 3; ++i)
+        out[i] = doubleOr(*plane, DCM_ImagePositionPatient, 0.0, i);
+    return true;
+}
+
+// Enhanced multi-frame objects keep the plane of their frames in the
+// functional groups (Plane Orientation in the shared or the first per-frame
+// item, Plane Position per frame). The first frame's position is the stack's
+// only while the frames run along the plane normal, the order the volume
+// assumes; otherwise the image keeps no position rather than a mirrored one.
+void readFrameGeometry(DcmItem& ds, ImageEntry& e)
+{
+    DcmItem* orientation =
+        groupMacro(sequenceItem(ds, DCM_SharedFunctionalGroupsSequence, 0), DCM_PlaneOrientationSequence);
+    if (orientation == nullptr || !orientation->tagExists(DCM_ImageOrientationPatient, OFFalse))
+        orientation = groupMacro(sequenceItem(ds, DCM_PerFrameFunctionalGroupsSequence, 0),
+                                 DCM_PlaneOrientationSequence);
+    if (orientation == nullptr || !orientation->tagExists(DCM_ImageOrientationPatient, OFFalse))
+        return;
+    std::array<double, 6> o{};
+    for (unsigned long i = 0; i < 6; ++i)
+        o[i] = doubleOr(*orientation, DCM_ImageOrientationPatient, 0.0, i);
+    const std::array<double, 3> n{o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5], o[0] * o[4] - o[1] * o[3]};
+    if (!(n[0] * n[0] + n[1] * n[1] + n[2] * n[2] > 0.5))
+        return;
+    e.orientation = o;
+    std::array<double, 3> first{}, last{};
+    if (!framePosition(ds, 0, first))
+        return;
+    if (framePosition(ds, static_cast<unsigned long>(e.frames - 1), last)) {
+        const double along = (last[0] - first[0]) * n[0] + (last[1] - first[1]) * n[1] + (last[2] - first[2]) * n[2];
+        if (along < 0.0)
+            return;
+    }
+    e.position = first;
+    e.hasPosition = true;
+}
+
 // PixelSpacing pair of an item; false unless value 1 is positive.
 bool spacingPair(DcmItem& item, double& row, double& column)
 {
@@ -459,6 +510,8 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
     if (ds.tagExists(DCM_ImageOrientationPatient, OFFalse))
         for (unsigned long i = 0; i < 6; ++i)
             e.orientation[i] = doubleOr(ds, DCM_ImageOrientationPatient, e.orientation[i], i);
+    else if (e.frames >= 2)
+        readFrameGeometry(ds, e);
 
     classifyImage(e, ds, s.modality);
     s.images.push_back(std::move(e));

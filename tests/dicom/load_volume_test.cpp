@@ -520,3 +520,60 @@ TEST(LoadVolume, NoMemoryForTheVoxels)
               "e tente de novo.");
     EXPECT_FALSE(v.image);
 }
+
+// An enhanced multi-frame CT keeps its plane in the functional groups only:
+// the volume still knows where the patient is, so the marker comes out at its
+// patient place in every acquisition plane (and the views get their letters).
+TEST(LoadVolume, EnhancedFrameGeometryFromTheFunctionalGroups)
+{
+    for (gen::Plane plane : {gen::Plane::Axial, gen::Plane::Coronal, gen::Plane::Sagittal}) {
+        SCOPED_TRACE(std::string(gen::planeName(plane)));
+        QTemporaryDir dir;
+        gen::CtOptions o;
+        o.columns = 64;
+        o.rows = 64;
+        o.slices = 32;
+        o.sliceSpacing = 3.0;
+        o.fieldOfView = 192;
+        o.centre = {40, -40, 40};
+        o.plane = plane;
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "C");
+        const auto written = gen::writeEnhancedCt(o, fs::path(dir.path().toStdString()) / "mf.dcm");
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        ASSERT_EQ(written.error, "");
+        const Volume v = loadVolume(onlySeries(dir.path().toStdString()), {}, nullptr, 2);
+        ASSERT_TRUE(v.error.empty()) << v.error;
+        ASSERT_TRUE(v.hasGeometry);
+        const auto g = gen::ctSliceGeometry(o, 0);
+        EXPECT_NEAR(v.rowDirection[0], g.row.x, 1e-6);
+        EXPECT_NEAR(v.rowDirection[1], g.row.y, 1e-6);
+        EXPECT_NEAR(v.rowDirection[2], g.row.z, 1e-6);
+        EXPECT_NEAR(v.normal[0], g.normal.x, 1e-6);
+        EXPECT_NEAR(v.normal[1], g.normal.y, 1e-6);
+        EXPECT_NEAR(v.normal[2], g.normal.z, 1e-6);
+
+        const Matrix4 m = volumeToPatient(v);
+        double spacing[3];
+        v.image->GetSpacing(spacing);
+        int dims[3];
+        v.image->GetDimensions(dims);
+        int markerVoxels = 0;
+        double centroid[3] = {0, 0, 0};
+        for (int k = 0; k < dims[2]; ++k)
+            for (int j = 0; j < dims[1]; ++j)
+                for (int i = 0; i < dims[0]; ++i) {
+                    if (voxel<short>(v, i, j, k) != gen::marker().hu)
+                        continue;
+                    const double x = i * spacing[0], y = j * spacing[1], z = k * spacing[2];
+                    for (int a = 0; a < 3; ++a)
+                        centroid[a] += m[4 * a] * x + m[4 * a + 1] * y + m[4 * a + 2] * z + m[4 * a + 3];
+                    ++markerVoxels;
+                }
+        ASSERT_GT(markerVoxels, 8);
+        const auto marker = gen::marker();
+        EXPECT_NEAR(centroid[0] / markerVoxels, marker.centre.x, 3.0);
+        EXPECT_NEAR(centroid[1] / markerVoxels, marker.centre.y, 3.0);
+        EXPECT_NEAR(centroid[2] / markerVoxels, marker.centre.z, 3.0);
+    }
+}

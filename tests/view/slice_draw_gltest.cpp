@@ -106,7 +106,10 @@ TEST_F(SliceDraw, MeasurementOfAnotherPlaneIsDashedWhereItsPlaneCutsThisOne)
     EXPECT_FALSE(view_->measurementProjected(0));
     EXPECT_TRUE(view_->projectionDashes().empty());
 
-    view_->setOrientation(1); // coronal: x and z
+    view_->setOrientation(1); // coronal: x and z, the middle slice (y = 32 mm) misses it
+    view_->renderNow();
+    EXPECT_FALSE(view_->measurementProjected(0));
+    view_->setSlice(20); // the coronal slice through y = 20 mm cuts it
     view_->renderNow();
     ASSERT_TRUE(view_->measurementProjected(0));
     const auto& dashes = view_->projectionDashes();

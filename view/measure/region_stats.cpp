@@ -255,6 +255,14 @@ struct Grid
         image->GetOrigin(origin);
     }
 
+    // The grid alone, for a plane that only lends its geometry (the
+    // resliced grid of an oblique view carries no voxels).
+    bool placed() const
+    {
+        return dims[0] > 0 && dims[1] > 0 && dims[2] > 0 && spacing[0] != 0.0 && spacing[1] != 0.0 &&
+               spacing[2] != 0.0;
+    }
+
     bool usable() const
     {
         return static_cast<bool>(read) && dims[0] > 0 && dims[1] > 0 && dims[2] > 0 && spacing[0] != 0.0 &&
@@ -482,7 +490,7 @@ RoiStats roiStatisticsOn(vtkImageData* first, vtkImageData* second, const Affine
         return {};
     const Grid grid(first);
     const Grid target(second);
-    if (!grid.usable() || !target.usable())
+    if (!grid.placed() || !target.usable())
         return {};
     int u = 0, v = 0;
     planeAxes(axis, u, v);
@@ -509,7 +517,7 @@ RoiStats roiSlabStatistics(vtkImageData* first, vtkImageData* second, const Affi
         return {};
     const Grid grid(first);
     const Grid target(second);
-    if (!grid.usable() || !target.usable())
+    if (!grid.placed() || !target.usable())
         return {};
     const double m =
         std::min({std::fabs(target.spacing[0]), std::fabs(target.spacing[1]), std::fabs(target.spacing[2])});

@@ -1,5 +1,6 @@
 // Overlay field catalogue, layout settings and the header tags they need.
 #include "view/overlay/overlay_layout.h"
+#include "view/overlay/overlay_events.h"
 
 #include <QSet>
 #include <QSettings>
@@ -292,14 +293,19 @@ bool setProcessOverlayLayout(const OverlayLayout& layout)
 {
     auto tags = std::make_shared<const std::vector<std::string>>(overlayTagList(layout));
     ProcessLayout& s = processState();
-    std::lock_guard lock(s.mutex);
-    ensureLoaded(s);
-    const bool changed = *tags != *s.tags;
-    if (changed) {
-        s.tags = std::move(tags);
-        ++s.generation;
+    bool changed = false;
+    {
+        std::lock_guard lock(s.mutex);
+        ensureLoaded(s);
+        changed = *tags != *s.tags;
+        if (changed) {
+            s.tags = std::move(tags);
+            ++s.generation;
+        }
+        s.layout = layout;
     }
-    s.layout = layout;
+    // Views redraw their corner texts on this, outside the lock.
+    emit overlayEvents()->overlayLayoutChanged();
     return changed;
 }
 
