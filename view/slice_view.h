@@ -640,6 +640,9 @@ public:
     // top-right, bottom-left and bottom-right blocks, 8 the exam-duration
     // line; zero when hidden or empty.
     std::array<double, 4> overlayTextBox(int item) const;
+    // The text of corner block 0..3 (top left, top right, bottom left,
+    // bottom right) as drawn now.
+    QString cornerText(int corner) const;
     // World position of crosshair handle pair 0..3 (both actors of a pair
     // share it).
     Point3 crosshairHandlePosition(int pair) const;

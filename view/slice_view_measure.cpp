@@ -4,8 +4,8 @@
 #include "view/measure/label_text.h"
 #include "view/measure/measure_math.h"
 #include "view/measure/outline.h"
-#include "view/render/label_layout.h"
 #include "view/measure/spine_settings.h"
+#include "view/render/label_layout.h"
 #include "view/slice_view.h"
 #include "view/text/measure_label_actor.h"
 

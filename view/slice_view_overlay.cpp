@@ -16,6 +16,7 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkCoordinate.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkPoints.h>
@@ -207,12 +208,15 @@ void SliceView::layoutOverlay()
         if (w->isHidden() || w->width() <= 0 || w->height() <= 0)
             continue;
         const QRect g = w->geometry();
-        controls.push_back({g.left() * s, H - (g.top() + g.height()) * s, (g.left() + g.width()) * s, H - g.top() * s});
+        controls.push_back(
+            {g.left() * s, H - (g.top() + g.height()) * s, (g.left() + g.width()) * s, H - g.top() * s});
     }
+    // Bounding boxes are relative to the actor's position.
     const auto box = [&](vtkTextActor* t) {
         double b[4] = {0, 0, 0, 0};
         t->GetBoundingBox(renderer_, b);
-        return std::array<double, 4>{b[0], b[2], b[1], b[3]};
+        const double* p = t->GetPositionCoordinate()->GetValue();
+        return std::array<double, 4>{p[0] + b[0], p[1] + b[2], p[0] + b[1], p[1] + b[3]};
     };
     const auto overlaps = [](const std::array<double, 4>& a, const std::array<double, 4>& c) {
         return a[0] < c[2] && c[0] < a[2] && a[1] < c[3] && c[1] < a[3];
@@ -345,8 +349,8 @@ void SliceView::rebuildPaneHeader()
     if (key == paneHeaderKey_ && !legacyPerformanceMode())
         return;
     paneHeaderKey_ = key;
-    QToolButton* header[] = {planeButtons_[0], planeButtons_[1], planeButtons_[2], curveButton_, infoButton_,
-                             layersButton_,    closeButton_,     lutButton_};
+    QToolButton* header[] = {planeButtons_[0], planeButtons_[1], planeButtons_[2], curveButton_,
+                             infoButton_,      layersButton_,    closeButton_,     lutButton_};
     if (!shown) {
         for (QToolButton* b : header)
             if (b)
@@ -375,7 +379,8 @@ void SliceView::rebuildPaneHeader()
     static const QIcon shownIcon = paneIcon(3, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
     static const QIcon hiddenIcon = paneIcon(4, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
     infoButton_->setIcon(info ? shownIcon : hiddenIcon);
-    infoButton_->setToolTip(info ? QStringLiteral("Ocultar informações") : QStringLiteral("Mostrar informações"));
+    infoButton_->setToolTip(info ? QStringLiteral("Ocultar informações")
+                                 : QStringLiteral("Mostrar informações"));
     infoButton_->move(x, 4);
     infoButton_->show();
     if (layersButton_) {
@@ -392,6 +397,14 @@ void SliceView::rebuildPaneHeader()
     }
 }
 
+QString SliceView::cornerText(int corner) const
+{
+    if (corner < 0 || corner > 3)
+        return {};
+    const char* text = cornerTexts_[static_cast<std::size_t>(corner)]->GetInput();
+    return QString::fromUtf8(text ? text : "");
+}
+
 std::array<double, 4> SliceView::overlayTextBox(int item) const
 {
     vtkTextActor* t = nullptr;
@@ -406,7 +419,8 @@ std::array<double, 4> SliceView::overlayTextBox(int item) const
         return {0, 0, 0, 0};
     double b[4] = {0, 0, 0, 0};
     t->GetBoundingBox(renderer_, b);
-    return {b[0], b[2], b[1] - b[0], b[3] - b[2]};
+    const double* p = t->GetPositionCoordinate()->GetValue();
+    return {p[0] + b[0], p[1] + b[2], b[1] - b[0], b[3] - b[2]};
 }
 
 } // namespace qd::view

@@ -6,9 +6,9 @@
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
-#include <vtkCoordinate.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkCoordinate.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
 #include <vtkImageResliceMapper.h>
@@ -357,7 +357,8 @@ Point3 SliceView::crosshairHandlePosition(int pair) const
 {
     if (pair < 0 || pair > 3)
         return {0, 0, 0};
-    double* p = crosshairHandleActors_[static_cast<std::size_t>(2 * pair)]->GetPositionCoordinate()->GetValue();
+    double* p =
+        crosshairHandleActors_[static_cast<std::size_t>(2 * pair)]->GetPositionCoordinate()->GetValue();
     return {p[0], p[1], p[2]};
 }
 

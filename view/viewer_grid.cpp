@@ -345,7 +345,8 @@ void ViewerGrid::resetToOrthogonalPlanes()
     std::array<double, 3> c{0, 0, 0};
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k)
-            c[static_cast<std::size_t>(r)] += m[static_cast<std::size_t>(4 * k + r)] * d[static_cast<std::size_t>(k)];
+            c[static_cast<std::size_t>(r)] +=
+                m[static_cast<std::size_t>(4 * k + r)] * d[static_cast<std::size_t>(k)];
     busy = true;
     for (int i = 0; i < 3; ++i)
         paneViews[static_cast<std::size_t>(i)]->resetOblique();

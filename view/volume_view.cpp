@@ -1,8 +1,8 @@
 // 3D volume view: the VTK pipeline, showing and clearing a volume, presets,
 // transfer points and the cinematic look; and the cinematic view's shell.
 #include "view/volume_view.h"
-#include "view/overlay/overlay_events.h"
 
+#include "view/overlay/overlay_events.h"
 #include "view/volume/volume_interactor_style.h"
 #include "view/volume/volume_mapper.h"
 

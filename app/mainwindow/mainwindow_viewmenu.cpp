@@ -36,8 +36,8 @@ bool MainWindow::modeOn() const
 {
     // The MPR, the 3D pane (alone or beside the MPR), the cinematic scene and
     // a station all replace the plain grid.
-    return viewerGrid_ && (viewerGrid_->mprMode || viewerGrid_->volumePaneInUse || viewerGrid_->cinematicMode ||
-                           !viewerGrid_->stationName.isEmpty());
+    return viewerGrid_ && (viewerGrid_->mprMode || viewerGrid_->volumePaneInUse ||
+                           viewerGrid_->cinematicMode || !viewerGrid_->stationName.isEmpty());
 }
 
 void MainWindow::runOnActiveView(const std::function<void(qd::view::SliceView*)>& command)

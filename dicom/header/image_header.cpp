@@ -170,8 +170,8 @@ DcmItem* groupMacro(DcmItem* group, const DcmTagKey& tag)
 // Reads ImagePositionPatient of one per-frame item; false when absent.
 bool framePosition(DcmItem& ds, unsigned long frame, std::array<double, 3>& out)
 {
-    DcmItem* plane = groupMacro(sequenceItem(ds, DCM_PerFrameFunctionalGroupsSequence, frame),
-                                DCM_PlanePositionSequence);
+    DcmItem* plane =
+        groupMacro(sequenceItem(ds, DCM_PerFrameFunctionalGroupsSequence, frame), DCM_PlanePositionSequence);
     if (plane == nullptr || !plane->tagExists(DCM_ImagePositionPatient, OFFalse))
         return false;
     for (unsigned long i = 0; i < 3; ++i)
@@ -196,7 +196,8 @@ void readFrameGeometry(DcmItem& ds, ImageEntry& e)
     std::array<double, 6> o{};
     for (unsigned long i = 0; i < 6; ++i)
         o[i] = doubleOr(*orientation, DCM_ImageOrientationPatient, 0.0, i);
-    const std::array<double, 3> n{o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5], o[0] * o[4] - o[1] * o[3]};
+    const std::array<double, 3> n{o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5],
+                                  o[0] * o[4] - o[1] * o[3]};
     if (!(n[0] * n[0] + n[1] * n[1] + n[2] * n[2] > 0.5))
         return;
     e.orientation = o;
@@ -204,7 +205,8 @@ void readFrameGeometry(DcmItem& ds, ImageEntry& e)
     if (!framePosition(ds, 0, first))
         return;
     if (framePosition(ds, static_cast<unsigned long>(e.frames - 1), last)) {
-        const double along = (last[0] - first[0]) * n[0] + (last[1] - first[1]) * n[1] + (last[2] - first[2]) * n[2];
+        const double along =
+            (last[0] - first[0]) * n[0] + (last[1] - first[1]) * n[1] + (last[2] - first[2]) * n[2];
         if (along < 0.0)
             return;
     }

@@ -39,9 +39,9 @@ void setSpineAutoOnOpen(bool on)
 
 int spineRegionFromSeries(const qd::dicom::Volume& volume, bool* isSpine)
 {
-    const QString text =
-        (QString::fromStdString(volume.studyDescription) + QLatin1Char(' ') + QString::fromStdString(volume.description))
-            .toLower();
+    const QString text = (QString::fromStdString(volume.studyDescription) + QLatin1Char(' ') +
+                          QString::fromStdString(volume.description))
+                             .toLower();
     const auto has = [&text](std::initializer_list<const char*> words) {
         for (const char* w : words)
             if (text.contains(QString::fromUtf8(w)))

@@ -1,5 +1,6 @@
 // Overlay field catalogue, layout settings and the header tags they need.
 #include "view/overlay/overlay_layout.h"
+
 #include "view/overlay/overlay_events.h"
 
 #include <QSet>
