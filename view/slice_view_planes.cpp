@@ -372,7 +372,9 @@ bool SliceView::hitsCrosshairCentre(int x, int y) const
     renderer_->WorldToDisplay();
     double d[3];
     renderer_->GetDisplayPoint(d);
-    const double t = 10.0 * devicePixelRatioValue();
+    // Ten pixels inclusive; the small allowance keeps a click exactly ten
+    // pixels away a hit whatever the projection's rounding.
+    const double t = 10.0 * devicePixelRatioValue() + 1e-6;
     return std::abs(d[0] - x) <= t && std::abs(d[1] - y) <= t;
 }
 

@@ -97,6 +97,42 @@ protected:
     std::unique_ptr<SliceView> view_;
 };
 
+TEST_F(SliceDraw, ReformatDrawsOnlyTheMeasurementsItsSliceCutsWithTheirLabelsBeside)
+{
+    show(block(64, 64, 32, 2.0));
+    // Four regions on four axial slices, each over its own band of y.
+    const struct
+    {
+        int slice;
+        double y0, y1;
+    } regions[] = {{4, 5, 12}, {10, 15, 22}, {16, 25, 32}, {22, 35, 42}};
+    std::vector<qd::measure::Measurement> list;
+    for (const auto& r : regions)
+        list.push_back(measurement(qd::measure::kRectangle, 2, r.slice, {{10, r.y0}, {30, r.y1}}, {}));
+    view_->loadMeasurements(list);
+    view_->setOrientation(1); // coronal: x across, z up
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        // The coronal slice through the middle of region k's band.
+        view_->setSlice(view_->sliceIndexAt((regions[k].y0 + regions[k].y1) / 2));
+        view_->renderNow();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(view_->measurementProjected(i), i == k) << i;
+            const auto rect = view_->labelRects()[static_cast<std::size_t>(i)];
+            if (i != k) {
+                EXPECT_EQ(rect[2], 0.0) << "label of a region this slice misses, " << i;
+                continue;
+            }
+            // Its label stands beside its dashed line (z = 2 × slice mm),
+            // not at the top of the pane.
+            ASSERT_GT(rect[2], 0.0);
+            const auto line = display({20, view_->sliceCoordinate(), 2.0 * regions[k].slice});
+            EXPECT_LT(std::abs(rect[1] + rect[3] / 2 - line[1]), 40.0);
+            EXPECT_LT(rect[1] + rect[3], 256.0 - 20);
+        }
+    }
+}
+
 TEST_F(SliceDraw, MeasurementOfAnotherPlaneIsDashedWhereItsPlaneCutsThisOne)
 {
     show(block(64, 64, 32, 2.0));
