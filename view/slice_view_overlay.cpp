@@ -1,6 +1,7 @@
 // Slice view corner texts and their placement over the image: the four
 // blocks, the comparison badge with the lines detached under it, the slice
 // position bar, the edge orientation letters and the top-right controls.
+#include "view/controls/mini_localizer.h"
 #include "view/controls/pane_icon.h"
 #include "view/overlay/corner_text.h"
 #include "view/overlay/overlay_layout.h"
@@ -204,8 +205,14 @@ void SliceView::layoutOverlay()
     for (int i = 0; i < 4; ++i)
         at(edgeLabels_[static_cast<std::size_t>(i)], letterAt[i][0], letterAt[i][1]);
     std::vector<std::array<double, 4>> controls; // display x0, y0, x1, y1
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (w->isHidden() || w->width() <= 0 || w->height() <= 0)
+    // The view's own on-image controls only: owners may lay other widgets
+    // (load progress, drop zones) over the whole pane.
+    const QWidget* own[] = {scrollBar_,       prevSeries_,      nextSeries_,      metalZBadge_,
+                            glowBadge_,       glowOff_,         glowPanel_,       miniLocalizer_,
+                            planeButtons_[0], planeButtons_[1], planeButtons_[2], curveButton_,
+                            infoButton_,      layersButton_,    lutButton_,       closeButton_};
+    for (const QWidget* w : own) {
+        if (!w || w->isHidden() || w->width() <= 0 || w->height() <= 0)
             continue;
         const QRect g = w->geometry();
         controls.push_back(

@@ -104,22 +104,26 @@ void SliceView::updateSliceSlider()
     for (QToolButton* b : {prevSeries_, nextSeries_})
         if (b)
             b->setVisible(buttons);
+    if (scrollBar_) {
+        const int count = hasVolume() ? sliceCount() : 0;
+        if (count <= 1) {
+            scrollBar_->hide();
+        } else {
+            {
+                const QSignalBlocker block(scrollBar_);
+                scrollBar_->setRange(0, count - 1);
+                scrollBar_->setPageStep(std::max(1, count / 10));
+                scrollBar_->setValue(std::clamp(slice_, 0, count - 1));
+            }
+            scrollBar_->show();
+        }
+    }
+    // The letters are placed once the bar stands where it will be drawn.
+    const bool wasShown = lastBarShown_;
+    lastBarShown_ = scrollBar_ && !scrollBar_->isHidden();
     layoutOverlay();
-    if (!scrollBar_)
-        return;
-    const int count = hasVolume() ? sliceCount() : 0;
-    if (count <= 1) {
-        scrollBar_->hide();
-        return;
-    }
-    {
-        const QSignalBlocker block(scrollBar_);
-        scrollBar_->setRange(0, count - 1);
-        scrollBar_->setPageStep(std::max(1, count / 10));
-        scrollBar_->setValue(std::clamp(slice_, 0, count - 1));
-    }
-    scrollBar_->show();
-    placePaneControls();
+    if (wasShown != lastBarShown_)
+        requestRender();
 }
 
 void SliceView::placePaneControls()

@@ -59,7 +59,7 @@ protected:
         view_->show();
         qd::test::settleEvents(300);
         view_->setVolume(*volume_, QStringLiteral("TC"));
-        view_->updateSliceSlider(); // the slice bar stands at the right edge
+        view_->setSliceSliderMode(false); // as the window does: the slice bar at the right edge
         qd::test::settleEvents(50);
     }
 
@@ -115,9 +115,9 @@ TEST_F(SliceOverlay, LettersAndCornerTextsStayClearOfThePaneControls)
     } cases[] = {{320, 320, 2}, {520, 260, 2}, {260, 420, 1}, {900, 600, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " axis " << c.axis);
+        // Only what a user does: the pane resized, another plane chosen.
         view_->resize(c.width, c.height);
         view_->setOrientation(c.axis);
-        view_->refresh();
         qd::test::settleEvents(50);
         view_->grabImage();
         ASSERT_TRUE(view_->sliceScrollBar()->isVisible());
