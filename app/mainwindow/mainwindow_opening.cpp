@@ -121,12 +121,17 @@ bool MainWindow::staggerLoad(int seriesIndex, const std::function<void(bool)>& d
         const auto me = weak.lock();
         if (me && self->deferWhileAiWorkspace(*me))
             return;
+        // A load the opening no longer wants still tells whoever waits on it.
+        const auto dropped = [&done] {
+            if (done)
+                done(false);
+        };
         const auto& list = self->seriesList_;
         if (list.empty() || list.front().studyUid != studyUid || self->modeOn())
-            return;
+            return dropped();
         const int panes = self->viewerGrid_->rows() * self->viewerGrid_->columns();
         if (pane >= panes || pane < 0 || self->paneSeries_[pane] != seriesIndex)
-            return;
+            return dropped();
         self->loadSeries(seriesIndex, done, pane);
     };
     if (stagger_.deferOrRun(pane, [holder] { (*holder)(); }))
@@ -216,8 +221,9 @@ bool MainWindow::beginOpenProgress(bool hideBusyBar)
         return false;
     ensureSession();
     session_->begin();
-    if (hideBusyBar && statusProgress_)
-        statusProgress_->hide();
+    if (hideBusyBar)
+        this->hideBusyBar(); // a running task keeps its bar
+
     return true;
 }
 
