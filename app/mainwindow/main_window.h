@@ -138,6 +138,9 @@ public:
     void openStudyQuick(const QString& studyUid);
     void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series, std::function<void(bool)> done);
     void openStudyFromDatabase(const QString& studyUid);
+    // Records in the study database, on a thread of its own, that the study
+    // was viewed; the list refreshes once that does not slow the opening.
+    void markStudyViewedQuietly(const QString& studyUid);
     void beginStaggeredOpening();
     bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
     void paneReady(int pane);

@@ -12,6 +12,7 @@
 #include "view/viewer_grid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,44 @@ TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)
     ASSERT_TRUE(waitFor(
         [&] { return window.statusLabel()->text() == QStringLiteral("O estudo não tem séries no banco."); }));
     EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second); // panes untouched
+}
+
+// A study opened from the list is marked viewed: the list's "Última
+// Visualização" gets the time and the "Recentes" view lists it.
+TEST_F(Opening, StudyOpenedFromTheListIsMarkedViewed)
+{
+    const auto series = qd::dicom::scanFolder(std::filesystem::u8path(ct_.toStdString()), {}, 0);
+    {
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+        ASSERT_GT(db.addSeries(series), 0);
+    }
+    const QString uid = QString::fromStdString(series.front().studyUid);
+    const auto viewedAt = [] {
+        qd::db::StudyDatabase db;
+        if (!db.open(qd::db::databaseFile(qd::db::dataFolder())))
+            return std::string();
+        const auto rows = db.listStudies(std::string());
+        return rows.empty() ? std::string() : rows.front().viewedAt;
+    };
+    EXPECT_EQ(viewedAt(), "");
+
+    MainWindow window;
+    emit window.databasePanel()->studyActivated(uid);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
+    ASSERT_TRUE(waitFor([&] { return !viewedAt().empty(); }, 5000));
+
+    window.showDatabasePage();
+    auto* tree = window.databasePanel()->findChild<QTreeWidget*>(QStringLiteral("listaEstudos"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_NE(tree->topLevelItem(0)->text(qd::app::DatabasePanel::ColViewed), QStringLiteral("-"));
+    auto* view = window.databasePanel()->findChild<QComboBox*>(QStringLiteral("lista-mostrar"));
+    ASSERT_NE(view, nullptr);
+    view->setCurrentIndex(view->findData(QStringLiteral("recentes")));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toString(), uid);
+    view->setCurrentIndex(view->findData(QStringLiteral("todos")));
 }
 
 // Opening a folder and loading a series while a background task runs leave
