@@ -3,6 +3,7 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/log/program_log.h"
+#include "app/mainwindow/presentation_setting.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
@@ -122,8 +123,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
                         uids.append(QString::fromStdString(s.studyUid));
             return uids;
         });
-        qd::view::setPresentationMode(
-            QSettings().value(QStringLiteral("apresentacao/ativo"), false).toBool());
+        if (readPresentationSetting())
+            qd::view::setPresentationMode(true);
     }
 
     setWindowTitle(windowTitleText());
@@ -140,6 +141,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildViewMenu();
     buildToolsMenu();
     buildLaterMenus();
+    wirePresentationSwitch();
     buildStatusCard();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
@@ -191,6 +193,22 @@ MainWindow::~MainWindow()
     prune(registry().autoReport);
     if (primaryWindow_)
         prune(primaryWindow_->extraWindows_);
+}
+
+void MainWindow::wirePresentationSwitch()
+{
+    QAction* anonymous = findChild<QAction*>(QStringLiteral("modoApresentacao"));
+    if (!anonymous)
+        return;
+    {
+        // The entry shows the mode in force, without running its body at start.
+        const QSignalBlocker block(anonymous);
+        anonymous->setChecked(qd::view::presentationMode());
+    }
+    connect(anonymous, &QAction::toggled, this, [this](bool on) {
+        writePresentationSetting(on);
+        emit presentationModeChanged(on);
+    });
 }
 
 void MainWindow::wirePanes()

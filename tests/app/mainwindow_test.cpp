@@ -5,6 +5,7 @@
 #include "measure/prostate/station/pirads_window.h"
 #include "measure/rads/station/rads_window.h"
 #include "tests/app/startup_env.h"
+#include "view/overlay/presentation.h"
 #include "view/viewer_grid.h"
 
 #include <QActionGroup>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,45 @@ TEST(MainWindow, MenusPanelsAndActiveView)
                      [&](const QString& f) { imports.append(f); });
     window.importFolder(QStringLiteral("/media/cd"));
     EXPECT_EQ(imports, QStringList{QStringLiteral("/media/cd")});
+}
+
+// The mode is stored under "apresentacao/modo"; a value stored under the
+// older "apresentacao/ativo" is taken over once. Ctrl+Alt+A switches it,
+// stores it and tells the views through presentationModeChanged.
+TEST(MainWindow, PresentationModeIsStoredUnderItsKeyAndAnnounced)
+{
+    QSettings settings;
+    settings.remove(QStringLiteral("apresentacao"));
+    settings.setValue(QStringLiteral("apresentacao/ativo"), true);
+    {
+        MainWindow window;
+        EXPECT_TRUE(qd::view::presentationMode());
+        QAction* anonymous = window.findChild<QAction*>(QStringLiteral("modoApresentacao"));
+        ASSERT_NE(anonymous, nullptr);
+        EXPECT_TRUE(anonymous->isChecked());
+        EXPECT_TRUE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+
+        QList<bool> announced;
+        QObject::connect(&window, &MainWindow::presentationModeChanged, [&](bool on) { announced << on; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(announced, QList<bool>{false});
+        EXPECT_FALSE(qd::view::presentationMode());
+        EXPECT_FALSE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+        anonymous->trigger();
+        EXPECT_EQ(announced, (QList<bool>{false, true}));
+        EXPECT_TRUE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+        anonymous->trigger();
+    }
+    // The new key wins over a leftover old one.
+    QSettings().setValue(QStringLiteral("apresentacao/ativo"), true);
+    {
+        MainWindow window;
+        EXPECT_FALSE(qd::view::presentationMode());
+        EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("modoApresentacao"))->isChecked());
+    }
+    QSettings().remove(QStringLiteral("apresentacao"));
 }
 
 TEST(MainWindow, SessionKeeperStartsOnceAndOpensReportBack)
