@@ -30,8 +30,11 @@ void MainWindow::buildFileMenu()
           &MainWindow::openExamDialog);
     entry(tr("Abrir pasta..."), QStringLiteral("abrirPasta"), QKeySequence(QStringLiteral("Ctrl+Shift+O")),
           &MainWindow::openFolderDialog);
-    entry(tr("Importar pasta ou CD para o banco..."), QStringLiteral("importarPasta"),
-          QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
+    QAction* importEntry =
+        entry(tr("Importar pasta ou CD para o banco..."), QStringLiteral("importarPasta"),
+              QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
+    if (databasePanel_)
+        databasePanel_->setImportAction(importEntry);
     QAction* portal = addPendingEntry(m, tr("Laudos do portal do paciente"), QStringLiteral("laudosPortal"));
     portal->setEnabled(false);
     portal->setToolTip(tr("Disponível quando o exame é aberto pelo RIS ou portal com os laudos do paciente"));

@@ -130,6 +130,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
                                       "vai para o laudo dele.")
                                        .arg(risExamId);
         QMessageBox box(QMessageBox::Information, tr("Enviar para o laudo"), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText); // the exam id comes from a launch link
         box.exec();
         return;
     }
@@ -138,6 +139,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
             QMessageBox::Question, tr("Enviar para o laudo"),
             tr("Imagem do exame anterior (%1) vai para o laudo do exame %2. Enviar?").arg(priorDate, examId),
             QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText); // the date is the file's own text when it is no date
         box.setInformativeText(tr("Ela leva \"Exame anterior\" e a data gravados na imagem."));
         QPushButton* send = box.addButton(tr("Enviar"), QMessageBox::AcceptRole);
         QPushButton* cancel = box.addButton(tr("Cancelar"), QMessageBox::RejectRole);
@@ -157,6 +159,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
                             tr("O RIS está no exame %1, mas esta imagem vai para o laudo do exame %2.")
                                 .arg(newest.examId, examId),
                             QMessageBox::NoButton, this);
+            box.setTextFormat(Qt::PlainText); // exam ids come from the RIS
             box.setInformativeText(tr("Confira se é o paciente certo antes de enviar."));
             QPushButton* send =
                 box.addButton(tr("Enviar para o exame %1").arg(examId), QMessageBox::AcceptRole);

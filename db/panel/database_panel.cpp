@@ -95,9 +95,8 @@ DatabasePanel::DatabasePanel(const std::filesystem::path& dataDir, QWidget* pare
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
 
-    emptyLabel = new QLabel(tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD (Ctrl+I),<br>"
-                               "arraste arquivos para a janela<br>ou baixe do PACS."),
-                            this);
+    emptyLabel = new QLabel(this);
+    setImportAction(nullptr);
     emptyLabel->setObjectName(QStringLiteral("bancoVazio"));
     emptyLabel->setTextFormat(Qt::RichText);
     emptyLabel->setAlignment(Qt::AlignCenter);
@@ -484,6 +483,24 @@ void DatabasePanel::buildRowMenu(QSettings& settings)
         if (!on)
             preview->hide();
     });
+}
+
+void DatabasePanel::setImportAction(QAction* action)
+{
+    // The empty list teaches the shortcut the import entry really has, and
+    // follows it when the user binds another one.
+    if (action && action != importAction) {
+        importAction = action;
+        connect(action, &QAction::changed, this, [this] { setImportAction(importAction); });
+    }
+    const QKeySequence key = importAction ? importAction->shortcut() : QKeySequence();
+    const QString text = key.isEmpty()
+                             ? tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD,<br>"
+                                  "arraste arquivos para a janela<br>ou baixe do PACS.")
+                             : tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD (%1),<br>"
+                                  "arraste arquivos para a janela<br>ou baixe do PACS.")
+                                   .arg(key.toString(QKeySequence::NativeText).toHtmlEscaped());
+    emptyLabel->setText(text);
 }
 
 void DatabasePanel::updateRangeBox()

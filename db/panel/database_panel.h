@@ -142,6 +142,9 @@ public:
     // Writes the "viewed" marks not yet stored; true when none is left.
     bool flushPendingViewMarks();
 
+    // The main window's import entry, whose shortcut the empty list names.
+    void setImportAction(QAction* action);
+
     // --- import queue ---
     void importFolder(const QString& folder);
     void importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
@@ -252,6 +255,7 @@ private:
     QTreeWidget* tree = nullptr;
     QWidget* preview = nullptr;
     QLabel* emptyLabel = nullptr;
+    QPointer<QAction> importAction;
     std::shared_ptr<std::atomic<bool>> previewCancel;
     bool quietFinish = false;
     QPushButton* sovraReportButton = nullptr;

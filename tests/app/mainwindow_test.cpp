@@ -10,6 +10,7 @@
 
 #include <QActionGroup>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -53,6 +54,9 @@ TEST(MainWindow, MenusPanelsAndActiveView)
     EXPECT_TRUE(window.mouseToolGroup()->isExclusive());
     EXPECT_EQ(window.activeView(), window.viewerGrid()->activeView());
     EXPECT_STREQ(window.metaObject()->className(), "qd::app::MainWindow");
+    // The empty list teaches the import entry's own shortcut (Ctrl+I sends to the RIS).
+    const QString empty = window.databasePanel()->findChild<QLabel*>(QStringLiteral("bancoVazio"))->text();
+    EXPECT_TRUE(empty.contains(QStringLiteral("(Ctrl+Shift+I)"))) << empty.toStdString();
 
     qd::view::ViewerGrid* mainGrid = window.viewerGrid();
     window.swapWorkspaceGrid();
