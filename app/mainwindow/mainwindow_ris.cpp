@@ -198,8 +198,8 @@ void MainWindow::pushImageToRis(const RisPush& request)
     // 13: the attempts run on the GUI thread and end with the window.
     auto* run = new RisPushRun(networkAccess(), origins, examId, dataUrl, this);
     QPointer<MainWindow> self(this);
-    run->onFinished = [self, run, subject, examId, done = request.done](bool accepted,
-                                                                        const QStringList& tried) {
+    run->onFinished = [self, run, subject, examId,
+                       done = request.done](bool accepted, const QStringList& tried, const QString& reason) {
         run->deleteLater();
         if (!self)
             return;
@@ -218,7 +218,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
         }
         const usererror::UserError error = usererror::describe(
             kRisPushErrorKind,
-            QStringLiteral("nenhum RIS aceitou: %1").arg(tried.join(QStringLiteral(", "))));
+            QStringLiteral("nenhum RIS aceitou: %1 | %2").arg(tried.join(QStringLiteral(", ")), reason));
         if (self->statusLabel_)
             self->statusLabel_->showPlain(error.message);
         usererror::showDialog(self, tr("Enviar para o laudo"), error);
