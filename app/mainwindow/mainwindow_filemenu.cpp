@@ -57,7 +57,10 @@ void MainWindow::buildFileMenu()
     deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
     deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
     deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
-    connect(deleteEntry_, &QAction::triggered, this, &MainWindow::sayNotAvailable);
+    connect(deleteEntry_, &QAction::triggered, this, [this] {
+        if (databasePanel_)
+            databasePanel_->deleteSelectedStudy();
+    });
     m->addSeparator();
     addPendingEntry(m, tr("Atualizar exame do RIS/PACS"), QStringLiteral("atualizarExame"))
         ->setEnabled(false);
@@ -137,14 +140,8 @@ void MainWindow::updateDeleteEntryText()
 {
     if (!databasePanel_ || !deleteEntry_)
         return;
-    const int count = databasePanel_->selectedStudyUids().size();
-    if (count > 1) {
-        deleteEntry_->setText(tr("Excluir %1 exames selecionados do banco...").arg(count));
-        deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir %1 exames selecionados do banco..."));
-    } else {
-        deleteEntry_->setText(tr("Excluir estudo selecionado do banco..."));
-        deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
-    }
+    deleteEntry_->setText(databasePanel_->deleteActionText(true));
+    deleteEntry_->setProperty("qdTextoPt", databasePanel_->deleteActionText(false));
 }
 
 void MainWindow::openExamDialog()
