@@ -19,10 +19,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
@@ -31,6 +33,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -391,7 +394,17 @@ void MainWindow::openPreferences(bool showSpecialPage)
     dialog->setProperty("qdPaginaEspecial", showSpecialPage);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    // The preference pages are not in this build yet: the window says so.
+    auto* layout = new QVBoxLayout(dialog);
+    auto* notice =
+        new QLabel(tr("Esta função ainda não está disponível nesta versão do Orvane Pro."), dialog);
+    notice->setWordWrap(true);
+    layout->addWidget(notice);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(buttons);
     dialog->open();
+    sayNotAvailable();
 }
 
 void MainWindow::startSessionKeeper(bool mayOfferResume)

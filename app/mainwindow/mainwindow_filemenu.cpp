@@ -67,10 +67,12 @@ void MainWindow::buildFileMenu()
     QAction* pacs = m->addAction(tr("Buscar no PACS..."));
     pacs->setObjectName(QStringLiteral("buscarPacs"));
     pacs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    pacs->setProperty("qdIndisponivel", true);
     connect(pacs, &QAction::triggered, this, [this] {
         pacsDockWanted_ = true;
         pacsDock_->show();
         pacsDock_->raise();
+        sayNotAvailable(); // the dock holds only its notice in this build
     });
     addPendingEntry(m, tr("Worklist (exames agendados)..."), QStringLiteral("worklist"))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));

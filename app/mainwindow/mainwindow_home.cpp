@@ -338,6 +338,7 @@ void MainWindow::buildHomeBar()
         pacsDockWanted_ = true;
         pacsDock_->show();
         pacsDock_->raise();
+        sayNotAvailable(); // the dock holds only its notice in this build
     });
     add(tr("Recentes"), tr("Exames abertos recentemente"), [this] { sayNotAvailable(); });
     menuOf({QStringLiteral("importarPasta"), QStringLiteral("importarCompactado")},
