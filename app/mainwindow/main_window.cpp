@@ -3,6 +3,7 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/log/program_log.h"
+#include "app/mainwindow/presentation_setting.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
@@ -18,10 +19,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
@@ -30,6 +33,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -122,8 +126,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
                         uids.append(QString::fromStdString(s.studyUid));
             return uids;
         });
-        qd::view::setPresentationMode(
-            QSettings().value(QStringLiteral("apresentacao/ativo"), false).toBool());
+        if (readPresentationSetting())
+            qd::view::setPresentationMode(true);
     }
 
     setWindowTitle(windowTitleText());
@@ -140,6 +144,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildViewMenu();
     buildToolsMenu();
     buildLaterMenus();
+    wirePresentationSwitch();
     buildStatusCard();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
@@ -191,6 +196,22 @@ MainWindow::~MainWindow()
     prune(registry().autoReport);
     if (primaryWindow_)
         prune(primaryWindow_->extraWindows_);
+}
+
+void MainWindow::wirePresentationSwitch()
+{
+    QAction* anonymous = findChild<QAction*>(QStringLiteral("modoApresentacao"));
+    if (!anonymous)
+        return;
+    {
+        // The entry shows the mode in force, without running its body at start.
+        const QSignalBlocker block(anonymous);
+        anonymous->setChecked(qd::view::presentationMode());
+    }
+    connect(anonymous, &QAction::toggled, this, [this](bool on) {
+        writePresentationSetting(on);
+        emit presentationModeChanged(on);
+    });
 }
 
 void MainWindow::wirePanes()
@@ -383,7 +404,17 @@ void MainWindow::openPreferences(bool showSpecialPage)
     dialog->setProperty("qdPaginaEspecial", showSpecialPage);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    // The preference pages are not in this build yet: the window says so.
+    auto* layout = new QVBoxLayout(dialog);
+    auto* notice =
+        new QLabel(tr("Esta função ainda não está disponível nesta versão do Orvane Pro."), dialog);
+    notice->setWordWrap(true);
+    layout->addWidget(notice);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(buttons);
     dialog->open();
+    sayNotAvailable();
 }
 
 void MainWindow::startSessionKeeper(bool mayOfferResume)

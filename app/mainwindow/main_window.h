@@ -138,6 +138,9 @@ public:
     void openStudyQuick(const QString& studyUid);
     void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series, std::function<void(bool)> done);
     void openStudyFromDatabase(const QString& studyUid);
+    // Records in the study database, on a thread of its own, that the study
+    // was viewed; the list refreshes once that does not slow the opening.
+    void markStudyViewedQuietly(const QString& studyUid);
     void beginStaggeredOpening();
     bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
     void paneReady(int pane);
@@ -319,6 +322,9 @@ signals:
     // An open was asked for (the start-up hand-over watches this).
     void openRequested(const QStringList& paths);
     void launchUrlRequested(const QString& link);
+    // Presentation (anonymous) mode was switched from this window; views
+    // that write patient or institution texts redraw them.
+    void presentationModeChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -346,6 +352,7 @@ private:
     void buildViewMenu();
     void buildToolsMenu();
     void buildLaterMenus();
+    void wirePresentationSwitch();
     QAction* addPendingEntry(QMenu* menu, const QString& text, const QString& objectName = {});
     void openExamDialog();
     void openFolderDialog();

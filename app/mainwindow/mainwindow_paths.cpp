@@ -23,10 +23,14 @@ using SeriesVector = std::vector<qd::dicom::SeriesInfo>;
 void MainWindow::finishScan(SeriesVector series, std::function<void(bool)> done,
                             const LatestRequest::Ticket& ticket)
 {
-    hideBusyBar();
-    // A newer opening replaced this one: its answer is dropped.
-    if (!pathOpenRequest_.isCurrent(ticket))
+    // A newer opening replaced this one: its answer is dropped, and whoever
+    // waits on it is told that nothing opened.
+    if (!pathOpenRequest_.isCurrent(ticket)) {
+        if (done)
+            done(false);
         return;
+    }
+    hideBusyBar();
     if (series.empty()) {
         endOpenProgress();
         showStatusText(tr("Nenhuma imagem DICOM encontrada."));
@@ -40,7 +44,8 @@ void MainWindow::finishScan(SeriesVector series, std::function<void(bool)> done,
 void MainWindow::openFolder(const QString& folder, std::function<void(bool)> done)
 {
     if (!beginOpenProgress(true)) {
-        showStatusText(tr("Abrindo o exame..."), true);
+        if (!currentTask)
+            showStatusText(tr("Abrindo o exame..."), true);
         showBusyBar(0, 0);
     }
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
@@ -95,7 +100,8 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
         return;
     }
     if (!beginOpenProgress(true)) {
-        showStatusText(tr("Abrindo o exame..."), true);
+        if (!currentTask)
+            showStatusText(tr("Abrindo o exame..."), true);
         showBusyBar(0, 0);
     }
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();

@@ -312,7 +312,11 @@ void StatusCard::refresh()
     show();
     raise();
     // 11. The thin card's tool tip runs live while it is open.
-    const QString tip = thin_ && busy ? thinToolTip() : QString();
+    // The title may carry data (a series description): its plain form is
+    // handed over as rich text so that no markup in it is rendered.
+    const QString plainTip = thin_ && busy ? thinToolTip() : QString();
+    const QString tip =
+        plainTip.isEmpty() ? QString() : Qt::convertFromPlainText(plainTip, Qt::WhiteSpaceNormal);
     if (tip != toolTip()) {
         setToolTip(tip);
         if (thin_ && underMouse() && QToolTip::isVisible())

@@ -323,6 +323,58 @@ bool isInsideFolder(const fs::path& file, const fs::path& folder)
     return FolderForms(folder).holds(file);
 }
 
+void removeFromLibrary(const std::vector<fs::path>& files, const fs::path& library)
+{
+    std::vector<fs::path> folders;
+    for (const fs::path& file : files) {
+        if (!isInsideFolder(file, library))
+            continue;
+        std::error_code ec;
+        fs::remove(file, ec);
+        folders.push_back(file.parent_path());
+        folders.push_back(file.parent_path().parent_path());
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    // A folder always before its own parent.
+    std::stable_sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
+        return a.native().size() > b.native().size();
+    });
+    std::error_code ec;
+    const fs::path libraryForm = fs::weakly_canonical(library, ec);
+    for (const fs::path& folder : folders) {
+        if (!isInsideFolder(folder, library))
+            continue;
+        std::error_code own;
+        if (fs::weakly_canonical(folder, own) == libraryForm)
+            continue;
+        std::error_code empty;
+        if (fs::is_empty(folder, empty) && !empty)
+            fs::remove(folder, empty);
+    }
+}
+
+std::uint64_t sizeInLibrary(const std::vector<fs::path>& files, const fs::path& library)
+{
+    std::error_code ec;
+    const fs::path libraryForm = fs::weakly_canonical(library, ec);
+    std::uint64_t total = 0;
+    for (const fs::path& file : files) {
+        std::error_code own;
+        const fs::path form = fs::weakly_canonical(file, own);
+        if (own)
+            continue;
+        const fs::path relative = form.lexically_relative(libraryForm);
+        if (relative.empty() || relative == "." || *relative.begin() == "..")
+            continue;
+        std::error_code size;
+        const std::uintmax_t bytes = fs::file_size(form, size);
+        if (!size)
+            total += bytes;
+    }
+    return total;
+}
+
 bool pathStartsWith(const fs::path& path, const fs::path& prefix)
 {
     auto p = path.begin();

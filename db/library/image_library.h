@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +45,15 @@ void flushLibrary(const std::filesystem::path& library);
 // True when file lies inside folder, both by its canonical form (links
 // resolved) and by its lexically normalised absolute form.
 bool isInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
+// Removes the files that lie inside the library (any other is left alone) and
+// then the series and study folders this leaves empty, deepest first; the
+// library folder itself always stays. Failures are ignored.
+void removeFromLibrary(const std::vector<std::filesystem::path>& files, const std::filesystem::path& library);
+// The bytes of the files that lie inside the library (by their weakly
+// canonical forms); a file whose size cannot be read adds nothing.
+std::uint64_t sizeInLibrary(const std::vector<std::filesystem::path>& files,
+                            const std::filesystem::path& library);
+
 // True when every non-empty component of prefix equals path's component at
 // the same position.
 bool pathStartsWith(const std::filesystem::path& path, const std::filesystem::path& prefix);

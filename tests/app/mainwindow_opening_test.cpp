@@ -12,15 +12,22 @@
 #include "view/viewer_grid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -151,19 +158,107 @@ TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)
     EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second);
     EXPECT_EQ(window.viewerGrid()->pane(0)->sliceCount(), 24);
 
-    // A folder opening overtaken by a study of the database is dropped too.
+    // A folder opening overtaken by a study of the database is dropped too,
+    // and whoever waits on it hears once that nothing opened.
     int calls = 0;
+    bool outcome = true;
     window.openPaths(
-        {ct_}, [&](bool) { ++calls; }, false);
+        {ct_}, [&](bool ok) { ++calls, outcome = ok; }, false);
     window.openStudyQuick(second);
     waitFor([] { return false; }, 1500);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(outcome);
     EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second);
 
     window.openStudyQuick(QStringLiteral("1.2.3.4.nao.existe"));
     ASSERT_TRUE(waitFor(
         [&] { return window.statusLabel()->text() == QStringLiteral("O estudo não tem séries no banco."); }));
     EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second); // panes untouched
+}
+
+// A study opened from the list is marked viewed: the list's "Última
+// Visualização" gets the time and the "Recentes" view lists it.
+TEST_F(Opening, StudyOpenedFromTheListIsMarkedViewed)
+{
+    const auto series = qd::dicom::scanFolder(std::filesystem::u8path(ct_.toStdString()), {}, 0);
+    {
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+        ASSERT_GT(db.addSeries(series), 0);
+    }
+    const QString uid = QString::fromStdString(series.front().studyUid);
+    const auto viewedAt = [] {
+        qd::db::StudyDatabase db;
+        if (!db.open(qd::db::databaseFile(qd::db::dataFolder())))
+            return std::string();
+        const auto rows = db.listStudies(std::string());
+        return rows.empty() ? std::string() : rows.front().viewedAt;
+    };
+    EXPECT_EQ(viewedAt(), "");
+
+    MainWindow window;
+    emit window.databasePanel()->studyActivated(uid);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
+    ASSERT_TRUE(waitFor([&] { return !viewedAt().empty(); }, 5000));
+
+    window.showDatabasePage();
+    auto* tree = window.databasePanel()->findChild<QTreeWidget*>(QStringLiteral("listaEstudos"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_NE(tree->topLevelItem(0)->text(qd::app::DatabasePanel::ColViewed), QStringLiteral("-"));
+    auto* view = window.databasePanel()->findChild<QComboBox*>(QStringLiteral("lista-mostrar"));
+    ASSERT_NE(view, nullptr);
+    view->setCurrentIndex(view->findData(QStringLiteral("recentes")));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toString(), uid);
+    view->setCurrentIndex(view->findData(QStringLiteral("todos")));
+}
+
+// Opening a folder and loading a series while a background task runs leave
+// the task's bar, caption and cancel button as they were.
+TEST_F(Opening, RunningTaskStaysVisibleAndCancellableThroughOpeningsAndLoads)
+{
+    MainWindow window;
+    QString result;
+    window.submitTask(
+        QStringLiteral("Tarefa longa"),
+        [](const qd::app::TaskProgress& progress, std::atomic<bool>& cancel) {
+            progress(5, 10);
+            while (!cancel.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return QStringLiteral("Cancelada.");
+        },
+        [&](const QString& text) { result = text; });
+    QProgressBar* bar = window.statusProgress();
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() == 10; }));
+    QToolButton* cancel = window.taskCancelButton();
+    ASSERT_NE(cancel, nullptr);
+    QWidget* card = bar->parentWidget();
+    const auto taskShown = [&] {
+        return !bar->isHidden() && bar->maximum() == 10 && bar->value() == 5 && !cancel->isHidden() &&
+               !card->isHidden() && window.statusLabel()->text() == QStringLiteral("Tarefa longa");
+    };
+    EXPECT_TRUE(taskShown());
+
+    int calls = 0;
+    bool outcome = false;
+    window.openPaths(
+        {ct_}, [&](bool ok) { ++calls, outcome = ok; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    EXPECT_TRUE(outcome);
+    EXPECT_TRUE(taskShown());
+
+    int loads = 0;
+    window.loadSeries(
+        0, [&](bool) { ++loads; }, 0);
+    ASSERT_TRUE(waitFor([&] { return loads > 0; }));
+    waitFor([&] { return !window.openInProgress(); }, 2000);
+    EXPECT_TRUE(taskShown());
+
+    cancel->click();
+    ASSERT_TRUE(waitFor([&] { return !result.isEmpty(); }));
+    EXPECT_EQ(result, QStringLiteral("Cancelada."));
+    EXPECT_TRUE(bar->isHidden());
 }
 
 TEST_F(Opening, ModalityLayoutStaggersThePanesAndTheStopCancels)

@@ -5,13 +5,17 @@
 #include "measure/prostate/station/pirads_window.h"
 #include "measure/rads/station/rads_window.h"
 #include "tests/app/startup_env.h"
+#include "view/overlay/presentation.h"
 #include "view/viewer_grid.h"
 
 #include <QActionGroup>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +54,9 @@ TEST(MainWindow, MenusPanelsAndActiveView)
     EXPECT_TRUE(window.mouseToolGroup()->isExclusive());
     EXPECT_EQ(window.activeView(), window.viewerGrid()->activeView());
     EXPECT_STREQ(window.metaObject()->className(), "qd::app::MainWindow");
+    // The empty list teaches the import entry's own shortcut (Ctrl+I sends to the RIS).
+    const QString empty = window.databasePanel()->findChild<QLabel*>(QStringLiteral("bancoVazio"))->text();
+    EXPECT_TRUE(empty.contains(QStringLiteral("(Ctrl+Shift+I)"))) << empty.toStdString();
 
     qd::view::ViewerGrid* mainGrid = window.viewerGrid();
     window.swapWorkspaceGrid();
@@ -63,6 +70,45 @@ TEST(MainWindow, MenusPanelsAndActiveView)
                      [&](const QString& f) { imports.append(f); });
     window.importFolder(QStringLiteral("/media/cd"));
     EXPECT_EQ(imports, QStringList{QStringLiteral("/media/cd")});
+}
+
+// The mode is stored under "apresentacao/modo"; a value stored under the
+// older "apresentacao/ativo" is taken over once. Ctrl+Alt+A switches it,
+// stores it and tells the views through presentationModeChanged.
+TEST(MainWindow, PresentationModeIsStoredUnderItsKeyAndAnnounced)
+{
+    QSettings settings;
+    settings.remove(QStringLiteral("apresentacao"));
+    settings.setValue(QStringLiteral("apresentacao/ativo"), true);
+    {
+        MainWindow window;
+        EXPECT_TRUE(qd::view::presentationMode());
+        QAction* anonymous = window.findChild<QAction*>(QStringLiteral("modoApresentacao"));
+        ASSERT_NE(anonymous, nullptr);
+        EXPECT_TRUE(anonymous->isChecked());
+        EXPECT_TRUE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+
+        QList<bool> announced;
+        QObject::connect(&window, &MainWindow::presentationModeChanged, [&](bool on) { announced << on; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(announced, QList<bool>{false});
+        EXPECT_FALSE(qd::view::presentationMode());
+        EXPECT_FALSE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+        anonymous->trigger();
+        EXPECT_EQ(announced, (QList<bool>{false, true}));
+        EXPECT_TRUE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+        anonymous->trigger();
+    }
+    // The new key wins over a leftover old one.
+    QSettings().setValue(QStringLiteral("apresentacao/ativo"), true);
+    {
+        MainWindow window;
+        EXPECT_FALSE(qd::view::presentationMode());
+        EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("modoApresentacao"))->isChecked());
+    }
+    QSettings().remove(QStringLiteral("apresentacao"));
 }
 
 TEST(MainWindow, SessionKeeperStartsOnceAndOpensReportBack)

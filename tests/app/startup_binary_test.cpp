@@ -59,6 +59,39 @@ TEST(StartupBinary, HelpListsTheOptionsInPortuguese)
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(text))) << text;
 }
 
+// Help, version and argument errors are answered before any window system is
+// needed: without a display and without a platform chosen they still print
+// and end with their status (the GUI application object would abort there).
+TEST(StartupBinary, HelpVersionAndErrorsNeedNoDisplay)
+{
+    const ExitCase cases[] = {
+        {"help", {QStringLiteral("--help")}, 0, ""},
+        {"version", {QStringLiteral("--version")}, 0, ""},
+        {"unknown option", {QStringLiteral("--bogus")}, 1, "bogus"},
+        {"option without value", {QStringLiteral("--snapshot")}, 1, "snapshot"},
+        {"toolkit option beside help",
+         {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
+         0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        QProcessEnvironment env = isolatedEnvironment(dir);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const auto r = runProcess(workstationBinary(), c.args, 60000, env, dir.path());
+        EXPECT_EQ(r.exitCode, c.status) << c.name << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << c.name << ": " << r.err.toStdString();
+        if (c.status == 0 && c.args.contains(QStringLiteral("--help"))) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("--import <pasta>"))) << c.name;
+        }
+        if (c.args == QStringList{QStringLiteral("--version")}) {
+            EXPECT_EQ(r.out, QStringLiteral("Orvane Pro 1.1.18\n"));
+        }
+    }
+}
+
 TEST(StartupBinary, SnapshotWithPathSavesTheWindow)
 {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -234,6 +235,17 @@ TEST(StatusCard, LinkInTheMessagesWindowActsLikeALinkInTheLine)
 TEST(StatusCard, PlainTextFromDataIsEscaped)
 {
     Host h;
+    // The thin card's tool tip shows a task caption made from data as the
+    // characters it is.
+    h.startTask();
+    h.card->title()->showPlain(QStringLiteral("Salvando \"<img src=\"x\"> & <b>T1</b>\""), true);
+    ASSERT_TRUE(h.card->isThin());
+    QTextDocument shown;
+    shown.setHtml(h.card->toolTip());
+    EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("Salvando \"<img src=\"x\"> & <b>T1</b>\"")))
+        << h.card->toolTip().toStdString();
+    h.endTask();
+
     h.card->title()->showPlain(QStringLiteral("<a href=\"laudo:x\">Fulano</a> & Cia"));
     EXPECT_EQ(h.card->title()->text(),
               QStringLiteral("&lt;a href=&quot;laudo:x&quot;&gt;Fulano&lt;/a&gt; &amp; Cia"));
