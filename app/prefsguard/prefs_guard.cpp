@@ -363,8 +363,9 @@ QString summaryText(const Outcome& outcome)
 
 QString noticeText(const Outcome& outcome)
 {
-    QString text = Tr::tr("Ao abrir, as preferências estavam vazias (atualização ou troca de lugar). Voltaram as "
-                      "da cópia guardada neste computador, sem senhas.");
+    QString text =
+        Tr::tr("Ao abrir, as preferências estavam vazias (atualização ou troca de lugar). Voltaram as "
+               "da cópia guardada neste computador, sem senhas.");
     if (outcome.autoReportFromNow)
         text += QLatin1Char(' ') +
                 Tr::tr("O laudo automático do Sovra vale só para exames que chegarem a partir de agora.");

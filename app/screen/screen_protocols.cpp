@@ -48,29 +48,33 @@ ScreenStation station(const char* id, const QString& name, const QString& descri
 const std::vector<ScreenStation>& screenStations()
 {
     static const std::vector<ScreenStation> stations = {
-        station("vascular", Tr::tr("Análise vascular"),
-                Tr::tr("Angio-TC: MIP e 3D sem osso, vaso esticado e corte. A tela só existe depois de tirar o "
+        station(
+            "vascular", Tr::tr("Análise vascular"),
+            Tr::tr("Angio-TC: MIP e 3D sem osso, vaso esticado e corte. A tela só existe depois de tirar o "
                    "osso e "
                    "achar os vasos: sem \"calcular ao abrir\", fica o link na barra"),
-                "@arterial|ANGIO|AORT", true, true, "Angio-TC de aorta", "CT", "AORT"),
-        station("coronarias", Tr::tr("CardZ"),
-                Tr::tr("Angio-TC das coronárias: árvore 3D, vaso esticado, coração 3D e cálcio. A tela só existe "
+            "@arterial|ANGIO|AORT", true, true, "Angio-TC de aorta", "CT", "AORT"),
+        station(
+            "coronarias", Tr::tr("CardZ"),
+            Tr::tr("Angio-TC das coronárias: árvore 3D, vaso esticado, coração 3D e cálcio. A tela só existe "
                    "depois "
                    "da análise dos vasos: sem \"calcular ao abrir\", fica o link na barra"),
-                "CORON|CARD|@arterial", true, true, "Angio-TC de coronárias", "CT", "CORONAR"),
-        station("pirads", Tr::tr("PI-RADS"),
-                Tr::tr("RM de próstata: T2, DWI, ADC e DCE lado a lado e o mapa PI-RADS num quadro. Não calcula "
+            "CORON|CARD|@arterial", true, true, "Angio-TC de coronárias", "CT", "CORONAR"),
+        station(
+            "pirads", Tr::tr("PI-RADS"),
+            Tr::tr("RM de próstata: T2, DWI, ADC e DCE lado a lado e o mapa PI-RADS num quadro. Não calcula "
                    "nada"),
-                "T2 AX|T2 TRA|AX T2|TRA T2", false, false, "RM de próstata", "MR", "PROSTAT"),
-        station("colonografia", Tr::tr("Colonografia"),
-                Tr::tr("Colonografia por TC: supino e prono, endoscopia e cólon 3D. A tela só existe depois de "
+            "T2 AX|T2 TRA|AX T2|TRA T2", false, false, "RM de próstata", "MR", "PROSTAT"),
+        station(
+            "colonografia", Tr::tr("Colonografia"),
+            Tr::tr("Colonografia por TC: supino e prono, endoscopia e cólon 3D. A tela só existe depois de "
                    "separar "
                    "o cólon: sem \"calcular ao abrir\", fica o link na barra"),
-                "SUPIN|PRON|COLON|DECUB", true, true, "Colonografia por TC", "CT", "COLONO|COLON VIRTUAL"),
+            "SUPIN|PRON|COLON|DECUB", true, true, "Colonografia por TC", "CT", "COLONO|COLON VIRTUAL"),
         station("pulmao", Tr::tr("LungZ"),
                 Tr::tr("TC de tórax: axial com MIP fino, coronal, 3D e vias aéreas. Abre sem calcular; com "
-                   "\"calcular "
-                   "ao abrir\", já procura os nódulos (sugestão — conferir)"),
+                       "\"calcular "
+                       "ao abrir\", já procura os nódulos (sugestão — conferir)"),
                 "", false, true, "TC de tórax", "CT", "TORAX|THORAX|CHEST|PULM"),
     };
     return stations;

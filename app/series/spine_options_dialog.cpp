@@ -38,7 +38,8 @@ QDialog* makeSpineLabelingDialog(QWidget* parent)
 
     auto* region = new QComboBox(dialog);
     region->setObjectName(QStringLiteral("regiao"));
-    region->addItems({Tr::tr("Cervical (C2–C7)"), Tr::tr("Torácica (T1–T12)"), Tr::tr("Lombar (L1–L5 e S1)")});
+    region->addItems(
+        {Tr::tr("Cervical (C2–C7)"), Tr::tr("Torácica (T1–T12)"), Tr::tr("Lombar (L1–L5 e S1)")});
     region->setCurrentIndex(qd::view::spineRegion());
     form->addRow(Tr::tr("Região:"), region);
 
@@ -55,7 +56,7 @@ QDialog* makeSpineLabelingDialog(QWidget* parent)
 
     auto* hint =
         new QLabel(Tr::tr("Faça no sagital ou coronal; nos cortes axiais o nível aparece no canto da imagem. "
-                      "Depois, arraste cada ponto para ajustar."),
+                          "Depois, arraste cada ponto para ajustar."),
                    dialog);
     hint->setWordWrap(true);
     form->addRow(hint);
