@@ -147,7 +147,7 @@ ImportResult runImportJob(const ImportJobInput& input)
     } catch (const std::bad_alloc&) {
         ImportResult r;
         r.error = Tr::tr("Faltou memória para concluir a importação, que foi interrompida. "
-                     "Feche outras séries ou programas e tente de novo.");
+                         "Feche outras séries ou programas e tente de novo.");
         return r;
     } catch (...) {
         ImportResult r;

@@ -61,12 +61,13 @@ std::vector<PeriodPreset> periodPresets(const QDateTime& now)
                        {}});
     }
 
-    out.push_back({QStringLiteral("hoje"), Tr::tr("Hoje : %1").arg(day(t)), midnight(t), midnight(t.addDays(1))});
-    out.push_back({QStringLiteral("ontem"), Tr::tr("Ontem : %1").arg(day(t.addDays(-1))), midnight(t.addDays(-1)),
-                   midnight(t)});
+    out.push_back(
+        {QStringLiteral("hoje"), Tr::tr("Hoje : %1").arg(day(t)), midnight(t), midnight(t.addDays(1))});
+    out.push_back({QStringLiteral("ontem"), Tr::tr("Ontem : %1").arg(day(t.addDays(-1))),
+                   midnight(t.addDays(-1)), midnight(t)});
     out.push_back({QStringLiteral("ultimos2dias"),
-                   Tr::tr("Últimos 2 dias : %1 e %2").arg(day(t.addDays(-1)), day(t)), midnight(t.addDays(-1)),
-                   midnight(t.addDays(1))});
+                   Tr::tr("Últimos 2 dias : %1 e %2").arg(day(t.addDays(-1)), day(t)),
+                   midnight(t.addDays(-1)), midnight(t.addDays(1))});
     out.push_back({QStringLiteral("anteontem"), Tr::tr("Anteontem : %1").arg(day(t.addDays(-2))),
                    midnight(t.addDays(-2)), midnight(t.addDays(-1))});
     out.push_back({QStringLiteral("fimdesemana"),
@@ -96,11 +97,12 @@ std::vector<PeriodPreset> periodPresets(const QDateTime& now)
         if (n == 0)
             n = 7; // strictly before today
         const QDate d = t.addDays(-n);
-        out.push_back({QString::fromLatin1(wd.key), Tr::tr("%1 : %2").arg(Tr::tr(wd.label), day(d)), midnight(d),
-                       midnight(d.addDays(1))});
+        out.push_back({QString::fromLatin1(wd.key), Tr::tr("%1 : %2").arg(Tr::tr(wd.label), day(d)),
+                       midnight(d), midnight(d.addDays(1))});
     }
 
-    out.push_back({QStringLiteral("semana"), Tr::tr("Semana atual : %1 → agora").arg(day(s)), midnight(s), {}});
+    out.push_back(
+        {QStringLiteral("semana"), Tr::tr("Semana atual : %1 → agora").arg(day(s)), midnight(s), {}});
     out.push_back({QStringLiteral("ultimasemana"),
                    Tr::tr("Última semana : %1 → %2").arg(day(s.addDays(-7)), day(s.addDays(-1))),
                    midnight(s.addDays(-7)), midnight(s)});
@@ -117,8 +119,8 @@ std::vector<PeriodPreset> periodPresets(const QDateTime& now)
                    now.addMonths(-1),
                    {}});
     out.push_back({QStringLiteral("mes"), Tr::tr("Mês atual : %1 → agora").arg(day(m)), midnight(m), {}});
-    out.push_back({QStringLiteral("ultimomes"), Tr::tr("Último mês : %1 → %2").arg(day(p), day(m.addDays(-1))),
-                   midnight(p), midnight(m)});
+    out.push_back({QStringLiteral("ultimomes"),
+                   Tr::tr("Último mês : %1 → %2").arg(day(p), day(m.addDays(-1))), midnight(p), midnight(m)});
     out.push_back({QStringLiteral("personalizado"), Tr::tr("Personalizado"), {}, {}});
     return out;
 }
