@@ -404,8 +404,9 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
             names = entryNames(row.kind, listing.out);
             for (const QString& name : names) {
                 if (leavesFolder(name)) {
-                    result.error = Tr::tr("o arquivo compactado tem itens com caminho para fora da pasta e foi "
-                                      "recusado");
+                    result.error =
+                        Tr::tr("o arquivo compactado tem itens com caminho para fora da pasta e foi "
+                               "recusado");
                     return result;
                 }
             }
