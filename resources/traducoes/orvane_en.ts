@@ -2069,6 +2069,14 @@ Subtraction</translation>
         <source>Marcar os níveis sozinho ao abrir o sagital de um exame de coluna</source>
         <translation>Mark the levels automatically when the sagittal of a spine exam opens</translation>
     </message>
+    <message>
+        <source>Tema claro</source>
+        <translation>Light theme</translation>
+    </message>
+    <message>
+        <source>Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o padrão. Também em Preferências › Telas e Janelas.</source>
+        <translation>Bars, panels, exam list, Preferences and report on a light background. The image panes, the thumbnails and the texts on the image stay as they are, on black. Switches at once; dark is the default. Also in Preferences › Screens and Windows.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>

@@ -2069,6 +2069,14 @@ Sustracción</translation>
         <source>Marcar os níveis sozinho ao abrir o sagital de um exame de coluna</source>
         <translation>Marcar los niveles automáticamente al abrir el sagital de un examen de columna</translation>
     </message>
+    <message>
+        <source>Tema claro</source>
+        <translation>Tema claro</translation>
+    </message>
+    <message>
+        <source>Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o padrão. Também em Preferências › Telas e Janelas.</source>
+        <translation>Barras, paneles, lista de exámenes, Preferencias e informe con fondo claro. Los cuadros de las imágenes, las miniaturas y los textos sobre la imagen quedan como están, en negro. Cambia al instante; el oscuro es el predeterminado. También en Preferencias › Pantallas y Ventanas.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
