@@ -210,7 +210,7 @@ Install or update the graphics card driver. Over Remote Desktop or in a virtual 
     </message>
     <message>
         <source>Abre em 1×2 a série com esta descrição e o seu par &quot;+IA&quot; (ou a de --com), com janela/nível sincronizada. Vazio: a maior série que tem par +IA.</source>
-        <translation>Opens in 1×2 the series with this description and its &quot;+IA&quot; pair (or the one of --com), with window/level synchronised. Empty: the largest series that has a +IA pair.</translation>
+        <translation>Opens in 1×2 the series with this description and its &quot;+IA&quot; pair (or the one of --com), with window/level synchronized. Empty: the largest series that has a +IA pair.</translation>
     </message>
     <message>
         <source>descrição</source>
@@ -362,7 +362,7 @@ Install or update the graphics card driver. Over Remote Desktop or in a virtual 
     </message>
     <message>
         <source>Cancelado</source>
-        <translation>Cancelled</translation>
+        <translation>Canceled</translation>
     </message>
     <message>
         <source>Não foi possível decodificar nenhuma imagem da série</source>
@@ -390,7 +390,7 @@ Install or update the graphics card driver. Over Remote Desktop or in a virtual 
     </message>
     <message>
         <source>A subtração é só para imagens em tons de cinza.</source>
-        <translation>Subtraction is for greyscale images only.</translation>
+        <translation>Subtraction is for grayscale images only.</translation>
     </message>
     <message>
         <source>Tipo de voxel não suportado na subtração.</source>
@@ -838,7 +838,7 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>Abre o exame e a janela do laudo dele: o laudo salvo ou o rascunho do %1 (sugestão — conferir). Sem laudo, fica cinza.</source>
-        <translation>Opens the exam and its report window: the saved report or the %1 draft (suggestion — verify). Grey when there is no report.</translation>
+        <translation>Opens the exam and its report window: the saved report or the %1 draft (suggestion — verify). Gray when there is no report.</translation>
     </message>
     <message>
         <source>Laudar este exame com o %1</source>
@@ -1339,7 +1339,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Carga da série cancelada.</source>
-        <translation>Series loading cancelled.</translation>
+        <translation>Series loading canceled.</translation>
     </message>
     <message>
         <source>A série não pôde ser carregada.</source>
@@ -1375,7 +1375,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Sobrepor como camada colorida</source>
-        <translation>Overlay as a colour layer</translation>
+        <translation>Overlay as a color layer</translation>
     </message>
     <message>
         <source>Subtração</source>
@@ -1567,7 +1567,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Centro do vaso (CPR vascular: clique nos planos do MPR, Enter conclui)</source>
-        <translation>Vessel centreline (vascular CPR: click on the MPR planes, Enter finishes)</translation>
+        <translation>Vessel centerline (vascular CPR: click on the MPR planes, Enter finishes)</translation>
     </message>
     <message>
         <source>ROI polígono (duplo clique ou Enter fecha)</source>
@@ -1603,7 +1603,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Círculo (centro e borda, com diâmetro)</source>
-        <translation>Circle (centre and edge, with diameter)</translation>
+        <translation>Circle (center and edge, with diameter)</translation>
     </message>
     <message>
         <source>Elipse com ângulo (arraste as pontas dos braços pela borda)</source>
@@ -1611,7 +1611,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Rotulagem da coluna (arraste do primeiro ao último nível)</source>
-        <translation>Spine labelling (drag from the first to the last level)</translation>
+        <translation>Spine labeling (drag from the first to the last level)</translation>
     </message>
     <message>
         <source>Ângulo de Cobb (arraste uma linha, depois a outra)</source>
@@ -1711,11 +1711,11 @@ Subtraction</translation>
     </message>
     <message>
         <source>Opções da rotulagem da coluna...</source>
-        <translation>Spine labelling options...</translation>
+        <translation>Spine labeling options...</translation>
     </message>
     <message>
         <source>Referências pediátricas de órgãos...</source>
-        <translation>Paediatric organ references...</translation>
+        <translation>Pediatric organ references...</translation>
     </message>
     <message>
         <source>Buscar qualquer função...</source>
@@ -1775,7 +1775,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Inverter cores</source>
-        <translation>Invert colours</translation>
+        <translation>Invert colors</translation>
     </message>
     <message>
         <source>Espelhar na horizontal</source>
@@ -1915,7 +1915,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Sincronizar fatias do mesmo estudo</source>
-        <translation>Synchronise slices of the same study</translation>
+        <translation>Synchronize slices of the same study</translation>
     </message>
     <message>
         <source>Linhas de referência</source>
@@ -1923,7 +1923,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Sincronizar janela/nível entre os quadros</source>
-        <translation>Synchronise window/level between panes</translation>
+        <translation>Synchronize window/level between panes</translation>
     </message>
     <message>
         <source>Propagar ajustes entre séries</source>
@@ -2031,7 +2031,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Rotulagem da coluna</source>
-        <translation>Spine labelling</translation>
+        <translation>Spine labeling</translation>
     </message>
     <message>
         <source>Cervical (C2–C7)</source>
@@ -2143,7 +2143,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Minimizar</source>
-        <translation>Minimise</translation>
+        <translation>Minimize</translation>
     </message>
     <message>
         <source>Fechar</source>
@@ -2351,7 +2351,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Série com o MetalZ (redução de artefato metálico): perto do metal a imagem é estimada. Confira os achados na série original e não meça HU na região corrigida.</source>
-        <translation>Series with MetalZ (metal artefact reduction): near the metal the image is estimated. Check findings on the original series and do not measure HU in the corrected region.</translation>
+        <translation>Series with MetalZ (metal artifact reduction): near the metal the image is estimated. Check findings on the original series and do not measure HU in the corrected region.</translation>
     </message>
     <message>
         <source>Desligar o Zura neste quadro</source>
@@ -2392,7 +2392,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Minimizar</source>
-        <translation>Minimise</translation>
+        <translation>Minimize</translation>
     </message>
     <message>
         <source>Clique ou arraste para levar o corte até a linha</source>
