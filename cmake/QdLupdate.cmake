@@ -7,21 +7,29 @@
 # building never edits the sources; tools/update-translations.sh refreshes the
 # committed files themselves (no FROM).
 
+# lupdate works on a scratch copy; the result replaces TS only when it
+# changed, so a build whose texts did not change compiles nothing further.
+set(work ${TS})
 if(FROM)
   get_filename_component(dir ${TS} DIRECTORY)
   file(MAKE_DIRECTORY ${dir})
-  file(COPY_FILE ${FROM} ${TS})
+  string(REGEX REPLACE "\\.ts$" ".lupdate.ts" work ${TS})
+  file(COPY_FILE ${FROM} ${work})
 endif()
 
 # No source locations: line numbers would change the files at every edit of
 # the code and make merges of the translation files conflict.
 execute_process(
-  COMMAND ${LUPDATE} -silent -I ${ROOT} -locations none -no-ui-lines -no-obsolete @${SOURCES} -ts ${TS}
+  COMMAND ${LUPDATE} -silent -I ${ROOT} -locations none -no-ui-lines -no-obsolete @${SOURCES} -ts ${work}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "lupdate failed on ${TS}:\n${out}${err}")
+endif()
+if(FROM)
+  file(COPY_FILE ${work} ${TS} ONLY_IF_DIFFERENT)
+  file(REMOVE ${work})
 endif()
 
 # lupdate's warnings name a text whose context it could not work out (a tr()
@@ -29,7 +37,9 @@ endif()
 set(warnings "${out}${err}")
 string(REPLACE "${ROOT}/" "" warnings "${warnings}")
 if(WARNINGS)
-  file(WRITE ${WARNINGS} "${warnings}")
+  file(WRITE ${WARNINGS}.neu "${warnings}")
+  file(COPY_FILE ${WARNINGS}.neu ${WARNINGS} ONLY_IF_DIFFERENT)
+  file(REMOVE ${WARNINGS}.neu)
 endif()
 if(warnings)
   message(WARNING "lupdate (${TS}):\n${warnings}")
