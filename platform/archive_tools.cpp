@@ -23,10 +23,12 @@ namespace qd::platform {
 
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("qd::platform::archive", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::platform::archive)
+};
 
 enum class ToolKind { Bsdtar, Unar, SevenZip };
 
@@ -331,7 +333,7 @@ bool moveInto(const QString& staging, const QString& destination)
 QString limitText(const ArchiveToolOptions& options)
 {
     const double gib = double(options.maxBytes) / double(qint64(1) << 30);
-    return tr("o conteúdo passa do limite de %1 GB ou %2 itens; a extração foi interrompida")
+    return Tr::tr("o conteúdo passa do limite de %1 GB ou %2 itens; a extração foi interrompida")
         .arg(QString::number(gib, 'f', gib < 10 ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char(',')))
         .arg(options.maxEntries);
 }
@@ -344,20 +346,20 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
     ArchiveResult result;
     const QFileInfo archiveInfo(archivePath);
     if (!archiveInfo.isFile() || !archiveInfo.isReadable()) {
-        result.error = tr("o arquivo compactado não existe ou não pode ser lido");
+        result.error = Tr::tr("o arquivo compactado não existe ou não pode ser lido");
         return result;
     }
     // An absolute path never starts with "-", so no tool reads it as an option.
     const QString archive = archiveInfo.absoluteFilePath();
     const QString dest = QDir(destination).absolutePath();
     if (destination.isEmpty() || !QDir().mkpath(dest)) {
-        result.error = tr("não foi possível preparar a pasta de destino");
+        result.error = Tr::tr("não foi possível preparar a pasta de destino");
         return result;
     }
     // Staging beside the destination (same file system, so the move is a rename).
     const QString staging = makeUniqueFolder(QFileInfo(dest).absolutePath(), QStringLiteral(".extraindo-"));
     if (staging.isEmpty()) {
-        result.error = tr("não foi possível preparar a pasta de destino");
+        result.error = Tr::tr("não foi possível preparar a pasta de destino");
         return result;
     }
     struct Cleanup
@@ -392,18 +394,19 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
             }
             if (listing.timedOut || !listing.normalExit || listing.exitCode != 0) {
                 if (!listing.timedOut && mentionsPassword(QString::fromLocal8Bit(listing.err), {}, archive)) {
-                    result.error = tr("arquivo protegido por senha");
+                    result.error = Tr::tr("arquivo protegido por senha");
                     return result;
                 }
-                lastLine = listing.timedOut ? tr("o extrator não terminou a tempo")
+                lastLine = listing.timedOut ? Tr::tr("o extrator não terminou a tempo")
                                             : lastLineOf(listing.err, listing.out);
                 continue;
             }
             names = entryNames(row.kind, listing.out);
             for (const QString& name : names) {
                 if (leavesFolder(name)) {
-                    result.error = tr("o arquivo compactado tem itens com caminho para fora da pasta e foi "
-                                      "recusado");
+                    result.error =
+                        Tr::tr("o arquivo compactado tem itens com caminho para fora da pasta e foi "
+                               "recusado");
                     return result;
                 }
             }
@@ -422,7 +425,7 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
         }
         const TreeState tree = measureTree(staging);
         if (tree.unsafe) {
-            result.error = tr("o arquivo compactado traz links ou arquivos especiais e foi recusado");
+            result.error = Tr::tr("o arquivo compactado traz links ou arquivos especiais e foi recusado");
             return result;
         }
         if (overLimit(tree, options)) {
@@ -431,7 +434,7 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
         }
         const bool failed = run.timedOut || !run.normalExit || run.exitCode != 0;
         if (failed && !run.timedOut && mentionsPassword(QString::fromLocal8Bit(run.err), names, archive)) {
-            result.error = tr("arquivo protegido por senha");
+            result.error = Tr::tr("arquivo protegido por senha");
             return result;
         }
         int files = 0;
@@ -442,21 +445,21 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
         }
         if (!failed && files > 0) {
             if (!moveInto(staging, dest)) {
-                result.error = tr("não foi possível preparar a pasta de destino");
+                result.error = Tr::tr("não foi possível preparar a pasta de destino");
                 return result;
             }
             result.ok = true;
             result.files = files;
             return result;
         }
-        lastLine = run.timedOut ? tr("o extrator não terminou a tempo") : lastLineOf(run.err, run.out);
+        lastLine = run.timedOut ? Tr::tr("o extrator não terminou a tempo") : lastLineOf(run.err, run.out);
         clearFolder(staging);
     }
     if (foundAny)
         result.error =
-            tr("não foi possível extrair (%1)").arg(redactArchivePaths(lastLine, archivePath, dest));
+            Tr::tr("não foi possível extrair (%1)").arg(redactArchivePaths(lastLine, archivePath, dest));
     else
-        result.error = tr("nenhum extrator encontrado (instale o 7-Zip ou o WinRAR)");
+        result.error = Tr::tr("nenhum extrator encontrado (instale o 7-Zip ou o WinRAR)");
     return result;
 }
 

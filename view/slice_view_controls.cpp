@@ -152,10 +152,10 @@ void SliceView::buildControls()
 
     prevSeries_ = toolButton(this);
     prevSeries_->setText(QStringLiteral("‹"));
-    prevSeries_->setToolTip(QStringLiteral("Série anterior"));
+    prevSeries_->setToolTip(tr("Série anterior"));
     nextSeries_ = toolButton(this);
     nextSeries_->setText(QStringLiteral("›"));
-    nextSeries_->setToolTip(QStringLiteral("Próxima série"));
+    nextSeries_->setToolTip(tr("Próxima série"));
     for (QToolButton* b : {prevSeries_, nextSeries_}) {
         b->setFixedSize(28, 28);
         b->setStyleSheet(QString::fromLatin1(kSeriesStyle));
@@ -165,9 +165,9 @@ void SliceView::buildControls()
 
     metalZBadge_ = new QLabel(QStringLiteral("MetalZ"), this);
     metalZBadge_->setObjectName(QStringLiteral("metalZSelo"));
-    metalZBadge_->setToolTip(QStringLiteral("Série com o MetalZ (redução de artefato metálico): perto do "
-                                            "metal a imagem é estimada. Confira os achados "
-                                            "na série original e não meça HU na região corrigida."));
+    metalZBadge_->setToolTip(tr("Série com o MetalZ (redução de artefato metálico): perto do "
+                                "metal a imagem é estimada. Confira os achados "
+                                "na série original e não meça HU na região corrigida."));
     metalZBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
     metalZBadge_->setStyleSheet(QString::fromLatin1(kMetalZStyle));
     metalZBadge_->hide();
@@ -180,7 +180,7 @@ void SliceView::buildControls()
     });
     glowOff_ = toolButton(this);
     glowOff_->setText(QStringLiteral("✕"));
-    glowOff_->setToolTip(QStringLiteral("Desligar o Zura neste quadro"));
+    glowOff_->setToolTip(tr("Desligar o Zura neste quadro"));
     glowOff_->setStyleSheet(QString::fromLatin1(kGlowButtonStyle));
     connect(glowOff_, &QToolButton::clicked, this, [this] {
         GlowSettings s = glow_;
@@ -194,11 +194,10 @@ void SliceView::buildControls()
     auto* column = new QVBoxLayout(glowPanel_);
     column->setContentsMargins(6, 5, 6, 5);
     column->setSpacing(4);
-    const int labelWidth =
-        QFontMetrics(glowPanel_->font()).horizontalAdvance(QStringLiteral("Parênquima")) + 6;
-    const QString levelNames[5] = {QStringLiteral("Desl."), QStringLiteral("Suave"), QStringLiteral("Média"),
-                                   QStringLiteral("Forte"), QStringLiteral("Extra forte")};
-    const QString rowNames[2] = {QStringLiteral("Vasos"), QStringLiteral("Parênquima")};
+    const int labelWidth = QFontMetrics(glowPanel_->font()).horizontalAdvance(tr("Parênquima")) + 6;
+    const QString levelNames[5] = {tr("Desl."), tr("Suave"), tr("Média", "intensidade do realce"),
+                                   tr("Forte"), tr("Extra forte")};
+    const QString rowNames[2] = {tr("Vasos"), tr("Parênquima")};
     for (int row = 0; row < 2; ++row) {
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
@@ -227,12 +226,12 @@ void SliceView::buildControls()
     }
     auto* footer = new QHBoxLayout;
     footer->setSpacing(4);
-    auto* note = new QLabel(QStringLiteral("Não cria nem apaga dados."), glowPanel_);
+    auto* note = new QLabel(tr("Não cria nem apaga dados."), glowPanel_);
     note->setStyleSheet(QString::fromLatin1(kGlowNoteStyle));
     footer->addWidget(note);
     footer->addStretch();
     auto* minimise = new QToolButton(glowPanel_);
-    minimise->setText(QStringLiteral("Minimizar"));
+    minimise->setText(tr("Minimizar"));
     minimise->setCursor(Qt::PointingHandCursor);
     minimise->setFocusPolicy(Qt::NoFocus);
     connect(minimise, &QToolButton::clicked, this, [this] {
@@ -247,13 +246,12 @@ void SliceView::buildControls()
     miniLocalizer_->setObjectName(QStringLiteral("miniLocalizador"));
     miniLocalizer_->setAttribute(Qt::WA_NoSystemBackground);
     miniLocalizer_->setCursor(Qt::SizeAllCursor);
-    miniLocalizer_->setToolTip(QStringLiteral("Clique ou arraste para levar o corte até a linha"));
+    miniLocalizer_->setToolTip(tr("Clique ou arraste para levar o corte até a linha"));
     miniLocalizer_->setPositionCallback([this](double f) { miniLocalizerClicked(f); });
     miniLocalizer_->hide();
 
     const QString base = paneButtonStyle();
-    const QString planeNames[3] = {QStringLiteral("Axial"), QStringLiteral("Sagital"),
-                                   QStringLiteral("Coronal")};
+    const QString planeNames[3] = {tr("Axial"), tr("Sagital"), tr("Coronal")};
     const int planeAxes[3] = {2, 0, 1};
     for (int i = 0; i < 3; ++i) {
         auto* b = toolButton(this);
@@ -275,13 +273,13 @@ void SliceView::buildControls()
         planeButtons_[static_cast<std::size_t>(i)] = b;
     }
     curveButton_ = toolButton(this);
-    curveButton_->setText(QStringLiteral("Curvo"));
+    curveButton_->setText(tr("Curvo"));
     curveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     curveButton_->setFixedHeight(20);
     curveButton_->setStyleSheet(base);
     curveButton_->setToolTip(
-        QStringLiteral("MPR curvo com cortes A, B e C: clique quantos pontos quiser ao longo da estrutura; a "
-                       "reconstrução se alinha a cada ponto. Duplo clique ou Enter termina (Alt+C)."));
+        tr("MPR curvo com cortes A, B e C: clique quantos pontos quiser ao longo da estrutura; a "
+           "reconstrução se alinha a cada ponto. Duplo clique ou Enter termina (Alt+C)."));
     connect(curveButton_, &QToolButton::clicked, this, [this] {
         emit activated();
         emit crossSectionsRequested();
@@ -295,7 +293,7 @@ void SliceView::buildControls()
     layersButton_->setIcon(paneIcon(6, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
     layersButton_->setIconSize(QSize(16, 16));
     layersButton_->setFixedSize(24, 20);
-    layersButton_->setToolTip(QStringLiteral("Arraste uma série para fazer fusão/subtração"));
+    layersButton_->setToolTip(tr("Arraste uma série para fazer fusão/subtração"));
     layersButton_->setAcceptDrops(true);
     layersButton_->setStyleSheet(base + QString::fromLatin1(kLayersExtra));
     connect(layersButton_, &QToolButton::clicked, this, [this] {
@@ -308,7 +306,7 @@ void SliceView::buildControls()
     lutButton_->setText(QStringLiteral("LUT"));
     lutButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     lutButton_->setFixedHeight(20);
-    lutButton_->setToolTip(QStringLiteral("LUT e predefinições de janela"));
+    lutButton_->setToolTip(tr("LUT e predefinições de janela"));
     lutButton_->setStyleSheet(QString::fromLatin1(kLutStyle));
     lutButton_->adjustSize();
     connect(lutButton_, &QToolButton::clicked, this, [this] {
@@ -319,7 +317,7 @@ void SliceView::buildControls()
     closeButton_->setIcon(paneIcon(5, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
     closeButton_->setIconSize(QSize(16, 16));
     closeButton_->setFixedSize(24, 20);
-    closeButton_->setToolTip(QStringLiteral("Fechar imagem"));
+    closeButton_->setToolTip(tr("Fechar imagem"));
     closeButton_->setStyleSheet(base + QString::fromLatin1(kCloseExtra));
     connect(closeButton_, &QToolButton::clicked, this, [this] { emit closeRequested(); });
 }

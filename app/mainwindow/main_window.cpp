@@ -85,7 +85,7 @@ QString windowTitleText()
 {
     const QString test = qEnvironmentVariable("QD_TESTE").trimmed();
     if (!test.isEmpty())
-        return QStringLiteral("CÓPIA DE TESTE %1 — Orvane Pro%2").arg(test, QString());
+        return QObject::tr("CÓPIA DE TESTE %1 — Orvane Pro%2").arg(test, QString());
     return QStringLiteral("Orvane Pro");
 }
 

@@ -26,12 +26,12 @@ constexpr qint32 kFormatVersion = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_15;
 constexpr int kLargestExaminedBytes = 4095;
 
-const char* const kTr = "qd::app::prefsguard";
-
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate(kTr, text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::app::prefsguard)
+};
 
 QString markOf(QSettings& store)
 {
@@ -357,18 +357,19 @@ QString summaryText(const Outcome& outcome)
             others = true;
     }
     if (others)
-        parts << tr("outras");
-    return tr("Preferências devolvidas: %1").arg(parts.join(QLatin1String(", ")));
+        parts << Tr::tr("outras");
+    return Tr::tr("Preferências devolvidas: %1").arg(parts.join(QLatin1String(", ")));
 }
 
 QString noticeText(const Outcome& outcome)
 {
-    QString text = tr("Ao abrir, as preferências estavam vazias (atualização ou troca de lugar). Voltaram as "
-                      "da cópia guardada neste computador, sem senhas.");
+    QString text =
+        Tr::tr("Ao abrir, as preferências estavam vazias (atualização ou troca de lugar). Voltaram as "
+               "da cópia guardada neste computador, sem senhas.");
     if (outcome.autoReportFromNow)
         text += QLatin1Char(' ') +
-                tr("O laudo automático do Sovra vale só para exames que chegarem a partir de agora.");
-    text += QLatin1Char(' ') + tr("Clique para fechar este aviso.");
+                Tr::tr("O laudo automático do Sovra vale só para exames que chegarem a partir de agora.");
+    text += QLatin1Char(' ') + Tr::tr("Clique para fechar este aviso.");
     return text;
 }
 

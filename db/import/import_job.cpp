@@ -16,10 +16,12 @@ namespace qd::db {
 namespace fs = std::filesystem;
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("DatabasePanel", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DatabasePanel)
+};
 
 int clampInt(std::size_t v)
 {
@@ -86,7 +88,7 @@ ImportResult runJob(const ImportJobInput& in)
         if (in.isCompletion)
             result.nothingNew = true;
         else
-            result.error = tr("Nenhuma imagem DICOM encontrada.");
+            result.error = Tr::tr("Nenhuma imagem DICOM encontrada.");
         return result;
     }
 
@@ -118,12 +120,12 @@ ImportResult runJob(const ImportJobInput& in)
     flushLibrary(library);
 
     if (!db.isOpen() && !db.open(databaseFile(in.dataDir))) {
-        result.error = tr("Falha ao gravar no banco: %1").arg(QString::fromStdString(db.lastError()));
+        result.error = Tr::tr("Falha ao gravar no banco: %1").arg(QString::fromStdString(db.lastError()));
         return result;
     }
     result.newImages = db.addSeries(series);
     if (result.newImages < 0) {
-        result.error = tr("Falha ao gravar no banco: %1").arg(QString::fromStdString(db.lastError()));
+        result.error = Tr::tr("Falha ao gravar no banco: %1").arg(QString::fromStdString(db.lastError()));
         return result;
     }
     std::set<std::string> seen;
@@ -144,12 +146,12 @@ ImportResult runImportJob(const ImportJobInput& input)
         return runJob(input);
     } catch (const std::bad_alloc&) {
         ImportResult r;
-        r.error = tr("Faltou memória para concluir a importação, que foi interrompida. "
-                     "Feche outras séries ou programas e tente de novo.");
+        r.error = Tr::tr("Faltou memória para concluir a importação, que foi interrompida. "
+                         "Feche outras séries ou programas e tente de novo.");
         return r;
     } catch (...) {
         ImportResult r;
-        r.error = tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
+        r.error = Tr::tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
         return r;
     }
 }

@@ -29,10 +29,12 @@ namespace {
 const QString kPrefetch = QStringLiteral("precarga");
 const QString kCompletion = QStringLiteral("completar");
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("DatabasePanel", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DatabasePanel)
+};
 
 fs::path localPath(const QString& text)
 {
@@ -93,12 +95,12 @@ struct ImportQueue::ProgressRelay
 
 QString importOutcomeText(const ImportResult& result, qint64 elapsedMs)
 {
-    QString text = tr("%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s")
+    QString text = Tr::tr("%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s")
                        .arg(result.newImages)
                        .arg(result.studies)
                        .arg(static_cast<double>(elapsedMs) / 1000.0, 0, 'f', 1);
     if (result.notCopied > 0)
-        text += tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
+        text += Tr::tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
     return text;
 }
 
@@ -167,7 +169,7 @@ bool ImportQueue::importFolder(const QString& folder)
         if (p.key == key)
             return false;
     PendingImport pending;
-    pending.label = tr("Importando o exame...");
+    pending.label = Tr::tr("Importando o exame...");
     pending.scan = folderScan(folder, 0);
     pending.keepSelection = false;
     pending.source = QStringLiteral("manual");
@@ -290,7 +292,7 @@ void ImportQueue::startNext()
         try {
             result = watcher->result();
         } catch (...) {
-            result.error = tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
+            result.error = Tr::tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
         }
         watcher->deleteLater();
         handleResult(result, timer->elapsed());

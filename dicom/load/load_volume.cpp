@@ -11,6 +11,8 @@
 #include "dicom/pet/pet_header.h"
 #include "dicom/scan/ordering.h"
 
+#include <QObject>
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -240,7 +242,7 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
     registerCodecs();
     Volume volume;
     if (series.images.empty() || series.rows < 1 || series.columns < 1) {
-        volume.error = "Série sem imagens";
+        volume.error = QObject::tr("Série sem imagens").toStdString();
         return volume;
     }
     std::vector<WorkEntry> work;
@@ -248,7 +250,7 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
         for (std::int32_t f = 0; f < entry.frames; ++f)
             work.push_back({&entry, f});
     if (work.empty()) {
-        volume.error = "Série sem imagens";
+        volume.error = QObject::tr("Série sem imagens").toStdString();
         return volume;
     }
     const std::uint64_t n = work.size();
@@ -329,15 +331,17 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
     spacing[2] = z;
 
     if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-        volume.error = "Série sem imagens";
+        volume.error = QObject::tr("Série sem imagens").toStdString();
         return volume;
     }
     vtkSmartPointer<vtkImageData> image = allocateImage(columns, rows, n, spacing, plan.voxelType, 1);
     if (!image) {
         const std::uint64_t mb = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows) * n *
                                  static_cast<std::uint64_t>(bytesPerVoxel(plan.voxelType)) / 1048576u;
-        volume.error = "Memória insuficiente para abrir esta série (" + std::to_string(mb) +
-                       " MB). Feche outras séries ou programas e tente de novo.";
+        volume.error = QObject::tr("Memória insuficiente para abrir esta série (%1 MB). Feche outras séries "
+                                   "ou programas e tente de novo.")
+                           .arg(mb)
+                           .toStdString();
         return volume;
     }
     vtkSmartPointer<vtkImageData> colourImage;
@@ -434,11 +438,11 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
     runOnThreads(static_cast<unsigned>(t - 1), decodeWorker, abort);
 
     if (cancel != nullptr && cancel->load()) {
-        volume.error = "Cancelado";
+        volume.error = QObject::tr("Cancelado").toStdString();
         return volume;
     }
     if (failures.load() == n) {
-        volume.error = "Não foi possível decodificar nenhuma imagem da série";
+        volume.error = QObject::tr("Não foi possível decodificar nenhuma imagem da série").toStdString();
         return volume;
     }
     // A later file with a fractional rescale cannot be kept in integer voxels:
@@ -452,8 +456,12 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
     if (failures.load() > 0) {
         blankFailedSlices(volume, context.voxels, plan.voxelType, context.sliceVoxels, outcomes,
                           keepColour.load() ? context.colourVoxels : nullptr, overlay.bytes);
-        volume.warning = "Não foi possível decodificar " + std::to_string(volume.failedSlices.size()) +
-                         " de " + std::to_string(n) + " imagens da série; essas fatias aparecem vazias.";
+        volume.warning =
+            QObject::tr(
+                "Não foi possível decodificar %1 de %2 imagens da série; essas fatias aparecem vazias.")
+                .arg(volume.failedSlices.size())
+                .arg(n)
+                .toStdString();
     }
 
     // The finished record.
