@@ -174,7 +174,11 @@ std::vector<Aviso> checkTemplateLeftovers(const Entrada& e)
         return fim;
     };
 
+    std::size_t coberto = 0; // "x,xx" is one leftover, not "x,xx" and "xx"
     for (const Palavra& w : splitWords(d)) {
+        if (w.inicio < coberto) {
+            continue;
+        }
         if (w.texto == "sugestoes" || w.texto == "sugestao" || w.texto == "conferir") {
             over(w.inicio, w.fim, sobrou(written(w.inicio, w.fim)));
             continue;
@@ -183,10 +187,12 @@ std::vector<Aviso> checkTemplateLeftovers(const Entrada& e)
         if (soX && w.texto.size() >= 2) {
             const std::size_t fim = xRunEnd(w.fim);
             over(w.inicio, fim, sobrou(written(w.inicio, fim)));
+            coberto = fim;
         } else if (w.texto == "x") {
             const std::size_t fim = xRunEnd(w.fim);
             if (fim != w.fim) {
                 over(w.inicio, fim, sobrou(written(w.inicio, fim)));
+                coberto = fim;
             }
         }
     }
