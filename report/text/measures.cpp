@@ -432,6 +432,9 @@ std::int32_t readLabelledNumber(std::string_view s, std::size_t inicio, std::siz
 {
     fim = std::min(fim, s.size());
     for (std::size_t q = inicio; q < fim; ++q) {
+        if (!isLower(s[q]) || (q > 0 && isAlnum(s[q - 1]))) {
+            continue; // labels start words
+        }
         for (std::string_view r : rotulos) {
             if (!wordAt(s, q, r)) {
                 continue;
@@ -461,15 +464,19 @@ std::int32_t readLabelledNumber(std::string_view s, std::size_t inicio, std::siz
     return 0;
 }
 
-const Mencao* nearestMention(const std::vector<Mencao>& mencoes, TipoMencao tipo, std::size_t a,
-                             std::size_t b, std::size_t oracaoInicio, std::size_t oracaoFim,
-                             std::size_t janelaInicio, std::size_t janelaFim, std::size_t fraseInicio)
+namespace {
+
+// The four passes over the mentions in [first, last).
+const Mencao* nearestIn(const Mencao* first, const Mencao* last, TipoMencao tipo, std::size_t a,
+                        std::size_t b, std::size_t oracaoInicio, std::size_t oracaoFim,
+                        std::size_t janelaInicio, std::size_t janelaFim, std::size_t fraseInicio)
 {
     const bool querLado = tipo == TipoMencao::Lado;
     for (int passo = 1; passo <= 4; ++passo) {
         const Mencao* melhor = nullptr;
         std::size_t melhorDist = 0;
-        for (const Mencao& m : mencoes) {
+        for (const Mencao* it = first; it != last; ++it) {
+            const Mencao& m = *it;
             if (m.ehLado != querLado) {
                 continue;
             }
@@ -503,6 +510,16 @@ const Mencao* nearestMention(const std::vector<Mencao>& mencoes, TipoMencao tipo
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+const Mencao* nearestMention(const std::vector<Mencao>& mencoes, TipoMencao tipo, std::size_t a,
+                             std::size_t b, std::size_t oracaoInicio, std::size_t oracaoFim,
+                             std::size_t janelaInicio, std::size_t janelaFim, std::size_t fraseInicio)
+{
+    return nearestIn(mencoes.data(), mencoes.data() + mencoes.size(), tipo, a, b, oracaoInicio, oracaoFim,
+                     janelaInicio, janelaFim, fraseInicio);
 }
 
 std::vector<MedidaTexto> extractMeasures(std::string_view texto)
@@ -580,10 +597,19 @@ std::vector<MedidaTexto> extractMeasures(std::string_view texto)
                 serie = readLabelledNumber(s, janelaIni, a, kSerie);
             }
         }
-        const Mencao* lado = nearestMention(mencoes, TipoMencao::Lado, a, b, oracaoIni, oracaoFim, janelaIni,
-                                            janelaFim, fraseIni);
-        const Mencao* orgao = nearestMention(mencoes, TipoMencao::Orgao, a, b, oracaoIni, oracaoFim,
-                                             janelaIni, janelaFim, fraseIni);
+        // Every candidate of the four passes lies inside the chain's sentence
+        // (clause and window included), so only that stretch is walked.
+        auto porInicio = [](const Mencao& m, std::size_t pos) { return m.inicio < pos; };
+        const auto de =
+            std::lower_bound(mencoes.begin(), mencoes.end(), fraseIni, porInicio) - mencoes.begin();
+        const auto ate =
+            std::lower_bound(mencoes.begin(), mencoes.end(), fraseFim + 1, porInicio) - mencoes.begin();
+        const Mencao* primeira = mencoes.data() + de;
+        const Mencao* ultima = mencoes.data() + ate;
+        const Mencao* lado = nearestIn(primeira, ultima, TipoMencao::Lado, a, b, oracaoIni, oracaoFim,
+                                       janelaIni, janelaFim, fraseIni);
+        const Mencao* orgao = nearestIn(primeira, ultima, TipoMencao::Orgao, a, b, oracaoIni, oracaoFim,
+                                        janelaIni, janelaFim, fraseIni);
 
         for (MedidaTexto& m : c.medidas) {
             m.limiar = limiar;

@@ -251,6 +251,20 @@ bool isRelativePosition(std::string_view s, std::size_t p, std::size_t end)
     return w1 == "de" && (w2 == "los" || w2 == "las" || w2 == "la");
 }
 
+// The organ terms by their first letter, in vocabulary order.
+const std::array<std::vector<const OrgaoTermo*>, 26>& byFirstLetter()
+{
+    static const std::array<std::vector<const OrgaoTermo*>, 26> idx = [] {
+        std::array<std::vector<const OrgaoTermo*>, 26> r;
+        const std::vector<OrgaoTermo>& voc = organVocabulary();
+        for (std::size_t k = 0; k + 1 < voc.size(); ++k) {
+            r[static_cast<std::size_t>(voc[k].termo[0] - 'a')].push_back(&voc[k]);
+        }
+        return r;
+    }();
+    return idx;
+}
+
 } // namespace
 
 const std::vector<OrgaoTermo>& organVocabulary()
@@ -284,20 +298,16 @@ std::vector<Mencao> findMentions(const TextoDobrado& t)
         }
         // 1. Organ term, the longest that stands as whole words.
         const OrgaoTermo* best = nullptr;
-        for (std::size_t k = 0; k + 1 < voc.size(); ++k) {
-            const OrgaoTermo& e = voc[k];
-            if (e.termo[0] != s[p] || e.termo.size() > s.size() - p) {
+        for (const OrgaoTermo* e : byFirstLetter()[static_cast<std::size_t>(s[p] - 'a')]) {
+            if (e->termo.size() > s.size() - p || s.compare(p, e->termo.size(), e->termo) != 0) {
                 continue;
             }
-            if (s.compare(p, e.termo.size(), e.termo) != 0) {
-                continue;
-            }
-            const std::size_t end = p + e.termo.size();
+            const std::size_t end = p + e->termo.size();
             if (end < s.size() && isAlnum(s[end])) {
                 continue;
             }
-            if (!best || e.termo.size() > best->termo.size()) {
-                best = &e;
+            if (!best || e->termo.size() > best->termo.size()) {
+                best = e;
             }
         }
         if (best) {
@@ -312,7 +322,7 @@ std::vector<Mencao> findMentions(const TextoDobrado& t)
         // 2. Side word, unless it only tells a relative position.
         bool done = false;
         for (const PalavraLado& w : kSideWords) {
-            if (wordAt(s, p, w.w)) {
+            if (w.w[0] == s[p] && wordAt(s, p, w.w)) {
                 const std::size_t end = p + w.w.size();
                 if (!isRelativePosition(s, p, end)) {
                     out.push_back(Mencao{p, end, true, w.lado, nullptr});

@@ -139,7 +139,7 @@ bool wordAt(std::string_view s, std::size_t pos, std::string_view word)
     if (pos > s.size() || word.size() > s.size() - pos) {
         return false;
     }
-    if (s.compare(pos, word.size(), word) != 0) {
+    if (word.empty() || s[pos] != word[0] || s.compare(pos, word.size(), word) != 0) {
         return false;
     }
     if (pos > 0 && isAlnum(s[pos - 1])) {

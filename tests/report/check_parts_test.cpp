@@ -19,7 +19,11 @@ TEST(CheckText, FoldWordsLines)
     EXPECT_EQ(foldText("1½").texto, "1\x01");
     EXPECT_EQ(foldText("“×”").texto, "\"x\"");
     EXPECT_EQ(foldText("fi\xCC\x81gado").texto, "figado");
-    EXPECT_EQ(foldText("\xE9" "12").texto, "\x01" "12");
+    EXPECT_EQ(foldText("\xE9"
+                       "12")
+                  .texto,
+              "\x01"
+              "12");
 
     const std::vector<Palavra> w = splitWords(foldText("Rim direito: cisto (12 mm)\nbaço-normal").texto);
     std::string r;
@@ -44,7 +48,8 @@ TEST(CheckText, Templates)
     EXPECT_EQ(fillPlaceholder("100% e %0", "a"), "100% e %0");
     EXPECT_EQ(fillPlaceholder("%1!", "%1"), "%1!");
     EXPECT_EQ(translateText("rim direito"), "rim direito");
-    setTranslationHook([](const char* t) { return std::string(t) == "%1 direito" ? std::string("right %1") : t; });
+    setTranslationHook(
+        [](const char* t) { return std::string(t) == "%1 direito" ? std::string("right %1") : t; });
     EXPECT_EQ(lateralidade::sideLabel("rim", 1), "right rim");
     setTranslationHook(nullptr);
 }
@@ -186,8 +191,8 @@ TEST(RadsMentions, Table)
         const std::string t = c.texto;
         std::string r;
         for (const MencaoRads& m : findRadsMentions(t)) {
-            r += (r.empty() ? "" : " ") + m.sistema + ":" + m.categoria + "[" + t.substr(m.inicio, m.fim - m.inicio) +
-                 "]";
+            r += (r.empty() ? "" : " ") + m.sistema + ":" + m.categoria + "[" +
+                 t.substr(m.inicio, m.fim - m.inicio) + "]";
         }
         EXPECT_EQ(r, c.esperado) << c.texto;
     }
