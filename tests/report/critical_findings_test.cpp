@@ -112,6 +112,11 @@ TEST(CriticalTable, LineErrorsAndOptions)
     EXPECT_TRUE(c.regras->negacaoAntes.match("nao").hasMatch());
     EXPECT_TRUE(c.regras->negacaoAntes.match("sem").hasMatch());
 
+    EXPECT_EQ(urgencyName(1), "HORAS");
+    EXPECT_EQ(urgencyName(2), "DIAS");
+    EXPECT_EQ(urgencyName(7), "IMEDIATA");
+    EXPECT_FALSE(compileBordered("(").isValid());
+
     const Config vazio = parseConfig("");
     EXPECT_TRUE(vazio.erros.empty());
     EXPECT_TRUE(vazio.achados.empty());
