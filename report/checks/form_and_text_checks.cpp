@@ -277,7 +277,9 @@ std::vector<Aviso> checkUnreviewedAssistantText(const Entrada& e)
     a.titulo = "Há " + unreviewedCountText(static_cast<std::int64_t>(e.sugestoes.size()));
     a.detalhe =
         std::string("Texto do Sovra com o fundo \"sugestão — conferir\" que você ainda não aceitou. ") +
-        "⌘⇧B aceita o trecho, ⌘⇧D rejeita, ⌘⇧H vai à próxima, ⌘⇧T aceita tudo" +
+        // The editor's shortcuts as this platform writes them (Ctrl where macOS shows ⌘).
+        "Ctrl+Shift+B aceita o trecho, Ctrl+Shift+D rejeita, Ctrl+Shift+H vai à próxima, Ctrl+Shift+T aceita "
+        "tudo" +
         ". É só aviso: dá para seguir mesmo assim, e a marca nunca vai para o PDF nem para a cópia.";
     out.push_back(std::move(a));
     return out;

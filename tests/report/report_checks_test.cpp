@@ -249,6 +249,11 @@ TEST(AssistantAndCriticalChecks, Items)
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].titulo, "Há 3 trechos do Sovra não conferidos");
     EXPECT_EQ(a[0].inicio, 3u);
+    EXPECT_EQ(a[0].detalhe,
+              "Texto do Sovra com o fundo \"sugestão — conferir\" que você ainda não aceitou. "
+              "Ctrl+Shift+B aceita o trecho, Ctrl+Shift+D rejeita, Ctrl+Shift+H vai à próxima, "
+              "Ctrl+Shift+T aceita tudo. É só aviso: dá para seguir mesmo assim, e a marca nunca vai "
+              "para o PDF nem para a cópia.");
     e.sugestoes = {{1, 500}};
     a = checkUnreviewedAssistantText(e);
     EXPECT_EQ(a[0].titulo, "Há 1 trecho do Sovra não conferido");
