@@ -3,7 +3,6 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/log/program_log.h"
-#include "app/mainwindow/presentation_setting.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
@@ -126,8 +125,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
                         uids.append(QString::fromStdString(s.studyUid));
             return uids;
         });
-        if (readPresentationSetting())
-            qd::view::setPresentationMode(true);
+        // The process-wide presentation flag, read once at start. The View
+        // menu's switch keeps its own setting and may turn the mode on below.
+        qd::view::setPresentationMode(QSettings().value(QStringLiteral("apresentacao/modo"), false).toBool());
     }
 
     setWindowTitle(windowTitleText());
@@ -144,7 +144,6 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildViewMenu();
     buildToolsMenu();
     buildLaterMenus();
-    wirePresentationSwitch();
     buildStatusCard();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
@@ -196,22 +195,6 @@ MainWindow::~MainWindow()
     prune(registry().autoReport);
     if (primaryWindow_)
         prune(primaryWindow_->extraWindows_);
-}
-
-void MainWindow::wirePresentationSwitch()
-{
-    QAction* anonymous = findChild<QAction*>(QStringLiteral("modoApresentacao"));
-    if (!anonymous)
-        return;
-    {
-        // The entry shows the mode in force, without running its body at start.
-        const QSignalBlocker block(anonymous);
-        anonymous->setChecked(qd::view::presentationMode());
-    }
-    connect(anonymous, &QAction::toggled, this, [this](bool on) {
-        writePresentationSetting(on);
-        emit presentationModeChanged(on);
-    });
 }
 
 void MainWindow::wirePanes()

@@ -322,9 +322,6 @@ signals:
     // An open was asked for (the start-up hand-over watches this).
     void openRequested(const QStringList& paths);
     void launchUrlRequested(const QString& link);
-    // Presentation (anonymous) mode was switched from this window; views
-    // that write patient or institution texts redraw them.
-    void presentationModeChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -352,7 +349,6 @@ private:
     void buildViewMenu();
     void buildToolsMenu();
     void buildLaterMenus();
-    void wirePresentationSwitch();
     QAction* addPendingEntry(QMenu* menu, const QString& text, const QString& objectName = {});
     void openExamDialog();
     void openFolderDialog();

@@ -588,6 +588,154 @@ PET SUV mean: %1  max: %2</translation>
         <source>Não foi possível montar a reformatação curva com este caminho.</source>
         <translation>Could not build the curved reformat along this path.</translation>
     </message>
+    <message>
+        <source>Excluir exame</source>
+        <translation>Delete exam</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames</source>
+        <translation>Delete %1 exams</translation>
+    </message>
+    <message>
+        <source>Excluir o exame de %1 da lista deste computador?</source>
+        <translation>Delete the exam of %1 from the list on this computer?</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames da lista deste computador?</source>
+        <translation>Delete %1 exams from the list on this computer?</translation>
+    </message>
+    <message>
+        <source>Apaga deste computador as cópias das imagens, o laudo gravado aqui (com as imagens do laudo e o rascunho do %1) e a marca de achado crítico. Não tem como desfazer.</source>
+        <translation>Deletes from this computer the copies of the images, the report saved here (with the report images and the %1 draft) and the critical finding mark. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>O CD ou a pasta de onde o exame foi importado não são tocados. Não apaga do PACS nem do RIS.</source>
+        <translation>The CD or folder the exam was imported from is not touched. Nothing is deleted from the PACS or the RIS.</translation>
+    </message>
+    <message>
+        <source>Ficam de fora: %1.</source>
+        <translation>Left out: %1.</translation>
+    </message>
+    <message>
+        <source>Exame sem nome</source>
+        <translation>Unnamed exam</translation>
+    </message>
+    <message>
+        <source>e mais %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>1 aberto na tela</source>
+        <translation>1 open on screen</translation>
+    </message>
+    <message>
+        <source>%1 abertos na tela</source>
+        <translation>%1 open on screen</translation>
+    </message>
+    <message>
+        <source>%1 em uso pelo %2</source>
+        <translation>%1 in use by %2</translation>
+    </message>
+    <message>
+        <source>%1 baixando</source>
+        <translation>%1 downloading</translation>
+    </message>
+    <message>
+        <source>1 pulado: %1.</source>
+        <translation>1 skipped: %1.</translation>
+    </message>
+    <message>
+        <source>%1 pulados: %2.</source>
+        <translation>%1 skipped: %2.</translation>
+    </message>
+    <message>
+        <source>Este exame está carregado no visualizador: abra outro exame para poder excluí-lo.</source>
+        <translation>This exam is loaded in the viewer: open another exam to be able to delete it.</translation>
+    </message>
+    <message>
+        <source>Estes exames estão carregados no visualizador: abra outro exame para poder excluí-los.</source>
+        <translation>These exams are loaded in the viewer: open another exam to be able to delete them.</translation>
+    </message>
+    <message>
+        <source>Em uso pelo %1: espere o laudo ou o rascunho terminar.</source>
+        <translation>In use by %1: wait for the report or draft to finish.</translation>
+    </message>
+    <message>
+        <source>Baixando: espere o download terminar.</source>
+        <translation>Downloading: wait for the download to finish.</translation>
+    </message>
+    <message>
+        <source>Nenhum exame foi excluído. %1</source>
+        <translation>No exam was deleted. %1</translation>
+    </message>
+    <message>
+        <source>Nenhum exame excluído.</source>
+        <translation>No exams deleted.</translation>
+    </message>
+    <message>
+        <source>1 exame excluído.</source>
+        <translation>1 exam deleted.</translation>
+    </message>
+    <message>
+        <source>%1 exames excluídos.</source>
+        <translation>%1 exams deleted.</translation>
+    </message>
+    <message>
+        <source>1 não excluído: o banco não respondeu.</source>
+        <translation>1 not deleted: the database did not respond.</translation>
+    </message>
+    <message>
+        <source>%1 não excluídos: o banco não respondeu.</source>
+        <translation>%1 not deleted: the database did not respond.</translation>
+    </message>
+    <message>
+        <source>1 voltou à lista no meio (importado de novo): os arquivos dele ficaram.</source>
+        <translation>1 came back to the list meanwhile (imported again): its files were kept.</translation>
+    </message>
+    <message>
+        <source>%1 voltaram à lista no meio (importados de novo): os arquivos deles ficaram.</source>
+        <translation>%1 came back to the list meanwhile (imported again): their files were kept.</translation>
+    </message>
+    <message>
+        <source>1 arquivo modificado durante a exclusão ficou.</source>
+        <translation>1 file modified during the deletion was kept.</translation>
+    </message>
+    <message>
+        <source>%1 arquivos modificados durante a exclusão ficaram.</source>
+        <translation>%1 files modified during the deletion were kept.</translation>
+    </message>
+    <message>
+        <source>Este exame não foi excluído: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada dele foi apagado.</source>
+        <translation>This exam was not deleted: the exam database did not respond (it may be busy with an import). Nothing of it was erased.</translation>
+    </message>
+    <message>
+        <source>%1 exames não foram excluídos: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada deles foi apagado.</source>
+        <translation>%1 exams were not deleted: the exam database did not respond (it may be busy with an import). Nothing of them was erased.</translation>
+    </message>
+    <message>
+        <source>Tente excluir de novo daqui a pouco.</source>
+        <translation>Try deleting again in a moment.</translation>
+    </message>
+    <message>
+        <source>Detalhe: %1</source>
+        <translation>Detail: %1</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados...</source>
+        <translation>Delete %1 selected exams...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo...</source>
+        <translation>Delete study...</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados do banco...</source>
+        <translation>Delete %1 selected exams from the database...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo selecionado do banco...</source>
+        <translation>Delete selected study from the database...</translation>
+    </message>
 </context>
 <context>
     <name>SliceView</name>
@@ -664,10 +812,6 @@ PET SUV mean: %1  max: %2</translation>
 </context>
 <context>
     <name>qd::app::DatabasePanel</name>
-    <message>
-        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (Ctrl+I),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
-        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD (Ctrl+I),&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
-    </message>
     <message>
         <source>Não foi possível abrir o banco de estudos: %1</source>
         <translation>Could not open the study database: %1</translation>
@@ -925,16 +1069,60 @@ PET SUV mean: %1  max: %2</translation>
         <translation>Show preview on selection</translation>
     </message>
     <message>
-        <source>Excluir %1 exames selecionados...</source>
-        <translation>Delete %1 selected exams...</translation>
-    </message>
-    <message>
         <source>%1 série(s)</source>
         <translation>%1 series</translation>
     </message>
     <message>
         <source>%1 série(s), acesso %2</source>
         <translation>%1 series, accession %2</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD,&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD,&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (%1),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD (%1),&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
+    </message>
+    <message>
+        <source>Excluir exames</source>
+        <translation>Delete exams</translation>
+    </message>
+    <message>
+        <source>banco local</source>
+        <translation>local database</translation>
+    </message>
+    <message>
+        <source>com o laudo</source>
+        <translation>with the report</translation>
+    </message>
+    <message>
+        <source>A exclusão anterior ainda está terminando. Tente de novo em instantes.</source>
+        <translation>The previous deletion is still finishing. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Há uma importação de exames em curso. Aguarde ela terminar para excluir.</source>
+        <translation>An exam import is in progress. Wait for it to finish before deleting.</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Começou uma importação de exames enquanto a pergunta estava aberta. Nada foi excluído: aguarde ela terminar e exclua de novo.</source>
+        <translation>An exam import started while the question was open. Nothing was deleted: wait for it to finish and delete again.</translation>
+    </message>
+    <message>
+        <source>Excluindo 1 exame...</source>
+        <translation>Deleting 1 exam...</translation>
+    </message>
+    <message>
+        <source>Excluindo %1 exames...</source>
+        <translation>Deleting %1 exams...</translation>
     </message>
 </context>
 <context>
@@ -1162,10 +1350,6 @@ Subtraction</translation>
     <message>
         <source>Sair</source>
         <translation>Quit</translation>
-    </message>
-    <message>
-        <source>Excluir %1 exames selecionados do banco...</source>
-        <translation>Delete %1 selected exams from the database...</translation>
     </message>
     <message>
         <source>Abrir exame</source>
@@ -2076,6 +2260,30 @@ Subtraction</translation>
     <message>
         <source>Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o padrão. Também em Preferências › Telas e Janelas.</source>
         <translation>Bars, panels, exam list, Preferences and report on a light background. The image panes, the thumbnails and the texts on the image stay as they are, on black. Switches at once; dark is the default. Also in Preferences › Screens and Windows.</translation>
+    </message>
+    <message>
+        <source>Procurar atualizações...</source>
+        <translation>Check for updates...</translation>
+    </message>
+    <message>
+        <source>Atalhos de teclado e mouse</source>
+        <translation>Keyboard and mouse shortcuts</translation>
+    </message>
+    <message>
+        <source>Termo de uso do Sovra</source>
+        <translation>Sovra terms of use</translation>
+    </message>
+    <message>
+        <source>Sobre o %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>Sincronização ligada (rolagem e zoom)</source>
+        <translation>Synchronization on (scrolling and zoom)</translation>
+    </message>
+    <message>
+        <source>Sincronização desligada (rolagem e zoom)</source>
+        <translation>Synchronization off (scrolling and zoom)</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "measure/prostate/station/pirads_window.h"
 #include "measure/rads/station/rads_window.h"
 #include "tests/app/startup_env.h"
+#include "view/overlay/overlay_events.h"
 #include "view/overlay/presentation.h"
 #include "view/viewer_grid.h"
 
@@ -15,9 +16,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -72,43 +76,78 @@ TEST(MainWindow, MenusPanelsAndActiveView)
     EXPECT_EQ(imports, QStringList{QStringLiteral("/media/cd")});
 }
 
-// The mode is stored under "apresentacao/modo"; a value stored under the
-// older "apresentacao/ativo" is taken over once. Ctrl+Alt+A switches it,
-// stores it and tells the views through presentationModeChanged.
+// Ctrl+Alt+A switches presentation mode, stores it under "apresentacao/ativo"
+// and reaches the views once per switch, through the overlay notifier. At
+// start the process flag comes from "apresentacao/modo", then the switch's
+// own "apresentacao/ativo" turns the mode on with the entry checked. Neither
+// key is ever removed.
 TEST(MainWindow, PresentationModeIsStoredUnderItsKeyAndAnnounced)
 {
-    QSettings settings;
-    settings.remove(QStringLiteral("apresentacao"));
-    settings.setValue(QStringLiteral("apresentacao/ativo"), true);
+    const QString active = QStringLiteral("apresentacao/ativo");
+    const QString atStart = QStringLiteral("apresentacao/modo");
+    QSettings().remove(QStringLiteral("apresentacao"));
+    QSettings().setValue(active, true);
     {
         MainWindow window;
         EXPECT_TRUE(qd::view::presentationMode());
         QAction* anonymous = window.findChild<QAction*>(QStringLiteral("modoApresentacao"));
         ASSERT_NE(anonymous, nullptr);
         EXPECT_TRUE(anonymous->isChecked());
-        EXPECT_TRUE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
 
-        QList<bool> announced;
-        QObject::connect(&window, &MainWindow::presentationModeChanged, [&](bool on) { announced << on; });
+        QSignalSpy announced(qd::view::overlayEvents(), &qd::view::OverlayEvents::presentationModeChanged);
         window.show();
         QApplication::setActiveWindow(&window);
         QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
-        EXPECT_EQ(announced, QList<bool>{false});
+        ASSERT_EQ(announced.count(), 1);
+        EXPECT_FALSE(announced.at(0).at(0).toBool());
         EXPECT_FALSE(qd::view::presentationMode());
-        EXPECT_FALSE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+        QSettings settings;
+        EXPECT_TRUE(settings.contains(active));
+        EXPECT_FALSE(settings.value(active).toBool());
+        EXPECT_FALSE(settings.contains(atStart)); // the switch keeps to its own key
         anonymous->trigger();
-        EXPECT_EQ(announced, (QList<bool>{false, true}));
-        EXPECT_TRUE(QSettings().value(QStringLiteral("apresentacao/modo")).toBool());
+        ASSERT_EQ(announced.count(), 2);
+        EXPECT_TRUE(announced.at(1).at(0).toBool());
+        EXPECT_TRUE(QSettings().value(active).toBool());
         anonymous->trigger();
     }
-    // The new key wins over a leftover old one.
-    QSettings().setValue(QStringLiteral("apresentacao/ativo"), true);
+
+    // Start-up: either key turns the mode on; only the switch's key checks
+    // the entry. Both keys stay as they were.
+    const struct
     {
-        MainWindow window;
-        EXPECT_FALSE(qd::view::presentationMode());
-        EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("modoApresentacao"))->isChecked());
+        QVariant atStart, active;
+        bool on, checked;
+    } cases[] = {{{}, {}, false, false},
+                 {true, {}, true, false},
+                 {false, true, true, true},
+                 {true, true, true, true},
+                 {false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.atStart.toString().toStdString() << "/" << c.active.toString().toStdString());
+        QSettings settings;
+        settings.remove(QStringLiteral("apresentacao"));
+        if (c.atStart.isValid())
+            settings.setValue(atStart, c.atStart);
+        if (c.active.isValid())
+            settings.setValue(active, c.active);
+        settings.sync();
+        {
+            MainWindow window;
+            EXPECT_EQ(qd::view::presentationMode(), c.on);
+            if (!c.on || c.checked) {
+                EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("modoApresentacao"))->isChecked(),
+                          c.checked);
+            }
+        }
+        for (const auto& [key, value] : {std::pair{atStart, c.atStart}, std::pair{active, c.active}}) {
+            EXPECT_EQ(QSettings().contains(key), value.isValid()) << key.toStdString();
+            EXPECT_EQ(QSettings().value(key).toBool(), value.toBool()) << key.toStdString();
+        }
     }
     QSettings().remove(QStringLiteral("apresentacao"));
+    qd::view::setPresentationMode(false);
 }
 
 TEST(MainWindow, SessionKeeperStartsOnceAndOpensReportBack)
