@@ -274,7 +274,12 @@ void MainWindow::buildViewMenu()
         // at start.
         const QSignalBlocker block(anonymous);
         qd::view::setPresentationMode(true);
-        anonymous->setChecked(true);
+    }
+    {
+        // The entry shows the mode in force, whichever stored key switched it
+        // on at start, so the first Ctrl+Alt+A always turns it off.
+        const QSignalBlocker block(anonymous);
+        anonymous->setChecked(qd::view::presentationMode());
     }
     connect(anonymous, &QAction::toggled, this, [this](bool on) {
         // The flag's change reaches every slice and 3D view through the

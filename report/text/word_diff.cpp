@@ -130,7 +130,7 @@ std::vector<DiffSegment> diffWords(const std::string& older, const std::string& 
     for (std::size_t k = 0; k < c; ++k) {
         ops.push_back({Same, &a[k]});
     }
-    if (n > 0 && m > 0 && n * m <= 6'000'000) {
+    if (n > 0 && m > 0 && n * m <= 6000000) {
         const std::size_t w = m + 1;
         std::vector<std::uint32_t> l((n + 1) * w, 0);
         for (std::size_t i = n; i-- > 0;) {

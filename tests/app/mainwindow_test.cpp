@@ -112,14 +112,14 @@ TEST(MainWindow, PresentationModeIsStoredUnderItsKeyAndAnnounced)
         anonymous->trigger();
     }
 
-    // Start-up: either key turns the mode on; only the switch's key checks
-    // the entry. Both keys stay as they were.
+    // Start-up: either key turns the mode on, and the entry shows the mode in
+    // force. Both keys stay as they were.
     const struct
     {
         QVariant atStart, active;
         bool on, checked;
     } cases[] = {{{}, {}, false, false},
-                 {true, {}, true, false},
+                 {true, {}, true, true},
                  {false, true, true, true},
                  {true, true, true, true},
                  {false, false, false, false}};
@@ -136,10 +136,7 @@ TEST(MainWindow, PresentationModeIsStoredUnderItsKeyAndAnnounced)
         {
             MainWindow window;
             EXPECT_EQ(qd::view::presentationMode(), c.on);
-            if (!c.on || c.checked) {
-                EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("modoApresentacao"))->isChecked(),
-                          c.checked);
-            }
+            EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("modoApresentacao"))->isChecked(), c.checked);
         }
         for (const auto& [key, value] : {std::pair{atStart, c.atStart}, std::pair{active, c.active}}) {
             EXPECT_EQ(QSettings().contains(key), value.isValid()) << key.toStdString();
