@@ -47,27 +47,27 @@ QString displayPath(const fs::path& path)
 ScanFunction folderScan(const QString& folder, int threads)
 {
     const fs::path dir = localPath(folder);
-    return [dir, threads](const ScanProgress& progress) {
+    return [dir, threads](const ScanProgress& progress, dicom::ScanReport& report) {
         return dicom::scanFolder(
             dir,
             [progress](std::uint64_t d, std::uint64_t t) {
                 if (progress)
                     progress(d, t);
             },
-            threads);
+            threads, nullptr, &report);
     };
 }
 
 ScanFunction filesScan(const std::vector<fs::path>& files, int threads)
 {
-    return [files, threads](const ScanProgress& progress) {
+    return [files, threads](const ScanProgress& progress, dicom::ScanReport& report) {
         return dicom::scanFiles(
             files,
             [progress](std::uint64_t d, std::uint64_t t) {
                 if (progress)
                     progress(d, t);
             },
-            threads);
+            threads, nullptr, &report);
     };
 }
 
@@ -99,7 +99,21 @@ QString importOutcomeText(const ImportResult& result, qint64 elapsedMs)
                        .arg(static_cast<double>(elapsedMs) / 1000.0, 0, 'f', 1);
     if (result.notCopied > 0)
         text += tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
+    const QString notes = importNotesText(result);
+    if (!notes.isEmpty())
+        text += QStringLiteral(". ") + notes;
     return text;
+}
+
+QString importNotesText(const ImportResult& result)
+{
+    QStringList parts;
+    if (result.withoutStudyUid > 0)
+        parts << withoutStudyText(result.withoutStudyUid);
+    const QString scan = scanNotesText(result.scan);
+    if (!scan.isEmpty())
+        parts << scan;
+    return parts.join(QLatin1Char(' '));
 }
 
 QString prefetchLogText(const ImportResult& result)
@@ -362,7 +376,9 @@ void ImportQueue::handleResult(const ImportResult& result, qint64 elapsedMs)
     } else if (!result.error.isEmpty()) {
         emit finished(result.error, false);
     } else {
-        emit finished(importOutcomeText(result, elapsedMs), result.notCopied == 0);
+        // Anything left out or kept apart is shown, not only logged.
+        emit finished(importOutcomeText(result, elapsedMs),
+                      result.notCopied == 0 && importNotesText(result).isEmpty());
         if (!done.source.isEmpty() && !result.files.empty())
             emit imported(result.files, done.source);
         emit storageLimitDue(QStringList{result.firstStudy});
