@@ -118,13 +118,11 @@ ImportResult runJob(const ImportJobInput& in)
     // first, so that their copies never land in another patient's folders,
     // and an index that cannot be written leaves no copy behind.
     StudyDatabase db;
-    if (!db.open(databaseFile(in.dataDir))) {
-        result.error = failureText(db, 0);
-        return result;
-    }
     int studiesApart = 0;
-    const int apart = db.keepApartFromStored(series, &studiesApart);
+    const int apart = db.open(databaseFile(in.dataDir)) ? db.keepApartFromStored(series, &studiesApart) : -1;
     if (apart < 0) {
+        // A failed store: an import of received files is tried again later.
+        result.newImages = -1;
         result.error = failureText(db, 0);
         return result;
     }

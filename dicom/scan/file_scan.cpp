@@ -54,7 +54,8 @@ std::vector<fs::path> walkFolder(const fs::path& folder, ScanCancel cancel, Scan
     const fs::directory_iterator end;
     const auto open = [&](const fs::path& dir) {
         std::error_code ec;
-        fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+        // A folder that may not be read is told like any other unreadable entry.
+        fs::directory_iterator it(dir, ec);
         if (ec) {
             if (!isNotFound(ec))
                 ++report.unreadableEntries;
