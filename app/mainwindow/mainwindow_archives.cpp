@@ -69,7 +69,10 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
                 if (!result.ok) {
                     dropFresh();
                     showStatusPlain(tr("Não foi possível abrir o arquivo compactado: %1.").arg(result.error));
-                    logLine(QStringLiteral("Arquivo compactado não aberto: %1").arg(result.error));
+                    logLine(QStringLiteral("Arquivo compactado não aberto: %1%2")
+                                .arg(result.error, result.detail.isEmpty()
+                                                       ? QString()
+                                                       : QStringLiteral(" [%1]").arg(result.detail)));
                     if (done)
                         done(false);
                     return;

@@ -2,6 +2,7 @@
 // the subsystems that come later (they say so when chosen).
 #include "app/mainwindow/main_window.h"
 #include "db/panel/database_panel.h"
+#include "platform/archive_tools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +42,9 @@ void MainWindow::buildFileMenu()
     QAction* archive = m->addAction(tr("Importar .zip ou .rar para o banco..."));
     archive->setObjectName(QStringLiteral("importarCompactado"));
     connect(archive, &QAction::triggered, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, tr("Importar arquivo compactado"), QString(),
-                                                          tr("Exames compactados (*.zip *.rar *.7z)"));
+        const QString file = QFileDialog::getOpenFileName(
+            this, tr("Importar arquivo compactado"), QString(),
+            tr("Exames compactados (%1)").arg(qd::platform::archiveNamePatterns()));
         if (!file.isEmpty())
             openZip(file, {}, true, QString());
     });
@@ -148,9 +150,9 @@ void MainWindow::updateDeleteEntryText()
 
 void MainWindow::openExamDialog()
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Abrir exame"), QString(),
-                                      tr("Exames (*.zip *.rar *.7z *.dcm DICOMDIR);;Todos os arquivos (*)"));
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Abrir exame"), QString(),
+        tr("Exames (%1 *.dcm DICOMDIR);;Todos os arquivos (*)").arg(qd::platform::archiveNamePatterns()));
     if (!files.isEmpty())
         openPaths(files, {}, false);
 }

@@ -60,6 +60,15 @@ void showPreviousCrashNotice(MainWindow* window)
     box->show();
 }
 
+void showSettingsNotice(MainWindow* window, const QStringList& lines)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvane Pro"),
+                                lines.join(QLatin1Char('\n')), QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 // Saves the window as PNG once what was asked to open has settled, then ends
 // the run: 0 when the file was written.
 void snapshotAndQuit(MainWindow* window, const QString& file)
@@ -250,11 +259,17 @@ int workstationMain(int& argc, char** argv)
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dataDir);
     }
+    // Before anything reads the settings: a FIFO in their place would block here.
+    const QStringList settingsSetAside = setAsideIrregularSettings(userSettingsFiles());
+    for (const QString& line : settingsSetAside)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 
     if (isReportWorkerCall(argc, argv))
         return runReportWorker();
 
     openLog();
+    for (const QString& line : settingsSetAside)
+        logLine(QStringLiteral("Preferências: %1").arg(line));
 
     const int ideal = QThread::idealThreadCount();
     const int threads =
@@ -349,6 +364,8 @@ int workstationMain(int& argc, char** argv)
         main->statusBar()->showMessage(
             QObject::tr("Desenhando pelo processador (sem placa de vídeo disponível): o 3D fica mais lento."),
             20000);
+    if (!settingsSetAside.isEmpty() && !snapshot)
+        QTimer::singleShot(0, main, [main, settingsSetAside] { showSettingsNotice(main, settingsSetAside); });
     if (previousSession().endedUncleanly && !snapshot)
         QTimer::singleShot(1500, main, [main] { showPreviousCrashNotice(main); });
 

@@ -93,21 +93,6 @@ bool splitComponents(const std::string& text, std::vector<std::string>& componen
     return true;
 }
 
-// True when the path, with every link resolved, lies inside the base folder.
-bool insideBase(const fs::path& path, const fs::path& canonicalBase)
-{
-    std::error_code ec;
-    const fs::path real = fs::canonical(path, ec);
-    if (ec)
-        return false;
-    auto b = canonicalBase.begin();
-    auto p = real.begin();
-    for (; b != canonicalBase.end(); ++b, ++p)
-        if (p == real.end() || *p != *b)
-            return false;
-    return true;
-}
-
 struct Collector
 {
     fs::path base;
@@ -130,7 +115,7 @@ struct Collector
                 return;
             current = *match;
         }
-        if (isRegularFile(current) && insideBase(current, canonicalBase))
+        if (isRegularFile(current) && liesInside(current, canonicalBase))
             out->push_back(std::move(current));
     }
 
@@ -161,6 +146,20 @@ void sortUnique(std::vector<fs::path>& paths)
 }
 
 } // namespace
+
+bool liesInside(const fs::path& path, const fs::path& canonicalBase)
+{
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec)
+        return false;
+    auto b = canonicalBase.begin();
+    auto p = real.begin();
+    for (; b != canonicalBase.end(); ++b, ++p)
+        if (p == real.end() || *p != *b)
+            return false;
+    return true;
+}
 
 std::optional<fs::path> findDicomDir(const fs::path& folder)
 {

@@ -135,6 +135,82 @@
         <source>Personalizado</source>
         <translation>Custom</translation>
     </message>
+    <message>
+        <source>; as %1 cópia(s) feitas nesta importação foram desfeitas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem ele o exame não pode ser guardado na lista de estudos.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O caminho não existe: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nenhuma imagem DICOM encontrada: %1 arquivo(s) lido(s) não são imagens DICOM.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 link(s) para fora da mídia foram ignorados.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 caminho(s) não existem (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco) e ficaram de fora.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) usam o identificador (StudyInstanceUID) de um estudo de outro paciente e foram mantidos separados.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 série(s) usam o identificador (SeriesInstanceUID) de uma série de outro estudo ou paciente e foram mantidas separadas.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) diferentes repetem o mesmo identificador (SOPInstanceUID); todas foram mantidas.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o banco de estudos não pode ser gravado (arquivo ou pasta só para leitura)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o arquivo do banco de estudos não pode ser aberto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não há espaço em disco para o banco de estudos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erro de gravação no disco do banco de estudos (disco cheio ou com defeito)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o arquivo do banco de estudos está danificado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o banco de estudos está ocupado por outra tarefa; tente de novo em instantes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>faltou memória</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erro do banco de estudos (código %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -736,6 +812,14 @@ PET SUV mean: %1  max: %2</translation>
         <source>Excluir estudo selecionado do banco...</source>
         <translation>Delete selected study from the database...</translation>
     </message>
+    <message>
+        <source>O arquivo de preferências %1 não era um arquivo comum e foi posto de lado como %2; o programa abriu com as preferências padrão.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SliceView</name>
@@ -1200,10 +1284,6 @@ Subtraction</translation>
         <translation>Import archive</translation>
     </message>
     <message>
-        <source>Exames compactados (*.zip *.rar *.7z)</source>
-        <translation>Compressed exams (*.zip *.rar *.7z)</translation>
-    </message>
-    <message>
         <source>Enviar imagem para o laudo (RIS)</source>
         <translation>Send image to the report (RIS)</translation>
     </message>
@@ -1354,10 +1434,6 @@ Subtraction</translation>
     <message>
         <source>Abrir exame</source>
         <translation>Open exam</translation>
-    </message>
-    <message>
-        <source>Exames (*.zip *.rar *.7z *.dcm DICOMDIR);;Todos os arquivos (*)</source>
-        <translation>Exams (*.zip *.rar *.7z *.dcm DICOMDIR);;All files (*)</translation>
     </message>
     <message>
         <source>Abrir pasta com DICOM</source>
@@ -1592,10 +1668,6 @@ Subtraction</translation>
     <message>
         <source>Abertura interrompida: clique numa série da coluna para abrir.</source>
         <translation>Opening stopped: click a series in the column to open it.</translation>
-    </message>
-    <message>
-        <source>Nenhuma imagem DICOM encontrada.</source>
-        <translation>No DICOM images found.</translation>
     </message>
     <message>
         <source>Abrindo o exame...</source>
@@ -2285,6 +2357,26 @@ Subtraction</translation>
         <source>Sincronização desligada (rolagem e zoom)</source>
         <translation>Synchronization off (scrolling and zoom)</translation>
     </message>
+    <message>
+        <source>Exames compactados (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exames (%1 *.dcm DICOMDIR);;Todos os arquivos (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outro exame aberto junto: clique para recolher ou mostrar as séries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outro paciente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outro paciente: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
@@ -2534,6 +2626,38 @@ Subtraction</translation>
     <message>
         <source>nenhum extrator encontrado (instale o 7-Zip ou o WinRAR)</source>
         <translation>no extractor found (install 7-Zip or WinRAR)</translation>
+    </message>
+    <message>
+        <source>o extrator terminou com erro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>um nome dentro do arquivo compactado é longo demais para este disco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não há espaço em disco para extrair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o disco da pasta de trabalho só permite leitura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sem permissão para gravar na pasta de trabalho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erro de leitura ou gravação no disco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o arquivo compactado está incompleto ou danificado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o formato do arquivo compactado não foi reconhecido</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

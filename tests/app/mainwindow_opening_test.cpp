@@ -3,6 +3,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
+#include "app/series/series_thumb_list.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
@@ -24,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dctk.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -104,19 +107,35 @@ TEST_F(Opening, DicomdirAndEmptyFoldersAndFiles)
     ASSERT_TRUE(r.error.empty()) << r.error;
     const QString empty = dir_.filePath(QStringLiteral("vazia"));
     QDir().mkpath(empty);
+    const QString texts = dir_.filePath(QStringLiteral("textos"));
+    QDir().mkpath(texts);
+    for (const char* name : {"leia-me.txt", "laudo.dcm"}) {
+        QFile f(texts + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("texto, não DICOM");
+    }
+    const QString missing = dir_.filePath(QStringLiteral("nada.dcm"));
 
     MainWindow window;
     struct Case
     {
         QStringList paths;
         bool ok;
+        QString message; // for a failed opening
     } cases[] = {
-        {{set + QStringLiteral("/DICOMDIR")}, true},
-        {{empty}, false},
-        {{dir_.filePath(QStringLiteral("nada.dcm"))}, false},
+        {{set + QStringLiteral("/DICOMDIR")}, true, {}},
+        {{empty}, false, QStringLiteral("Nenhuma imagem DICOM encontrada.")},
+        {{missing}, false, QStringLiteral("O caminho não existe: %1.").arg(missing)},
+        {{texts},
+         false,
+         QStringLiteral("Nenhuma imagem DICOM encontrada: 2 arquivo(s) lido(s) não são imagens DICOM.")},
+        {{texts + QStringLiteral("/laudo.dcm")},
+         false,
+         QStringLiteral("Nenhuma imagem DICOM encontrada: 1 arquivo(s) lido(s) não são imagens DICOM.")},
         {{QString::fromStdString(files_["outro"][0].string()),
           QString::fromStdString(files_["outro"][1].string())},
-         true},
+         true,
+         {}},
     };
     for (const auto& c : cases) {
         int calls = 0;
@@ -126,10 +145,69 @@ TEST_F(Opening, DicomdirAndEmptyFoldersAndFiles)
         ASSERT_TRUE(waitFor([&] { return calls > 0; })) << c.paths.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(outcome, c.ok) << c.paths.join(QLatin1Char(' ')).toStdString();
         if (!c.ok) {
-            EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("Nenhuma imagem DICOM encontrada."));
+            EXPECT_EQ(window.statusLabel()->text(), c.message.toHtmlEscaped());
         }
     }
     EXPECT_EQ(window.viewerGrid()->pane(0)->sliceCount(), 2); // the two loose files
+}
+
+TEST_F(Opening, AnotherPatientsSeriesAreListedUnderTheirOwnRowNeverTheOpenCard)
+{
+    // The second folder is another patient's study.
+    for (const auto& f : files_["outro"]) {
+        DcmFileFormat file;
+        ASSERT_TRUE(file.loadFile(f.c_str()).good());
+        file.getDataset()->putAndInsertString(DCM_PatientID, "OUTRO-9");
+        file.getDataset()->putAndInsertString(DCM_PatientName, "SOUZA^MARIA");
+        ASSERT_TRUE(file.saveFile(f.c_str(), EXS_LittleEndianExplicit).good());
+    }
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {ct_, second_, other_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    const auto& list = window.seriesList();
+    ASSERT_EQ(list.size(), 3u);
+    const std::string openStudy = list.front().studyUid;
+
+    // Walking the column, every series sits under the row of its own study:
+    // the open study's card at the top, another study's row after it.
+    QListWidget* column = window.seriesThumbs();
+    std::string current = openStudy;
+    int otherRows = 0;
+    for (int row = 0; row < column->count(); ++row) {
+        const QListWidgetItem* item = column->item(row);
+        const int kind = item->data(qd::app::seriesrole::kIndex).toInt();
+        if (kind == qd::app::seriesrole::kOtherExamRow) {
+            ++otherRows;
+            current = item->data(qd::app::seriesrole::kStudyUid).toString().toStdString();
+            EXPECT_TRUE(item->data(qd::app::seriesrole::kTitle)
+                            .toString()
+                            .startsWith(QStringLiteral("Outro paciente: SOUZA MARIA")))
+                << item->data(qd::app::seriesrole::kTitle).toString().toStdString();
+            continue;
+        }
+        if (kind == qd::app::seriesrole::kOpenExamRow) {
+            current = openStudy;
+            continue;
+        }
+        ASSERT_GE(kind, 0);
+        EXPECT_EQ(list[static_cast<std::size_t>(kind)].studyUid, current) << row;
+    }
+    EXPECT_EQ(otherRows, 1);
+
+    // Its row folds its own series and nothing of the open study.
+    for (int row = 0; row < column->count(); ++row)
+        if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() ==
+            qd::app::seriesrole::kOtherExamRow)
+            window.onSeriesRowClicked(column->item(row));
+    for (int row = 0; row < column->count(); ++row) {
+        const int kind = column->item(row)->data(qd::app::seriesrole::kIndex).toInt();
+        if (kind >= 0) {
+            EXPECT_EQ(column->item(row)->isHidden(),
+                      list[static_cast<std::size_t>(kind)].studyUid != openStudy);
+        }
+    }
 }
 
 TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)

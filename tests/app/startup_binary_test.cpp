@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using qd::test::isolatedEnvironment;
@@ -138,6 +140,42 @@ TEST(StartupBinary, SkippedOpenGlCheckReachesTheWindowAndTakesHandOvers)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     first.waitForFinished(5000);
+}
+
+TEST(StartupBinary, SettingsThatAreNotAFileAreSetAsideAndTheProgramStarts)
+{
+    struct Case
+    {
+        const char* name;
+        bool dataDir; // QD_DATA_DIR set: ".ini" files under it
+        bool fifo;    // else a folder in the file's place
+    } cases[] = {{"FIFO in the data folder", true, true},
+                 {"FIFO in the user's configuration", false, true},
+                 {"folder in the file's place", true, false}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        auto env = isolatedEnvironment(dir);
+        if (!c.dataDir)
+            env.remove(QStringLiteral("QD_DATA_DIR"));
+        const QString folder =
+            dir.filePath(c.dataDir ? QStringLiteral("qd/Brennic") : QStringLiteral("config/Brennic"));
+        const QString settings =
+            folder + (c.dataDir ? QStringLiteral("/Orvane Pro.ini") : QStringLiteral("/Orvane Pro.conf"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(settings));
+        // Blocked on the FIFO, the run would only end at the time-out.
+        const auto r = runProcess(workstationBinary(), {QStringLiteral("--version")}, 30000, env);
+        EXPECT_FALSE(r.timedOut) << c.name;
+        EXPECT_EQ(r.exitCode, 0) << c.name << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("não era um arquivo comum e foi posto de lado")))
+            << c.name << r.err.toStdString();
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("Orvane Pro.*.posto-de-lado-*")},
+                                                         QDir::AllEntries | QDir::System);
+        EXPECT_EQ(aside.size(), 1) << c.name;
+    }
 }
 
 } // namespace
