@@ -137,79 +137,79 @@
     </message>
     <message>
         <source>; as %1 cópia(s) feitas nesta importação foram desfeitas</source>
-        <translation type="unfinished"></translation>
+        <translation>; the %1 copy(ies) made by this import were undone</translation>
     </message>
     <message>
         <source>%1 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem ele o exame não pode ser guardado na lista de estudos.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 image(s) without StudyInstanceUID (the study identifier) were left out: without it the exam cannot be kept in the study list.</translation>
     </message>
     <message>
         <source>O caminho não existe: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>The path does not exist: %1.</translation>
     </message>
     <message>
         <source>Nenhuma imagem DICOM encontrada: %1 arquivo(s) lido(s) não são imagens DICOM.</source>
-        <translation type="unfinished"></translation>
+        <translation>No DICOM images found: %1 file(s) read are not DICOM images.</translation>
     </message>
     <message>
         <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 item(s) of the folder could not be read (looping link or disk read error).</translation>
     </message>
     <message>
         <source>%1 link(s) para fora da mídia foram ignorados.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 link(s) pointing outside the media were ignored.</translation>
     </message>
     <message>
         <source>%1 caminho(s) não existem (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 path(s) do not exist (%2).</translation>
     </message>
     <message>
         <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco) e ficaram de fora.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 item(s) of the folder could not be read (looping link or disk read error) and were left out.</translation>
     </message>
     <message>
         <source>%1 estudo(s) usam o identificador (StudyInstanceUID) de um estudo de outro paciente e foram mantidos separados.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 study(ies) use the identifier (StudyInstanceUID) of another patient&apos;s study and were kept apart.</translation>
     </message>
     <message>
         <source>%1 série(s) usam o identificador (SeriesInstanceUID) de uma série de outro estudo ou paciente e foram mantidas separadas.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 series use the identifier (SeriesInstanceUID) of a series of another study or patient and were kept apart.</translation>
     </message>
     <message>
         <source>%1 imagem(ns) diferentes repetem o mesmo identificador (SOPInstanceUID); todas foram mantidas.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 different image(s) repeat the same identifier (SOPInstanceUID); all of them were kept.</translation>
     </message>
     <message>
         <source>o banco de estudos não pode ser gravado (arquivo ou pasta só para leitura)</source>
-        <translation type="unfinished"></translation>
+        <translation>the study database cannot be written (read-only file or folder)</translation>
     </message>
     <message>
         <source>o arquivo do banco de estudos não pode ser aberto</source>
-        <translation type="unfinished"></translation>
+        <translation>the study database file cannot be opened</translation>
     </message>
     <message>
         <source>não há espaço em disco para o banco de estudos</source>
-        <translation type="unfinished"></translation>
+        <translation>there is no disk space for the study database</translation>
     </message>
     <message>
         <source>erro de gravação no disco do banco de estudos (disco cheio ou com defeito)</source>
-        <translation type="unfinished"></translation>
+        <translation>write error on the study database disk (disk full or faulty)</translation>
     </message>
     <message>
         <source>o arquivo do banco de estudos está danificado</source>
-        <translation type="unfinished"></translation>
+        <translation>the study database file is damaged</translation>
     </message>
     <message>
         <source>o banco de estudos está ocupado por outra tarefa; tente de novo em instantes</source>
-        <translation type="unfinished"></translation>
+        <translation>the study database is busy with another task; try again in a moment</translation>
     </message>
     <message>
         <source>faltou memória</source>
-        <translation type="unfinished"></translation>
+        <translation>out of memory</translation>
     </message>
     <message>
         <source>erro do banco de estudos (código %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>study database error (code %1)</translation>
     </message>
 </context>
 <context>
@@ -814,11 +814,11 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>O arquivo de preferências %1 não era um arquivo comum e foi posto de lado como %2; o programa abriu com as preferências padrão.</source>
-        <translation type="unfinished"></translation>
+        <translation>The preferences file %1 was not a regular file and was set aside as %2; the program started with the default preferences.</translation>
     </message>
     <message>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
-        <translation type="unfinished"></translation>
+        <translation>The preferences file %1 is not a regular file and could not be set aside (%2); in this session the program uses the default preferences, kept separately.</translation>
     </message>
 </context>
 <context>
@@ -2359,23 +2359,23 @@ Subtraction</translation>
     </message>
     <message>
         <source>Exames compactados (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Compressed exams (%1)</translation>
     </message>
     <message>
         <source>Exames (%1 *.dcm DICOMDIR);;Todos os arquivos (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Exams (%1 *.dcm DICOMDIR);;All files (*)</translation>
     </message>
     <message>
         <source>Outro exame aberto junto: clique para recolher ou mostrar as séries</source>
-        <translation type="unfinished"></translation>
+        <translation>Another exam opened together: click to collapse or show its series</translation>
     </message>
     <message>
         <source>Outro paciente</source>
-        <translation type="unfinished"></translation>
+        <translation>Another patient</translation>
     </message>
     <message>
         <source>Outro paciente: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Another patient: %1</translation>
     </message>
 </context>
 <context>
@@ -2629,35 +2629,35 @@ Subtraction</translation>
     </message>
     <message>
         <source>o extrator terminou com erro</source>
-        <translation type="unfinished"></translation>
+        <translation>the extractor ended with an error</translation>
     </message>
     <message>
         <source>um nome dentro do arquivo compactado é longo demais para este disco</source>
-        <translation type="unfinished"></translation>
+        <translation>a name inside the archive is too long for this disk</translation>
     </message>
     <message>
         <source>não há espaço em disco para extrair</source>
-        <translation type="unfinished"></translation>
+        <translation>there is no disk space to extract</translation>
     </message>
     <message>
         <source>o disco da pasta de trabalho só permite leitura</source>
-        <translation type="unfinished"></translation>
+        <translation>the work folder&apos;s disk is read-only</translation>
     </message>
     <message>
         <source>sem permissão para gravar na pasta de trabalho</source>
-        <translation type="unfinished"></translation>
+        <translation>no permission to write to the work folder</translation>
     </message>
     <message>
         <source>erro de leitura ou gravação no disco</source>
-        <translation type="unfinished"></translation>
+        <translation>disk read or write error</translation>
     </message>
     <message>
         <source>o arquivo compactado está incompleto ou danificado</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive is incomplete or damaged</translation>
     </message>
     <message>
         <source>o formato do arquivo compactado não foi reconhecido</source>
-        <translation type="unfinished"></translation>
+        <translation>the archive format was not recognized</translation>
     </message>
 </context>
 <context>

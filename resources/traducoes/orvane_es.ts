@@ -137,79 +137,79 @@
     </message>
     <message>
         <source>; as %1 cópia(s) feitas nesta importação foram desfeitas</source>
-        <translation type="unfinished"></translation>
+        <translation>; las %1 copia(s) hechas en esta importación se deshicieron</translation>
     </message>
     <message>
         <source>%1 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem ele o exame não pode ser guardado na lista de estudos.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 imagen(es) sin StudyInstanceUID (el identificador del estudio) quedaron fuera: sin él el examen no puede guardarse en la lista de estudios.</translation>
     </message>
     <message>
         <source>O caminho não existe: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>La ruta no existe: %1.</translation>
     </message>
     <message>
         <source>Nenhuma imagem DICOM encontrada: %1 arquivo(s) lido(s) não são imagens DICOM.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontraron imágenes DICOM: %1 archivo(s) leído(s) no son imágenes DICOM.</translation>
     </message>
     <message>
         <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elemento(s) de la carpeta no se pudieron leer (enlace en ciclo o error de lectura del disco).</translation>
     </message>
     <message>
         <source>%1 link(s) para fora da mídia foram ignorados.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enlace(s) hacia fuera del medio se ignoraron.</translation>
     </message>
     <message>
         <source>%1 caminho(s) não existem (%2).</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ruta(s) no existen (%2).</translation>
     </message>
     <message>
         <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco) e ficaram de fora.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 elemento(s) de la carpeta no se pudieron leer (enlace en ciclo o error de lectura del disco) y quedaron fuera.</translation>
     </message>
     <message>
         <source>%1 estudo(s) usam o identificador (StudyInstanceUID) de um estudo de outro paciente e foram mantidos separados.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 estudio(s) usan el identificador (StudyInstanceUID) de un estudio de otro paciente y se mantuvieron separados.</translation>
     </message>
     <message>
         <source>%1 série(s) usam o identificador (SeriesInstanceUID) de uma série de outro estudo ou paciente e foram mantidas separadas.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 serie(s) usan el identificador (SeriesInstanceUID) de una serie de otro estudio o paciente y se mantuvieron separadas.</translation>
     </message>
     <message>
         <source>%1 imagem(ns) diferentes repetem o mesmo identificador (SOPInstanceUID); todas foram mantidas.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 imagen(es) distintas repiten el mismo identificador (SOPInstanceUID); se mantuvieron todas.</translation>
     </message>
     <message>
         <source>o banco de estudos não pode ser gravado (arquivo ou pasta só para leitura)</source>
-        <translation type="unfinished"></translation>
+        <translation>la base de estudios no se puede escribir (archivo o carpeta de solo lectura)</translation>
     </message>
     <message>
         <source>o arquivo do banco de estudos não pode ser aberto</source>
-        <translation type="unfinished"></translation>
+        <translation>el archivo de la base de estudios no se puede abrir</translation>
     </message>
     <message>
         <source>não há espaço em disco para o banco de estudos</source>
-        <translation type="unfinished"></translation>
+        <translation>no hay espacio en disco para la base de estudios</translation>
     </message>
     <message>
         <source>erro de gravação no disco do banco de estudos (disco cheio ou com defeito)</source>
-        <translation type="unfinished"></translation>
+        <translation>error de escritura en el disco de la base de estudios (disco lleno o defectuoso)</translation>
     </message>
     <message>
         <source>o arquivo do banco de estudos está danificado</source>
-        <translation type="unfinished"></translation>
+        <translation>el archivo de la base de estudios está dañado</translation>
     </message>
     <message>
         <source>o banco de estudos está ocupado por outra tarefa; tente de novo em instantes</source>
-        <translation type="unfinished"></translation>
+        <translation>la base de estudios está ocupada por otra tarea; inténtelo de nuevo en unos instantes</translation>
     </message>
     <message>
         <source>faltou memória</source>
-        <translation type="unfinished"></translation>
+        <translation>memoria insuficiente</translation>
     </message>
     <message>
         <source>erro do banco de estudos (código %1)</source>
-        <translation type="unfinished"></translation>
+        <translation>error de la base de estudios (código %1)</translation>
     </message>
 </context>
 <context>
@@ -814,11 +814,11 @@ PET SUV medio: %1  máx: %2</translation>
     </message>
     <message>
         <source>O arquivo de preferências %1 não era um arquivo comum e foi posto de lado como %2; o programa abriu com as preferências padrão.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de preferencias %1 no era un archivo normal y se apartó como %2; el programa se abrió con las preferencias predeterminadas.</translation>
     </message>
     <message>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de preferencias %1 no es un archivo normal y no se pudo apartar (%2); en esta sesión el programa usa las preferencias predeterminadas, guardadas aparte.</translation>
     </message>
 </context>
 <context>
@@ -2359,23 +2359,23 @@ Sustracción</translation>
     </message>
     <message>
         <source>Exames compactados (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Exámenes comprimidos (%1)</translation>
     </message>
     <message>
         <source>Exames (%1 *.dcm DICOMDIR);;Todos os arquivos (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Exámenes (%1 *.dcm DICOMDIR);;Todos los archivos (*)</translation>
     </message>
     <message>
         <source>Outro exame aberto junto: clique para recolher ou mostrar as séries</source>
-        <translation type="unfinished"></translation>
+        <translation>Otro examen abierto junto: haga clic para contraer o mostrar sus series</translation>
     </message>
     <message>
         <source>Outro paciente</source>
-        <translation type="unfinished"></translation>
+        <translation>Otro paciente</translation>
     </message>
     <message>
         <source>Outro paciente: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Otro paciente: %1</translation>
     </message>
 </context>
 <context>
@@ -2629,35 +2629,35 @@ Sustracción</translation>
     </message>
     <message>
         <source>o extrator terminou com erro</source>
-        <translation type="unfinished"></translation>
+        <translation>el extractor terminó con error</translation>
     </message>
     <message>
         <source>um nome dentro do arquivo compactado é longo demais para este disco</source>
-        <translation type="unfinished"></translation>
+        <translation>un nombre dentro del archivo comprimido es demasiado largo para este disco</translation>
     </message>
     <message>
         <source>não há espaço em disco para extrair</source>
-        <translation type="unfinished"></translation>
+        <translation>no hay espacio en disco para extraer</translation>
     </message>
     <message>
         <source>o disco da pasta de trabalho só permite leitura</source>
-        <translation type="unfinished"></translation>
+        <translation>el disco de la carpeta de trabajo es de solo lectura</translation>
     </message>
     <message>
         <source>sem permissão para gravar na pasta de trabalho</source>
-        <translation type="unfinished"></translation>
+        <translation>sin permiso para escribir en la carpeta de trabajo</translation>
     </message>
     <message>
         <source>erro de leitura ou gravação no disco</source>
-        <translation type="unfinished"></translation>
+        <translation>error de lectura o escritura en el disco</translation>
     </message>
     <message>
         <source>o arquivo compactado está incompleto ou danificado</source>
-        <translation type="unfinished"></translation>
+        <translation>el archivo comprimido está incompleto o dañado</translation>
     </message>
     <message>
         <source>o formato do arquivo compactado não foi reconhecido</source>
-        <translation type="unfinished"></translation>
+        <translation>no se reconoció el formato del archivo comprimido</translation>
     </message>
 </context>
 <context>

@@ -166,8 +166,14 @@ TEST(StartupBinary, SettingsThatAreNotAFileAreSetAsideAndTheProgramStarts)
             ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
         else
             ASSERT_TRUE(QDir().mkpath(settings));
-        // Blocked on the FIFO, the run would only end at the time-out.
-        const auto r = runProcess(workstationBinary(), {QStringLiteral("--version")}, 30000, env);
+        // Blocked on the FIFO, the run would only end at the time-out. A
+        // snapshot run reads the settings and ends by itself (help and
+        // version end before any setting is read).
+        QDir().mkpath(dir.filePath(QStringLiteral("exame")));
+        const auto r = runProcess(workstationBinary(),
+                                  {QStringLiteral("--snapshot"), dir.filePath(QStringLiteral("tela.png")),
+                                   dir.filePath(QStringLiteral("exame"))},
+                                  30000, env);
         EXPECT_FALSE(r.timedOut) << c.name;
         EXPECT_EQ(r.exitCode, 0) << c.name << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("não era um arquivo comum e foi posto de lado")))

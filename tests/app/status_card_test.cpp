@@ -299,7 +299,8 @@ TEST(StatusCard, EveryLineOfALongMessageShowsOrTheWholeTextIsInTheToolTip)
             EXPECT_TRUE(h.card->geometry().contains(inWindow));
             EXPECT_TRUE(h.card->toolTip().isEmpty());
         } else {
-            EXPECT_EQ(h.card->toolTip(), c.text);
+            // Whole, and as escaped rich text: data in it is never markup.
+            EXPECT_EQ(h.card->toolTip(), Qt::convertFromPlainText(c.text, Qt::WhiteSpaceNormal));
         }
     }
 }
