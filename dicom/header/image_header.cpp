@@ -3,7 +3,9 @@
 
 #include "dicom/calibration/size_calibration.h"
 #include "dicom/header/indexed_dataset.h"
+#include "dicom/header/pixel_frames.h"
 #include "dicom/header/raw_elements.h"
+#include "dicom/header/structure_screen.h"
 #include "dicom/header/tag_read.h"
 #include "dicom/scan/classification.h"
 #include "dicom/text/latin1.h"
@@ -35,6 +37,8 @@ bool loadHeader(DcmFileFormat& file, const std::string& path)
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::status(path, ec)) || ec)
         return false;
+    if (!safeToParse(path))
+        return false;
     const OFCondition status =
         file.loadFile(path.c_str(), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
     return status.good() && file.getDataset() != nullptr;
@@ -46,6 +50,7 @@ enum class MemoryRead {
     Read,        // the header up to PixelData is in the file object
     NoPixelData, // a readable file without PixelData
     NotAFile,    // not a regular file
+    Refused,     // a structure the toolkit must not be handed (structure_screen.h)
     Unsure,      // leave it to the toolkit's own file reading
 };
 
@@ -54,7 +59,8 @@ enum class MemoryRead {
 // from memory (no file stream, no seeks; the pixels are never touched).
 // Files the walker does not fully understand are left to the file path,
 // which reads them as before.
-MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file)
+MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file,
+                                std::uint64_t* pixelLength = nullptr)
 {
     thread_local raw::FileBytes buffer;
     // Non-blocking, and typed on the open descriptor: a FIFO must not block.
@@ -73,10 +79,14 @@ MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file)
         std::size_t end = 0;
         bool pixelData = false;
         std::uint64_t pixelEnd = 0;
+        std::uint64_t pixelValue = 0;
         if (raw::readPrefix(fd, buffer, raw::kFirstRead) &&
-            raw::findPixelData(buffer, end, pixelData, pixelEnd) == raw::Parse::Ok) {
+            raw::findPixelData(buffer, end, pixelData, pixelEnd, &pixelValue) == raw::Parse::Ok) {
             if (!pixelData) {
                 result = MemoryRead::NoPixelData;
+            } else if (pixelEnd == buffer.fileSize &&
+                       screenBytes(buffer.data.data(), end) != Structure::Sound) {
+                result = MemoryRead::Refused;
             } else if (pixelEnd == buffer.fileSize) {
                 // Only pixel data that ends the file exactly: a file cut
                 // short, encapsulated frames or elements after the pixels
@@ -87,8 +97,11 @@ MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file)
                 file.transferInit();
                 const OFCondition status = file.read(stream, EXS_Unknown, EGL_noChange, kMaxReadLength);
                 file.transferEnd();
-                if (status.good() && file.getDataset() != nullptr)
+                if (status.good() && file.getDataset() != nullptr) {
                     result = MemoryRead::Read;
+                    if (pixelLength != nullptr)
+                        *pixelLength = pixelEnd - pixelValue;
+                }
             }
         }
     }
@@ -195,6 +208,7 @@ int readHeaderPrefix(const std::string& path, DcmFileFormat& file)
     case MemoryRead::Read:
         return 1;
     case MemoryRead::NotAFile:
+    case MemoryRead::Refused:
         return -1;
     default:
         return 0;
@@ -346,11 +360,16 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
 {
     // The file object owns the indexed data set and reads into it.
     DcmFileFormat file(new IndexedDataset, OFFalse);
-    switch (memoryFirst ? readHeaderFromMemory(path, file) : MemoryRead::Unsure) {
+    // Native pixel data read from memory are known by their length alone.
+    std::optional<std::uint64_t> pixelLength;
+    std::uint64_t length = 0;
+    switch (memoryFirst ? readHeaderFromMemory(path, file, &length) : MemoryRead::Unsure) {
     case MemoryRead::Read:
+        pixelLength = length;
         break;
     case MemoryRead::NoPixelData:
     case MemoryRead::NotAFile:
+    case MemoryRead::Refused:
         return std::nullopt;
     case MemoryRead::Unsure:
         if (!loadHeader(file, path) || !file.getDataset()->tagExists(DCM_PixelData, OFFalse))
@@ -448,8 +467,17 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
     e.path = path;
     e.sopInstanceUid = tagText(ds, DCM_SOPInstanceUID);
     e.instanceNumber = tagInt(ds, DCM_InstanceNumber, 0);
-    const std::int32_t frames = tagInt(ds, DCM_NumberOfFrames, 1);
-    e.frames = frames < 2 ? 1 : frames;
+    // A declared frame count sizes every load of the file: never more than
+    // the pixel data hold.
+    const std::int64_t held =
+        pixelLength ? static_cast<std::int64_t>(nativeFramesHeld(
+                          *pixelLength, static_cast<std::uint32_t>(std::max(s.rows, 0)),
+                          static_cast<std::uint32_t>(std::max(s.columns, 0)),
+                          static_cast<std::uint32_t>(std::max(tagInt(ds, DCM_SamplesPerPixel, 1), 0)),
+                          static_cast<std::uint32_t>(std::max(tagInt(ds, DCM_BitsAllocated, 0), 0)),
+                          tagText(ds, DCM_PhotometricInterpretation)))
+                    : framesHeld(ds);
+    e.frames = framesWithin(tagInt(ds, DCM_NumberOfFrames, 1), held);
     e.temporalPosition = temporalPositionOf(ds, e.instanceNumber);
     if (ds.tagExists(DCM_ImagePositionPatient, OFFalse)) {
         for (unsigned long i = 0; i < 3; ++i)

@@ -245,7 +245,8 @@ Parse readMeta(const FileBytes& f, Syntax& syntax, std::size_t& pos)
     return Parse::Ok;
 }
 
-Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd)
+Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd,
+                    std::uint64_t* pixelValue)
 {
     pixelEnd = kUndefinedEnd;
     Syntax syntax;
@@ -273,6 +274,8 @@ Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::
             pixelData = tag == 0x7FE00010u;
             if (pixelData && e.length != kUndefinedLength)
                 pixelEnd = std::uint64_t(e.value) + e.length;
+            if (pixelValue != nullptr)
+                *pixelValue = e.value;
             return Parse::Ok;
         }
         if (e.length == kUndefinedLength) {

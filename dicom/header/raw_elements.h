@@ -82,10 +82,12 @@ Parse readMeta(const FileBytes& f, Syntax& syntax, std::size_t& pos);
 // Walks the data set's top level to the first element at or above
 // PixelData (7FE0,0010). Ok: `end` is that element's offset and `pixelData`
 // tells whether it is PixelData itself, whose value then ends at
-// `pixelEnd` (kUndefinedEnd for encapsulated pixel data); or the whole file
-// is in the buffer, holds no such element, and `end` is its size. Elements
-// must be in ascending order, with known VRs and lengths inside the buffer.
+// `pixelEnd` (kUndefinedEnd for encapsulated pixel data) and whose value
+// starts at `*pixelValue` when asked; or the whole file is in the buffer,
+// holds no such element, and `end` is its size. Elements must be in
+// ascending order, with known VRs and lengths inside the buffer.
 constexpr std::uint64_t kUndefinedEnd = ~std::uint64_t(0);
-Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd);
+Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd,
+                    std::uint64_t* pixelValue = nullptr);
 
 } // namespace qd::dicom::raw

@@ -2,6 +2,7 @@
 #include "dicom/header/tag_text.h"
 
 #include "dicom/header/image_header.h"
+#include "dicom/header/structure_screen.h"
 #include "dicom/text/latin1.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -143,6 +144,8 @@ bool loadFileHeader(DcmFileFormat& file, const std::string& path)
     default:
         break;
     }
+    if (!safeToParse(path))
+        return false;
     file.clear();
     const OFCondition status = file.loadFileUntilTag(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange,
                                                      4096, ERM_autoDetect, DCM_PixelData);
