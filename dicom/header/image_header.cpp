@@ -8,7 +8,7 @@
 #include "dicom/header/structure_screen.h"
 #include "dicom/header/tag_read.h"
 #include "dicom/scan/classification.h"
-#include "dicom/text/latin1.h"
+#include "dicom/text/dicom_text.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -393,11 +393,13 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
     s.studyDescription = tagText(ds, DCM_StudyDescription);
     s.accessionNumber = tagText(ds, DCM_AccessionNumber);
 
-    OFString priority;
-    if (ds.findAndGetOFString(DCM_RequestedProcedurePriority, priority, 0, OFTrue).good() &&
-        !priority.empty())
-        s.priority = toUtf8(std::string_view(priority.c_str(), priority.length()));
-    else
+    DcmElement* priority = nullptr;
+    if (ds.findAndGetElement(DCM_RequestedProcedurePriority, priority, OFTrue).good() &&
+        priority != nullptr) {
+        const std::string text = elementTextUtf8(*priority);
+        s.priority = text.substr(0, text.find('\\'));
+    }
+    if (s.priority.empty())
         s.priority = tagText(ds, DCM_RETIRED_StudyPriorityID);
 
     s.patientLocation = tagText(ds, DCM_CurrentPatientLocation);
