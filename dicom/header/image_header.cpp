@@ -50,7 +50,6 @@ enum class MemoryRead {
     Read,        // the header up to PixelData is in the file object
     NoPixelData, // a readable file without PixelData
     NotAFile,    // not a regular file
-    Refused,     // a structure the toolkit must not be handed (structure_screen.h)
     Unsure,      // leave it to the toolkit's own file reading
 };
 
@@ -84,13 +83,13 @@ MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file,
             raw::findPixelData(buffer, end, pixelData, pixelEnd, &pixelValue) == raw::Parse::Ok) {
             if (!pixelData) {
                 result = MemoryRead::NoPixelData;
-            } else if (pixelEnd == buffer.fileSize &&
-                       screenBytes(buffer.data.data(), end) != Structure::Sound) {
-                result = MemoryRead::Refused;
             } else if (pixelEnd == buffer.fileSize) {
                 // Only pixel data that ends the file exactly: a file cut
                 // short, encapsulated frames or elements after the pixels
-                // are for the toolkit's file reading to judge.
+                // are for the toolkit's file reading to judge. The walk
+                // has gone through every sequence before the pixels, so
+                // the toolkit meets no deep nesting in these bytes; deeper
+                // ones were left to the file path and its structure screen.
                 DcmInputBufferStream stream;
                 stream.setBuffer(buffer.data.data(), static_cast<offile_off_t>(end));
                 stream.setEos();
@@ -208,7 +207,6 @@ int readHeaderPrefix(const std::string& path, DcmFileFormat& file)
     case MemoryRead::Read:
         return 1;
     case MemoryRead::NotAFile:
-    case MemoryRead::Refused:
         return -1;
     default:
         return 0;
@@ -369,7 +367,6 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
         break;
     case MemoryRead::NoPixelData:
     case MemoryRead::NotAFile:
-    case MemoryRead::Refused:
         return std::nullopt;
     case MemoryRead::Unsure:
         if (!loadHeader(file, path) || !file.getDataset()->tagExists(DCM_PixelData, OFFalse))
@@ -471,15 +468,21 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
     e.instanceNumber = tagInt(ds, DCM_InstanceNumber, 0);
     // A declared frame count sizes every load of the file: never more than
     // the pixel data hold.
-    const std::int64_t held =
-        pixelLength ? static_cast<std::int64_t>(nativeFramesHeld(
-                          *pixelLength, static_cast<std::uint32_t>(std::max(s.rows, 0)),
-                          static_cast<std::uint32_t>(std::max(s.columns, 0)),
-                          static_cast<std::uint32_t>(std::max(tagInt(ds, DCM_SamplesPerPixel, 1), 0)),
-                          static_cast<std::uint32_t>(std::max(tagInt(ds, DCM_BitsAllocated, 0), 0)),
-                          tagText(ds, DCM_PhotometricInterpretation)))
-                    : framesHeld(ds);
-    e.frames = framesWithin(tagInt(ds, DCM_NumberOfFrames, 1), held);
+    const std::int32_t declared = tagInt(ds, DCM_NumberOfFrames, 1);
+    if (declared < 2) {
+        e.frames = 1;
+    } else if (pixelLength) {
+        Uint16 samples = 1, bits = 0;
+        ds.findAndGetUint16(DCM_SamplesPerPixel, samples, 0, OFFalse);
+        ds.findAndGetUint16(DCM_BitsAllocated, bits, 0, OFFalse);
+        const std::uint64_t held =
+            nativeFramesHeld(*pixelLength, static_cast<std::uint32_t>(std::max(s.rows, 0)),
+                             static_cast<std::uint32_t>(std::max(s.columns, 0)), samples, bits,
+                             tagText(ds, DCM_PhotometricInterpretation));
+        e.frames = framesWithin(declared, static_cast<std::int64_t>(held));
+    } else {
+        e.frames = framesWithin(declared, framesHeld(ds));
+    }
     e.temporalPosition = temporalPositionOf(ds, e.instanceNumber);
     if (ds.tagExists(DCM_ImagePositionPatient, OFFalse)) {
         for (unsigned long i = 0; i < 3; ++i)

@@ -25,42 +25,17 @@ constexpr std::size_t kWindow = std::size_t(32) << 10;
 
 enum class Got { Ok, End, TooFar };
 
-// Byte access by position. The inflating source only moves forward: every
-// request starts at or after the start of the one before.
-class Source
-{
-public:
-    virtual ~Source() = default;
-    virtual Got read(std::uint64_t pos, std::uint8_t* out, std::size_t n) = 0;
-    // Bytes available; kOpenEnd when unknown (an inflated stream).
-    virtual std::uint64_t size() const = 0;
-};
-
-class MemorySource final : public Source
-{
-public:
-    MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    Got read(std::uint64_t pos, std::uint8_t* out, std::size_t n) override
-    {
-        if (pos > size_ || n > size_ - pos)
-            return Got::End;
-        std::memcpy(out, data_ + pos, n);
-        return Got::Ok;
-    }
-    std::uint64_t size() const override { return size_; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-};
+// Sources give bytes by position: read(pos, out, n), and size() (kOpenEnd
+// when unknown). The inflating source only moves forward: every request
+// starts at or after the start of the one before.
 
 // A file read through one window: element headers close together cost one
 // read, and values are skipped without being read.
-class FileSource final : public Source
+class FileSource
 {
 public:
     FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-    Got read(std::uint64_t pos, std::uint8_t* out, std::size_t n) override
+    Got read(std::uint64_t pos, std::uint8_t* out, std::size_t n)
     {
         if (pos > size_ || n > size_ - pos)
             return Got::End;
@@ -76,7 +51,7 @@ public:
         std::memcpy(out, window_.data() + (pos - start_), n);
         return Got::Ok;
     }
-    std::uint64_t size() const override { return size_; }
+    std::uint64_t size() const { return size_; }
 
 private:
     int fd_;
@@ -89,16 +64,16 @@ private:
 // A raw deflate stream (the deflated transfer syntax) inflated on demand into
 // a window that slides forward; nothing beyond the window is kept, and
 // nothing past kMaxInflatedBytes is ever produced.
-class InflateSource final : public Source
+template <typename Compressed> class InflateSource
 {
 public:
-    InflateSource(Source& compressed, std::uint64_t offset) : in_(compressed), inPos_(offset)
+    InflateSource(Compressed& compressed, std::uint64_t offset) : in_(compressed), inPos_(offset)
     {
         ok_ = inflateInit2(&zs_, -MAX_WBITS) == Z_OK;
         out_.resize(kWindow);
         input_.resize(kWindow);
     }
-    ~InflateSource() override
+    ~InflateSource()
     {
         if (ok_)
             inflateEnd(&zs_);
@@ -106,7 +81,7 @@ public:
     InflateSource(const InflateSource&) = delete;
     InflateSource& operator=(const InflateSource&) = delete;
 
-    Got read(std::uint64_t pos, std::uint8_t* out, std::size_t n) override
+    Got read(std::uint64_t pos, std::uint8_t* out, std::size_t n)
     {
         if (!ok_ || pos < outStart_)
             return Got::End;
@@ -139,7 +114,7 @@ public:
         std::memcpy(out, out_.data() + (pos - outStart_), n);
         return Got::Ok;
     }
-    std::uint64_t size() const override { return kOpenEnd; }
+    std::uint64_t size() const { return kOpenEnd; }
 
 private:
     bool refill()
@@ -161,7 +136,7 @@ private:
         return true;
     }
 
-    Source& in_;
+    Compressed& in_;
     std::uint64_t inPos_;
     z_stream zs_{};
     bool ok_ = false;
@@ -185,21 +160,38 @@ bool upperLetter(std::uint8_t c)
     return c >= 'A' && c <= 'Z';
 }
 
+// VR kinds by their two letters, one table look-up per element: 0 unknown,
+// 1 known with a 16-bit length, 2 known with a 32-bit length.
+struct VrKinds
+{
+    std::uint8_t kind[26][26] = {};
+    VrKinds()
+    {
+        for (const char* vr : {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
+                               "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US"})
+            kind[vr[0] - 'A'][vr[1] - 'A'] = 1;
+        for (const char* vr : {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "UC", "UN", "UR", "UT", "SV", "UV"})
+            kind[vr[0] - 'A'][vr[1] - 'A'] = 2;
+    }
+    int of(const std::uint8_t* vr) const
+    {
+        return upperLetter(vr[0]) && upperLetter(vr[1]) ? kind[vr[0] - 'A'][vr[1] - 'A'] : 0;
+    }
+};
+
+const VrKinds kVrKinds;
+
+bool knownVr(const std::uint8_t* vr)
+{
+    return kVrKinds.of(vr) != 0;
+}
+
 // VRs whose explicit encoding carries a 32-bit length. Unknown VRs of two
 // capital letters are read with a 32-bit length too, as the toolkit does.
 bool longLength(const std::uint8_t* vr)
 {
-    static constexpr const char* kLong[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ",
-                                            "UC", "UN", "UR", "UT", "SV", "UV"};
-    static constexpr const char* kShort[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
-                                             "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US"};
-    for (const char* v : kLong)
-        if (vr[0] == std::uint8_t(v[0]) && vr[1] == std::uint8_t(v[1]))
-            return true;
-    for (const char* v : kShort)
-        if (vr[0] == std::uint8_t(v[0]) && vr[1] == std::uint8_t(v[1]))
-            return false;
-    return upperLetter(vr[0]) && upperLetter(vr[1]);
+    const int kind = kVrKinds.of(vr);
+    return kind == 2 || (kind == 0 && upperLetter(vr[0]) && upperLetter(vr[1]));
 }
 
 bool isVr(const std::uint8_t* vr, const char* name)
@@ -227,7 +219,7 @@ constexpr std::uint32_t kPixelData = 0x7FE00010u;
 // Where the bytes stop making sense, the walk goes on after the innermost
 // container of known length (the toolkit may do the same); inside containers
 // closed only by delimiters it ends, as the toolkit's reading would.
-class Walker
+template <typename Source> class Walker
 {
 public:
     Walker(Source& source, bool inflated) : source_(source), inflated_(inflated) {}
@@ -361,18 +353,6 @@ public:
     }
 
 private:
-    static bool knownVr(const std::uint8_t* vr)
-    {
-        static constexpr const char* kAll[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD",
-                                               "IS", "LO", "LT", "PN", "SH", "SL", "SS", "ST", "TM",
-                                               "UI", "UL", "US", "OB", "OD", "OF", "OL", "OV", "OW",
-                                               "SQ", "UC", "UR", "UT", "SV", "UV", "UN"};
-        for (const char* v : kAll)
-            if (isVr(vr, v))
-                return true;
-        return false;
-    }
-
     static std::uint64_t end(std::uint64_t value, std::uint32_t length)
     {
         return length == raw::kUndefinedLength ? kOpenEnd : value + length;
@@ -439,7 +419,7 @@ std::string_view trimmedUid(const std::string& text)
 
 // The whole screen over a source: meta header, then the data set in the
 // syntax the meta header names (or that its first bytes show).
-Structure screen(Source& file)
+template <typename Source> Structure screen(Source& file)
 {
     std::uint64_t pos = 0;
     std::uint8_t head[132];
@@ -457,7 +437,7 @@ Structure screen(Source& file)
     }
     std::string uid;
     if (meta) {
-        Walker walker(file, false);
+        Walker<Source> walker(file, false);
         const Structure verdict = walker.walk(pos, Syntax{false, true}, true, &uid);
         if (verdict != Structure::Sound)
             return verdict;
@@ -469,8 +449,8 @@ Structure screen(Source& file)
     } else if (ts == "1.2.840.10008.1.2.2") {
         syntax = Syntax{true, true};
     } else if (ts == "1.2.840.10008.1.2.1.99" || ts == "1.2.840.10008.1.2.4.95") {
-        InflateSource inflated(file, pos);
-        Walker walker(inflated, true);
+        InflateSource<Source> inflated(file, pos);
+        Walker<InflateSource<Source>> walker(inflated, true);
         std::uint64_t start = 0;
         return walker.walk(start, Syntax{false, true}, false, nullptr);
     } else if (startsWith(ts, "1.2.840.10008.1.2.")) {
@@ -483,7 +463,7 @@ Structure screen(Source& file)
         syntax.explicitVr = upperLetter(first[4]) && upperLetter(first[5]);
         syntax.bigEndian = raw::get16(first, true) < raw::get16(first, false);
     }
-    Walker walker(file, false);
+    Walker<Source> walker(file, false);
     return walker.walk(pos, syntax, false, nullptr);
 }
 
@@ -543,18 +523,6 @@ VerdictCache& verdictCache()
 }
 
 } // namespace
-
-Structure screenBytes(const std::uint8_t* data, std::size_t size)
-{
-    if (data == nullptr)
-        return Structure::Sound;
-    try {
-        MemorySource source(data, size);
-        return screen(source);
-    } catch (...) {
-        return Structure::Sound; // only a failed window allocation can throw
-    }
-}
 
 Structure screenFile(const std::string& path)
 {

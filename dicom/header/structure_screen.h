@@ -4,7 +4,6 @@
 // inflate to far more than the machine's memory.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,10 +29,6 @@ enum class Structure {
 // Files that are not regular or cannot be read are Sound: the toolkit's own
 // reading refuses them. Never throws; thread-safe.
 Structure screenFile(const std::string& path);
-
-// The same for a file's first `size` bytes held in memory, when the toolkit
-// is to parse exactly those bytes.
-Structure screenBytes(const std::uint8_t* data, std::size_t size);
 
 // screenFile(path) == Structure::Sound.
 bool safeToParse(const std::string& path);

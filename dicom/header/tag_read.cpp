@@ -84,6 +84,19 @@ double parseFirstNumber(std::string_view text)
 
 std::string tagText(DcmItem& item, const DcmTagKey& tag)
 {
+    // Plain ASCII reads the same in every character set: the common case
+    // costs one look-up. (A first value cut at a backslash byte that is half
+    // of a character holds that character's escape or lead byte, so it is
+    // never plain.)
+    OFString first;
+    if (item.findAndGetOFString(tag, first, 0, OFFalse).bad())
+        return {};
+    const std::string_view value(first.c_str(), first.length());
+    if (!needsDecoding(value))
+        return std::string(value);
+    const std::string characterSet = characterSetOf(item);
+    if (backslashAlwaysSeparates(characterSet))
+        return decodeText(value, characterSet);
     DcmElement* element = nullptr;
     if (item.findAndGetElement(tag, element, OFFalse).bad() || element == nullptr)
         return {};

@@ -23,16 +23,6 @@ namespace qd::dicom {
 
 namespace {
 
-bool plainAscii(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 || b == 0x1B)
-            return false;
-    }
-    return true;
-}
-
 std::string_view trim(std::string_view v)
 {
     while (!v.empty() && (v.front() == ' ' || v.front() == '\0'))
@@ -374,10 +364,31 @@ const char* delimitersOf(TextKind kind)
 
 } // namespace
 
+bool needsDecoding(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || b == 0x1B)
+            return true;
+    }
+    return false;
+}
+
+bool backslashAlwaysSeparates(std::string_view characterSet)
+{
+    const std::string_view term = trim(characterSet);
+    return term.find('\\') == std::string_view::npos && term.substr(0, 8) != "ISO 2022" &&
+           term != "GB18030" && term != "GBK";
+}
+
 std::string decodeText(std::string_view bytes, std::string_view characterSet, TextKind kind)
 {
-    if (plainAscii(bytes))
+    if (!needsDecoding(bytes))
         return std::string(bytes);
+    // The common sets first, without splitting the set's terms.
+    const std::string_view single = trim(characterSet);
+    if (single.empty() || single == "ISO_IR 100" || single == "ISO_IR 192" || single == "ISO_IR 6")
+        return toUtf8(bytes);
     try {
         const std::vector<std::string> terms = termsOf(characterSet);
         bool onlyDefault = true;
@@ -441,7 +452,7 @@ std::string elementTextUtf8(DcmElement& element)
     if (element.getOFStringArray(value).bad() || value.empty())
         return {};
     const std::string_view raw(value.c_str(), value.length());
-    if (plainAscii(raw))
+    if (!needsDecoding(raw))
         return std::string(raw);
     DcmItem* owner = element.getParentItem();
     return decodeText(raw, owner != nullptr ? characterSetOf(*owner) : std::string(), textKindOf(element));

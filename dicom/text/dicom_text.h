@@ -29,6 +29,14 @@ enum class TextKind { Value, PersonName, FreeText };
 std::string decodeText(std::string_view bytes, std::string_view characterSet = {},
                        TextKind kind = TextKind::Value);
 
+// False for plain ASCII (no byte above 0x7F, no escape): the same text in
+// every character set.
+bool needsDecoding(std::string_view bytes);
+
+// True when no character of the set holds a backslash byte, so values may be
+// split before they are decoded: one term, neither ISO 2022 nor GB18030/GBK.
+bool backslashAlwaysSeparates(std::string_view characterSet);
+
 // The SpecificCharacterSet in effect in `item`: its own, else that of the
 // nearest enclosing item; empty when none is given.
 std::string characterSetOf(DcmItem& item);
