@@ -40,43 +40,38 @@ std::string nestedImage(int depth, bool defined, const std::string& instance = "
     return image.file();
 }
 
-// A deflated image with an extra element of `zeros` zero bytes, streamed
-// through the compressor so the test never holds the inflated size.
-std::string deflateBomb(std::uint64_t zeros)
+// Raw deflate of `data` on its own, ended by a full flush (or the final
+// block): such pieces can be joined, and one compressed megabyte of zeros
+// repeated, so a bomb costs milliseconds to build.
+std::string deflatePiece(const std::string& data, bool last)
+{
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, static_cast<uLong>(data.size())) + 64, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = static_cast<uInt>(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, last ? Z_FINISH : Z_FULL_FLUSH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// A deflated image with an extra element of `megabytes` MiB of zeros.
+std::string deflateBomb(std::uint32_t megabytes)
 {
     raw::Image image(4, 4, "7");
     const std::string data = image.dataset();
     // The extra element sits in tag order before PixelData: (0042,0011) OB.
     const std::size_t at = data.find(std::string("\xE0\x7F\x10\x00", 4));
-    const std::string before = data.substr(0, at);
-    const std::string after = data.substr(at);
-    const std::string head = raw::header(0x0042, 0x0011, "OB", static_cast<std::uint32_t>(zeros));
-
-    z_stream zs{};
-    deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    std::string out;
-    std::string chunk(1 << 20, '\0');
-    std::string buffer(1 << 16, '\0');
-    auto feed = [&](const char* bytes, std::size_t n, int flush) {
-        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
-        zs.avail_in = static_cast<uInt>(n);
-        do {
-            zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            zs.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&zs, flush);
-            out.append(buffer.data(), buffer.size() - zs.avail_out);
-        } while (zs.avail_out == 0);
-    };
-    const std::string prefix = before + head;
-    feed(prefix.data(), prefix.size(), Z_NO_FLUSH);
-    for (std::uint64_t left = zeros; left > 0;) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
-        feed(chunk.data(), n, Z_NO_FLUSH);
-        left -= n;
-    }
-    feed(after.data(), after.size(), Z_FINISH);
-    deflateEnd(&zs);
-    return raw::metaHeader(raw::kDeflated) + out;
+    std::string out =
+        raw::metaHeader(raw::kDeflated) +
+        deflatePiece(data.substr(0, at) + raw::header(0x0042, 0x0011, "OB", megabytes << 20), false);
+    const std::string megabyte = deflatePiece(std::string(std::size_t(1) << 20, '\0'), false);
+    for (std::uint32_t i = 0; i < megabytes; ++i)
+        out += megabyte;
+    return out + deflatePiece(data.substr(at), true);
 }
 
 SeriesInfo seriesOf(const std::string& path)
@@ -155,8 +150,8 @@ TEST(HostileStructure, DeflateBombIsRefusedAndRealDeflatedFilesRead)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // Inflates to 300 MB: past the cap, and cheap to build.
-    const std::string bomb = writeBytes(dir, "bomb.dcm", deflateBomb(std::uint64_t(300) << 20));
+    // Inflates to 300 MiB: past the cap, and cheap to build.
+    const std::string bomb = writeBytes(dir, "bomb.dcm", deflateBomb(300));
     EXPECT_LT(fs::file_size(bomb), std::uintmax_t(1) << 20);
     EXPECT_EQ(screenFile(bomb), Structure::InflatesTooFar);
     expectRefusedEverywhere(bomb);
