@@ -533,7 +533,10 @@ Structure screenFile(const std::string& path)
     Structure verdict = Structure::Sound;
     struct stat st
     {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && !S_ISREG(st.st_mode)) {
+        verdict = Structure::NotRegular;
+    } else if (known) {
         const FileKey key{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
         if (!verdictCache().find(key, verdict)) {
             try {

@@ -19,6 +19,7 @@ enum class Structure {
     Sound,          // the toolkit may read it (it may still find the file broken)
     TooDeep,        // sequences nested deeper than kMaxSequenceDepth
     InflatesTooFar, // a deflated data set beyond kMaxInflatedBytes
+    NotRegular,     // a FIFO, device or folder: the toolkit's reading would block on some
 };
 
 // Walks every element header of the file (meta header, data set, sequence
@@ -26,8 +27,8 @@ enum class Structure {
 // are skipped by their lengths. Deflated data sets are inflated on the way,
 // never kept. Verdicts are remembered per file (device, inode, size and
 // modification time), so asking again for an unchanged file costs a stat.
-// Files that are not regular or cannot be read are Sound: the toolkit's own
-// reading refuses them. Never throws; thread-safe.
+// A missing or unreadable file is Sound: the toolkit's own reading refuses
+// it. Never throws; thread-safe.
 Structure screenFile(const std::string& path);
 
 // screenFile(path) == Structure::Sound.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 namespace raw = qd::test::raw;
@@ -173,4 +174,16 @@ TEST(HostileStructure, DeflateBombIsRefusedAndRealDeflatedFilesRead)
     deep.set(0x00400275, raw::nestedSequences(500, false));
     const std::string deepDeflated = writeBytes(dir, "deep-deflated.dcm", deep.file(raw::kDeflated));
     EXPECT_EQ(screenFile(deepDeflated), Structure::TooDeep);
+}
+
+TEST(HostileStructure, SpecialFilesNeverReachTheToolkit)
+{
+    // A named pipe without a writer: any reader that opens it blocking
+    // would wait for ever.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string fifo = dir.filePath(QStringLiteral("pipe.dcm")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(screenFile(fifo), Structure::NotRegular);
+    expectRefusedEverywhere(fifo);
 }
