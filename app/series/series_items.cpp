@@ -1,7 +1,7 @@
 // Texts and ordering rules of the series column.
 #include "app/series/series_items.h"
 
-#include "dicom/text/latin1.h"
+#include "dicom/text/dicom_text.h"
 
 #include <QCoreApplication>
 
@@ -25,7 +25,7 @@ struct Tr
 
 QString fromDicomText(const std::string& bytes)
 {
-    return QString::fromStdString(qd::dicom::toUtf8(bytes));
+    return QString::fromStdString(qd::dicom::decodeText(bytes));
 }
 
 QString formatDicomDate(const QString& dicomDate)

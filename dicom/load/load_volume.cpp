@@ -6,6 +6,7 @@
 #include "dicom/geometry/volume_geometry.h"
 #include "dicom/header/image_header.h"
 #include "dicom/header/read_tags.h"
+#include "dicom/header/structure_screen.h"
 #include "dicom/header/tag_read.h"
 #include "dicom/open_image.h"
 #include "dicom/pet/pet_header.h"
@@ -26,6 +27,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <sys/mman.h>
 #include <thread>
 
@@ -236,10 +238,34 @@ vtkSmartPointer<vtkImageData> allocateImage(int columns, int rows, std::uint64_t
 Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const std::atomic<bool>* cancel,
                   std::uint32_t threads, const FirstImageRequest* request, const LoadOptions& options);
 
-Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const std::atomic<bool>* cancel,
+// Frame counts of multi-frame entries held to what their files hold: a
+// series from the study database may carry a count stored before the scan
+// checked it, and the work list is sized by it. False when none changed.
+bool limitDeclaredFrames(const SeriesInfo& series, SeriesInfo& limited)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < series.images.size(); ++i) {
+        const ImageEntry& entry = series.images[i];
+        if (entry.frames < 2)
+            continue;
+        const std::optional<SeriesInfo> header = readImageHeader(entry.path);
+        const std::int32_t held = header && !header->images.empty() ? header->images.front().frames : 1;
+        if (held >= entry.frames)
+            continue;
+        if (!changed)
+            limited = series;
+        changed = true;
+        limited.images[i].frames = held;
+    }
+    return changed;
+}
+
+Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, const std::atomic<bool>* cancel,
                   std::uint32_t threads, const FirstImageRequest* request, const LoadOptions& options)
 {
     registerCodecs();
+    SeriesInfo limited;
+    const SeriesInfo& series = limitDeclaredFrames(requested, limited) ? limited : requested;
     Volume volume;
     if (series.images.empty() || series.rows < 1 || series.columns < 1) {
         volume.error = QObject::tr("Série sem imagens").toStdString();
@@ -560,7 +586,8 @@ VoxelPlan readVoxelPlan(const std::string& firstPath)
 {
     VoxelPlan plan;
     DcmFileFormat file;
-    if (file.loadFile(OFFilename(firstPath.c_str()), EXS_Unknown, EGL_noChange, 4096).bad() ||
+    if (!safeToParse(firstPath) ||
+        file.loadFile(OFFilename(firstPath.c_str()), EXS_Unknown, EGL_noChange, 4096).bad() ||
         file.getDataset() == nullptr)
         return plan;
     DcmDataset& ds = *file.getDataset();

@@ -4,6 +4,8 @@
 // would block the reader) are refused.
 #include "dicom/scan/dicomdir.h"
 
+#include "dicom/header/structure_screen.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcdicdir.h>
@@ -202,7 +204,7 @@ std::vector<fs::path> readDicomDirFiles(const fs::path& dicomDir)
     try {
         // Never hand anything but a regular file to the reader: it would
         // create an empty DICOMDIR for a missing one, and block on a FIFO.
-        if (!isRegularFile(dicomDir))
+        if (!isRegularFile(dicomDir) || !safeToParse(dicomDir.string()))
             return files;
         auto reader = std::make_unique<DcmDicomDir>(OFFilename(dicomDir.c_str()));
         if (reader->error().bad())
