@@ -9,6 +9,7 @@
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
 #include "view/text/outlined_text.h"
+#include "view/text/script_text.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -371,7 +372,7 @@ void SliceView::buildScene()
     }
 
     // The notice at the top centre, over its box.
-    noticeText_ = vtkSmartPointer<vtkTextActor>::New();
+    noticeText_ = vtkSmartPointer<ScriptTextActor>::New();
     noticeText_->SetInput("");
     noticeText_->GetTextProperty()->SetFontFamilyToArial();
     noticeText_->PickableOff();
@@ -391,7 +392,7 @@ void SliceView::buildScene()
         return t;
     };
     // The badge sits on its own box and needs no outline.
-    badgeText_ = vtkSmartPointer<vtkTextActor>::New();
+    badgeText_ = vtkSmartPointer<ScriptTextActor>::New();
     badgeText_->SetInput("");
     badgeText_->GetTextProperty()->SetFontFamilyToArial();
     badgeText_->GetTextProperty()->ShadowOff();
