@@ -2,6 +2,9 @@
 // filters that keep credentials out of it, and the restore at start-up.
 #include "app/prefsguard/prefs_guard.h"
 
+#include "platform/atomic_file.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
@@ -9,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
@@ -231,30 +233,29 @@ bool writeBackup(const QString& path, const QVariantMap& map)
             QFile source(path);
             if (source.open(QIODevice::ReadOnly)) {
                 const QByteArray bytes = source.readAll();
-                QSaveFile copy(previousPath);
-                if (source.error() == QFileDevice::NoError && copy.open(QIODevice::WriteOnly) &&
-                    copy.write(bytes) == bytes.size())
-                    copy.commit();
+                if (source.error() == QFileDevice::NoError)
+                    qd::platform::writeFileAtomically(previousPath, bytes);
             }
         }
     }
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&out);
-    stream.setVersion(kStreamVersion);
-    stream << kMagic << kFormatVersion;
-    // Written by hand: Qt 5 streams a map in descending key order, the file
-    // keeps them ascending.
-    stream << quint32(map.size());
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        stream << it.key() << it.value();
-    if (stream.status() != QDataStream::Ok) {
-        out.cancelWriting();
-        return false;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        stream.setVersion(kStreamVersion);
+        stream << kMagic << kFormatVersion;
+        // Written by hand: Qt 5 streams a map in descending key order, the file
+        // keeps them ascending.
+        stream << quint32(map.size());
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            stream << it.key() << it.value();
+        if (stream.status() != QDataStream::Ok)
+            return false;
     }
-    return out.commit();
+    // Only a whole backup replaces the one on disc: a full disc keeps the old.
+    return qd::platform::writeFileAtomically(path, bytes).ok;
 }
 
 bool hasMark(const std::optional<QVariantMap>& map)

@@ -3,6 +3,7 @@
 #include "db/import/import_queue.h"
 
 #include "dicom/scan/file_scan.h"
+#include "platform/atomic_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -396,35 +396,19 @@ void ImportQueue::saveUnfinished()
     if (list.isEmpty() && !QFile::exists(file))
         return;
     QDir().mkpath(displayPath(dataDir_));
-    if (QFile::exists(file)) {
-        QFile::remove(file + QStringLiteral(".bak"));
-        QFile::copy(file, file + QStringLiteral(".bak"));
-    }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        emit logLine(QStringLiteral("Importações pendentes: não foi possível gravar a lista"));
-        return;
-    }
-    out.write(QJsonDocument(QJsonObject{{QStringLiteral("versao"), 1}, {QStringLiteral("importacoes"), list}})
-                  .toJson(QJsonDocument::Compact));
-    if (!out.commit())
-        emit logLine(QStringLiteral("Importações pendentes: não foi possível gravar a lista"));
+    const platform::WriteResult written = platform::writeJsonAtomically(
+        file,
+        QJsonDocument(QJsonObject{{QStringLiteral("versao"), 1}, {QStringLiteral("importacoes"), list}}),
+        QJsonDocument::Compact);
+    if (!written.ok)
+        emit logLine(
+            QStringLiteral("Importações pendentes: não foi possível gravar a lista (%1)").arg(written.error));
 }
 
 void ImportQueue::resumeUnfinished()
 {
-    const QString file = displayPath(pendingFile(dataDir_));
-    QJsonDocument doc;
-    for (const QString& name : {file, file + QStringLiteral(".bak")}) {
-        QFile in(name);
-        if (!in.open(QIODevice::ReadOnly))
-            continue;
-        QJsonParseError error{};
-        doc = QJsonDocument::fromJson(in.readAll(), &error);
-        if (error.error == QJsonParseError::NoError && doc.isObject())
-            break;
-        doc = QJsonDocument();
-    }
+    const QJsonDocument doc =
+        platform::readJsonWithBackup(displayPath(pendingFile(dataDir_))).value_or(QJsonDocument());
     const QJsonArray list = doc.object().value(QStringLiteral("importacoes")).toArray();
     for (const auto& value : list) {
         const QJsonObject entry = value.toObject();
