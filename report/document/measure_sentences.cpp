@@ -4,7 +4,6 @@
 #include "report/document/heading_text.h"
 
 #include <QTextDocument>
-#include <QTextFragment>
 
 namespace qd::app {
 
@@ -60,32 +59,6 @@ const QSet<QString>& impressionHeadings()
          "hipotese diagnostica", "hipoteses diagnosticas", "impression", "conclusion", "conclusions",
          "opinion", "impresion", "impresion diagnostica", "conclusiones", "opinion diagnostica"});
     return s;
-}
-
-bool isPriorReportMarker(const QTextBlock& block)
-{
-    return headingLevel(block) > 0 && block.text().trimmed().startsWith(QLatin1String("LAUDO ANTERIOR"));
-}
-
-bool isBoldOnlyBlock(const QTextBlock& block)
-{
-    bool seen = false;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        if (!f.isValid() || f.text().trimmed().isEmpty())
-            continue;
-        if (f.charFormat().isImageFormat() || !weightAbove500(f.charFormat().fontWeight()))
-            return false;
-        seen = true;
-    }
-    return seen;
-}
-
-bool isSectionHeadingBlock(const QTextBlock& block)
-{
-    if (!block.isValid() || block.text().contains(kObject) || !isReportSectionHeading(block.text()))
-        return false;
-    return headingLevel(block) >= 2 || isBoldOnlyBlock(block);
 }
 
 bool blockIsHeadingIn(const QTextBlock& block, const QSet<QString>& headings)

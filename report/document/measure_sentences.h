@@ -3,6 +3,7 @@
 // just before the impression, as one undo step.
 #pragma once
 
+#include "report/document/heading_blocks.h"
 #include "report/document/paragraph_style.h"
 
 #include <QList>
@@ -15,13 +16,6 @@ class QTextDocument;
 
 namespace qd::app {
 
-// A heading block that opens the prior report ("LAUDO ANTERIOR"); nothing at
-// or after it belongs to the report being written.
-bool isPriorReportMarker(const QTextBlock& block);
-// Every non-blank fragment is text in a weight above 500.
-bool isBoldOnlyBlock(const QTextBlock& block);
-// A known section heading written as a heading of level 2 or more, or in bold.
-bool isSectionHeadingBlock(const QTextBlock& block);
 // A heading (by level or by look) whose folded text is in `headings`.
 bool blockIsHeadingIn(const QTextBlock& block, const QSet<QString>& headings);
 

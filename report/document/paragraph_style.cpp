@@ -1,6 +1,8 @@
 // Paragraph looks of the report text and the writing of new paragraphs.
 #include "report/document/paragraph_style.h"
 
+#include "report/document/heading_blocks.h"
+
 #include <QFont>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -75,8 +77,11 @@ ParagraphStyle paragraphStyleOf(const QTextBlock& block)
 
 ParagraphStyle paragraphStyleAfterHeading(const QTextBlock& heading)
 {
+    // The section ends at the next heading, by level or by its bold known
+    // text, so a later section's look is never taken.
     QTextBlock lastPlain, lastText, firstParagraph;
-    for (QTextBlock b = heading.next(); b.isValid() && b.blockFormat().headingLevel() <= 0; b = b.next()) {
+    for (QTextBlock b = heading.next();
+         b.isValid() && b.blockFormat().headingLevel() <= 0 && !isSectionHeadingBlock(b); b = b.next()) {
         if (inTable(b))
             continue;
         if (!firstParagraph.isValid() && !b.text().contains(kObject))

@@ -34,8 +34,9 @@ bool weightAbove500(int qtWeight);
 // The block's paragraph and character look, without heading level, object,
 // background, ruler, link and tooltip.
 ParagraphStyle paragraphStyleOf(const QTextBlock& block);
-// The look for text added under a heading: its last plain-weight paragraph,
-// else its last paragraph, else its first paragraph made plain.
+// The look for text added under a heading: the last plain-weight paragraph
+// of its section, else its last paragraph, else its first paragraph made
+// plain. The section ends at the next heading block (by level or by look).
 ParagraphStyle paragraphStyleAfterHeading(const QTextBlock& heading);
 // The look of the first written body paragraph from `block` on.
 ParagraphStyle firstBodyParagraphStyle(const QTextBlock& block);
