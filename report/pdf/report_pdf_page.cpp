@@ -14,11 +14,6 @@ namespace qd::app {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ReportPdf", text);
-}
-
 const QColor kBoxTint(0xf3, 0xf5, 0xf8);
 
 } // namespace
@@ -42,8 +37,8 @@ void ReportPdfCanvas::newPage()
     drawRule(reportPdfRuleColor(), kLeft, kRight, kTop + 15, 0.6);
     y = 72;
     if (!sectionTitle.isEmpty()) {
-        drawText(tr("%1 (continuação)").arg(sectionTitle), reportPdfFont(true, 10), reportPdfInk(),
-                 Qt::AlignLeft, kLeft, 72);
+        drawText(QCoreApplication::translate("ReportPdf", "%1 (continuação)").arg(sectionTitle),
+                 reportPdfFont(true, 10), reportPdfInk(), Qt::AlignLeft, kLeft, 72);
         y = 90;
     }
     contentTop = y;
@@ -75,9 +70,11 @@ void ReportPdfCanvas::drawFooter()
     constexpr double line1 = 786.89, line2 = 797.89, line3 = 807.89;
     drawRule(reportPdfRuleColor(), kLeft, kRight, kFooterRule, 0.6);
 
-    const QString left1 = tr("Página %1 de %2").arg(pageCount).arg(std::max(totalPages, pageCount));
-    const QString right1 =
-        tr("Gerado em %1").arg(frame.generatedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    const QString left1 = QCoreApplication::translate("ReportPdf", "Página %1 de %2")
+                              .arg(pageCount)
+                              .arg(std::max(totalPages, pageCount));
+    const QString right1 = QCoreApplication::translate("ReportPdf", "Gerado em %1")
+                               .arg(frame.generatedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     drawRaw(left1, font, ink, Qt::AlignLeft, kLeft, line1);
     drawRaw(right1, font, ink, Qt::AlignRight, kRight, line1);
 
@@ -178,7 +175,7 @@ void ReportPdfCanvas::drawFields(const QList<ReportPdfField>& fields, int column
         double height = 0;
     };
 
-    const QString patientLabel = tr("Paciente");
+    const QString patientLabel = QCoreApplication::translate("ReportPdf", "Paciente");
     const QFont labelFont = reportPdfFont(true, 8);
     const QFont valueFont = reportPdfFont(false, 10.5);
     const QFont firstFont = reportPdfFont(true, 11);

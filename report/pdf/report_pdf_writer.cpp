@@ -19,14 +19,10 @@ namespace qd::app {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ReportPdf", text);
-}
-
 QString tooLongMessage()
 {
-    return tr("O laudo passou de %1 páginas; o PDF não foi gerado.").arg(ReportPdfCanvas::kMaxPages);
+    return QCoreApplication::translate("ReportPdf", "O laudo passou de %1 páginas; o PDF não foi gerado.")
+        .arg(ReportPdfCanvas::kMaxPages);
 }
 
 // Text is measured on an in-memory PDF device at 72 dpi (one unit, one
@@ -144,7 +140,7 @@ bool writeReportPdf(const QString& path, const ReportPdfFrame& frame, const Repo
         return false; // the body's own message; nothing was written
     const auto cannotWrite = [&]() {
         if (error)
-            *error = tr("Não foi possível gravar %1.").arg(path);
+            *error = QCoreApplication::translate("ReportPdf", "Não foi possível gravar %1.").arg(path);
         return false;
     };
     if (!painted || !isWholePdf(pdf))

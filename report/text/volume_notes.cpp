@@ -90,24 +90,26 @@ std::string ellipsoidVolumeText(std::int64_t a, std::int64_t b, std::int64_t c, 
             return {};
         }
     }
+    // Literals without digit separators: the translation scanner (lupdate)
+    // reads every source file and takes a separator for a character literal.
     const std::int64_t v = a * b * c * (prostata ? 520 : 523);
-    const std::int64_t decimos = (v + 50'000'000'000LL) / 100'000'000'000LL;
+    const std::int64_t decimos = (v + 50000000000LL) / 100000000000LL;
     if (prostata) {
-        if (v < 50'000'000'000LL) {
+        if (v < 50000000000LL) {
             return "< 0,1";
         }
-        if (v < 9'950'000'000'000LL) {
+        if (v < 9950000000000LL) {
             return formatTenths(decimos);
         }
         return grouped((decimos + 5) / 10);
     }
-    if (v < 100'000'000'000LL) {
+    if (v < 100000000000LL) {
         return "< 0,1";
     }
-    if (v < 99'950'000'000'000LL) {
+    if (v < 99950000000000LL) {
         return formatTenths(decimos);
     }
-    return grouped((v + 500'000'000'000LL) / 1'000'000'000'000LL);
+    return grouped((v + 500000000000LL) / 1000000000000LL);
 }
 
 std::string volumeRemark(const std::string& volume)

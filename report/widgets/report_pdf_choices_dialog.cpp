@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,12 +24,15 @@
 
 namespace qd::app {
 
-namespace {
-
-QString tr(const char* text)
+// The dialog itself; a class of its own for its translation context.
+class ReportPdfChoicesDialog : public QDialog
 {
-    return QCoreApplication::translate("ReportPdfChoices", text);
-}
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
+namespace {
 
 // Every image ever listed, in order of adding; rows keep their index here.
 using ImagePool = std::vector<ReportPdfImage>;
@@ -46,7 +48,7 @@ void addImage(QListWidget* list, ImagePool& pool, const QString& caption, const 
     pool.push_back({caption, image});
     auto* item = new QListWidgetItem(
         QIcon(QPixmap::fromImage(image.scaled(144, 144, Qt::KeepAspectRatio, Qt::SmoothTransformation))),
-        caption.isEmpty() ? tr("Imagem") : caption);
+        caption.isEmpty() ? ReportPdfChoicesDialog::tr("Imagem") : caption);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     item->setData(Qt::UserRole, static_cast<int>(pool.size() - 1));
@@ -57,7 +59,8 @@ QComboBox* axillaCombo(QWidget* parent, int index, const char* name)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
-    combo->addItems({tr("não informado"), tr("ausente"), tr("presente")});
+    combo->addItems({ReportPdfChoicesDialog::tr("não informado"), ReportPdfChoicesDialog::tr("ausente"),
+                     ReportPdfChoicesDialog::tr("presente")});
     combo->setCurrentIndex(std::clamp(index, 0, 2));
     return combo;
 }
@@ -69,14 +72,14 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
                                                     const std::vector<ReportPdfImage>& offered,
                                                     MammoBreastStatus* breast)
 {
-    QDialog dialog(parent);
+    ReportPdfChoicesDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("qdGerarPdf"));
-    dialog.setWindowTitle(tr("Gerar PDF"));
+    dialog.setWindowTitle(ReportPdfChoicesDialog::tr("Gerar PDF"));
     placeToolWindow(&dialog, parent, QSize(440, 560), QStringLiteral("gerar-pdf"), QSize(360, 420));
     auto pool = std::make_shared<ImagePool>();
 
     auto* layout = new QVBoxLayout(&dialog);
-    auto* heading = new QLabel(tr("Imagens no PDF (opcional)"), &dialog);
+    auto* heading = new QLabel(ReportPdfChoicesDialog::tr("Imagens no PDF (opcional)"), &dialog);
     QFont bold = heading->font();
     bold.setWeight(QFont::Bold);
     heading->setFont(bold);
@@ -93,9 +96,9 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
         addImage(list, *pool, i.caption, i.image, false);
 
     auto* row = new QHBoxLayout;
-    auto* grab = new QPushButton(tr("Adicionar quadro atual"), &dialog);
-    auto* fromFile = new QPushButton(tr("Adicionar arquivo de imagem…"), &dialog);
-    auto* remove = new QPushButton(tr("Remover"), &dialog);
+    auto* grab = new QPushButton(ReportPdfChoicesDialog::tr("Adicionar quadro atual"), &dialog);
+    auto* fromFile = new QPushButton(ReportPdfChoicesDialog::tr("Adicionar arquivo de imagem…"), &dialog);
+    auto* remove = new QPushButton(ReportPdfChoicesDialog::tr("Remover"), &dialog);
     grab->setObjectName(QStringLiteral("qdPdfQuadroAtual"));
     fromFile->setObjectName(QStringLiteral("qdPdfArquivo"));
     remove->setObjectName(QStringLiteral("qdPdfRemover"));
@@ -106,7 +109,8 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
     row->addWidget(remove);
     layout->addLayout(row);
 
-    auto* includeName = new QCheckBox(tr("Incluir nome do paciente (nos dados de identificação)"), &dialog);
+    auto* includeName = new QCheckBox(
+        ReportPdfChoicesDialog::tr("Incluir nome do paciente (nos dados de identificação)"), &dialog);
     includeName->setObjectName(QStringLiteral("qdPdfNomePaciente"));
     includeName->setChecked(current.includePatientName);
     layout->addWidget(includeName);
@@ -120,7 +124,7 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
     crm->setObjectName(QStringLiteral("qdPdfCrm"));
     rqe->setObjectName(QStringLiteral("qdPdfRqe"));
     crm->setPlaceholderText(QStringLiteral("CRM-SP 123456"));
-    form->addRow(tr("Médico"), physician);
+    form->addRow(ReportPdfChoicesDialog::tr("Médico"), physician);
     form->addRow(QStringLiteral("CRM"), crm);
     form->addRow(QStringLiteral("RQE"), rqe);
     layout->addLayout(form);
@@ -132,8 +136,10 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
     if (breast) {
         auto* breastForm = new QFormLayout;
         auto* sides = new QHBoxLayout;
-        mastectomyRight = new QCheckBox(tr("Mastectomia %1").arg(QStringLiteral("D")), &dialog);
-        mastectomyLeft = new QCheckBox(tr("Mastectomia %1").arg(QStringLiteral("E")), &dialog);
+        mastectomyRight =
+            new QCheckBox(ReportPdfChoicesDialog::tr("Mastectomia %1").arg(QStringLiteral("D")), &dialog);
+        mastectomyLeft =
+            new QCheckBox(ReportPdfChoicesDialog::tr("Mastectomia %1").arg(QStringLiteral("E")), &dialog);
         mastectomyRight->setObjectName(QStringLiteral("qdPdfMastectomiaD"));
         mastectomyLeft->setObjectName(QStringLiteral("qdPdfMastectomiaE"));
         mastectomyRight->setChecked(breast->mastectomyRight);
@@ -141,18 +147,18 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
         sides->addWidget(mastectomyRight);
         sides->addWidget(mastectomyLeft);
         sides->addStretch(1);
-        breastForm->addRow(tr("Mamas"), sides);
+        breastForm->addRow(ReportPdfChoicesDialog::tr("Mamas"), sides);
         axillaRight = axillaCombo(&dialog, breast->axillaRight, "qdPdfAxilaD");
         axillaLeft = axillaCombo(&dialog, breast->axillaLeft, "qdPdfAxilaE");
-        breastForm->addRow(tr("Linfonodomegalia axilar D"), axillaRight);
-        breastForm->addRow(tr("Linfonodomegalia axilar E"), axillaLeft);
+        breastForm->addRow(ReportPdfChoicesDialog::tr("Linfonodomegalia axilar D"), axillaRight);
+        breastForm->addRow(ReportPdfChoicesDialog::tr("Linfonodomegalia axilar E"), axillaLeft);
         layout->addLayout(breastForm);
     }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(tr("Cancelar"), &dialog);
-    auto* make = new QPushButton(tr("Gerar PDF"), &dialog);
+    auto* cancel = new QPushButton(ReportPdfChoicesDialog::tr("Cancelar"), &dialog);
+    auto* make = new QPushButton(ReportPdfChoicesDialog::tr("Gerar PDF"), &dialog);
     make->setObjectName(QStringLiteral("qdPdfGerar"));
     make->setDefault(true);
     buttons->addWidget(cancel);
@@ -163,22 +169,23 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
         const QImage frame = grabFrame ? grabFrame() : QImage();
         if (frame.isNull()) {
             QMessageBox::information(&dialog, dialog.windowTitle(),
-                                     tr("O quadro ativo não mostra este exame."));
+                                     ReportPdfChoicesDialog::tr("O quadro ativo não mostra este exame."));
             return;
         }
-        addImage(list, *pool, tr("Quadro atual"), frame, true);
+        addImage(list, *pool, ReportPdfChoicesDialog::tr("Quadro atual"), frame, true);
     });
     QObject::connect(fromFile, &QPushButton::clicked, &dialog, [&dialog, list, pool] {
-        const QString path =
-            QFileDialog::getOpenFileName(&dialog, tr("Imagem para o PDF"), QString(),
-                                         tr("Imagens (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)"));
+        const QString path = QFileDialog::getOpenFileName(
+            &dialog, ReportPdfChoicesDialog::tr("Imagem para o PDF"), QString(),
+            ReportPdfChoicesDialog::tr("Imagens (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)"));
         if (path.isEmpty())
             return;
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QImage image = reader.read();
         if (image.isNull()) {
-            QMessageBox::warning(&dialog, dialog.windowTitle(), tr("Não foi possível abrir essa imagem."));
+            QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                 ReportPdfChoicesDialog::tr("Não foi possível abrir essa imagem."));
             return;
         }
         addImage(list, *pool, QFileInfo(path).completeBaseName(), image, true);
@@ -218,3 +225,5 @@ std::optional<ReportPdfChoices> askReportPdfChoices(QWidget* parent, const Repor
 }
 
 } // namespace qd::app
+
+#include "report_pdf_choices_dialog.moc"

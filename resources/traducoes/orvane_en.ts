@@ -588,6 +588,181 @@ PET SUV mean: %1  max: %2</translation>
         <source>Não foi possível montar a reformatação curva com este caminho.</source>
         <translation>Could not build the curved reformat along this path.</translation>
     </message>
+    <message>
+        <source>Excluir exame</source>
+        <translation>Delete exam</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames</source>
+        <translation>Delete %1 exams</translation>
+    </message>
+    <message>
+        <source>Excluir o exame de %1 da lista deste computador?</source>
+        <translation>Delete the exam of %1 from the list on this computer?</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames da lista deste computador?</source>
+        <translation>Delete %1 exams from the list on this computer?</translation>
+    </message>
+    <message>
+        <source>Apaga deste computador as cópias das imagens, o laudo gravado aqui (com as imagens do laudo e o rascunho do %1) e a marca de achado crítico. Não tem como desfazer.</source>
+        <translation>Deletes from this computer the copies of the images, the report saved here (with the report images and the %1 draft) and the critical finding mark. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>O CD ou a pasta de onde o exame foi importado não são tocados. Não apaga do PACS nem do RIS.</source>
+        <translation>The CD or folder the exam was imported from is not touched. Nothing is deleted from the PACS or the RIS.</translation>
+    </message>
+    <message>
+        <source>Ficam de fora: %1.</source>
+        <translation>Left out: %1.</translation>
+    </message>
+    <message>
+        <source>Exame sem nome</source>
+        <translation>Unnamed exam</translation>
+    </message>
+    <message>
+        <source>e mais %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>1 aberto na tela</source>
+        <translation>1 open on screen</translation>
+    </message>
+    <message>
+        <source>%1 abertos na tela</source>
+        <translation>%1 open on screen</translation>
+    </message>
+    <message>
+        <source>%1 em uso pelo %2</source>
+        <translation>%1 in use by %2</translation>
+    </message>
+    <message>
+        <source>%1 baixando</source>
+        <translation>%1 downloading</translation>
+    </message>
+    <message>
+        <source>1 pulado: %1.</source>
+        <translation>1 skipped: %1.</translation>
+    </message>
+    <message>
+        <source>%1 pulados: %2.</source>
+        <translation>%1 skipped: %2.</translation>
+    </message>
+    <message>
+        <source>Este exame está carregado no visualizador: abra outro exame para poder excluí-lo.</source>
+        <translation>This exam is loaded in the viewer: open another exam to be able to delete it.</translation>
+    </message>
+    <message>
+        <source>Estes exames estão carregados no visualizador: abra outro exame para poder excluí-los.</source>
+        <translation>These exams are loaded in the viewer: open another exam to be able to delete them.</translation>
+    </message>
+    <message>
+        <source>Em uso pelo %1: espere o laudo ou o rascunho terminar.</source>
+        <translation>In use by %1: wait for the report or draft to finish.</translation>
+    </message>
+    <message>
+        <source>Baixando: espere o download terminar.</source>
+        <translation>Downloading: wait for the download to finish.</translation>
+    </message>
+    <message>
+        <source>Nenhum exame foi excluído. %1</source>
+        <translation>No exam was deleted. %1</translation>
+    </message>
+    <message>
+        <source>Nenhum exame excluído.</source>
+        <translation>No exams deleted.</translation>
+    </message>
+    <message>
+        <source>1 exame excluído.</source>
+        <translation>1 exam deleted.</translation>
+    </message>
+    <message>
+        <source>%1 exames excluídos.</source>
+        <translation>%1 exams deleted.</translation>
+    </message>
+    <message>
+        <source>1 não excluído: o banco não respondeu.</source>
+        <translation>1 not deleted: the database did not respond.</translation>
+    </message>
+    <message>
+        <source>%1 não excluídos: o banco não respondeu.</source>
+        <translation>%1 not deleted: the database did not respond.</translation>
+    </message>
+    <message>
+        <source>1 voltou à lista no meio (importado de novo): os arquivos dele ficaram.</source>
+        <translation>1 came back to the list meanwhile (imported again): its files were kept.</translation>
+    </message>
+    <message>
+        <source>%1 voltaram à lista no meio (importados de novo): os arquivos deles ficaram.</source>
+        <translation>%1 came back to the list meanwhile (imported again): their files were kept.</translation>
+    </message>
+    <message>
+        <source>1 arquivo modificado durante a exclusão ficou.</source>
+        <translation>1 file modified during the deletion was kept.</translation>
+    </message>
+    <message>
+        <source>%1 arquivos modificados durante a exclusão ficaram.</source>
+        <translation>%1 files modified during the deletion were kept.</translation>
+    </message>
+    <message>
+        <source>Este exame não foi excluído: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada dele foi apagado.</source>
+        <translation>This exam was not deleted: the exam database did not respond (it may be busy with an import). Nothing of it was erased.</translation>
+    </message>
+    <message>
+        <source>%1 exames não foram excluídos: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada deles foi apagado.</source>
+        <translation>%1 exams were not deleted: the exam database did not respond (it may be busy with an import). Nothing of them was erased.</translation>
+    </message>
+    <message>
+        <source>Tente excluir de novo daqui a pouco.</source>
+        <translation>Try deleting again in a moment.</translation>
+    </message>
+    <message>
+        <source>Detalhe: %1</source>
+        <translation>Detail: %1</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados...</source>
+        <translation>Delete %1 selected exams...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo...</source>
+        <translation>Delete study...</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados do banco...</source>
+        <translation>Delete %1 selected exams from the database...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo selecionado do banco...</source>
+        <translation>Delete selected study from the database...</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>%1 (continuação)</source>
+        <translation>%1 (continued)</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Gerado em %1</source>
+        <translation>Generated on %1</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>O laudo passou de %1 páginas; o PDF não foi gerado.</source>
+        <translation>The report is longer than %1 pages; the PDF was not created.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1.</source>
+        <translation>Could not write %1.</translation>
+    </message>
 </context>
 <context>
     <name>SliceView</name>
@@ -664,10 +839,6 @@ PET SUV mean: %1  max: %2</translation>
 </context>
 <context>
     <name>qd::app::DatabasePanel</name>
-    <message>
-        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (Ctrl+I),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
-        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD (Ctrl+I),&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
-    </message>
     <message>
         <source>Não foi possível abrir o banco de estudos: %1</source>
         <translation>Could not open the study database: %1</translation>
@@ -925,16 +1096,60 @@ PET SUV mean: %1  max: %2</translation>
         <translation>Show preview on selection</translation>
     </message>
     <message>
-        <source>Excluir %1 exames selecionados...</source>
-        <translation>Delete %1 selected exams...</translation>
-    </message>
-    <message>
         <source>%1 série(s)</source>
         <translation>%1 series</translation>
     </message>
     <message>
         <source>%1 série(s), acesso %2</source>
         <translation>%1 series, accession %2</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD,&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD,&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (%1),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD (%1),&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
+    </message>
+    <message>
+        <source>Excluir exames</source>
+        <translation>Delete exams</translation>
+    </message>
+    <message>
+        <source>banco local</source>
+        <translation>local database</translation>
+    </message>
+    <message>
+        <source>com o laudo</source>
+        <translation>with the report</translation>
+    </message>
+    <message>
+        <source>A exclusão anterior ainda está terminando. Tente de novo em instantes.</source>
+        <translation>The previous deletion is still finishing. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Há uma importação de exames em curso. Aguarde ela terminar para excluir.</source>
+        <translation>An exam import is in progress. Wait for it to finish before deleting.</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Começou uma importação de exames enquanto a pergunta estava aberta. Nada foi excluído: aguarde ela terminar e exclua de novo.</source>
+        <translation>An exam import started while the question was open. Nothing was deleted: wait for it to finish and delete again.</translation>
+    </message>
+    <message>
+        <source>Excluindo 1 exame...</source>
+        <translation>Deleting 1 exam...</translation>
+    </message>
+    <message>
+        <source>Excluindo %1 exames...</source>
+        <translation>Deleting %1 exams...</translation>
     </message>
 </context>
 <context>
@@ -1162,10 +1377,6 @@ Subtraction</translation>
     <message>
         <source>Sair</source>
         <translation>Quit</translation>
-    </message>
-    <message>
-        <source>Excluir %1 exames selecionados do banco...</source>
-        <translation>Delete %1 selected exams from the database...</translation>
     </message>
     <message>
         <source>Abrir exame</source>
@@ -2077,6 +2288,30 @@ Subtraction</translation>
         <source>Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o padrão. Também em Preferências › Telas e Janelas.</source>
         <translation>Bars, panels, exam list, Preferences and report on a light background. The image panes, the thumbnails and the texts on the image stay as they are, on black. Switches at once; dark is the default. Also in Preferences › Screens and Windows.</translation>
     </message>
+    <message>
+        <source>Procurar atualizações...</source>
+        <translation>Check for updates...</translation>
+    </message>
+    <message>
+        <source>Atalhos de teclado e mouse</source>
+        <translation>Keyboard and mouse shortcuts</translation>
+    </message>
+    <message>
+        <source>Termo de uso do Sovra</source>
+        <translation>Sovra terms of use</translation>
+    </message>
+    <message>
+        <source>Sobre o %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>Sincronização ligada (rolagem e zoom)</source>
+        <translation>Synchronization on (scrolling and zoom)</translation>
+    </message>
+    <message>
+        <source>Sincronização desligada (rolagem e zoom)</source>
+        <translation>Synchronization off (scrolling and zoom)</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
@@ -2118,6 +2353,168 @@ Subtraction</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Loading the series: %1 of %2 images (%3 to go)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportBrandingDialog</name>
+    <message>
+        <source>Linha de assinatura no fim do laudo</source>
+        <translation>Signature line at the end of the report</translation>
+    </message>
+    <message>
+        <source>Modelo dos laudos em PDF</source>
+        <translation>PDF report template</translation>
+    </message>
+    <message>
+        <source>endereço · telefone</source>
+        <translation>address · phone</translation>
+    </message>
+    <message>
+        <source>site, e-mail ou outra linha no rodapé</source>
+        <translation>website, e-mail or another footer line</translation>
+    </message>
+    <message>
+        <source>Logo e dados da clínica no alto, assinatura do médico no fim e o rodapé, iguais em todos os laudos em PDF das ferramentas (laudo estruturado).</source>
+        <translation>Clinic logo and details at the top, the physician&apos;s signature at the end and the footer, the same in every PDF report of the tools (structured report).</translation>
+    </message>
+    <message>
+        <source>Clínica</source>
+        <translation>Clinic</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Escolher...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>Tirar</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Physician</translation>
+    </message>
+    <message>
+        <source>Rodapé</source>
+        <translation>Footer</translation>
+    </message>
+    <message>
+        <source>Como fica o alto da página:</source>
+        <translation>How the top of the page looks:</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Logo da clínica</source>
+        <translation>Clinic logo</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.svg *.bmp)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.svg *.bmp)</translation>
+    </message>
+    <message>
+        <source>(nome da clínica)</source>
+        <translation>(clinic name)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportPdfChoicesDialog</name>
+    <message>
+        <source>Imagem</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>não informado</source>
+        <translation>not stated</translation>
+    </message>
+    <message>
+        <source>ausente</source>
+        <translation>absent</translation>
+    </message>
+    <message>
+        <source>presente</source>
+        <translation>present</translation>
+    </message>
+    <message>
+        <source>Gerar PDF</source>
+        <translation>Create PDF</translation>
+    </message>
+    <message>
+        <source>Imagens no PDF (opcional)</source>
+        <translation>Images in the PDF (optional)</translation>
+    </message>
+    <message>
+        <source>Adicionar quadro atual</source>
+        <translation>Add current frame</translation>
+    </message>
+    <message>
+        <source>Adicionar arquivo de imagem…</source>
+        <translation>Add image file…</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Incluir nome do paciente (nos dados de identificação)</source>
+        <translation>Include the patient&apos;s name (in the identification data)</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Physician</translation>
+    </message>
+    <message>
+        <source>Mastectomia %1</source>
+        <translation>Mastectomy %1</translation>
+    </message>
+    <message>
+        <source>Mamas</source>
+        <translation>Breasts</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar D</source>
+        <translation>Enlarged axillary lymph nodes R</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar E</source>
+        <translation>Enlarged axillary lymph nodes L</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>O quadro ativo não mostra este exame.</source>
+        <translation>The active frame does not show this exam.</translation>
+    </message>
+    <message>
+        <source>Quadro atual</source>
+        <translation>Current frame</translation>
+    </message>
+    <message>
+        <source>Imagem para o PDF</source>
+        <translation>Image for the PDF</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir essa imagem.</source>
+        <translation>Could not open that image.</translation>
     </message>
 </context>
 <context>

@@ -588,6 +588,181 @@ PET SUV medio: %1  máx: %2</translation>
         <source>Não foi possível montar a reformatação curva com este caminho.</source>
         <translation>No se pudo construir la reformación curva con este trayecto.</translation>
     </message>
+    <message>
+        <source>Excluir exame</source>
+        <translation>Eliminar examen</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames</source>
+        <translation>Eliminar %1 exámenes</translation>
+    </message>
+    <message>
+        <source>Excluir o exame de %1 da lista deste computador?</source>
+        <translation>¿Eliminar el examen de %1 de la lista de este equipo?</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames da lista deste computador?</source>
+        <translation>¿Eliminar %1 exámenes de la lista de este equipo?</translation>
+    </message>
+    <message>
+        <source>Apaga deste computador as cópias das imagens, o laudo gravado aqui (com as imagens do laudo e o rascunho do %1) e a marca de achado crítico. Não tem como desfazer.</source>
+        <translation>Borra de este equipo las copias de las imágenes, el informe guardado aquí (con las imágenes del informe y el borrador de %1) y la marca de hallazgo crítico. No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>O CD ou a pasta de onde o exame foi importado não são tocados. Não apaga do PACS nem do RIS.</source>
+        <translation>El CD o la carpeta desde donde se importó el examen no se tocan. No se borra nada del PACS ni del RIS.</translation>
+    </message>
+    <message>
+        <source>Ficam de fora: %1.</source>
+        <translation>Quedan fuera: %1.</translation>
+    </message>
+    <message>
+        <source>Exame sem nome</source>
+        <translation>Examen sin nombre</translation>
+    </message>
+    <message>
+        <source>e mais %1</source>
+        <translation>y %1 más</translation>
+    </message>
+    <message>
+        <source>1 aberto na tela</source>
+        <translation>1 abierto en pantalla</translation>
+    </message>
+    <message>
+        <source>%1 abertos na tela</source>
+        <translation>%1 abiertos en pantalla</translation>
+    </message>
+    <message>
+        <source>%1 em uso pelo %2</source>
+        <translation>%1 en uso por %2</translation>
+    </message>
+    <message>
+        <source>%1 baixando</source>
+        <translation>%1 descargándose</translation>
+    </message>
+    <message>
+        <source>1 pulado: %1.</source>
+        <translation>1 omitido: %1.</translation>
+    </message>
+    <message>
+        <source>%1 pulados: %2.</source>
+        <translation>%1 omitidos: %2.</translation>
+    </message>
+    <message>
+        <source>Este exame está carregado no visualizador: abra outro exame para poder excluí-lo.</source>
+        <translation>Este examen está cargado en el visor: abra otro examen para poder eliminarlo.</translation>
+    </message>
+    <message>
+        <source>Estes exames estão carregados no visualizador: abra outro exame para poder excluí-los.</source>
+        <translation>Estos exámenes están cargados en el visor: abra otro examen para poder eliminarlos.</translation>
+    </message>
+    <message>
+        <source>Em uso pelo %1: espere o laudo ou o rascunho terminar.</source>
+        <translation>En uso por %1: espere a que termine el informe o el borrador.</translation>
+    </message>
+    <message>
+        <source>Baixando: espere o download terminar.</source>
+        <translation>Descargándose: espere a que termine la descarga.</translation>
+    </message>
+    <message>
+        <source>Nenhum exame foi excluído. %1</source>
+        <translation>No se eliminó ningún examen. %1</translation>
+    </message>
+    <message>
+        <source>Nenhum exame excluído.</source>
+        <translation>Ningún examen eliminado.</translation>
+    </message>
+    <message>
+        <source>1 exame excluído.</source>
+        <translation>1 examen eliminado.</translation>
+    </message>
+    <message>
+        <source>%1 exames excluídos.</source>
+        <translation>%1 exámenes eliminados.</translation>
+    </message>
+    <message>
+        <source>1 não excluído: o banco não respondeu.</source>
+        <translation>1 no eliminado: la base de datos no respondió.</translation>
+    </message>
+    <message>
+        <source>%1 não excluídos: o banco não respondeu.</source>
+        <translation>%1 no eliminados: la base de datos no respondió.</translation>
+    </message>
+    <message>
+        <source>1 voltou à lista no meio (importado de novo): os arquivos dele ficaram.</source>
+        <translation>1 volvió a la lista mientras tanto (importado de nuevo): sus archivos se conservaron.</translation>
+    </message>
+    <message>
+        <source>%1 voltaram à lista no meio (importados de novo): os arquivos deles ficaram.</source>
+        <translation>%1 volvieron a la lista mientras tanto (importados de nuevo): sus archivos se conservaron.</translation>
+    </message>
+    <message>
+        <source>1 arquivo modificado durante a exclusão ficou.</source>
+        <translation>1 archivo modificado durante la eliminación se conservó.</translation>
+    </message>
+    <message>
+        <source>%1 arquivos modificados durante a exclusão ficaram.</source>
+        <translation>%1 archivos modificados durante la eliminación se conservaron.</translation>
+    </message>
+    <message>
+        <source>Este exame não foi excluído: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada dele foi apagado.</source>
+        <translation>Este examen no se eliminó: la base de datos de exámenes no respondió (puede estar ocupada con una importación). No se borró nada de él.</translation>
+    </message>
+    <message>
+        <source>%1 exames não foram excluídos: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada deles foi apagado.</source>
+        <translation>%1 exámenes no se eliminaron: la base de datos de exámenes no respondió (puede estar ocupada con una importación). No se borró nada de ellos.</translation>
+    </message>
+    <message>
+        <source>Tente excluir de novo daqui a pouco.</source>
+        <translation>Intente eliminar de nuevo dentro de un momento.</translation>
+    </message>
+    <message>
+        <source>Detalhe: %1</source>
+        <translation>Detalle: %1</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados...</source>
+        <translation>Eliminar %1 exámenes seleccionados...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo...</source>
+        <translation>Eliminar estudio...</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados do banco...</source>
+        <translation>Eliminar %1 exámenes seleccionados de la base de datos...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo selecionado do banco...</source>
+        <translation>Eliminar el estudio seleccionado de la base de datos...</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>%1 (continuação)</source>
+        <translation>%1 (continuación)</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Gerado em %1</source>
+        <translation>Generado el %1</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Paciente</translation>
+    </message>
+    <message>
+        <source>O laudo passou de %1 páginas; o PDF não foi gerado.</source>
+        <translation>El informe superó las %1 páginas; no se generó el PDF.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1.</source>
+        <translation>No se pudo guardar %1.</translation>
+    </message>
 </context>
 <context>
     <name>SliceView</name>
@@ -664,10 +839,6 @@ PET SUV medio: %1  máx: %2</translation>
 </context>
 <context>
     <name>qd::app::DatabasePanel</name>
-    <message>
-        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (Ctrl+I),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
-        <translation>Todavía no hay estudios en la base de datos.&lt;br&gt;&lt;br&gt;Importe una carpeta o CD (Ctrl+I),&lt;br&gt;arrastre archivos a la ventana&lt;br&gt;o descárguelos del PACS.</translation>
-    </message>
     <message>
         <source>Não foi possível abrir o banco de estudos: %1</source>
         <translation>No se pudo abrir la base de datos de estudios: %1</translation>
@@ -925,16 +1096,60 @@ PET SUV medio: %1  máx: %2</translation>
         <translation>Mostrar vista previa al seleccionar</translation>
     </message>
     <message>
-        <source>Excluir %1 exames selecionados...</source>
-        <translation>Eliminar %1 exámenes seleccionados...</translation>
-    </message>
-    <message>
         <source>%1 série(s)</source>
         <translation>%1 serie(s)</translation>
     </message>
     <message>
         <source>%1 série(s), acesso %2</source>
         <translation>%1 serie(s), acceso %2</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD,&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>Todavía no hay estudios en la base de datos.&lt;br&gt;&lt;br&gt;Importe una carpeta o CD,&lt;br&gt;arrastre archivos a la ventana&lt;br&gt;o descárguelos del PACS.</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (%1),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>Todavía no hay estudios en la base de datos.&lt;br&gt;&lt;br&gt;Importe una carpeta o CD (%1),&lt;br&gt;arrastre archivos a la ventana&lt;br&gt;o descárguelos del PACS.</translation>
+    </message>
+    <message>
+        <source>Excluir exames</source>
+        <translation>Eliminar exámenes</translation>
+    </message>
+    <message>
+        <source>banco local</source>
+        <translation>base de datos local</translation>
+    </message>
+    <message>
+        <source>com o laudo</source>
+        <translation>con el informe</translation>
+    </message>
+    <message>
+        <source>A exclusão anterior ainda está terminando. Tente de novo em instantes.</source>
+        <translation>La eliminación anterior todavía está terminando. Inténtelo de nuevo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>Há uma importação de exames em curso. Aguarde ela terminar para excluir.</source>
+        <translation>Hay una importación de exámenes en curso. Espere a que termine para eliminar.</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Começou uma importação de exames enquanto a pergunta estava aberta. Nada foi excluído: aguarde ela terminar e exclua de novo.</source>
+        <translation>Comenzó una importación de exámenes mientras la pregunta estaba abierta. No se eliminó nada: espere a que termine y elimine de nuevo.</translation>
+    </message>
+    <message>
+        <source>Excluindo 1 exame...</source>
+        <translation>Eliminando 1 examen...</translation>
+    </message>
+    <message>
+        <source>Excluindo %1 exames...</source>
+        <translation>Eliminando %1 exámenes...</translation>
     </message>
 </context>
 <context>
@@ -1162,10 +1377,6 @@ Sustracción</translation>
     <message>
         <source>Sair</source>
         <translation>Salir</translation>
-    </message>
-    <message>
-        <source>Excluir %1 exames selecionados do banco...</source>
-        <translation>Eliminar %1 exámenes seleccionados de la base de datos...</translation>
     </message>
     <message>
         <source>Abrir exame</source>
@@ -2077,6 +2288,30 @@ Sustracción</translation>
         <source>Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o padrão. Também em Preferências › Telas e Janelas.</source>
         <translation>Barras, paneles, lista de exámenes, Preferencias e informe con fondo claro. Los cuadros de las imágenes, las miniaturas y los textos sobre la imagen quedan como están, en negro. Cambia al instante; el oscuro es el predeterminado. También en Preferencias › Pantallas y Ventanas.</translation>
     </message>
+    <message>
+        <source>Procurar atualizações...</source>
+        <translation>Buscar actualizaciones...</translation>
+    </message>
+    <message>
+        <source>Atalhos de teclado e mouse</source>
+        <translation>Atajos de teclado y ratón</translation>
+    </message>
+    <message>
+        <source>Termo de uso do Sovra</source>
+        <translation>Términos de uso de Sovra</translation>
+    </message>
+    <message>
+        <source>Sobre o %1</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Sincronização ligada (rolagem e zoom)</source>
+        <translation>Sincronización activada (desplazamiento y zoom)</translation>
+    </message>
+    <message>
+        <source>Sincronização desligada (rolagem e zoom)</source>
+        <translation>Sincronización desactivada (desplazamiento y zoom)</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
@@ -2118,6 +2353,168 @@ Sustracción</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Cargando la serie: %1 de %2 imágenes (faltan %3)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportBrandingDialog</name>
+    <message>
+        <source>Linha de assinatura no fim do laudo</source>
+        <translation>Línea de firma al final del informe</translation>
+    </message>
+    <message>
+        <source>Modelo dos laudos em PDF</source>
+        <translation>Plantilla de los informes en PDF</translation>
+    </message>
+    <message>
+        <source>endereço · telefone</source>
+        <translation>dirección · teléfono</translation>
+    </message>
+    <message>
+        <source>site, e-mail ou outra linha no rodapé</source>
+        <translation>sitio web, correo u otra línea en el pie de página</translation>
+    </message>
+    <message>
+        <source>Logo e dados da clínica no alto, assinatura do médico no fim e o rodapé, iguais em todos os laudos em PDF das ferramentas (laudo estruturado).</source>
+        <translation>Logotipo y datos de la clínica arriba, firma del médico al final y el pie de página, iguales en todos los informes en PDF de las herramientas (informe estructurado).</translation>
+    </message>
+    <message>
+        <source>Clínica</source>
+        <translation>Clínica</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Escolher...</source>
+        <translation>Elegir...</translation>
+    </message>
+    <message>
+        <source>Tirar</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logotipo</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Médico</translation>
+    </message>
+    <message>
+        <source>Rodapé</source>
+        <translation>Pie de página</translation>
+    </message>
+    <message>
+        <source>Como fica o alto da página:</source>
+        <translation>Cómo queda la parte superior de la página:</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Logo da clínica</source>
+        <translation>Logotipo de la clínica</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.svg *.bmp)</source>
+        <translation>Imágenes (*.png *.jpg *.jpeg *.svg *.bmp)</translation>
+    </message>
+    <message>
+        <source>(nome da clínica)</source>
+        <translation>(nombre de la clínica)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportPdfChoicesDialog</name>
+    <message>
+        <source>Imagem</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>não informado</source>
+        <translation>no informado</translation>
+    </message>
+    <message>
+        <source>ausente</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>presente</source>
+        <translation>presente</translation>
+    </message>
+    <message>
+        <source>Gerar PDF</source>
+        <translation>Generar PDF</translation>
+    </message>
+    <message>
+        <source>Imagens no PDF (opcional)</source>
+        <translation>Imágenes en el PDF (opcional)</translation>
+    </message>
+    <message>
+        <source>Adicionar quadro atual</source>
+        <translation>Añadir cuadro actual</translation>
+    </message>
+    <message>
+        <source>Adicionar arquivo de imagem…</source>
+        <translation>Añadir archivo de imagen…</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Incluir nome do paciente (nos dados de identificação)</source>
+        <translation>Incluir el nombre del paciente (en los datos de identificación)</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Médico</translation>
+    </message>
+    <message>
+        <source>Mastectomia %1</source>
+        <translation>Mastectomía %1</translation>
+    </message>
+    <message>
+        <source>Mamas</source>
+        <translation>Mamas</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar D</source>
+        <translation>Adenomegalia axilar D</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar E</source>
+        <translation>Adenomegalia axilar I</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>O quadro ativo não mostra este exame.</source>
+        <translation>El cuadro activo no muestra este estudio.</translation>
+    </message>
+    <message>
+        <source>Quadro atual</source>
+        <translation>Cuadro actual</translation>
+    </message>
+    <message>
+        <source>Imagem para o PDF</source>
+        <translation>Imagen para el PDF</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</source>
+        <translation>Imágenes (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir essa imagem.</source>
+        <translation>No se pudo abrir esa imagen.</translation>
     </message>
 </context>
 <context>
