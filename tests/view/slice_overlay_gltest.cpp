@@ -125,8 +125,9 @@ TEST_F(SliceOverlay, LettersAndCornerTextsStayClearOfThePaneControls)
         const auto boxes = controls();
         for (int item = 0; item < 9; ++item) {
             const Box t = view_->overlayTextBox(item);
-            if (item < 8) // letters and the four blocks are all written here
+            if (item < 8) { // letters and the four blocks are all written here
                 ASSERT_GT(t[2], 0) << item;
+            }
             for (const Box& b : boxes)
                 EXPECT_FALSE(overlaps(t, b))
                     << "item " << item << " under a control at " << b[0] << "," << b[1];
