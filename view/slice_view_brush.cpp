@@ -6,6 +6,7 @@
 #include "view/measure/voxel_reader.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QPointer>
 #include <QSettings>
@@ -74,27 +75,27 @@ bool onSameGrid(vtkImageData* mask, vtkImageData* image)
 
 vtkImageData* SliceView::shownMask() const
 {
-    return stack_->HasImage(slices_[2]) ? regionMask_.Get() : nullptr;
+    return d_->stack_->HasImage(d_->slices_[2]) ? d_->regionMask_.Get() : nullptr;
 }
 
 void SliceView::showMask(vtkImageData* mask, const MaskOverlayStyle& style)
 {
     // The region brush paints the mask shown; once another mask (or none)
     // is shown it would paint out of sight, so it ends.
-    if (brush_ && brushIsRegion_ && mask != shownMask())
+    if (d_->brush_ && d_->brushIsRegion_ && mask != shownMask())
         releaseMaskBrush();
-    maskStyle_ = style;
-    auto* property = slices_[2]->GetProperty();
+    d_->maskStyle_ = style;
+    auto* property = d_->slices_[2]->GetProperty();
     property->SetLookupTable(maskTable(style));
     property->UseLookupTableScalarRangeOn();
     if (mask) {
-        regionMask_ = mask;
-        mappers_[2]->SetInputData(regionMask_);
-        setLayerInStack(slices_[2], true);
+        d_->regionMask_ = mask;
+        d_->mappers_[2]->SetInputData(d_->regionMask_);
+        setLayerInStack(d_->slices_[2], true);
     } else {
-        setLayerInStack(slices_[2], false);
-        regionMask_ = vtkSmartPointer<vtkImageData>::New();
-        mappers_[2]->SetInputData(regionMask_);
+        setLayerInStack(d_->slices_[2], false);
+        d_->regionMask_ = vtkSmartPointer<vtkImageData>::New();
+        d_->mappers_[2]->SetInputData(d_->regionMask_);
     }
     requestRender();
 }
@@ -103,12 +104,12 @@ void SliceView::showMask(vtkImageData* mask, const MaskOverlayStyle& style)
 
 void SliceView::pushUndoSnapshot()
 {
-    MeasurementSnapshot snapshot{measurements_, true};
+    MeasurementSnapshot snapshot{d_->measurements_, true};
     captureSnapshotMask(snapshot);
-    undo_.push_back(std::move(snapshot));
-    if (undo_.size() > 100)
-        undo_.erase(undo_.begin());
-    redo_.clear();
+    d_->undo_.push_back(std::move(snapshot));
+    if (d_->undo_.size() > 100)
+        d_->undo_.erase(d_->undo_.begin());
+    d_->redo_.clear();
 }
 
 void SliceView::captureSnapshotMask(MeasurementSnapshot& snapshot) const
@@ -116,7 +117,7 @@ void SliceView::captureSnapshotMask(MeasurementSnapshot& snapshot) const
     if (!snapshot.withMask)
         return;
     snapshot.mask = shownMask();
-    snapshot.maskStyle = maskStyle_;
+    snapshot.maskStyle = d_->maskStyle_;
 }
 
 void SliceView::restoreSnapshotMask(const MeasurementSnapshot& snapshot)
@@ -131,14 +132,14 @@ void SliceView::restoreSnapshotMask(const MeasurementSnapshot& snapshot)
 
 bool SliceView::setMaskBrush(std::shared_ptr<qd::measure::MaskEditor> editor, const MaskBrushHooks& hooks)
 {
-    if (!editor || !editor->bound() || !hasVolume() || oblique_)
+    if (!editor || !editor->bound() || !hasVolume() || d_->oblique_)
         return false;
     if (hooks.offset[0] < 0 || hooks.offset[1] < 0 || hooks.offset[2] < 0)
         return false;
     // The mask grid must lie inside the shown image at its offset (and be the
     // image's own grid without one): the editor's indices are read through it.
     int imageDims[3];
-    volume_.image->GetDimensions(imageDims);
+    d_->volume_.image->GetDimensions(imageDims);
     const auto maskDims = editor->dimensions();
     const bool hasOffset = hooks.offset[0] != 0 || hooks.offset[1] != 0 || hooks.offset[2] != 0;
     for (int a = 0; a < 3; ++a) {
@@ -146,42 +147,42 @@ bool SliceView::setMaskBrush(std::shared_ptr<qd::measure::MaskEditor> editor, co
         if (maskDims[a] <= 0 || end > imageDims[a] || (!hasOffset && maskDims[a] != imageDims[a]))
             return false;
     }
-    if (brush_ && brush_ != editor)
+    if (d_->brush_ && d_->brush_ != editor)
         releaseMaskBrush();
-    brush_ = std::move(editor);
-    brushHooks_ = hooks;
-    brushIsRegion_ = brush_ == regionEditor_;
-    brushVolume_ = volume_.image.Get();
-    brushMoved_ = false;
+    d_->brush_ = std::move(editor);
+    d_->brushHooks_ = hooks;
+    d_->brushIsRegion_ = d_->brush_ == d_->regionEditor_;
+    d_->brushVolume_ = d_->volume_.image.Get();
+    d_->brushMoved_ = false;
     bool stored = false;
-    const double radius = QSettings().value(kRadiusKey, brush_->radius()).toDouble(&stored);
+    const double radius = QSettings().value(kRadiusKey, d_->brush_->radius()).toDouble(&stored);
     if (stored)
-        brush_->setRadius(radius);
-    if (!brush_->hasReader()) {
-        qd::measure::VoxelReader plain = qd::measure::voxelReader(volume_.image);
+        d_->brush_->setRadius(radius);
+    if (!d_->brush_->hasReader()) {
+        qd::measure::VoxelReader plain = qd::measure::voxelReader(d_->volume_.image);
         if (hasOffset && plain) {
             // Mask index → image index; everything held by value.
             const std::int64_t mnx = maskDims[0], mny = maskDims[1];
             const std::int64_t inx = imageDims[0], iny = imageDims[1];
             const std::int64_t ox = hooks.offset[0], oy = hooks.offset[1], oz = hooks.offset[2];
-            brush_->setReader([plain, mnx, mny, inx, iny, ox, oy, oz](std::int64_t i) {
+            d_->brush_->setReader([plain, mnx, mny, inx, iny, ox, oy, oz](std::int64_t i) {
                 const std::int64_t x = i % mnx;
                 const std::int64_t y = (i / mnx) % mny;
                 const std::int64_t z = i / (mnx * mny);
                 return plain(((z + oz) * iny + y + oy) * inx + x + ox);
             });
         } else {
-            brush_->setReader(std::move(plain));
+            d_->brush_->setReader(std::move(plain));
         }
     }
-    if (!brush_->rangeOn() && brush_->rangeLow() == 0.0 && brush_->rangeHigh() == 0.0) {
+    if (!d_->brush_->rangeOn() && d_->brush_->rangeLow() == 0.0 && d_->brush_->rangeHigh() == 0.0) {
         // No range chosen yet: start from the current window, switched off.
         const double level = windowLevel(), width = windowWidth();
-        brush_->setRange(false, std::floor(level - width / 2.0), std::ceil(level + width / 2.0));
+        d_->brush_->setRange(false, std::floor(level - width / 2.0), std::ceil(level + width / 2.0));
     }
-    if (!brushRing_) {
-        brushRing_ = makeBrushRingActor(1.5 * devicePixelRatioValue());
-        renderer_->AddActor2D(brushRing_);
+    if (!d_->brushRing_) {
+        d_->brushRing_ = makeBrushRingActor(1.5 * devicePixelRatioValue());
+        d_->renderer_->AddActor2D(d_->brushRing_);
     }
     setCursor(Qt::CrossCursor);
     emit maskBrushChanged();
@@ -195,9 +196,9 @@ bool SliceView::setRegionBrush(bool on)
             releaseMaskBrush();
         return true;
     }
-    if (!hasVolume() || oblique_)
+    if (!hasVolume() || d_->oblique_)
         return false;
-    vtkImageData* image = volume_.image;
+    vtkImageData* image = d_->volume_.image;
     if (!onSameGrid(shownMask(), image)) {
         auto mask = vtkSmartPointer<vtkImageData>::New();
         mask->SetDimensions(image->GetDimensions());
@@ -210,77 +211,79 @@ bool SliceView::setRegionBrush(bool on)
         int d[3];
         mask->GetDimensions(d);
         std::memset(bytes, 0, static_cast<std::size_t>(d[0]) * d[1] * d[2]);
-        showMask(mask, maskStyle_);
+        showMask(mask, d_->maskStyle_);
     }
-    if (!regionEditor_ || !regionEditor_->bound() || regionEditorMask_.Get() != regionMask_.Get()) {
-        if (brush_ && brush_ == regionEditor_)
+    if (!d_->regionEditor_ || !d_->regionEditor_->bound() ||
+        d_->regionEditorMask_.Get() != d_->regionMask_.Get()) {
+        if (d_->brush_ && d_->brush_ == d_->regionEditor_)
             releaseMaskBrush();
-        regionEditor_ = std::make_shared<qd::measure::MaskEditor>();
-        regionEditor_->attachImage(regionMask_);
-        if (!regionEditor_->bound())
+        d_->regionEditor_ = std::make_shared<qd::measure::MaskEditor>();
+        d_->regionEditor_->attachImage(d_->regionMask_);
+        if (!d_->regionEditor_->bound())
             return false;
-        regionEditorMask_ = regionMask_.Get();
-        regionEditor_->setUndoLimits(16777216, 100);
-        regionEditor_->setReader(qd::measure::voxelReader(image));
-        regionEditor_->storeBaseline();
+        d_->regionEditorMask_ = d_->regionMask_.Get();
+        d_->regionEditor_->setUndoLimits(16777216, 100);
+        d_->regionEditor_->setReader(qd::measure::voxelReader(image));
+        d_->regionEditor_->storeBaseline();
     }
     // One editor paints through one view at a time.
     for (SliceView* other : liveViews())
-        if (other != this && other->brush_ == regionEditor_)
+        if (other != this && other->d_->brush_ == d_->regionEditor_)
             other->releaseMaskBrush();
     MaskBrushHooks hooks;
     QPointer<SliceView> self(this);
     hooks.boxChanged = [self](const qd::measure::MaskBox&) {
-        if (self && self->regionMask_)
-            self->regionMask_->Modified();
+        if (self && self->d_->regionMask_)
+            self->d_->regionMask_->Modified();
     };
-    return setMaskBrush(regionEditor_, hooks);
+    return setMaskBrush(d_->regionEditor_, hooks);
 }
 
 void SliceView::setMaskBrushRadius(double mm)
 {
-    if (!brush_)
+    if (!d_->brush_)
         return;
-    brush_->setRadius(mm);
-    QSettings().setValue(kRadiusKey, brush_->radius());
+    d_->brush_->setRadius(mm);
+    QSettings().setValue(kRadiusKey, d_->brush_->radius());
     if (brushOutlineShown())
-        showBrushOutline(brushRingAt_[0], brushRingAt_[1], true);
+        showBrushOutline(d_->brushRingAt_[0], d_->brushRingAt_[1], true);
     emit maskBrushChanged();
 }
 
 void SliceView::releaseMaskBrush()
 {
-    if (!brush_)
+    if (!d_->brush_)
         return;
     // A stroke cut short still ends as a stroke, so that the owner's numbers
     // and the editor's history stay whole.
-    std::shared_ptr<qd::measure::MaskEditor> editor = std::move(brush_);
-    const MaskBrushHooks hooks = std::move(brushHooks_);
-    brush_.reset();
-    brushHooks_ = {};
-    brushIsRegion_ = false;
+    std::shared_ptr<qd::measure::MaskEditor> editor = std::move(d_->brush_);
+    const MaskBrushHooks hooks = std::move(d_->brushHooks_);
+    d_->brush_.reset();
+    d_->brushHooks_ = {};
+    d_->brushIsRegion_ = false;
     if (editor->strokeActive()) {
         const bool changed = editor->endStroke(hooks.changeListener);
         if (hooks.afterEdit)
             hooks.afterEdit(changed);
     }
     unsetCursor();
-    if (brushRing_)
-        brushRing_->VisibilityOff();
+    if (d_->brushRing_)
+        d_->brushRing_->VisibilityOff();
     requestRender();
     emit maskBrushChanged();
 }
 
 bool SliceView::brushStillValid()
 {
-    if (!brush_)
+    if (!d_->brush_)
         return false;
     // The owner freed or replaced its mask, the view shows another series
     // or no longer a straight plane, or the region mask is no longer the one
     // shown: the editor must not be written through any more.
-    const bool stale = !brush_->bound() || !hasVolume() || oblique_ ||
-                       brushVolume_.Get() != volume_.image.Get() ||
-                       (brushIsRegion_ && (regionEditorMask_.Get() != regionMask_.Get() || !shownMask()));
+    const bool stale =
+        !d_->brush_->bound() || !hasVolume() || d_->oblique_ ||
+        d_->brushVolume_.Get() != d_->volume_.image.Get() ||
+        (d_->brushIsRegion_ && (d_->regionEditorMask_.Get() != d_->regionMask_.Get() || !shownMask()));
     if (stale) {
         releaseMaskBrush();
         return false;
@@ -290,12 +293,12 @@ bool SliceView::brushStillValid()
 
 bool SliceView::brushVoxelAt(int x, int y, std::array<double, 3>& voxel) const
 {
-    if (!hasVolume() || oblique_)
+    if (!hasVolume() || d_->oblique_)
         return false;
     const auto q = displayToPlanePoint(x, y);
     if (!q)
         return false;
-    vtkImageData* image = volume_.image;
+    vtkImageData* image = d_->volume_.image;
     const double* origin = image->GetOrigin();
     const double* spacing = image->GetSpacing();
     int dims[3];
@@ -303,7 +306,8 @@ bool SliceView::brushVoxelAt(int x, int y, std::array<double, 3>& voxel) const
     std::array<double, 3> world{};
     world[static_cast<std::size_t>(inPlaneU())] = (*q)[0];
     world[static_cast<std::size_t>(inPlaneV())] = (*q)[1];
-    world[static_cast<std::size_t>(axis_)] = origin[axis_] + std::max(slice_, 0) * spacing[axis_];
+    world[static_cast<std::size_t>(d_->axis_)] =
+        origin[d_->axis_] + std::max(d_->slice_, 0) * spacing[d_->axis_];
     for (int i = 0; i < 3; ++i) {
         if (spacing[i] == 0.0 || !std::isfinite(world[static_cast<std::size_t>(i)]))
             return false;
@@ -311,7 +315,7 @@ bool SliceView::brushVoxelAt(int x, int y, std::array<double, 3>& voxel) const
         // Only a point on the image starts or continues painting.
         if (index < -0.5 || index > dims[i] - 0.5)
             return false;
-        voxel[static_cast<std::size_t>(i)] = index - brushHooks_.offset[static_cast<std::size_t>(i)];
+        voxel[static_cast<std::size_t>(i)] = index - d_->brushHooks_.offset[static_cast<std::size_t>(i)];
     }
     return true;
 }
@@ -323,17 +327,17 @@ bool SliceView::beginBrushStroke(int x, int y, bool invert)
     std::array<double, 3> voxel{};
     if (!brushVoxelAt(x, y, voxel))
         return false;
-    brush_->beginStroke(invert);
-    if (!brush_->strokeActive()) {
+    d_->brush_->beginStroke(invert);
+    if (!d_->brush_->strokeActive()) {
         releaseMaskBrush(); // the editor dropped a mask that went away
         return false;
     }
-    brushPress_ = {x, y};
-    brushMoved_ = false;
-    const qd::measure::MaskBox box = brush_->strokeTo(voxel, axis_);
+    d_->brushPress_ = {x, y};
+    d_->brushMoved_ = false;
+    const qd::measure::MaskBox box = d_->brush_->strokeTo(voxel, d_->axis_);
     if (!box.empty()) {
-        if (brushHooks_.boxChanged)
-            brushHooks_.boxChanged(box);
+        if (d_->brushHooks_.boxChanged)
+            d_->brushHooks_.boxChanged(box);
         if (vtkImageData* mask = shownMask())
             mask->Modified();
     }
@@ -344,21 +348,21 @@ bool SliceView::beginBrushStroke(int x, int y, bool invert)
 
 void SliceView::paintBrushAt(int x, int y)
 {
-    if (!brush_ || !brush_->strokeActive() || !brushStillValid())
+    if (!d_->brush_ || !d_->brush_->strokeActive() || !brushStillValid())
         return;
-    if (std::abs(x - brushPress_[0]) + std::abs(y - brushPress_[1]) > 4)
-        brushMoved_ = true;
+    if (std::abs(x - d_->brushPress_[0]) + std::abs(y - d_->brushPress_[1]) > 4)
+        d_->brushMoved_ = true;
     std::array<double, 3> voxel{};
     if (!brushVoxelAt(x, y, voxel))
         return;
-    const qd::measure::MaskBox box = brush_->strokeTo(voxel, axis_);
-    if (!brush_->bound()) {
+    const qd::measure::MaskBox box = d_->brush_->strokeTo(voxel, d_->axis_);
+    if (!d_->brush_->bound()) {
         releaseMaskBrush();
         return;
     }
     if (!box.empty()) {
-        if (brushHooks_.boxChanged)
-            brushHooks_.boxChanged(box);
+        if (d_->brushHooks_.boxChanged)
+            d_->brushHooks_.boxChanged(box);
         if (vtkImageData* mask = shownMask())
             mask->Modified();
     }
@@ -367,14 +371,14 @@ void SliceView::paintBrushAt(int x, int y)
 
 void SliceView::endBrushStroke()
 {
-    if (!brush_)
+    if (!d_->brush_)
         return;
-    const bool changed = brush_->endStroke(brushHooks_.changeListener);
-    if (brushHooks_.afterEdit)
-        brushHooks_.afterEdit(changed);
+    const bool changed = d_->brush_->endStroke(d_->brushHooks_.changeListener);
+    if (d_->brushHooks_.afterEdit)
+        d_->brushHooks_.afterEdit(changed);
     if (changed) {
-        if (!brushMoved_)
-            brushStillStrokeMs_ = frameClockMs();
+        if (!d_->brushMoved_)
+            d_->brushStillStrokeMs_ = frameClockMs();
         emit maskEdited();
     }
     emit maskBrushChanged();
@@ -384,8 +388,8 @@ void SliceView::brushDoubleClick()
 {
     if (!brushStillValid())
         return;
-    if (brushHooks_.doubleClick) {
-        if (brushHooks_.doubleClick())
+    if (d_->brushHooks_.doubleClick) {
+        if (d_->brushHooks_.doubleClick())
             emit maskEdited();
         emit maskBrushChanged();
         return;
@@ -394,17 +398,17 @@ void SliceView::brushDoubleClick()
     // back: a first click that painted nothing (off the image, on the slice
     // bar, a modifier drag) must not cost an earlier stroke, which leaves
     // the history for good.
-    const bool ownDot = brushStillStrokeMs_ >= 0;
-    brushStillStrokeMs_ = -1;
+    const bool ownDot = d_->brushStillStrokeMs_ >= 0;
+    d_->brushStillStrokeMs_ = -1;
     if (!ownDot)
         return;
     qd::measure::MaskBox box;
-    if (!brush_->undoLastStroke(&box, brushHooks_.changeListener))
+    if (!d_->brush_->undoLastStroke(&box, d_->brushHooks_.changeListener))
         return;
-    if (!box.empty() && brushHooks_.boxChanged)
-        brushHooks_.boxChanged(box);
-    if (brushHooks_.afterEdit)
-        brushHooks_.afterEdit(true);
+    if (!box.empty() && d_->brushHooks_.boxChanged)
+        d_->brushHooks_.boxChanged(box);
+    if (d_->brushHooks_.afterEdit)
+        d_->brushHooks_.afterEdit(true);
     if (vtkImageData* mask = shownMask())
         mask->Modified();
     requestRender();
@@ -414,24 +418,24 @@ void SliceView::brushDoubleClick()
 
 void SliceView::showBrushOutline(int x, int y, bool visible)
 {
-    if (!brushRing_)
+    if (!d_->brushRing_)
         return;
-    const double radius = brush_ ? brushRingRadius(brush_->radius(), displayPixelSize()) : 0.0;
-    const bool show = visible && brush_ && radius > 0.0;
+    const double radius = d_->brush_ ? brushRingRadius(d_->brush_->radius(), displayPixelSize()) : 0.0;
+    const bool show = visible && d_->brush_ && radius > 0.0;
     if (show) {
-        brushRingAt_ = {x, y};
-        vtkPolyDataMapper2D::SafeDownCast(brushRing_->GetMapper())
+        d_->brushRingAt_ = {x, y};
+        vtkPolyDataMapper2D::SafeDownCast(d_->brushRing_->GetMapper())
             ->SetInputData(brushRingShape(x, y, radius));
     }
-    if (show != static_cast<bool>(brushRing_->GetVisibility()) || show) {
-        brushRing_->SetVisibility(show);
+    if (show != static_cast<bool>(d_->brushRing_->GetVisibility()) || show) {
+        d_->brushRing_->SetVisibility(show);
         requestRender();
     }
 }
 
 bool SliceView::brushOutlineShown() const
 {
-    return brushRing_ && brushRing_->GetVisibility();
+    return d_->brushRing_ && d_->brushRing_->GetVisibility();
 }
 
 } // namespace qd::view

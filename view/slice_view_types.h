@@ -11,12 +11,10 @@
 #include <QtGlobal>
 
 #include <vtkSmartPointer.h>
-#include <vtkWeakPointer.h>
 
 #include <array>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class QObject;
@@ -153,26 +151,6 @@ struct MaskBrushHooks
     std::function<void(bool changed)> afterEdit;
 };
 
-// One entry of a view's undo or redo history: the whole measurement list, and
-// whether the entry also stands for the region mask (kept by the mask tools).
-struct MeasurementSnapshot
-{
-    MeasurementSnapshot() = default;
-    MeasurementSnapshot(std::vector<qd::measure::Measurement> list, bool mask)
-        : measurements(std::move(list)), withMask(mask)
-    {}
-
-    std::vector<qd::measure::Measurement> measurements;
-    bool withMask = false;
-    // the label mask shown (none when no mask was shown) and its look
-    vtkSmartPointer<vtkImageData> mask;
-    MaskOverlayStyle maskStyle;
-    // the shared vessel centre line when it belonged to this view's volume
-    // (slice_view_curve.cpp); untouched on restore unless centerlineKept
-    bool centerlineKept = false;
-    std::vector<std::array<double, 3>> centerline;
-    vtkWeakPointer<vtkImageData> centerlineVolume;
-};
 // Slice a of volume a to slice b of volume b through patient coordinates.
 std::array<double, 16> viewToViewMatrix(const qd::dicom::Volume& a, int axisA, int sliceA,
                                         const qd::dicom::Volume& b, int axisB, int sliceB);
