@@ -179,7 +179,7 @@ const std::vector<SliceView*>& SliceView::liveViews()
     return registry();
 }
 
-SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d_(std::make_unique<Private>())
+SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d_(std::make_unique<Private>(*this))
 {
     d_->window_ = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
     d_->renderer_ = vtkSmartPointer<vtkRenderer>::New();

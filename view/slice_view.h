@@ -657,9 +657,7 @@ private:
     void captureSnapshotCenterline(MeasurementSnapshot& snapshot) const;
     void restoreSnapshotCenterline(const MeasurementSnapshot& snapshot);
 
-    // mask brush and mask snapshots (slice_view_brush.cpp)
-    bool brushVoxelAt(int x, int y, std::array<double, 3>& voxel) const;
-    bool brushStillValid();
+    // mask snapshots (slice_view_brush.cpp)
     void captureSnapshotMask(MeasurementSnapshot& snapshot) const;
     void restoreSnapshotMask(const MeasurementSnapshot& snapshot);
 

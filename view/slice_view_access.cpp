@@ -252,17 +252,17 @@ const std::vector<std::array<Point3, 2>>& SliceView::projectionDashes() const
 
 bool SliceView::hasActiveBrush() const
 {
-    return d_->brush_ != nullptr;
+    return d_->brushTool_.hasActiveBrush();
 }
 
 bool SliceView::regionBrushActive() const
 {
-    return d_->brush_ != nullptr && d_->brushIsRegion_;
+    return d_->brushTool_.regionBrushActive();
 }
 
 const std::shared_ptr<qd::measure::MaskEditor>& SliceView::maskBrushEditor() const
 {
-    return d_->brush_;
+    return d_->brushTool_.maskBrushEditor();
 }
 
 const MaskOverlayStyle& SliceView::maskStyle() const

@@ -153,12 +153,12 @@ void SliceView::keyPressEvent(QKeyEvent* event)
         showMagnifierAt(d_->lensLast_[0], d_->lensLast_[1]);
     };
     // mask brush: "[" and "]" step its radius; Escape ends it
-    if (d_->brush_ && (event->key() == Qt::Key_BracketLeft || event->key() == Qt::Key_BracketRight)) {
-        setMaskBrushRadius(d_->brush_->stepRadius(event->key() == Qt::Key_BracketLeft ? -1 : 1));
+    if (hasActiveBrush() && (event->key() == Qt::Key_BracketLeft || event->key() == Qt::Key_BracketRight)) {
+        setMaskBrushRadius(maskBrushEditor()->stepRadius(event->key() == Qt::Key_BracketLeft ? -1 : 1));
         event->accept();
         return;
     }
-    if (d_->brush_ && event->key() == Qt::Key_Escape) {
+    if (hasActiveBrush() && event->key() == Qt::Key_Escape) {
         releaseMaskBrush();
         event->accept();
         return;
@@ -283,7 +283,7 @@ void SliceView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         d_->lastLeftPressMs_ = QDateTime::currentMSecsSinceEpoch();
-        d_->brushStillStrokeMs_ = -1; // mask brush: only a dot of this press may be taken back
+        d_->brushTool_.forgetStillStroke(); // mask brush: only a dot of this press may be taken back
         int handle = -1;
         const double r = devicePixelRatioValue();
         const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);
@@ -308,12 +308,12 @@ void SliceView::mouseDoubleClickEvent(QMouseEvent* event)
     }
     // mask brush: a quick second click takes back the stroke of the first,
     // and no contour point is inserted under it
-    if (d_->brush_ && event->button() == Qt::LeftButton && d_->lastLeftPressMs_ >= 0 &&
+    if (hasActiveBrush() && event->button() == Qt::LeftButton && d_->lastLeftPressMs_ >= 0 &&
         QDateTime::currentMSecsSinceEpoch() - d_->lastLeftPressMs_ <=
             QApplication::styleHints()->mouseDoubleClickInterval() + 100)
         brushDoubleClick();
     static const std::array<int, 8> noInsertTools{7, 8, 9, 14, 20, 22, 25, 26};
-    if (!d_->brush_ && event->button() == Qt::LeftButton && !d_->drawing_ && d_->lastPressOnSelected_ &&
+    if (!hasActiveBrush() && event->button() == Qt::LeftButton && !d_->drawing_ && d_->lastPressOnSelected_ &&
         std::find(noInsertTools.begin(), noInsertTools.end(), d_->tool_) == noInsertTools.end()) {
         const double r = devicePixelRatioValue();
         const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);

@@ -5,6 +5,7 @@
 #include "view/interaction/slice_player.h"
 #include "view/render/measure_style.h"
 #include "view/slice_view.h"
+#include "view/tools/mask_brush_tool.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,34 @@ struct SliceView::MeasureRecord
 
 struct SliceView::Private
 {
+    explicit Private(SliceView& view) : brushContext_(view) {}
+
+    // The view as the mask brush sees it (slice_view_brush.cpp).
+    class BrushContext final : public MaskBrushContext
+    {
+    public:
+        explicit BrushContext(SliceView& view) : view_(view) {}
+        const qd::dicom::Volume& volume() const override;
+        bool oblique() const override;
+        int axis() const override;
+        std::optional<Point3> displayToWorld(int x, int y) const override;
+        double displayPixelSize() const override;
+        double devicePixelRatio() const override;
+        double windowWidth() const override;
+        double windowLevel() const override;
+        vtkRenderer* renderer() const override;
+        void requestRender() override;
+        vtkImageData* shownMask() const override;
+        vtkImageData* regionMask() const override;
+        void showMask(vtkImageData* mask) override;
+        void setBrushCursor(bool on) override;
+        void brushChanged() override;
+        void maskEdited() override;
+
+    private:
+        SliceView& view_;
+    };
+
     // A non-empty answer refuses the deletion of that measurement.
     std::function<QString(const qd::measure::Measurement&)> measurementDeleteGuard;
 
@@ -256,19 +286,10 @@ struct SliceView::Private
     std::array<vtkSmartPointer<vtkTextActor>, 4> cornerTexts_;
     vtkSmartPointer<vtkInteractorStyleImage> style_;
 
-    // mask brush and mask overlay (slice_view_brush.cpp)
-    std::shared_ptr<qd::measure::MaskEditor> brush_;
-    MaskBrushHooks brushHooks_;
-    bool brushIsRegion_ = false;
-    std::shared_ptr<qd::measure::MaskEditor> regionEditor_;
-    vtkWeakPointer<vtkImageData> regionEditorMask_;
-    vtkWeakPointer<vtkImageData> brushVolume_; // the image the brush was attached over
-    std::array<int, 2> brushPress_{0, 0};
-    std::array<int, 2> brushRingAt_{0, 0};
-    bool brushMoved_ = false;
-    qint64 brushStillStrokeMs_ = -1;
+    // mask overlay and the mask brush (slice_view_brush.cpp, view/tools/mask_brush_tool.*)
     MaskOverlayStyle maskStyle_;
-    vtkSmartPointer<vtkActor2D> brushRing_;
+    BrushContext brushContext_;
+    MaskBrushTool brushTool_{brushContext_};
 
     // measurement drawing (projections, spine levels, label look)
     vtkSmartPointer<vtkActor> measureDashes_;
