@@ -87,7 +87,9 @@ void BM_ImportJob(benchmark::State& state)
         state.ResumeTiming();
         qd::db::ImportJobInput in;
         in.dataDir = data;
-        in.scan = [&files](const qd::db::ScanProgress&) { return qd::dicom::scanFiles(files, {}, 0); };
+        in.scan = [&files](const qd::db::ScanProgress&, qd::dicom::ScanReport&) {
+            return qd::dicom::scanFiles(files, {}, 0);
+        };
         const auto r = qd::db::runImportJob(in);
         if (!r.error.isEmpty() || r.newImages != static_cast<int>(files.size())) {
             state.SkipWithError(

@@ -1,6 +1,7 @@
 // Connection, schema and upgrade of the study database file.
 #include "db/study_database.h"
 
+#include "dicom/scan/identity.h"
 #include "dicom/scan/ordering.h"
 #include "dicom/scan/splitting.h"
 
@@ -128,6 +129,7 @@ void StudyDatabase::close()
 void StudyDatabase::setErrorFromHandle(const char* prefix)
 {
     lastError_ = std::string(prefix) + messageOf(handle_);
+    lastErrorCode_ = handle_ ? sqlite3_extended_errcode(handle_) : 0;
 }
 
 // Ends a failed transaction; the error that caused it stays in lastError_
@@ -145,8 +147,11 @@ bool StudyDatabase::exec(const std::string& sql)
     if (!handle_)
         return false;
     char* err = nullptr;
-    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         lastError_ = (err && *err) ? std::string(err) : std::string("erro de SQL");
+        lastErrorCode_ = sqlite3_extended_errcode(handle_);
+        if (lastErrorCode_ == SQLITE_OK)
+            lastErrorCode_ = rc;
         sqlite3_free(err);
         return false;
     }
@@ -161,8 +166,9 @@ bool StudyDatabase::open(const std::filesystem::path& file)
         std::filesystem::create_directories(file.parent_path(), ec);
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open(pathText(file).c_str(), &db) != SQLITE_OK) {
+    if (const int rc = sqlite3_open(pathText(file).c_str(), &db); rc != SQLITE_OK) {
         lastError_ = db ? messageOf(db) : std::string("sem memória");
+        lastErrorCode_ = db ? sqlite3_extended_errcode(db) : rc;
         if (db)
             sqlite3_close_v2(db);
         return false;
@@ -281,6 +287,75 @@ template <typename Attempt> auto retryWhileBusy(int windowMs, Attempt attempt)
     }
 }
 
+// The keys a series is stored under: its own UIDs, unless the index holds its
+// study UID for another patient or its series UID under another study; then
+// keys of their own, made as the scan makes them, so that the same images
+// always land under the same keys.
+class StoredKeys
+{
+public:
+    explicit StoredKeys(sqlite3* db)
+    {
+        ok_ = sqlite3_prepare_v2(db, "SELECT patient_id, patient_name FROM studies WHERE study_uid = ?1", -1,
+                                 &study_.stmt, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db, "SELECT study_uid FROM series WHERE series_uid = ?1", -1, &series_.stmt,
+                                 nullptr) == SQLITE_OK;
+    }
+    bool ok() const { return ok_; }
+
+    // False when the index could not be read.
+    bool resolve(const dicom::SeriesInfo& s, std::string& studyKey, std::string& seriesKey)
+    {
+        const std::string patient = dicom::patientContext(s);
+        studyKey = s.studyUid;
+        for (int round = 0;; ++round) {
+            std::string id;
+            std::string name;
+            const int rc = look(study_.stmt, studyKey, &id, &name);
+            if (rc == SQLITE_DONE ||
+                (rc == SQLITE_ROW && dicom::samePatient(id, name, s.patientId, s.patientName)))
+                break;
+            if (rc != SQLITE_ROW || round >= 8)
+                return false;
+            studyKey =
+                dicom::distinctUid(s.studyUid, round == 0 ? patient : patient + "#" + std::to_string(round));
+        }
+        seriesKey = s.seriesUid;
+        for (int round = 0;; ++round) {
+            std::string storedStudy;
+            const int rc = look(series_.stmt, seriesKey, &storedStudy, nullptr);
+            if (rc == SQLITE_DONE || (rc == SQLITE_ROW && storedStudy == studyKey))
+                break;
+            if (rc != SQLITE_ROW || round >= 8)
+                return false;
+            const std::string context = studyKey + '\n' + patient;
+            seriesKey =
+                dicom::distinctUid(s.seriesUid, round == 0 ? context : context + "#" + std::to_string(round));
+        }
+        return true;
+    }
+
+private:
+    static int look(sqlite3_stmt* st, const std::string& key, std::string* first, std::string* second)
+    {
+        bindText(st, 1, key);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            if (first)
+                *first = columnText(st, 0);
+            if (second)
+                *second = columnText(st, 1);
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc;
+    }
+
+    Statement study_;
+    Statement series_;
+    bool ok_ = false;
+};
+
 // The keywords that the exam-duration computation reads; kept here until the
 // status-strip services offer them to the database layer.
 std::vector<std::string> examDurationKeys()
@@ -317,6 +392,38 @@ std::filesystem::path dataFolder()
 std::filesystem::path databaseFile(const std::filesystem::path& dataDir)
 {
     return dataDir / "estudos.sqlite";
+}
+
+int StudyDatabase::keepApartFromStored(std::vector<dicom::SeriesInfo>& series, int* studiesChanged)
+{
+    if (studiesChanged)
+        *studiesChanged = 0;
+    if (!handle_)
+        return -1;
+    StoredKeys keys(handle_);
+    if (!keys.ok()) {
+        setErrorFromHandle();
+        return -1;
+    }
+    int changed = 0;
+    for (auto& s : series) {
+        if (s.studyUid.empty() || s.seriesUid.empty())
+            continue;
+        std::string study;
+        std::string serie;
+        if (!keys.resolve(s, study, serie)) {
+            setErrorFromHandle();
+            return -1;
+        }
+        if (study == s.studyUid && serie == s.seriesUid)
+            continue;
+        ++changed;
+        if (study != s.studyUid && studiesChanged)
+            ++*studiesChanged;
+        s.studyUid = study;
+        s.seriesUid = serie;
+    }
+    return changed;
 }
 
 int StudyDatabase::addSeries(const std::vector<dicom::SeriesInfo>& series)
@@ -393,11 +500,28 @@ int StudyDatabase::addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, i
         sqlite3_clear_bindings(s);
         return rc;
     };
+    StoredKeys keys(handle_);
+    if (!keys.ok())
+        return fail();
 
     int added = 0;
-    for (const auto& s : series) {
-        if (s.studyUid.empty() || s.seriesUid.empty())
+    for (const auto& original : series) {
+        if (original.studyUid.empty() || original.seriesUid.empty())
             continue;
+        // Under the keys of its own study and patient, never merged into
+        // another patient's study or another study's series.
+        std::string studyKey;
+        std::string seriesKey;
+        if (!keys.resolve(original, studyKey, seriesKey))
+            return fail();
+        dicom::SeriesInfo keyed;
+        const bool rekeyed = studyKey != original.studyUid || seriesKey != original.seriesUid;
+        if (rekeyed) {
+            keyed = original;
+            keyed.studyUid = studyKey;
+            keyed.seriesUid = seriesKey;
+        }
+        const dicom::SeriesInfo& s = rekeyed ? keyed : original;
         if (priority.stmt &&
             (!s.priority.empty() || !s.patientLocation.empty() || !s.requestDateTime.empty())) {
             bindText(priority.stmt, 1, s.studyUid);

@@ -45,8 +45,16 @@ public:
 
     // Stores scanned series in one transaction. Returns the number of images
     // not stored before, or -1 (nothing stored). Series with an empty study or
-    // series UID are skipped.
+    // series UID are skipped. A series is never filed under a stored study of
+    // another patient or into a stored series of another study: it is stored
+    // under keys of its own, as keepApartFromStored gives them.
     int addSeries(const std::vector<dicom::SeriesInfo>& series);
+    // Gives keys of their own (qd::dicom::distinctUid) to the series whose
+    // study UID the index holds for another patient, or whose series UID it
+    // holds under another study, so that they are copied and stored apart.
+    // Returns the series changed (studiesChanged: of them, those whose study
+    // key changed), or -1 when the index could not be read.
+    int keepApartFromStored(std::vector<dicom::SeriesInfo>& series, int* studiesChanged = nullptr);
     // Every study (empty search) or those whose name, ID, description,
     // accession or a series modality contains the text (SQL LIKE, bound as a
     // parameter), newest study date first.
@@ -77,6 +85,8 @@ public:
     int rebasePaths(const std::filesystem::path& oldFolder, const std::filesystem::path& newFolder);
 
     const std::string& lastError() const { return lastError_; }
+    // SQLite's extended result code of the last failure; 0 when none is known.
+    int lastErrorCode() const { return lastErrorCode_; }
     sqlite3* handle() const { return handle_; }
 
 private:
@@ -88,6 +98,7 @@ private:
                          int& sqliteCode);
     sqlite3* handle_ = nullptr;
     std::string lastError_;
+    int lastErrorCode_ = 0;
     int busyRetryMs_ = 30000;
 };
 

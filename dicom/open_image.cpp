@@ -4,6 +4,8 @@
 #include "dicom/open_image.h"
 
 #include "dicom/codec/jpeg2000_codec.h"
+#include "dicom/header/pixel_frames.h"
+#include "dicom/header/structure_screen.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -116,34 +118,36 @@ std::unique_ptr<DicomImage> openImage(const ImageEntry& entry, unsigned long fla
     if (rescale != nullptr)
         *rescale = RescaleOverride{};
 
-    if (flags & CIF_UsePartialAccessToPixelData) {
-        // Multi-frame files keep fractional rescaled values too: read the
-        // header alone (large elements stay on disk) to decide the takeover,
-        // then let the toolkit read only the requested frame.
-        DcmFileFormat header;
-        const bool haveHeader =
-            header.loadFile(entry.path.c_str(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).good();
-        Uint16 bits = 0;
-        if (haveHeader && header.getDataset()->getOriginalXfer() == EXS_BigEndianExplicit &&
-            header.getDataset()->findAndGetUint16(DCM_BitsAllocated, bits).good() && bits == 32) {
-            // Frames read one at a time would bypass the word-order repair
-            // below; these rare files are read whole instead.
-            flags &= ~CIF_UsePartialAccessToPixelData;
-        } else {
-            if (rescale != nullptr && haveHeader && takeOverRescale(header.getDataset(), *rescale))
-                flags |= CIF_IgnoreModalityTransformation;
-            return std::make_unique<DicomImage>(entry.path.c_str(), flags, frame, 1);
-        }
-    }
-
+    // The header is read once here (large elements stay on disk, so a
+    // multi-frame file still gives only the requested frame) and judged
+    // before the toolkit's image objects see it.
+    if (!safeToParse(entry.path))
+        return nullptr;
     auto file = std::make_unique<DcmFileFormat>();
-    if (file->loadFile(entry.path.c_str(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad())
-        return std::make_unique<DicomImage>(entry.path.c_str(), flags, frame, 1);
+    if (file->loadFile(entry.path.c_str(), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad() ||
+        file->getDataset() == nullptr)
+        return nullptr;
     DcmDataset* dataset = file->getDataset();
+    if (!pixelDescriptionSound(*dataset, frame))
+        return nullptr;
+    dropImpossibleOverlays(*dataset);
 
     if (rescale != nullptr && takeOverRescale(dataset, *rescale))
         flags |= CIF_IgnoreModalityTransformation;
     flags |= CIF_TakeOverExternalDataset;
+
+    if (flags & CIF_UsePartialAccessToPixelData) {
+        Uint16 bits = 0;
+        if (dataset->getOriginalXfer() == EXS_BigEndianExplicit &&
+            dataset->findAndGetUint16(DCM_BitsAllocated, bits).good() && bits == 32) {
+            // Frames read one at a time would bypass the word-order repair
+            // below; these rare files are read whole instead.
+            flags &= ~CIF_UsePartialAccessToPixelData;
+        } else {
+            const E_TransferSyntax stored = dataset->getOriginalXfer();
+            return std::make_unique<DicomImage>(file.release(), stored, flags, frame, 1);
+        }
+    }
 
     const E_TransferSyntax stored = dataset->getOriginalXfer();
     Uint16 bitsAllocated = 0;

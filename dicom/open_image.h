@@ -27,8 +27,12 @@ void registerCodecs();
 
 // Opens frame `frame` (zero-based) of the entry's file as a one-frame
 // DicomImage owned by the caller. flags: 0, or CIF_UsePartialAccessToPixelData
-// for files of two or more frames (only that frame is read). Never empty and
-// never throws for bad input: check the image's status against EIS_Normal.
+// for files of two or more frames (only that frame is read). Empty for a
+// file that cannot be read or is refused before the toolkit's image objects
+// see it: nesting or inflation beyond the structure screen, a pixel
+// description no decoder can honour, or a frame the pixel data do not hold
+// (pixel_frames.h). Overlay planes stored outside their cells are dropped.
+// Never throws for bad input: check the image's status against EIS_Normal.
 std::unique_ptr<DicomImage> openImage(const ImageEntry& entry, unsigned long flags, unsigned long frame,
                                       RescaleOverride* rescale);
 // The same, with the toolkit applying whatever rescale it finds.

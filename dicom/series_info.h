@@ -15,6 +15,9 @@ struct ImageEntry
 {
     std::string path;
     std::string sopInstanceUid;
+    // Set only when another, different image of the series carries the same
+    // SOP UID: a digest of this file's bytes, so that each is stored apart.
+    std::string contentKey;
     std::array<double, 3> position{0.0, 0.0, 0.0};
     // Row direction x, y, z then column direction x, y, z.
     std::array<double, 6> orientation{1.0, 0.0, 0.0, 0.0, 1.0, 0.0};

@@ -1,7 +1,9 @@
-// libFuzzer target: one file's header reading, tag lookup and single-file
-// scan must never crash, hang or leak on arbitrary bytes.
+// libFuzzer target: one file's header reading, tag lookup, tag listing and
+// single-file scan must never crash, hang, leak or trust a frame count the
+// file cannot hold, whatever its bytes.
 #include "dicom/header/image_header.h"
 #include "dicom/header/read_tags.h"
+#include "dicom/header/tag_text.h"
 #include "dicom/scan/file_scan.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -41,7 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (auto header = qd::dicom::readImageHeader(path)) {
         (void)qd::dicom::readPixelCalibration(header->images.front(), header->modality);
+        // A declared frame count sizes every load: it never outgrows what the
+        // file can hold (a bit of native pixel data, or an 8-byte fragment
+        // item, per frame at the very least).
+        if (static_cast<std::uint64_t>(header->images.front().frames) > 8 * std::uint64_t(size) + 1)
+            __builtin_trap();
     }
+    (void)qd::dicom::listFileElements(path);
     (void)qd::dicom::readTags(
         path, {"PatientName", "Rows", "(0019,100C)", "TransferSyntaxUID", "ImagePositionPatient"});
     (void)qd::dicom::scanFiles({path}, {}, 1);

@@ -23,10 +23,12 @@ namespace qd::platform {
 
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("qd::platform::archive", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::platform::archive)
+};
 
 enum class ToolKind { Bsdtar, Unar, SevenZip };
 
@@ -259,15 +261,23 @@ bool leavesFolder(const QString& name)
     return parts.contains(QStringLiteral(".."));
 }
 
-bool mentionsPassword(QString text, QStringList names, const QString& archive)
+// The names of the archive and of its entries taken out of a tool's text, so
+// that only the tool's own words are read.
+QString withoutNames(QString text, QStringList names, const QString& archive)
 {
-    // The names in the archive can hold any word; only the tool's own words count.
     names << archive << QFileInfo(archive).fileName();
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& name : names)
         if (name.size() > 1)
             text.replace(name, QStringLiteral(" "), Qt::CaseInsensitive);
+    return text;
+}
+
+bool mentionsPassword(const QString& output, const QStringList& names, const QString& archive)
+{
+    // The names in the archive can hold any word; only the tool's own words count.
+    const QString text = withoutNames(output, names, archive);
     for (const char* word : {"passphrase", "password", "encrypted"})
         if (text.contains(QLatin1String(word), Qt::CaseInsensitive))
             return true;
@@ -328,10 +338,17 @@ bool moveInto(const QString& staging, const QString& destination)
     return true;
 }
 
+// Single suffixes, and the tar forms whose last suffix alone would be read
+// as a single compressed file anyway.
+const char* const kArchiveSuffixes[] = {"zip",  "rar", "7z",  "tar", "tgz", "tbz", "tbz2", "tb2", "txz",
+                                        "tzst", "tlz", "taz", "gz",  "bz2", "xz",  "zst",  "lz",  "lzma",
+                                        "z",    "iso", "cab", "lzh", "lha", "arj", "cpio"};
+const char* const kTarForms[] = {"tar.gz", "tar.bz2", "tar.xz", "tar.zst", "tar.lz", "tar.lzma", "tar.z"};
+
 QString limitText(const ArchiveToolOptions& options)
 {
     const double gib = double(options.maxBytes) / double(qint64(1) << 30);
-    return tr("o conteúdo passa do limite de %1 GB ou %2 itens; a extração foi interrompida")
+    return Tr::tr("o conteúdo passa do limite de %1 GB ou %2 itens; a extração foi interrompida")
         .arg(QString::number(gib, 'f', gib < 10 ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char(',')))
         .arg(options.maxEntries);
 }
@@ -344,20 +361,20 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
     ArchiveResult result;
     const QFileInfo archiveInfo(archivePath);
     if (!archiveInfo.isFile() || !archiveInfo.isReadable()) {
-        result.error = tr("o arquivo compactado não existe ou não pode ser lido");
+        result.error = Tr::tr("o arquivo compactado não existe ou não pode ser lido");
         return result;
     }
     // An absolute path never starts with "-", so no tool reads it as an option.
     const QString archive = archiveInfo.absoluteFilePath();
     const QString dest = QDir(destination).absolutePath();
     if (destination.isEmpty() || !QDir().mkpath(dest)) {
-        result.error = tr("não foi possível preparar a pasta de destino");
+        result.error = Tr::tr("não foi possível preparar a pasta de destino");
         return result;
     }
     // Staging beside the destination (same file system, so the move is a rename).
     const QString staging = makeUniqueFolder(QFileInfo(dest).absolutePath(), QStringLiteral(".extraindo-"));
     if (staging.isEmpty()) {
-        result.error = tr("não foi possível preparar a pasta de destino");
+        result.error = Tr::tr("não foi possível preparar a pasta de destino");
         return result;
     }
     struct Cleanup
@@ -368,6 +385,7 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
 
     bool foundAny = false;
     QString lastLine;
+    QString cause; // the first cause a tool named; later tools often only fail generically
     for (const ToolRow& row : kRows) {
         QString tool;
         for (const QString& name : row.names) {
@@ -392,18 +410,24 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
             }
             if (listing.timedOut || !listing.normalExit || listing.exitCode != 0) {
                 if (!listing.timedOut && mentionsPassword(QString::fromLocal8Bit(listing.err), {}, archive)) {
-                    result.error = tr("arquivo protegido por senha");
+                    result.error = Tr::tr("arquivo protegido por senha");
                     return result;
                 }
-                lastLine = listing.timedOut ? tr("o extrator não terminou a tempo")
+                lastLine = listing.timedOut ? Tr::tr("o extrator não terminou a tempo")
                                             : lastLineOf(listing.err, listing.out);
+                if (cause.isEmpty())
+                    cause = listing.timedOut
+                                ? lastLine
+                                : toolFailureCause(withoutNames(
+                                      QString::fromLocal8Bit(listing.err + listing.out), {}, archive));
                 continue;
             }
             names = entryNames(row.kind, listing.out);
             for (const QString& name : names) {
                 if (leavesFolder(name)) {
-                    result.error = tr("o arquivo compactado tem itens com caminho para fora da pasta e foi "
-                                      "recusado");
+                    result.error =
+                        Tr::tr("o arquivo compactado tem itens com caminho para fora da pasta e foi "
+                               "recusado");
                     return result;
                 }
             }
@@ -422,7 +446,7 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
         }
         const TreeState tree = measureTree(staging);
         if (tree.unsafe) {
-            result.error = tr("o arquivo compactado traz links ou arquivos especiais e foi recusado");
+            result.error = Tr::tr("o arquivo compactado traz links ou arquivos especiais e foi recusado");
             return result;
         }
         if (overLimit(tree, options)) {
@@ -431,7 +455,7 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
         }
         const bool failed = run.timedOut || !run.normalExit || run.exitCode != 0;
         if (failed && !run.timedOut && mentionsPassword(QString::fromLocal8Bit(run.err), names, archive)) {
-            result.error = tr("arquivo protegido por senha");
+            result.error = Tr::tr("arquivo protegido por senha");
             return result;
         }
         int files = 0;
@@ -442,22 +466,85 @@ ArchiveResult extractArchive(const QString& archivePath, const QString& destinat
         }
         if (!failed && files > 0) {
             if (!moveInto(staging, dest)) {
-                result.error = tr("não foi possível preparar a pasta de destino");
+                result.error = Tr::tr("não foi possível preparar a pasta de destino");
                 return result;
             }
             result.ok = true;
             result.files = files;
             return result;
         }
-        lastLine = run.timedOut ? tr("o extrator não terminou a tempo") : lastLineOf(run.err, run.out);
+        lastLine = run.timedOut ? Tr::tr("o extrator não terminou a tempo") : lastLineOf(run.err, run.out);
+        if (cause.isEmpty())
+            cause = run.timedOut ? lastLine
+                                 : toolFailureCause(withoutNames(QString::fromLocal8Bit(run.err + run.out),
+                                                                 names, archive));
         clearFolder(staging);
     }
-    if (foundAny)
-        result.error =
-            tr("não foi possível extrair (%1)").arg(redactArchivePaths(lastLine, archivePath, dest));
-    else
-        result.error = tr("nenhum extrator encontrado (instale o 7-Zip ou o WinRAR)");
+    if (foundAny) {
+        // The user reads Portuguese; the tool's English line goes to the log.
+        result.error = Tr::tr("não foi possível extrair (%1)")
+                           .arg(cause.isEmpty() ? Tr::tr("o extrator terminou com erro") : cause);
+        result.detail = redactArchivePaths(lastLine, archivePath, dest);
+    } else
+        result.error = Tr::tr("nenhum extrator encontrado (instale o 7-Zip ou o WinRAR)");
     return result;
+}
+
+bool isArchiveName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName().toLower();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return false;
+    const QString suffix = name.mid(dot + 1);
+    for (const char* s : kArchiveSuffixes)
+        if (suffix == QLatin1String(s))
+            return true;
+    return false;
+}
+
+QString archiveNamePatterns()
+{
+    QStringList patterns;
+    for (const char* s : kArchiveSuffixes)
+        patterns << QStringLiteral("*.") + QLatin1String(s);
+    for (const char* s : kTarForms)
+        patterns << QStringLiteral("*.") + QLatin1String(s);
+    return patterns.join(QLatin1Char(' '));
+}
+
+QString toolFailureCause(const QString& toolOutput)
+{
+    struct Cause
+    {
+        std::initializer_list<const char*> marks; // errno forms of 7-Zip, strerror texts, tool phrases
+        const char* text;
+    };
+    static const Cause causes[] = {
+        {{"errno=36 ", "File name too long"},
+         QT_TRANSLATE_NOOP("qd::platform::archive",
+                           "um nome dentro do arquivo compactado é longo demais para este disco")},
+        {{"errno=28 ", "No space left on device", "Disk full"},
+         QT_TRANSLATE_NOOP("qd::platform::archive", "não há espaço em disco para extrair")},
+        {{"errno=30 ", "Read-only file system"},
+         QT_TRANSLATE_NOOP("qd::platform::archive", "o disco da pasta de trabalho só permite leitura")},
+        {{"errno=13 ", "Permission denied"},
+         QT_TRANSLATE_NOOP("qd::platform::archive", "sem permissão para gravar na pasta de trabalho")},
+        {{"errno=5 ", "Input/output error"},
+         QT_TRANSLATE_NOOP("qd::platform::archive", "erro de leitura ou gravação no disco")},
+        {{"Unexpected end of", "Truncated", "truncated", "CRC Failed", "Data Error", "Headers Error",
+          "damaged", "corrupt", "Damaged", "Corrupt", "Unexpected EOF", "unexpected EOF",
+          "Attempted to read more data"},
+         QT_TRANSLATE_NOOP("qd::platform::archive", "o arquivo compactado está incompleto ou danificado")},
+        {{"Can not open the file as", "Cannot open the file as", "Unrecognized archive format",
+          "recognize the archive format", "is not archive", "Is not archive"},
+         QT_TRANSLATE_NOOP("qd::platform::archive", "o formato do arquivo compactado não foi reconhecido")},
+    };
+    for (const Cause& cause : causes)
+        for (const char* mark : cause.marks)
+            if (toolOutput.contains(QLatin1String(mark)))
+                return Tr::tr(cause.text);
+    return {};
 }
 
 QString redactArchivePaths(const QString& message, const QString& archive, const QString& destination)

@@ -14,6 +14,7 @@ struct ArchiveResult
     bool ok = false; // extracted, with at least one file
     int files = 0;   // files placed in the destination
     QString error;   // for the user when ok is false; empty on success
+    QString detail;  // the last tool's own last line, paths hidden: for the log
 };
 
 struct ArchiveToolOptions
@@ -41,6 +42,19 @@ struct ArchiveToolOptions
 // destination's own entries of the same names are replaced.
 ArchiveResult extractArchive(const QString& archive, const QString& destination,
                              const ArchiveToolOptions& options = {});
+
+// True when the file name ends in a suffix the extraction tools read: ZIP,
+// RAR, 7z, tar with or without compression (.tar.gz, .tgz, .tar.xz ...), a
+// single compressed file (.gz, .bz2, .xz ...), disc images and the like. Any
+// letter case.
+bool isArchiveName(const QString& path);
+// The same suffixes as file-dialog patterns ("*.zip *.rar ..."), tar forms
+// with two suffixes included.
+QString archiveNamePatterns();
+
+// The Portuguese cause of a tool's failure read from its own (English)
+// messages; empty when the messages name no cause we know.
+QString toolFailureCause(const QString& toolOutput);
 
 // Hides folder and file names in a tool's message: the two given paths and
 // any other path become "[caminho]", file names "[arquivo]".

@@ -48,8 +48,8 @@ void Session::callApi(const QString& path, const QJsonObject& body, QObject* rec
     // Always answered later, never inside the call, so callers see one
     // behaviour whether or not a service exists.
     const QString error = serverBaseUrl().isValid()
-                              ? QStringLiteral("A sessão expirou. Entre de novo com a sua conta.")
-                              : QStringLiteral("Endereço do servidor não configurado nesta versão.");
+                              ? tr("A sessão expirou. Entre de novo com a sua conta.")
+                              : tr("Endereço do servidor não configurado nesta versão.");
     QTimer::singleShot(0, receiver, [cb = std::move(callback), error] { cb(0, QJsonObject(), error); });
 }
 

@@ -5,6 +5,7 @@
 #include "view/interaction/slice_interactor_style.h"
 #include "view/interaction/spine_publish.h"
 #include "view/overlay/overlay_events.h"
+#include "view/overlay/presentation.h"
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view_p.h"

@@ -153,10 +153,10 @@ void SliceView::buildControls()
 
     d_->prevSeries_ = toolButton(this);
     d_->prevSeries_->setText(QStringLiteral("‹"));
-    d_->prevSeries_->setToolTip(QStringLiteral("Série anterior"));
+    d_->prevSeries_->setToolTip(tr("Série anterior"));
     d_->nextSeries_ = toolButton(this);
     d_->nextSeries_->setText(QStringLiteral("›"));
-    d_->nextSeries_->setToolTip(QStringLiteral("Próxima série"));
+    d_->nextSeries_->setToolTip(tr("Próxima série"));
     for (QToolButton* b : {d_->prevSeries_, d_->nextSeries_}) {
         b->setFixedSize(28, 28);
         b->setStyleSheet(QString::fromLatin1(kSeriesStyle));
@@ -166,9 +166,9 @@ void SliceView::buildControls()
 
     d_->metalZBadge_ = new QLabel(QStringLiteral("MetalZ"), this);
     d_->metalZBadge_->setObjectName(QStringLiteral("metalZSelo"));
-    d_->metalZBadge_->setToolTip(QStringLiteral("Série com o MetalZ (redução de artefato metálico): perto do "
-                                                "metal a imagem é estimada. Confira os achados "
-                                                "na série original e não meça HU na região corrigida."));
+    d_->metalZBadge_->setToolTip(tr("Série com o MetalZ (redução de artefato metálico): perto do "
+                                    "metal a imagem é estimada. Confira os achados "
+                                    "na série original e não meça HU na região corrigida."));
     d_->metalZBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
     d_->metalZBadge_->setStyleSheet(QString::fromLatin1(kMetalZStyle));
     d_->metalZBadge_->hide();
@@ -181,7 +181,7 @@ void SliceView::buildControls()
     });
     d_->glowOff_ = toolButton(this);
     d_->glowOff_->setText(QStringLiteral("✕"));
-    d_->glowOff_->setToolTip(QStringLiteral("Desligar o Zura neste quadro"));
+    d_->glowOff_->setToolTip(tr("Desligar o Zura neste quadro"));
     d_->glowOff_->setStyleSheet(QString::fromLatin1(kGlowButtonStyle));
     connect(d_->glowOff_, &QToolButton::clicked, this, [this] {
         GlowSettings s = d_->glow_;
@@ -195,11 +195,10 @@ void SliceView::buildControls()
     auto* column = new QVBoxLayout(d_->glowPanel_);
     column->setContentsMargins(6, 5, 6, 5);
     column->setSpacing(4);
-    const int labelWidth =
-        QFontMetrics(d_->glowPanel_->font()).horizontalAdvance(QStringLiteral("Parênquima")) + 6;
-    const QString levelNames[5] = {QStringLiteral("Desl."), QStringLiteral("Suave"), QStringLiteral("Média"),
-                                   QStringLiteral("Forte"), QStringLiteral("Extra forte")};
-    const QString rowNames[2] = {QStringLiteral("Vasos"), QStringLiteral("Parênquima")};
+    const int labelWidth = QFontMetrics(d_->glowPanel_->font()).horizontalAdvance(tr("Parênquima")) + 6;
+    const QString levelNames[5] = {tr("Desl."), tr("Suave"), tr("Média", "intensidade do realce"),
+                                   tr("Forte"), tr("Extra forte")};
+    const QString rowNames[2] = {tr("Vasos"), tr("Parênquima")};
     for (int row = 0; row < 2; ++row) {
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
@@ -228,12 +227,12 @@ void SliceView::buildControls()
     }
     auto* footer = new QHBoxLayout;
     footer->setSpacing(4);
-    auto* note = new QLabel(QStringLiteral("Não cria nem apaga dados."), d_->glowPanel_);
+    auto* note = new QLabel(tr("Não cria nem apaga dados."), d_->glowPanel_);
     note->setStyleSheet(QString::fromLatin1(kGlowNoteStyle));
     footer->addWidget(note);
     footer->addStretch();
     auto* minimise = new QToolButton(d_->glowPanel_);
-    minimise->setText(QStringLiteral("Minimizar"));
+    minimise->setText(tr("Minimizar"));
     minimise->setCursor(Qt::PointingHandCursor);
     minimise->setFocusPolicy(Qt::NoFocus);
     connect(minimise, &QToolButton::clicked, this, [this] {
@@ -248,13 +247,12 @@ void SliceView::buildControls()
     d_->miniLocalizer_->setObjectName(QStringLiteral("miniLocalizador"));
     d_->miniLocalizer_->setAttribute(Qt::WA_NoSystemBackground);
     d_->miniLocalizer_->setCursor(Qt::SizeAllCursor);
-    d_->miniLocalizer_->setToolTip(QStringLiteral("Clique ou arraste para levar o corte até a linha"));
+    d_->miniLocalizer_->setToolTip(tr("Clique ou arraste para levar o corte até a linha"));
     d_->miniLocalizer_->setPositionCallback([this](double f) { miniLocalizerClicked(f); });
     d_->miniLocalizer_->hide();
 
     const QString base = paneButtonStyle();
-    const QString planeNames[3] = {QStringLiteral("Axial"), QStringLiteral("Sagital"),
-                                   QStringLiteral("Coronal")};
+    const QString planeNames[3] = {tr("Axial"), tr("Sagital"), tr("Coronal")};
     const int planeAxes[3] = {2, 0, 1};
     for (int i = 0; i < 3; ++i) {
         auto* b = toolButton(this);
@@ -276,13 +274,13 @@ void SliceView::buildControls()
         d_->planeButtons_[static_cast<std::size_t>(i)] = b;
     }
     d_->curveButton_ = toolButton(this);
-    d_->curveButton_->setText(QStringLiteral("Curvo"));
+    d_->curveButton_->setText(tr("Curvo"));
     d_->curveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     d_->curveButton_->setFixedHeight(20);
     d_->curveButton_->setStyleSheet(base);
     d_->curveButton_->setToolTip(
-        QStringLiteral("MPR curvo com cortes A, B e C: clique quantos pontos quiser ao longo da estrutura; a "
-                       "reconstrução se alinha a cada ponto. Duplo clique ou Enter termina (Alt+C)."));
+        tr("MPR curvo com cortes A, B e C: clique quantos pontos quiser ao longo da estrutura; a "
+           "reconstrução se alinha a cada ponto. Duplo clique ou Enter termina (Alt+C)."));
     connect(d_->curveButton_, &QToolButton::clicked, this, [this] {
         emit activated();
         emit crossSectionsRequested();
@@ -296,7 +294,7 @@ void SliceView::buildControls()
     d_->layersButton_->setIcon(paneIcon(6, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
     d_->layersButton_->setIconSize(QSize(16, 16));
     d_->layersButton_->setFixedSize(24, 20);
-    d_->layersButton_->setToolTip(QStringLiteral("Arraste uma série para fazer fusão/subtração"));
+    d_->layersButton_->setToolTip(tr("Arraste uma série para fazer fusão/subtração"));
     d_->layersButton_->setAcceptDrops(true);
     d_->layersButton_->setStyleSheet(base + QString::fromLatin1(kLayersExtra));
     connect(d_->layersButton_, &QToolButton::clicked, this, [this] {
@@ -309,7 +307,7 @@ void SliceView::buildControls()
     d_->lutButton_->setText(QStringLiteral("LUT"));
     d_->lutButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     d_->lutButton_->setFixedHeight(20);
-    d_->lutButton_->setToolTip(QStringLiteral("LUT e predefinições de janela"));
+    d_->lutButton_->setToolTip(tr("LUT e predefinições de janela"));
     d_->lutButton_->setStyleSheet(QString::fromLatin1(kLutStyle));
     d_->lutButton_->adjustSize();
     connect(d_->lutButton_, &QToolButton::clicked, this, [this] {
@@ -320,7 +318,7 @@ void SliceView::buildControls()
     d_->closeButton_->setIcon(paneIcon(5, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
     d_->closeButton_->setIconSize(QSize(16, 16));
     d_->closeButton_->setFixedSize(24, 20);
-    d_->closeButton_->setToolTip(QStringLiteral("Fechar imagem"));
+    d_->closeButton_->setToolTip(tr("Fechar imagem"));
     d_->closeButton_->setStyleSheet(base + QString::fromLatin1(kCloseExtra));
     connect(d_->closeButton_, &QToolButton::clicked, this, [this] { emit closeRequested(); });
 }

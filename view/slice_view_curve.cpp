@@ -354,7 +354,8 @@ qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width)
 {
     qd::dicom::Volume out;
     if (!state.volume.image || state.path.size() < 2) {
-        out.error = "Não há caminho curvo com dois pontos ou mais para reformatar.";
+        out.error =
+            QObject::tr("Não há caminho curvo com dois pontos ou mais para reformatar.").toStdString();
         return out;
     }
     double rotation = state.rotation;
@@ -366,7 +367,8 @@ qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width)
         qd::measure::reformatAlongPath(state.volume.image, state.path, state.normal, state.extentBelow,
                                        state.extentAbove, state.smallestSpacing, rotation, width);
     if (!image) {
-        out.error = "Não foi possível montar a reformatação curva com este caminho.";
+        out.error =
+            QObject::tr("Não foi possível montar a reformatação curva com este caminho.").toStdString();
         return out;
     }
     out.image = image;

@@ -296,7 +296,7 @@ void SliceView::probePixel(int x, int y)
     } else {
         QString number = QString::number(value, 'g', 5);
         number.replace(QLatin1Char('.'), decimalSeparator());
-        text = QStringLiteral("Valor %1").arg(number);
+        text = tr("Valor %1").arg(number);
     }
     if (d_->volume_.petSuvFactor > 0)
         text += QStringLiteral("  ·  SUV %1").arg(formatNumber(2, value * d_->volume_.petSuvFactor));

@@ -323,10 +323,9 @@ void SliceView::hoverMeasurement(int x, int y)
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (now - lastContourHintMs > 60000) {
             lastContourHintMs = now;
-            showHint(QStringLiteral(
-                "Arraste o ponto para corrigir; com o contorno selecionado, duplo clique na "
-                "linha põe um ponto; Delete logo depois de arrastar (ou botão direito › Apagar "
-                "ponto) tira"));
+            showHint(tr("Arraste o ponto para corrigir; com o contorno selecionado, duplo clique na "
+                        "linha põe um ponto; Delete logo depois de arrastar (ou botão direito › Apagar "
+                        "ponto) tira"));
         }
     }
     setHoveredMeasurement(index, vertex);

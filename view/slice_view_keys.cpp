@@ -46,7 +46,8 @@ bool contourType(int type)
     return type == qd::measure::kPolygon || type == qd::measure::kFreehand;
 }
 
-const QString kContourMinimum = QStringLiteral(
+const char* const kContourMinimum = QT_TRANSLATE_NOOP(
+    "qd::view::SliceView",
     "O contorno precisa de pelo menos 3 pontos; para apagar o contorno inteiro, Esc e depois Delete");
 
 } // namespace
@@ -112,7 +113,7 @@ bool SliceView::removeContourPoint(int index, int vertex)
     if (vertex < 0 || vertex >= static_cast<int>(m.points.size()))
         return false;
     if (m.points.size() <= 3) {
-        showHint(kContourMinimum);
+        showHint(tr(kContourMinimum));
         return true; // handled: the key does not go on to delete the contour
     }
     pushMeasurementUndo();

@@ -430,10 +430,9 @@ void SliceView::askAnnotationText(const std::string& ownerTag)
         if (!self)
             return;
         bool ok = false;
-        const QString text =
-            QInputDialog::getText(self, QStringLiteral("Texto na imagem"), QStringLiteral("Texto:"),
-                                  QLineEdit::Normal, QString(), &ok)
-                .trimmed();
+        const QString text = QInputDialog::getText(self, tr("Texto na imagem"), tr("Texto:"),
+                                                   QLineEdit::Normal, QString(), &ok)
+                                 .trimmed();
         if (!self)
             return;
         auto& list = self->d_->measurements_;
@@ -565,7 +564,7 @@ qd::measure::CalibratedValue SliceView::measurementLengths(const Measurement& m)
     for (const auto& p : m.points)
         pixels.push_back(planeToPixel(p, m.axis));
     if (note.empty())
-        note = "Parte do traço está fora da região calibrada; medida em pixels.";
+        note = tr("Parte do traço está fora da região calibrada; medida em pixels.").toStdString();
     return {qd::measure::polylineLength(pixels, 1.0, 1.0), qd::measure::kPixels, note};
 }
 

@@ -5,6 +5,7 @@
 #include "view/slice_view.h"
 #include "view/slice_view_p.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 #include <vtkCamera.h>
@@ -22,6 +23,12 @@ namespace smart = qd::measure::smart;
 namespace {
 
 constexpr int kSmartTool = 28;
+
+// The kind names come in Portuguese from the recogniser.
+QString kindText(int kind)
+{
+    return QCoreApplication::translate("SmartMeasure", smart::kindName(kind).c_str());
+}
 
 } // namespace
 
@@ -138,14 +145,16 @@ void SliceView::smartApply(const smart::Step& step)
     case smart::kKeepHint:
         return;
     case smart::kWaitingOtherEnd:
-        text = QStringLiteral("Medir: clique do outro lado da lesão (eixo longo)");
+        text =
+            QCoreApplication::translate("SmartMeasure", "Medir: clique do outro lado da lesão (eixo longo)");
         break;
     case smart::kDistanceMade:
-        text = QStringLiteral("Medir: distância · clique ao lado: ângulo ou eixo curto");
+        text = QCoreApplication::translate("SmartMeasure",
+                                           "Medir: distância · clique ao lado: ângulo ou eixo curto");
         break;
     case smart::kAlternativesHint:
     case smart::kSingleResult: {
-        text = QStringLiteral("Medir: %1").arg(QString::fromStdString(smart::kindName(step.candidate.kind)));
+        text = QCoreApplication::translate("SmartMeasure", "Medir: %1").arg(kindText(step.candidate.kind));
         const double a = smart::candidateAreaCm2(step.candidate);
         if (a > 0.0 && hasVolume()) {
             Measurement temp;
@@ -160,13 +169,13 @@ void SliceView::smartApply(const smart::Step& step)
         if (alternatives.size() >= 2) {
             const auto& next =
                 alternatives[(static_cast<std::size_t>(d_->smartState_.index) + 1) % alternatives.size()];
-            text += QStringLiteral(" · Tab: trocar para %1")
-                        .arg(QString::fromStdString(smart::kindName(next.kind)));
+            text += QCoreApplication::translate("SmartMeasure", " · Tab: trocar para %1")
+                        .arg(kindText(next.kind));
         }
         break;
     }
     case smart::kNothingMeasured:
-        text = QStringLiteral("Medir: traço curto, nada medido");
+        text = QCoreApplication::translate("SmartMeasure", "Medir: traço curto, nada medido");
         break;
     default:
         return;

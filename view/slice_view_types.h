@@ -33,10 +33,6 @@ struct SliceDrawCounters
 };
 SliceDrawCounters& sliceDrawCounters();
 
-// Presentation (anonymous) mode: patient data hidden on every view.
-bool presentationMode();
-void setPresentationMode(bool on);
-
 // The Zura look of a view.
 struct GlowSettings
 {

@@ -5,6 +5,7 @@
 #include "app/mainwindow/main_window.h"
 #include "db/study_database.h"
 #include "dicom/series_info.h"
+#include "platform/atomic_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <mutex>
 
@@ -51,6 +51,11 @@ bool ensureFolder(const QString& folder)
 
 QByteArray pseudonymKey()
 {
+    // Once this run has fallen back to a key of its own it keeps it, so its
+    // pseudonyms stay comparable with each other.
+    static QByteArray runKeyInUse;
+    if (!runKeyInUse.isEmpty())
+        return runKeyInUse;
     const QString folder = auditFolder();
     const QString path = QDir(folder).filePath(QStringLiteral("chave-pseudonimo"));
     QFile in(path);
@@ -68,23 +73,19 @@ QByteArray pseudonymKey()
     // A key file that cannot be read is never replaced (every earlier
     // pseudonym depends on it), and no pseudonym is ever made without a key:
     // this run then uses a key of its own.
-    if (QFileInfo::exists(path) || !ensureFolder(folder)) {
-        static const QByteArray runKey = [&] {
-            logLine(
-                QStringLiteral("Auditoria: a chave dos pseudônimos não pôde ser lida; esta execução usa uma "
-                               "chave própria"));
-            return randomKey();
-        }();
-        return runKey;
-    }
+    const auto runKey = [&randomKey](const QString& why) {
+        logLine(QStringLiteral("Auditoria: %1; esta execução usa uma chave própria").arg(why));
+        runKeyInUse = randomKey();
+        return runKeyInUse;
+    };
+    if (QFileInfo::exists(path) || !ensureFolder(folder))
+        return runKey(QStringLiteral("a chave dos pseudônimos não pôde ser lida"));
     const QByteArray key = randomKey();
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        out.write(key);
-        if (!out.commit())
-            logLine(QStringLiteral("Auditoria: não deu para gravar a chave dos pseudônimos"));
-    }
+    // Only a whole key file may appear: a short one would be refused at the
+    // next start and never replaced.
+    const qd::platform::WriteResult written = qd::platform::writeFileAtomically(path, key, 0600);
+    if (!written.ok)
+        return runKey(QStringLiteral("não deu para gravar a chave dos pseudônimos (%1)").arg(written.error));
     return key;
 }
 

@@ -13,10 +13,12 @@ QSet<QString>& lockedStudies()
     return studies;
 }
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("qd::app::examrefresh", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::app::examrefresh)
+};
 
 } // namespace
 
@@ -25,18 +27,18 @@ QString outcomeText(const Outcome& outcome)
     switch (outcome.state) {
     case 0:
         if (outcome.newImages == 1)
-            return tr("+1 imagem nova");
+            return Tr::tr("+1 imagem nova");
         if (outcome.newImages > 1)
-            return tr("+%1 imagens novas").arg(outcome.newImages);
+            return Tr::tr("+%1 imagens novas").arg(outcome.newImages);
         if (outcome.newSeries == 1)
-            return tr("+1 série nova");
+            return Tr::tr("+1 série nova");
         if (outcome.newSeries > 1)
-            return tr("+%1 séries novas").arg(outcome.newSeries);
-        return tr("Exame completo");
+            return Tr::tr("+%1 séries novas").arg(outcome.newSeries);
+        return Tr::tr("Exame completo");
     case 1:
-        return tr("Sem PACS ou RIS para conferir este exame");
+        return Tr::tr("Sem PACS ou RIS para conferir este exame");
     case 2:
-        return tr("Não foi possível atualizar o exame");
+        return Tr::tr("Não foi possível atualizar o exame");
     default:
         return {};
     }

@@ -18,10 +18,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
@@ -30,6 +32,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -81,7 +84,7 @@ QString windowTitleText()
 {
     const QString test = qEnvironmentVariable("QD_TESTE").trimmed();
     if (!test.isEmpty())
-        return QStringLiteral("CÓPIA DE TESTE %1 — Orvane Pro%2").arg(test, QString());
+        return QObject::tr("CÓPIA DE TESTE %1 — Orvane Pro%2").arg(test, QString());
     return QStringLiteral("Orvane Pro");
 }
 
@@ -122,8 +125,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
                         uids.append(QString::fromStdString(s.studyUid));
             return uids;
         });
-        qd::view::setPresentationMode(
-            QSettings().value(QStringLiteral("apresentacao/ativo"), false).toBool());
+        // The process-wide presentation flag, read once at start. The View
+        // menu's switch keeps its own setting and may turn the mode on below.
+        qd::view::setPresentationMode(QSettings().value(QStringLiteral("apresentacao/modo"), false).toBool());
     }
 
     setWindowTitle(windowTitleText());
@@ -383,7 +387,17 @@ void MainWindow::openPreferences(bool showSpecialPage)
     dialog->setProperty("qdPaginaEspecial", showSpecialPage);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    // The preference pages are not in this build yet: the window says so.
+    auto* layout = new QVBoxLayout(dialog);
+    auto* notice =
+        new QLabel(tr("Esta função ainda não está disponível nesta versão do Orvane Pro."), dialog);
+    notice->setWordWrap(true);
+    layout->addWidget(notice);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(buttons);
     dialog->open();
+    sayNotAvailable();
 }
 
 void MainWindow::startSessionKeeper(bool mayOfferResume)

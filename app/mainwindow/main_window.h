@@ -45,6 +45,7 @@ namespace qd::db {
 class StudyDatabase;
 }
 namespace qd::dicom {
+struct ScanReport; // opening: what a scan left out or kept apart
 struct Volume;
 class VolumeCache; // volume cache: the shared in-memory cache of loaded volumes
 } // namespace qd::dicom
@@ -119,6 +120,7 @@ public:
     DatabasePanel* databasePanel() const { return databasePanel_; }
     QActionGroup* mouseToolGroup() const { return mouseTools_; }
     StatusLabel* statusLabel() const { return statusLabel_; }
+    StatusCard* statusCard() const { return statusCard_; }
     QProgressBar* statusProgress() const { return statusProgress_; }
     QStackedWidget* centralStack() const { return centralStack_; }
     QListWidget* seriesThumbs() const { return seriesThumbs_; }
@@ -138,6 +140,9 @@ public:
     void openStudyQuick(const QString& studyUid);
     void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series, std::function<void(bool)> done);
     void openStudyFromDatabase(const QString& studyUid);
+    // Records in the study database, on a thread of its own, that the study
+    // was viewed; the list refreshes once that does not slow the opening.
+    void markStudyViewedQuietly(const QString& studyUid);
     void beginStaggeredOpening();
     bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
     void paneReady(int pane);
@@ -280,6 +285,7 @@ public:
     // ---- series column: cards, thumbnails, study card, drag and drop (mainwindow_series.cpp,
     // mainwindow_dragdrop.cpp)
     QListWidgetItem* makeSeriesItem(int seriesIndex) const;
+    QListWidgetItem* makeOtherExamRow(const qd::dicom::SeriesInfo& series) const;
     void sortSeriesCards(bool ascending);
     QListWidgetItem* seriesItemFor(int seriesIndex) const;
     void appendStudySeries(const QString& studyUid);
@@ -377,8 +383,8 @@ private:
     void ensureSession();
     void showVolumeInPane(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
                           bool stationLoad, const std::function<void(bool)>& done, int pane, int seriesIndex);
-    void finishScan(std::vector<qd::dicom::SeriesInfo> series, std::function<void(bool)> done,
-                    const LatestRequest::Ticket& ticket);
+    void finishScan(std::vector<qd::dicom::SeriesInfo> series, const qd::dicom::ScanReport& report,
+                    std::function<void(bool)> done, const LatestRequest::Ticket& ticket);
     std::function<void(bool)> importAfterOpening(const QStringList& paths, std::function<void(bool)> done);
     void saveSessionSnapshot();
 

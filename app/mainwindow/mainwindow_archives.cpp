@@ -45,7 +45,8 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
         return;
     }
 
-    showStatusText(tr("Preparando o exame..."), true);
+    if (!currentTask) // a running task keeps the card's caption and bar
+        showStatusText(tr("Preparando o exame..."), true);
     showBusyBar(0, 0);
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
     auto* watcher = new QFutureWatcher<ArchiveResult>(this);
@@ -68,7 +69,10 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
                 if (!result.ok) {
                     dropFresh();
                     showStatusPlain(tr("Não foi possível abrir o arquivo compactado: %1.").arg(result.error));
-                    logLine(QStringLiteral("Arquivo compactado não aberto: %1").arg(result.error));
+                    logLine(QStringLiteral("Arquivo compactado não aberto: %1%2")
+                                .arg(result.error, result.detail.isEmpty()
+                                                       ? QString()
+                                                       : QStringLiteral(" [%1]").arg(result.detail)));
                     if (done)
                         done(false);
                     return;

@@ -17,8 +17,7 @@ void MainWindow::loadCineScene()
         return;
     if (main->volume().modality != "CT") {
         if (StatusLabel* label = statusLabel())
-            label->showText(
-                QStringLiteral("O 3D cinematográfico só mostra TC; esta série fica nos quadros comuns."));
+            label->showText(tr("O 3D cinematográfico só mostra TC; esta série fica nos quadros comuns."));
         return;
     }
     // The scene itself is prepared once the cinematic view can take one.

@@ -2,6 +2,7 @@
 // the subsystems that come later (they say so when chosen).
 #include "app/mainwindow/main_window.h"
 #include "db/panel/database_panel.h"
+#include "platform/archive_tools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,16 +31,20 @@ void MainWindow::buildFileMenu()
           &MainWindow::openExamDialog);
     entry(tr("Abrir pasta..."), QStringLiteral("abrirPasta"), QKeySequence(QStringLiteral("Ctrl+Shift+O")),
           &MainWindow::openFolderDialog);
-    entry(tr("Importar pasta ou CD para o banco..."), QStringLiteral("importarPasta"),
-          QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
+    QAction* importEntry =
+        entry(tr("Importar pasta ou CD para o banco..."), QStringLiteral("importarPasta"),
+              QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
+    if (databasePanel_)
+        databasePanel_->setImportAction(importEntry);
     QAction* portal = addPendingEntry(m, tr("Laudos do portal do paciente"), QStringLiteral("laudosPortal"));
     portal->setEnabled(false);
     portal->setToolTip(tr("Disponível quando o exame é aberto pelo RIS ou portal com os laudos do paciente"));
     QAction* archive = m->addAction(tr("Importar .zip ou .rar para o banco..."));
     archive->setObjectName(QStringLiteral("importarCompactado"));
     connect(archive, &QAction::triggered, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, tr("Importar arquivo compactado"), QString(),
-                                                          tr("Exames compactados (*.zip *.rar *.7z)"));
+        const QString file = QFileDialog::getOpenFileName(
+            this, tr("Importar arquivo compactado"), QString(),
+            tr("Exames compactados (%1)").arg(qd::platform::archiveNamePatterns()));
         if (!file.isEmpty())
             openZip(file, {}, true, QString());
     });
@@ -54,17 +59,22 @@ void MainWindow::buildFileMenu()
     deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
     deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
     deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
-    connect(deleteEntry_, &QAction::triggered, this, &MainWindow::sayNotAvailable);
+    connect(deleteEntry_, &QAction::triggered, this, [this] {
+        if (databasePanel_)
+            databasePanel_->deleteSelectedStudy();
+    });
     m->addSeparator();
     addPendingEntry(m, tr("Atualizar exame do RIS/PACS"), QStringLiteral("atualizarExame"))
         ->setEnabled(false);
     QAction* pacs = m->addAction(tr("Buscar no PACS..."));
     pacs->setObjectName(QStringLiteral("buscarPacs"));
     pacs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
+    pacs->setProperty("qdIndisponivel", true);
     connect(pacs, &QAction::triggered, this, [this] {
         pacsDockWanted_ = true;
         pacsDock_->show();
         pacsDock_->raise();
+        sayNotAvailable(); // the dock holds only its notice in this build
     });
     addPendingEntry(m, tr("Worklist (exames agendados)..."), QStringLiteral("worklist"))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
@@ -134,21 +144,15 @@ void MainWindow::updateDeleteEntryText()
 {
     if (!databasePanel_ || !deleteEntry_)
         return;
-    const int count = databasePanel_->selectedStudyUids().size();
-    if (count > 1) {
-        deleteEntry_->setText(tr("Excluir %1 exames selecionados do banco...").arg(count));
-        deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir %1 exames selecionados do banco..."));
-    } else {
-        deleteEntry_->setText(tr("Excluir estudo selecionado do banco..."));
-        deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
-    }
+    deleteEntry_->setText(databasePanel_->deleteActionText(true));
+    deleteEntry_->setProperty("qdTextoPt", databasePanel_->deleteActionText(false));
 }
 
 void MainWindow::openExamDialog()
 {
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Abrir exame"), QString(),
-                                      tr("Exames (*.zip *.rar *.7z *.dcm DICOMDIR);;Todos os arquivos (*)"));
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Abrir exame"), QString(),
+        tr("Exames (%1 *.dcm DICOMDIR);;Todos os arquivos (*)").arg(qd::platform::archiveNamePatterns()));
     if (!files.isEmpty())
         openPaths(files, {}, false);
 }

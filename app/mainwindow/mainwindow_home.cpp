@@ -1,5 +1,6 @@
 // The home page (home bar and study list), the series column and the side
 // docks of the main window.
+#include "app/audit/audit.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/series/column_icons.h"
@@ -63,6 +64,11 @@ void MainWindow::buildDatabase()
 
     // The study list reaches the log and presentation mode through these.
     DatabasePanel::setLogWriter([](const QString& line) { logLine(line); });
+    DatabasePanel::setAuditWriter([](const QString& action, const exclusao::AuditSubject& s,
+                                     const QString& destination, bool success, const QString& detail) {
+        audit::record(action, audit::Object{s.studyUid, s.accession, s.patientId, s.modality, s.description},
+                      destination, success, detail);
+    });
     DatabasePanel::setPresentationNames([] { return qd::view::presentationMode(); },
                                         [](const QString& name) { return qd::view::demoPatientName(name); });
     databasePanel_ = new DatabasePanel(qd::db::dataFolder(), this);
@@ -73,14 +79,21 @@ void MainWindow::buildDatabase()
             [this](const QString& m) { showStatusPlain(m, true); });
     connect(databasePanel_, &DatabasePanel::progress, this,
             [this](int done, int total) { showBusyBar(done, total); });
-    connect(databasePanel_, &DatabasePanel::deletionFinished, this,
-            [this](const QString& m) { showStatusPlain(m); });
+    connect(databasePanel_, &DatabasePanel::deletionFinished, this, [this](const QString& m) {
+        hideBusyBar();
+        showStatusPlain(m);
+    });
     connect(databasePanel_, &DatabasePanel::sendRequested, this,
             [this](const QString& uid) { sendStudy(uid, -1); });
     for (auto signal : {&DatabasePanel::anonymizeRequested, &DatabasePanel::exportRequested,
                         &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested,
                         &DatabasePanel::reportRequested})
         connect(databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
+    // Entries of the list whose feature is not in this build: disc burning, the
+    // search in the reports, the critical-finding marks, the preview.
+    connect(databasePanel_, &DatabasePanel::burnRequested, this, [this] { sayNotAvailable(); });
+    connect(databasePanel_, &DatabasePanel::reportSearchRequested, this, [this] { sayNotAvailable(); });
+    connect(databasePanel_, &DatabasePanel::notAvailable, this, &MainWindow::sayNotAvailable);
     // import completion (finished) and the PACS refresh (updateRequested):
     // mainwindow_imports.cpp
     connectImportSignals();
@@ -325,6 +338,7 @@ void MainWindow::buildHomeBar()
         pacsDockWanted_ = true;
         pacsDock_->show();
         pacsDock_->raise();
+        sayNotAvailable(); // the dock holds only its notice in this build
     });
     add(tr("Recentes"), tr("Exames abertos recentemente"), [this] { sayNotAvailable(); });
     menuOf({QStringLiteral("importarPasta"), QStringLiteral("importarCompactado")},

@@ -87,6 +87,10 @@ void MainWindow::importCompleted(const QString& message)
     if (statusLabel_) {
         const bool clean = databasePanel_ && databasePanel_->isQuietFinish();
         statusLabel_->showPlain(clean ? QString() : message);
+        // A clean ending is not shown, but the history says that the import
+        // ended and what it brought, as it lists its start.
+        if (clean && statusCard_ && !message.isEmpty())
+            statusCard_->noteInHistory(message);
     }
     const QString openStudy =
         seriesList_.empty() ? QString() : QString::fromUtf8(seriesList_.front().studyUid.c_str());

@@ -42,13 +42,18 @@ bool MainWindow::deferWhileAiWorkspace(std::function<void()> retry)
 
 void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int pane)
 {
+    // Whoever waits on a load is told when there is nothing to load.
+    const auto nothing = [&done] {
+        if (done)
+            done(false);
+    };
     if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
-        return;
+        return nothing();
     qd::view::ViewerGrid* grid = viewerGrid();
     if (pane < 0)
         pane = grid->activePane();
     if (pane < 0 || pane >= kPanes)
-        return;
+        return nothing();
     if (staggerLoad(seriesIndex, done, pane))
         return;
     cancelPaneLoad(pane);
@@ -59,7 +64,8 @@ void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int
     const qd::dicom::SeriesInfo series = seriesList_[seriesIndex];
     const int images = qd::dicom::imageCount(series);
     openProgressPane(pane, images, cancel);
-    if (!openInProgress()) {
+    // A running background task keeps the card's caption and bar.
+    if (!openInProgress() && !currentTask) {
         if (statusLabel_)
             statusLabel_->showText(tr("Carregando %1 imagens...").arg(images), true);
         showBusyBar(0, 0);
@@ -253,7 +259,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
 
     grid->updateReferenceLines(grid->activePane());
     refreshPaneModeControls();
-    if (statusLabel_ && !openInProgress())
+    if (statusLabel_ && !openInProgress() && !currentTask)
         statusLabel_->showPlain(QString());
     if (stationClosed)
         showStatusText(tr("Outra série aberta: a estação foi fechada."));
@@ -349,7 +355,7 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
             callback(*hit);
         return;
     }
-    if (statusLabel_)
+    if (statusLabel_ && !currentTask)
         statusLabel_->showText(tr("Carregando %1 imagens...").arg(qd::dicom::imageCount(series)), true);
     showBusyBar(0, 0);
     auto* watcher = new QFutureWatcher<qd::dicom::Volume>(this);

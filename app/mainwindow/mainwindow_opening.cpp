@@ -11,16 +11,49 @@
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
 namespace qd::app {
+namespace {
 
 using SeriesVector = std::vector<qd::dicom::SeriesInfo>;
+
+// The viewed marks run on one low-priority thread of the process with one
+// connection of their own, so a mark never waits for an opening.
+QThreadPool* viewMarkPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return pool;
+}
+
+bool writeViewMark(const std::filesystem::path& file, const std::string& studyUid, const std::string& stamp)
+{
+    QThread::currentThread()->setPriority(QThread::LowPriority);
+    static qd::db::StudyDatabase connection; // used by the pool's one thread only
+    static std::filesystem::path openedFile;
+    if (connection.isOpen() && openedFile != file)
+        connection.close(); // the data folder changed (tests)
+    if (!connection.isOpen()) {
+        if (!connection.open(file))
+            return false;
+        openedFile = file;
+    }
+    return connection.markViewed(studyUid, stamp);
+}
+
+} // namespace
 
 void MainWindow::openStudyQuick(const QString& studyUid)
 {
@@ -64,6 +97,31 @@ void MainWindow::openStudyQuick(const QString& studyUid)
                 return nullptr;
             return std::make_shared<SeriesVector>(database->seriesOf(uid));
         }));
+}
+
+void MainWindow::markStudyViewedQuietly(const QString& studyUid)
+{
+    if (!databasePanel_)
+        return;
+    const std::string stamp = databasePanel_->noteViewPending(studyUid);
+    if (stamp.empty())
+        return;
+    QPointer<MainWindow> self(this);
+    QPointer<DatabasePanel> panel(databasePanel_);
+    auto* watcher = new QFutureWatcher<bool>(databasePanel_);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [self, panel, watcher, studyUid, stamp] {
+        const bool written = watcher->result();
+        watcher->deleteLater();
+        if (panel)
+            panel->viewMarkWritten(studyUid, stamp, written);
+        // During a staggered start the list refresh waits for the first series.
+        if (written && self && !self->stagger_.active)
+            self->refreshStudyNavigation();
+    });
+    const std::filesystem::path file = qd::db::databaseFile(qd::db::dataFolder());
+    const std::string uid = studyUid.toUtf8().toStdString();
+    watcher->setFuture(
+        QtConcurrent::run(viewMarkPool(), [file, uid, stamp] { return writeViewMark(file, uid, stamp); }));
 }
 
 void MainWindow::openStudyFromDatabase(const QString& studyUid)
@@ -121,12 +179,17 @@ bool MainWindow::staggerLoad(int seriesIndex, const std::function<void(bool)>& d
         const auto me = weak.lock();
         if (me && self->deferWhileAiWorkspace(*me))
             return;
+        // A load the opening no longer wants still tells whoever waits on it.
+        const auto dropped = [&done] {
+            if (done)
+                done(false);
+        };
         const auto& list = self->seriesList_;
         if (list.empty() || list.front().studyUid != studyUid || self->modeOn())
-            return;
+            return dropped();
         const int panes = self->viewerGrid_->rows() * self->viewerGrid_->columns();
         if (pane >= panes || pane < 0 || self->paneSeries_[pane] != seriesIndex)
-            return;
+            return dropped();
         self->loadSeries(seriesIndex, done, pane);
     };
     if (stagger_.deferOrRun(pane, [holder] { (*holder)(); }))
@@ -216,8 +279,9 @@ bool MainWindow::beginOpenProgress(bool hideBusyBar)
         return false;
     ensureSession();
     session_->begin();
-    if (hideBusyBar && statusProgress_)
-        statusProgress_->hide();
+    if (hideBusyBar)
+        this->hideBusyBar(); // a running task keeps its bar
+
     return true;
 }
 

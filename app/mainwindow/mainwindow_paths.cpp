@@ -7,6 +7,7 @@
 #include "app/opening/open_progress_session.h"
 #include "app/opening/path_kinds.h"
 #include "app/opening/paths_opened.h" // database import after opening
+#include "db/import/import_job.h"     // the scan's texts, shared with the import
 #include "db/panel/database_panel.h"
 #include "dicom/scan/file_scan.h"
 
@@ -20,43 +21,69 @@ namespace qd::app {
 
 using SeriesVector = std::vector<qd::dicom::SeriesInfo>;
 
-void MainWindow::finishScan(SeriesVector series, std::function<void(bool)> done,
-                            const LatestRequest::Ticket& ticket)
+namespace {
+
+// A scan's series with what it left out or kept apart.
+struct ScanOutcome
 {
-    hideBusyBar();
-    // A newer opening replaced this one: its answer is dropped.
-    if (!pathOpenRequest_.isCurrent(ticket))
+    SeriesVector series;
+    qd::dicom::ScanReport report;
+};
+
+} // namespace
+
+void MainWindow::finishScan(SeriesVector series, const qd::dicom::ScanReport& report,
+                            std::function<void(bool)> done, const LatestRequest::Ticket& ticket)
+{
+    // A newer opening replaced this one: its answer is dropped, and whoever
+    // waits on it is told that nothing opened.
+    if (!pathOpenRequest_.isCurrent(ticket)) {
+        if (done)
+            done(false);
         return;
+    }
+    hideBusyBar();
     if (series.empty()) {
         endOpenProgress();
-        showStatusText(tr("Nenhuma imagem DICOM encontrada."));
+        // A path that does not exist is named; files that are not DICOM and
+        // entries that could not be read are counted.
+        showStatusPlain(qd::db::nothingFoundText(report));
         if (done)
             done(false);
         return;
     }
     openSeriesList(series, std::move(done));
+    // What the scan left out or kept apart (unreadable entries, another
+    // patient's series with the same UID ...) is said, never silent.
+    const QString notes = qd::db::scanNotesText(report);
+    if (!notes.isEmpty()) {
+        showStatusPlain(notes);
+        logLine(QStringLiteral("Abrir: %1").arg(notes));
+    }
 }
 
 void MainWindow::openFolder(const QString& folder, std::function<void(bool)> done)
 {
     if (!beginOpenProgress(true)) {
-        showStatusText(tr("Abrindo o exame..."), true);
+        if (!currentTask)
+            showStatusText(tr("Abrindo o exame..."), true);
         showBusyBar(0, 0);
     }
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
     quickOpenRequest_.cancelCurrent();
-    auto* watcher = new QFutureWatcher<SeriesVector>(this);
+    auto* watcher = new QFutureWatcher<ScanOutcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done, ticket] {
-        SeriesVector series = watcher->result();
+        ScanOutcome outcome = watcher->result();
         watcher->deleteLater();
-        finishScan(std::move(series), done, ticket);
+        finishScan(std::move(outcome.series), outcome.report, done, ticket);
     });
     const std::shared_ptr<const GuiRelay> relay = GuiRelay::to(this);
     const std::string path = folder.toUtf8().toStdString();
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [relay, path, ticket] {
+        ScanOutcome outcome;
         if (ticket.raised())
-            return SeriesVector{};
-        return qd::dicom::scanFolder(
+            return outcome;
+        outcome.series = qd::dicom::scanFolder(
             std::filesystem::u8path(path),
             [relay, ticket](std::uint64_t read, std::uint64_t total) {
                 relay->post([read, total, ticket](QObject* target) {
@@ -68,7 +95,8 @@ void MainWindow::openFolder(const QString& folder, std::function<void(bool)> don
                     window->openProgressFiles(read, total);
                 });
             },
-            0, ticket.cancelled.get()); // a newer opening stops the scan
+            0, ticket.cancelled.get(), &outcome.report); // a newer opening stops the scan
+        return outcome;
     }));
 }
 
@@ -95,34 +123,36 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
         return;
     }
     if (!beginOpenProgress(true)) {
-        showStatusText(tr("Abrindo o exame..."), true);
+        if (!currentTask)
+            showStatusText(tr("Abrindo o exame..."), true);
         showBusyBar(0, 0);
     }
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
     quickOpenRequest_.cancelCurrent();
-    auto* watcher = new QFutureWatcher<SeriesVector>(this);
+    auto* watcher = new QFutureWatcher<ScanOutcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done, ticket] {
-        SeriesVector series = watcher->result();
+        ScanOutcome outcome = watcher->result();
         watcher->deleteLater();
-        finishScan(std::move(series), done, ticket);
+        finishScan(std::move(outcome.series), outcome.report, done, ticket);
     });
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [opening, ticket] {
-        SeriesVector all;
+        ScanOutcome outcome;
         if (ticket.raised())
-            return all;
+            return outcome;
         std::vector<std::filesystem::path> files;
         for (const auto& f : opening.files)
             files.push_back(std::filesystem::u8path(f));
         if (!files.empty())
-            all = qd::dicom::scanFiles(files, {}, 0, ticket.cancelled.get());
+            outcome.series = qd::dicom::scanFiles(files, {}, 0, ticket.cancelled.get(), &outcome.report);
         for (const auto& folder : opening.folders) {
             if (ticket.raised())
                 break;
-            SeriesVector more =
-                qd::dicom::scanFolder(std::filesystem::u8path(folder), {}, 0, ticket.cancelled.get());
-            all.insert(all.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+            SeriesVector more = qd::dicom::scanFolder(std::filesystem::u8path(folder), {}, 0,
+                                                      ticket.cancelled.get(), &outcome.report);
+            outcome.series.insert(outcome.series.end(), std::make_move_iterator(more.begin()),
+                                  std::make_move_iterator(more.end()));
         }
-        return all;
+        return outcome;
     }));
 }
 

@@ -63,6 +63,7 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
             done(false);
         return;
     }
+    markStudyViewedQuietly(QString::fromStdString(series.front().studyUid));
     openProgressStudy(series.front().studyUid);
     beginStaggeredOpening();
     installStudySeries(series);

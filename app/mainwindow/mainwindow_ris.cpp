@@ -130,6 +130,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
                                       "vai para o laudo dele.")
                                        .arg(risExamId);
         QMessageBox box(QMessageBox::Information, tr("Enviar para o laudo"), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText); // the exam id comes from a launch link
         box.exec();
         return;
     }
@@ -138,6 +139,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
             QMessageBox::Question, tr("Enviar para o laudo"),
             tr("Imagem do exame anterior (%1) vai para o laudo do exame %2. Enviar?").arg(priorDate, examId),
             QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText); // the date is the file's own text when it is no date
         box.setInformativeText(tr("Ela leva \"Exame anterior\" e a data gravados na imagem."));
         QPushButton* send = box.addButton(tr("Enviar"), QMessageBox::AcceptRole);
         QPushButton* cancel = box.addButton(tr("Cancelar"), QMessageBox::RejectRole);
@@ -157,6 +159,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
                             tr("O RIS está no exame %1, mas esta imagem vai para o laudo do exame %2.")
                                 .arg(newest.examId, examId),
                             QMessageBox::NoButton, this);
+            box.setTextFormat(Qt::PlainText); // exam ids come from the RIS
             box.setInformativeText(tr("Confira se é o paciente certo antes de enviar."));
             QPushButton* send =
                 box.addButton(tr("Enviar para o exame %1").arg(examId), QMessageBox::AcceptRole);
@@ -195,8 +198,8 @@ void MainWindow::pushImageToRis(const RisPush& request)
     // 13: the attempts run on the GUI thread and end with the window.
     auto* run = new RisPushRun(networkAccess(), origins, examId, dataUrl, this);
     QPointer<MainWindow> self(this);
-    run->onFinished = [self, run, subject, examId, done = request.done](bool accepted,
-                                                                        const QStringList& tried) {
+    run->onFinished = [self, run, subject, examId,
+                       done = request.done](bool accepted, const QStringList& tried, const QString& reason) {
         run->deleteLater();
         if (!self)
             return;
@@ -215,7 +218,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
         }
         const usererror::UserError error = usererror::describe(
             kRisPushErrorKind,
-            QStringLiteral("nenhum RIS aceitou: %1").arg(tried.join(QStringLiteral(", "))));
+            QStringLiteral("nenhum RIS aceitou: %1 | %2").arg(tried.join(QStringLiteral(", ")), reason));
         if (self->statusLabel_)
             self->statusLabel_->showPlain(error.message);
         usererror::showDialog(self, tr("Enviar para o laudo"), error);

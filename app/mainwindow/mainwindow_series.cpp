@@ -10,6 +10,7 @@
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
 #include "db/study_database.h"
+#include "dicom/scan/identity.h"
 #include "view/overlay/presentation.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -27,6 +28,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <map>
 
 namespace qd::app {
 
@@ -46,6 +48,8 @@ QIcon placeholderIcon()
 
 const char* const kOpenExamHint =
     QT_TRANSLATE_NOOP("qd::app::MainWindow", "Exame aberto: clique para recolher ou mostrar as séries");
+const char* const kOtherExamHint = QT_TRANSLATE_NOOP(
+    "qd::app::MainWindow", "Outro exame aberto junto: clique para recolher ou mostrar as séries");
 const char* const kLocalPriorHint = QT_TRANSLATE_NOOP(
     "qd::app::MainWindow",
     "Clique para comparar lado a lado com o exame atual (Ctrl+Shift+C compara com o mais recente)");
@@ -297,15 +301,65 @@ void MainWindow::applySeriesCollapse()
         return;
     const bool expanded = patientHeader_->expanded();
     const std::string study = seriesList_.empty() ? std::string() : seriesList_.front().studyUid;
+    // The rows of exams opened together fold their own series.
+    std::map<std::string, bool> otherExams;
+    for (int row = 0; row < seriesThumbs_->count(); ++row) {
+        const QListWidgetItem* item = seriesThumbs_->item(row);
+        if (item->data(kIndex).toInt() == kOtherExamRow)
+            otherExams[item->data(kStudyUid).toString().toStdString()] = item->data(kExpanded).toBool();
+    }
     for (int row = 0; row < seriesThumbs_->count(); ++row) {
         QListWidgetItem* item = seriesThumbs_->item(row);
         const int index = item->data(kIndex).toInt();
-        if (index == kOpenExamRow)
+        if (index == kOpenExamRow) {
             item->setData(kExpanded, expanded);
-        else if (index >= 0 && index < static_cast<int>(seriesList_.size()) &&
-                 seriesList_[static_cast<std::size_t>(index)].studyUid == study)
-            item->setHidden(!expanded);
+        } else if (index >= 0 && index < static_cast<int>(seriesList_.size())) {
+            const std::string& own = seriesList_[static_cast<std::size_t>(index)].studyUid;
+            if (own == study)
+                item->setHidden(!expanded);
+            else if (const auto other = otherExams.find(own); other != otherExams.end())
+                item->setHidden(!other->second);
+        }
     }
+}
+
+QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& series) const
+{
+    const qd::dicom::SeriesInfo& open = seriesList_.front();
+    QStringList modalities;
+    long long images = 0;
+    for (const auto& s : seriesList_) {
+        if (s.studyUid != series.studyUid)
+            continue;
+        images += qd::dicom::imageCount(s);
+        const QString modality = QString::fromStdString(s.modality);
+        if (!modality.isEmpty() && !modalities.contains(modality))
+            modalities.append(modality);
+    }
+    const QString modalityText = modalities.join(QLatin1Char('/'));
+    const QString description = fromDicomText(series.studyDescription);
+    // Another patient is named on the row itself (masked in presentation
+    // mode), so that no one takes its images for the open patient's.
+    QString title = normalizeExamDescription(description, modalityText);
+    if (!qd::dicom::samePatient(series, open)) {
+        const QString who = qd::view::presentationMode()
+                                ? tr("Outro paciente")
+                                : tr("Outro paciente: %1")
+                                      .arg(QString::fromStdString(qd::db::displayPersonName(
+                                          fromDicomText(series.patientName).toStdString())));
+        title = title.isEmpty() ? who : who + QStringLiteral(" · ") + title;
+    }
+    auto* item = new QListWidgetItem;
+    item->setData(kIndex, kOtherExamRow);
+    item->setData(kStudyUid, QString::fromStdString(series.studyUid));
+    item->setData(kModality, modalityText);
+    item->setData(kImageCount, QString::number(images));
+    item->setData(kDate, formatDicomDate(QString::fromStdString(series.studyDate)));
+    item->setData(kTitle, title);
+    item->setData(kSortKey, QString::fromStdString(series.studyDate + series.studyTime));
+    item->setData(kExpanded, true);
+    item->setToolTip(dataTooltip(examTooltip(title, tr(kOtherExamHint))));
+    return item;
 }
 
 void MainWindow::refreshPaneModeControls()
@@ -416,6 +470,26 @@ void MainWindow::regroupSeriesColumn()
         else
             rest.push_back(item);
     }
+    // Series of a study opened together with this one and listed under no
+    // exam row get a row of their own: never under the open exam's card.
+    std::vector<QListWidgetItem*> unplaced;
+    for (QListWidgetItem* item : rest) {
+        const qd::dicom::SeriesInfo* series = seriesOfRow(item);
+        if (!series) {
+            unplaced.push_back(item);
+            continue;
+        }
+        Group* owner = nullptr;
+        for (Group& g : groups)
+            if (g.header->data(kStudyUid).toString().toStdString() == series->studyUid)
+                owner = &g;
+        if (!owner) {
+            groups.push_back({makeOtherExamRow(*series), {}});
+            owner = &groups.back();
+        }
+        owner->members.push_back(item);
+    }
+    rest = std::move(unplaced);
 
     QStringList keys;
     for (const Group& g : groups)
@@ -502,6 +576,9 @@ void MainWindow::onSeriesRowClicked(QListWidgetItem* item)
         if (!patientHeader_)
             return;
         patientHeader_->setExpanded(!patientHeader_->expanded());
+        applySeriesCollapse();
+    } else if (kind == kOtherExamRow) {
+        item->setData(kExpanded, !item->data(kExpanded).toBool());
         applySeriesCollapse();
     } else if (kind >= 0) {
         const int active = viewerGrid_->activePane();

@@ -78,9 +78,12 @@ void MainWindow::showStatusPlain(const QString& text, bool busy)
         statusLabel_->showPlain(text, busy);
 }
 
+// Openings, loads and imports share the card's bar with the background
+// tasks; while a task runs the bar, its caption and its cancel button are the
+// task's (startTask and its end drive the bar directly).
 void MainWindow::showBusyBar(int done, int total)
 {
-    if (!statusProgress_)
+    if (!statusProgress_ || currentTask)
         return;
     statusProgress_->setRange(0, std::max(total, 0));
     if (total > 0)
@@ -90,7 +93,7 @@ void MainWindow::showBusyBar(int done, int total)
 
 void MainWindow::hideBusyBar()
 {
-    if (statusProgress_)
+    if (statusProgress_ && !currentTask)
         statusProgress_->hide();
 }
 

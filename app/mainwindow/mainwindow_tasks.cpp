@@ -71,7 +71,10 @@ void MainWindow::startTask(const std::shared_ptr<BackgroundTask>& task)
     currentTask = task;
     if (statusLabel_)
         statusLabel_->showCaption(task->name.toHtmlEscaped());
-    showBusyBar(0, 0);
+    if (statusProgress_) {
+        statusProgress_->setRange(0, 0);
+        statusProgress_->show();
+    }
     if (QToolButton* cancel = taskCancelButton()) {
         cancel->setEnabled(true);
         cancel->setVisible(task->kind != BackgroundTask::kNotCancellable);
@@ -91,7 +94,8 @@ void MainWindow::startTask(const std::shared_ptr<BackgroundTask>& task)
         if (wasCurrent) {
             if (QToolButton* cancel = taskCancelButton())
                 cancel->hide();
-            hideBusyBar();
+            if (statusProgress_)
+                statusProgress_->hide();
             // Results may carry data (names, descriptions): shown literally.
             if (statusLabel_)
                 statusLabel_->showPlain(result);

@@ -229,6 +229,13 @@ void MainWindow::buildLaterMenus()
     }
     helpMenu_ = menuBar()->addMenu(tr("Aju&da"));
     helpMenu_->setObjectName(QStringLiteral("menuAjuda"));
+    // The Help menu's own entries; their windows are not in this build yet.
+    // Other features add their entries to this menu as they come.
+    addPendingEntry(helpMenu_, tr("Procurar atualizações..."), QStringLiteral("procurarAtualizacoes"));
+    addPendingEntry(helpMenu_, tr("Atalhos de teclado e mouse"), QStringLiteral("atalhos-teclado-mouse"));
+    addPendingEntry(helpMenu_, tr("Termo de uso do Sovra"), QStringLiteral("termo-uso-sovra"));
+    addPendingEntry(helpMenu_, tr("Sobre o %1").arg(QStringLiteral("Orvane Pro")), QStringLiteral("sobre"))
+        ->setMenuRole(QAction::AboutRole);
 }
 
 void MainWindow::onMouseToolToggled(int id, QAction* action, bool checked)

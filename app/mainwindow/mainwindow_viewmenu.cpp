@@ -269,11 +269,21 @@ void MainWindow::buildViewMenu()
         tr("Modo anônimo: nome fictício no lugar do paciente e clínica genérica, em todos os exames "
            "abertos até desligar. Os dados do exame não mudam."));
     addAction(anonymous);
-    {
+    if (QSettings().value(QStringLiteral("apresentacao/ativo"), false).toBool()) {
+        // The mode left on comes back on, without running the switch's body
+        // at start.
         const QSignalBlocker block(anonymous);
-        anonymous->setChecked(QSettings().value(QStringLiteral("apresentacao/ativo"), false).toBool());
+        qd::view::setPresentationMode(true);
+    }
+    {
+        // The entry shows the mode in force, whichever stored key switched it
+        // on at start, so the first Ctrl+Alt+A always turns it off.
+        const QSignalBlocker block(anonymous);
+        anonymous->setChecked(qd::view::presentationMode());
     }
     connect(anonymous, &QAction::toggled, this, [this](bool on) {
+        // The flag's change reaches every slice and 3D view through the
+        // overlay notifier; they redraw their texts at once.
         qd::view::setPresentationMode(on);
         QSettings().setValue(QStringLiteral("apresentacao/ativo"), on);
         // presentation mode: only the study card shows patient data; the column keeps its rows

@@ -311,8 +311,13 @@ void StatusCard::refresh()
     place();
     show();
     raise();
-    // 11. The thin card's tool tip runs live while it is open.
-    const QString tip = thin_ && busy ? thinToolTip() : QString();
+    // 11. The thin card's tool tip runs live while it is open; a message too
+    // long for the area is whole in the tool tip. Either may carry data (a
+    // series description): its plain form is handed over as rich text so that
+    // no markup in it is rendered.
+    const QString plainTip = thin_ && busy ? thinToolTip() : clippedText_;
+    const QString tip =
+        plainTip.isEmpty() ? QString() : Qt::convertFromPlainText(plainTip, Qt::WhiteSpaceNormal);
     if (tip != toolTip()) {
         setToolTip(tip);
         if (thin_ && underMouse() && QToolTip::isVisible())
@@ -498,6 +503,33 @@ void StatusCard::place()
         y = bottom - height - 24;
     }
     setFixedSize(width, height);
+    // The layout's estimate can fall short of what the wrapped title needs
+    // at the width it finally gets (its last line was cut): the card grows
+    // upwards until every line shows. It never leaves the area: a message
+    // taller than that keeps its whole text in the tool tip.
+    QLabel* shownTitle = isMirroring() ? mirrorTitle_ : title_;
+    clippedText_.clear();
+    if (!thin && !shownTitle->isHidden()) {
+        layout()->invalidate();
+        layout()->activate();
+        const int missing = shownTitle->heightForWidth(shownTitle->width()) - shownTitle->height();
+        if (missing > 0) {
+            height += missing;
+            y -= missing;
+        }
+        const int over = area.top() + 4 - y;
+        if (over > 0) {
+            height = std::max(1, height - over);
+            y += over;
+        }
+        if (missing > 0 || over > 0) {
+            setFixedSize(width, height);
+            layout()->invalidate();
+            layout()->activate();
+        }
+        if (shownTitle->heightForWidth(shownTitle->width()) > shownTitle->height())
+            clippedText_ = plainTextOf(shownTitle->text());
+    }
     move(x, y);
 }
 
@@ -597,6 +629,14 @@ void StatusCard::addMessage(const QString& text)
         newMessage_ = false;
     }
     updatePills();
+}
+
+void StatusCard::noteInHistory(const QString& text)
+{
+    if (!history_.add(text))
+        return;
+    if (messagesDialog_ && messagesDialog_->isVisible())
+        renderMessages();
 }
 
 void StatusCard::renderMessages()

@@ -73,6 +73,9 @@ public:
     // A message from another feature: always a new history entry, and the
     // pills show that something new arrived.
     void addMessage(const QString& text);
+    // An outcome kept in the history for later without showing the card or
+    // marking the pills (an import that ended well, for example).
+    void noteInHistory(const QString& text);
     void updatePills();
     // Shows or hides the messages window.
     void toggleMessages();
@@ -139,6 +142,7 @@ private:
     bool thin_ = false;
     bool busyShown_ = false;
     QString taskCaption_;
+    QString clippedText_; // a title longer than the area could show
     QString lastBusyTitle_;
     int dragStartX_ = -1;
     int dragStartOffset_ = 0;

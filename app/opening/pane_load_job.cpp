@@ -24,10 +24,11 @@ template <typename F> qd::dicom::Volume guarded(F&& load)
     try {
         return load();
     } catch (const std::bad_alloc&) {
-        return failed(
-            "Faltou memória para carregar a série. Feche outras séries ou programas e tente de novo.");
+        return failed(QT_TRANSLATE_NOOP(
+            "qd::app::MainWindow",
+            "Faltou memória para carregar a série. Feche outras séries ou programas e tente de novo."));
     } catch (...) {
-        return failed("A série não pôde ser carregada.");
+        return failed(QT_TRANSLATE_NOOP("qd::app::MainWindow", "A série não pôde ser carregada."));
     }
 }
 

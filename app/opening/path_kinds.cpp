@@ -1,6 +1,8 @@
 // Classification of the paths handed to a window for opening.
 #include "app/opening/path_kinds.h"
 
+#include "platform/archive_tools.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -8,8 +10,7 @@ namespace qd::app {
 
 bool isArchiveFile(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("zip") || suffix == QLatin1String("rar") || suffix == QLatin1String("7z");
+    return qd::platform::isArchiveName(path);
 }
 
 bool isDicomdirFile(const QString& path)

@@ -10,7 +10,7 @@
 
 namespace qd::app {
 
-// zip, rar or 7z, any letter case.
+// An archive the extraction tools read (zip, rar, 7z, tar in every form ...), any letter case.
 bool isArchiveFile(const QString& path);
 // A file named DICOMDIR in any letter case.
 bool isDicomdirFile(const QString& path);

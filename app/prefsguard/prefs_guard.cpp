@@ -2,6 +2,9 @@
 // filters that keep credentials out of it, and the restore at start-up.
 #include "app/prefsguard/prefs_guard.h"
 
+#include "platform/atomic_file.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
@@ -9,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUuid>
@@ -26,12 +28,12 @@ constexpr qint32 kFormatVersion = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_5_15;
 constexpr int kLargestExaminedBytes = 4095;
 
-const char* const kTr = "qd::app::prefsguard";
-
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate(kTr, text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::app::prefsguard)
+};
 
 QString markOf(QSettings& store)
 {
@@ -231,30 +233,29 @@ bool writeBackup(const QString& path, const QVariantMap& map)
             QFile source(path);
             if (source.open(QIODevice::ReadOnly)) {
                 const QByteArray bytes = source.readAll();
-                QSaveFile copy(previousPath);
-                if (source.error() == QFileDevice::NoError && copy.open(QIODevice::WriteOnly) &&
-                    copy.write(bytes) == bytes.size())
-                    copy.commit();
+                if (source.error() == QFileDevice::NoError)
+                    qd::platform::writeFileAtomically(previousPath, bytes);
             }
         }
     }
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream stream(&out);
-    stream.setVersion(kStreamVersion);
-    stream << kMagic << kFormatVersion;
-    // Written by hand: Qt 5 streams a map in descending key order, the file
-    // keeps them ascending.
-    stream << quint32(map.size());
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        stream << it.key() << it.value();
-    if (stream.status() != QDataStream::Ok) {
-        out.cancelWriting();
-        return false;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        stream.setVersion(kStreamVersion);
+        stream << kMagic << kFormatVersion;
+        // Written by hand: Qt 5 streams a map in descending key order, the file
+        // keeps them ascending.
+        stream << quint32(map.size());
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            stream << it.key() << it.value();
+        if (stream.status() != QDataStream::Ok)
+            return false;
     }
-    return out.commit();
+    // Only a whole backup replaces the one on disc: a full disc keeps the old.
+    return qd::platform::writeFileAtomically(path, bytes).ok;
 }
 
 bool hasMark(const std::optional<QVariantMap>& map)
@@ -357,18 +358,19 @@ QString summaryText(const Outcome& outcome)
             others = true;
     }
     if (others)
-        parts << tr("outras");
-    return tr("Preferências devolvidas: %1").arg(parts.join(QLatin1String(", ")));
+        parts << Tr::tr("outras");
+    return Tr::tr("Preferências devolvidas: %1").arg(parts.join(QLatin1String(", ")));
 }
 
 QString noticeText(const Outcome& outcome)
 {
-    QString text = tr("Ao abrir, as preferências estavam vazias (atualização ou troca de lugar). Voltaram as "
-                      "da cópia guardada neste computador, sem senhas.");
+    QString text =
+        Tr::tr("Ao abrir, as preferências estavam vazias (atualização ou troca de lugar). Voltaram as "
+               "da cópia guardada neste computador, sem senhas.");
     if (outcome.autoReportFromNow)
         text += QLatin1Char(' ') +
-                tr("O laudo automático do Sovra vale só para exames que chegarem a partir de agora.");
-    text += QLatin1Char(' ') + tr("Clique para fechar este aviso.");
+                Tr::tr("O laudo automático do Sovra vale só para exames que chegarem a partir de agora.");
+    text += QLatin1Char(' ') + Tr::tr("Clique para fechar este aviso.");
     return text;
 }
 

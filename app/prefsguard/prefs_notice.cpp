@@ -35,7 +35,9 @@ void addNotice(QMainWindow* window, const Outcome& outcome)
     const QString notice = noticeText(outcome);
     button->setToolTip(notice);
     button->setStatusTip(notice);
-    bar->addWidget(button, 0);
+    // A permanent widget: a message already on the bar (such as the 20-second
+    // software-drawing warning) would hide a normal one for as long as it shows.
+    bar->addPermanentWidget(button, 0);
     QObject::connect(button, &QToolButton::clicked, button, &QObject::deleteLater);
     QTimer::singleShot(120 * 1000, Qt::CoarseTimer, button, [button] { button->deleteLater(); });
 }

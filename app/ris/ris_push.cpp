@@ -65,20 +65,38 @@ QByteArray risImageDataUrl(const QImage& image)
     return QByteArrayLiteral("data:image/jpeg;base64,") + jpeg.toBase64();
 }
 
-RisAnswer classifyRisReply(bool transportOk, const QByteArray& body)
+RisAnswer classifyRisReply(bool reached, bool transportOk, const QByteArray& body)
 {
+    if (!reached)
+        return RisAnswer::Unreached;
     if (!transportOk)
-        return RisAnswer::Failed;
+        return RisAnswer::Answered;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return RisAnswer::Failed;
+        return RisAnswer::Answered;
     const QJsonValue success = doc.object().value(QStringLiteral("success"));
-    if (success.isBool() && success.toBool())
-        return RisAnswer::Accepted;
+    return success.isBool() && success.toBool() ? RisAnswer::Accepted : RisAnswer::Answered;
+}
+
+QString risReplyReason(bool reached, int networkError, int httpStatus, const QByteArray& body,
+                       const QString& transportText)
+{
+    if (!reached)
+        return QStringLiteral("não alcançado (%1)").arg(transportText);
+    if (httpStatus >= 300 || (networkError != QNetworkReply::NoError && httpStatus > 0))
+        return QStringLiteral("HTTP %1").arg(httpStatus);
+    if (networkError != QNetworkReply::NoError)
+        return QStringLiteral("sem resposta depois do envio (%1)").arg(transportText);
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (!doc.isObject())
+        return QStringLiteral("resposta que não é do RIS");
+    const QJsonValue success = doc.object().value(QStringLiteral("success"));
     if (success.isUndefined())
-        return RisAnswer::Failed;
-    return RisAnswer::Refused;
+        return QStringLiteral("resposta sem \"success\"");
+    if (success.isBool() && success.toBool())
+        return QStringLiteral("aceito");
+    return QStringLiteral("recusado pelo RIS");
 }
 
 RisPushRun::RisPushRun(QNetworkAccessManager* network, QStringList origins, QString examId,
@@ -95,7 +113,7 @@ void RisPushRun::start()
 void RisPushRun::attempt(int index)
 {
     if (index >= origins_.size() || !network_) {
-        answered(index, RisAnswer::Failed);
+        answered(index, RisAnswer::Unreached, QStringLiteral("nenhum endereço"));
         return;
     }
     const QString origin = origins_[index];
@@ -129,8 +147,17 @@ void RisPushRun::attempt(int index)
 
     auto received = std::make_shared<QByteArray>();
     auto overflow = std::make_shared<bool>(false);
+    // Whether any of the request went out (or anything came back): from then
+    // on the origin may have acted on it.
+    auto reached = std::make_shared<bool>(false);
     const qint64 cap = settings.maxReplyBytes;
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+    connect(reply, &QNetworkReply::uploadProgress, reply, [reached](qint64 sent, qint64) {
+        if (sent > 0)
+            *reached = true;
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reached] { *reached = true; });
+    connect(reply, &QNetworkReply::redirected, reply, [reply, reached](const QUrl& target) {
+        *reached = true;
         if (isAllowedRisOrigin(
                 target.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString())) {
             emit reply->redirectAllowed();
@@ -140,7 +167,8 @@ void RisPushRun::attempt(int index)
                     .arg(target.scheme(), target.host()));
         reply->abort();
     });
-    connect(reply, &QIODevice::readyRead, reply, [reply, received, overflow, cap] {
+    connect(reply, &QIODevice::readyRead, reply, [reply, received, overflow, reached, cap] {
+        *reached = true;
         if (*overflow)
             return;
         received->append(reply->read(cap + 1 - received->size()));
@@ -150,31 +178,43 @@ void RisPushRun::attempt(int index)
         }
     });
     QPointer<RisPushRun> self(this);
-    connect(reply, &QNetworkReply::finished, this, [this, self, reply, received, overflow, cap, index] {
-        reply->deleteLater();
-        if (!self || finished_)
-            return;
-        if (!*overflow && received->size() <= cap)
-            received->append(reply->read(cap + 1 - received->size()));
-        const bool ok = reply->error() == QNetworkReply::NoError && !*overflow && received->size() <= cap;
-        answered(index, classifyRisReply(ok, *received));
-    });
+    connect(
+        reply, &QNetworkReply::finished, this, [this, self, reply, received, overflow, reached, cap, index] {
+            reply->deleteLater();
+            if (!self || finished_)
+                return;
+            if (!*overflow && received->size() <= cap)
+                received->append(reply->read(cap + 1 - received->size()));
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (status.isValid())
+                *reached = true;
+            const bool ok = reply->error() == QNetworkReply::NoError && !*overflow && received->size() <= cap;
+            const QString reason = *overflow || received->size() > cap
+                                       ? QStringLiteral("resposta grande demais")
+                                       : risReplyReason(*reached, reply->error(), status.toInt(), *received,
+                                                        reply->errorString());
+            answered(index, classifyRisReply(*reached, ok, *received), reason);
+        });
 }
 
-void RisPushRun::answered(int index, RisAnswer answer)
+void RisPushRun::answered(int index, RisAnswer answer, const QString& reason)
 {
     if (finished_)
         return;
-    if (answer == RisAnswer::Failed && index + 1 < origins_.size()) {
+    const QString host = QUrl(origins_.value(index)).host();
+    if (answer == RisAnswer::Unreached && index + 1 < origins_.size()) {
+        logLine(QStringLiteral("RIS: %1 não foi alcançado no envio de imagem (%2); tentando o próximo")
+                    .arg(host, reason));
         attempt(index + 1);
         return;
     }
     finished_ = true;
-    if (answer == RisAnswer::Refused)
-        logLine(QStringLiteral("RIS: o envio de imagem foi recusado por %1; não vai para outros endereços")
-                    .arg(QUrl(origins_.value(index)).host()));
+    if (answer == RisAnswer::Answered)
+        logLine(QStringLiteral("RIS: o envio de imagem terminou em %1 (%2); não vai para outros endereços")
+                    .arg(host, reason));
     if (onFinished)
-        onFinished(answer == RisAnswer::Accepted, tried_);
+        onFinished(answer == RisAnswer::Accepted, tried_,
+                   host.isEmpty() ? reason : host + QStringLiteral(": ") + reason);
 }
 
 } // namespace qd::app

@@ -43,17 +43,27 @@ QUrl risPushUrl(const QString& origin);
 // "data:image/jpeg;base64," and the JPEG (quality 80) of the image.
 QByteArray risImageDataUrl(const QImage& image);
 
-// How one origin answered.
+// How one attempt at an origin ended.
 enum class RisAnswer {
     Accepted, // "success" is the boolean true
-    Refused,  // a JSON object from the RIS whose "success" is anything else
-    Failed    // transport or HTTP error, timeout, unsafe redirect, unreadable body
+    Answered, // anything else once the request reached the origin: an HTTP
+              // error, a login page, a body that is not the RIS's JSON, a
+              // "success" that is not true, a time-out after sending, an
+              // unsafe redirect, an oversized reply
+    Unreached // the request never reached the origin: no connection, name not
+              // resolved, TLS refused, a time-out before anything was sent
 };
-RisAnswer classifyRisReply(bool transportOk, const QByteArray& body);
+// reached: some of the request went out to the origin, or the origin
+// answered; transportOk: the reply ended without a transport or HTTP error.
+RisAnswer classifyRisReply(bool reached, bool transportOk, const QByteArray& body);
+// What one attempt ended with, for the log and the details of the message.
+QString risReplyReason(bool reached, int networkError, int httpStatus, const QByteArray& body,
+                       const QString& transportText);
 
-// One push: origins tried one after the other. A refusal stops the push,
-// since another origin could be another deployment with the same exam id;
-// only failures move on to the next origin.
+// One push: origins tried one after the other. Only an origin that the
+// request never reached is passed over for the next one: once an origin had
+// the request, any answer (or silence) ends the push, since another origin
+// could be another deployment where the same exam id is another patient.
 class RisPushRun : public QObject
 {
     Q_OBJECT
@@ -64,12 +74,12 @@ public:
     void start();
     const QStringList& tried() const { return tried_; }
 
-    // accepted, and the origins tried.
-    std::function<void(bool accepted, const QStringList& tried)> onFinished;
+    // accepted, the origins tried, and how the last attempt ended.
+    std::function<void(bool accepted, const QStringList& tried, const QString& reason)> onFinished;
 
 private:
     void attempt(int index);
-    void answered(int index, RisAnswer answer);
+    void answered(int index, RisAnswer answer, const QString& reason);
 
     QPointer<QNetworkAccessManager> network_;
     QStringList origins_;

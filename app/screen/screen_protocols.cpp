@@ -11,10 +11,12 @@
 namespace qd::app {
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("qd::app::screen", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::app::screen)
+};
 
 ScreenStation station(const char* id, const QString& name, const QString& description, const char* terms,
                       bool after, bool computes, const char* exam, const char* modality, const char* words)
@@ -46,29 +48,33 @@ ScreenStation station(const char* id, const QString& name, const QString& descri
 const std::vector<ScreenStation>& screenStations()
 {
     static const std::vector<ScreenStation> stations = {
-        station("vascular", tr("Análise vascular"),
-                tr("Angio-TC: MIP e 3D sem osso, vaso esticado e corte. A tela só existe depois de tirar o "
+        station(
+            "vascular", Tr::tr("Análise vascular"),
+            Tr::tr("Angio-TC: MIP e 3D sem osso, vaso esticado e corte. A tela só existe depois de tirar o "
                    "osso e "
                    "achar os vasos: sem \"calcular ao abrir\", fica o link na barra"),
-                "@arterial|ANGIO|AORT", true, true, "Angio-TC de aorta", "CT", "AORT"),
-        station("coronarias", tr("CardZ"),
-                tr("Angio-TC das coronárias: árvore 3D, vaso esticado, coração 3D e cálcio. A tela só existe "
+            "@arterial|ANGIO|AORT", true, true, "Angio-TC de aorta", "CT", "AORT"),
+        station(
+            "coronarias", Tr::tr("CardZ"),
+            Tr::tr("Angio-TC das coronárias: árvore 3D, vaso esticado, coração 3D e cálcio. A tela só existe "
                    "depois "
                    "da análise dos vasos: sem \"calcular ao abrir\", fica o link na barra"),
-                "CORON|CARD|@arterial", true, true, "Angio-TC de coronárias", "CT", "CORONAR"),
-        station("pirads", tr("PI-RADS"),
-                tr("RM de próstata: T2, DWI, ADC e DCE lado a lado e o mapa PI-RADS num quadro. Não calcula "
+            "CORON|CARD|@arterial", true, true, "Angio-TC de coronárias", "CT", "CORONAR"),
+        station(
+            "pirads", Tr::tr("PI-RADS"),
+            Tr::tr("RM de próstata: T2, DWI, ADC e DCE lado a lado e o mapa PI-RADS num quadro. Não calcula "
                    "nada"),
-                "T2 AX|T2 TRA|AX T2|TRA T2", false, false, "RM de próstata", "MR", "PROSTAT"),
-        station("colonografia", tr("Colonografia"),
-                tr("Colonografia por TC: supino e prono, endoscopia e cólon 3D. A tela só existe depois de "
+            "T2 AX|T2 TRA|AX T2|TRA T2", false, false, "RM de próstata", "MR", "PROSTAT"),
+        station(
+            "colonografia", Tr::tr("Colonografia"),
+            Tr::tr("Colonografia por TC: supino e prono, endoscopia e cólon 3D. A tela só existe depois de "
                    "separar "
                    "o cólon: sem \"calcular ao abrir\", fica o link na barra"),
-                "SUPIN|PRON|COLON|DECUB", true, true, "Colonografia por TC", "CT", "COLONO|COLON VIRTUAL"),
-        station("pulmao", tr("LungZ"),
-                tr("TC de tórax: axial com MIP fino, coronal, 3D e vias aéreas. Abre sem calcular; com "
-                   "\"calcular "
-                   "ao abrir\", já procura os nódulos (sugestão — conferir)"),
+            "SUPIN|PRON|COLON|DECUB", true, true, "Colonografia por TC", "CT", "COLONO|COLON VIRTUAL"),
+        station("pulmao", Tr::tr("LungZ"),
+                Tr::tr("TC de tórax: axial com MIP fino, coronal, 3D e vias aéreas. Abre sem calcular; com "
+                       "\"calcular "
+                       "ao abrir\", já procura os nódulos (sugestão — conferir)"),
                 "", false, true, "TC de tórax", "CT", "TORAX|THORAX|CHEST|PULM"),
     };
     return stations;
@@ -148,14 +154,14 @@ void saveScreenProtocols(const std::vector<qd::dicom::HangingProtocol>& rows)
     text.protocols = rows;
     for (auto& row : text.protocols)
         if (row.name.empty())
-            row.name = tr("Tipo de exame").toStdString();
+            row.name = Tr::tr("Tipo de exame").toStdString();
     settings.setValue(QLatin1String(qd::dicom::kScreenProtocolsKey),
                       QByteArray::fromStdString(qd::dicom::writeHangingProtocolText(text)));
 }
 
 QString screenProtocolLink()
 {
-    return QStringLiteral("<a href=\"protocolo-tela\">%1</a>").arg(tr("Preferências › Protocolos"));
+    return QStringLiteral("<a href=\"protocolo-tela\">%1</a>").arg(Tr::tr("Preferências › Protocolos"));
 }
 
 } // namespace qd::app

@@ -1,7 +1,7 @@
 // Texts and ordering rules of the series column.
 #include "app/series/series_items.h"
 
-#include "dicom/text/latin1.h"
+#include "dicom/text/dicom_text.h"
 
 #include <QCoreApplication>
 
@@ -14,16 +14,18 @@ namespace qd::app {
 
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("qd::app::MainWindow", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::app::MainWindow)
+};
 
 } // namespace
 
 QString fromDicomText(const std::string& bytes)
 {
-    return QString::fromStdString(qd::dicom::toUtf8(bytes));
+    return QString::fromStdString(qd::dicom::decodeText(bytes));
 }
 
 QString formatDicomDate(const QString& dicomDate)
@@ -57,17 +59,17 @@ QString seriesCardTitle(const qd::dicom::SeriesInfo& series)
     const QString description = fromDicomText(series.description);
     if (!description.isEmpty())
         return description;
-    return tr("Série %1").arg(series.seriesNumber);
+    return Tr::tr("Série %1").arg(series.seriesNumber);
 }
 
 QString seriesCardSecondLine(const qd::dicom::SeriesInfo& series)
 {
     const int n = qd::dicom::imageCount(series);
-    const QString count = n == 1 ? tr("1 imagem") : tr("%1 imagens").arg(n);
+    const QString count = n == 1 ? Tr::tr("1 imagem") : Tr::tr("%1 imagens").arg(n);
     QString line = QStringLiteral("%1 · %2").arg(QString::fromStdString(series.modality), count);
     const int phases = qd::dicom::imagesPerPosition(series);
     if (phases > 1)
-        line += tr(" · 4D %1 fases").arg(phases);
+        line += Tr::tr(" · 4D %1 fases").arg(phases);
     return line;
 }
 

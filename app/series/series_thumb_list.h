@@ -21,11 +21,15 @@ constexpr int kFrames = 262;      // "1,3": frames that show the series
 constexpr int kActiveFrame = 263; // shown in the active frame
 constexpr int kDate = 264;        // study rows
 constexpr int kSortKey = 265;     // study rows: date and time, year first
-constexpr int kExpanded = 266;    // the open exam's row
+constexpr int kExpanded = 266;    // the open exam's row and the rows of exams opened with it
 // Row kinds carried in kIndex.
 constexpr int kOpenExamRow = -3;
 constexpr int kLocalPriorRow = -1;
 constexpr int kRemotePriorRow = -2;
+// Another study read in the same opening (a disc or archive with two exams
+// or two patients): its series are listed under this row, never under the
+// open exam's card.
+constexpr int kOtherExamRow = -4;
 } // namespace seriesrole
 
 // The one format of a series drag.

@@ -20,10 +20,12 @@ namespace qd::app {
 
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("qd::app::MainWindow", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(qd::app::MainWindow)
+};
 
 } // namespace
 
@@ -31,35 +33,36 @@ QDialog* makeSpineLabelingDialog(QWidget* parent)
 {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("rotulagemColuna"));
-    dialog->setWindowTitle(tr("Rotulagem da coluna"));
+    dialog->setWindowTitle(Tr::tr("Rotulagem da coluna"));
     auto* form = new QFormLayout(dialog);
 
     auto* region = new QComboBox(dialog);
     region->setObjectName(QStringLiteral("regiao"));
-    region->addItems({tr("Cervical (C2–C7)"), tr("Torácica (T1–T12)"), tr("Lombar (L1–L5 e S1)")});
+    region->addItems(
+        {Tr::tr("Cervical (C2–C7)"), Tr::tr("Torácica (T1–T12)"), Tr::tr("Lombar (L1–L5 e S1)")});
     region->setCurrentIndex(qd::view::spineRegion());
-    form->addRow(tr("Região:"), region);
+    form->addRow(Tr::tr("Região:"), region);
 
-    auto* automatic = new QRadioButton(tr("Automático: arraste do primeiro ao último nível"), dialog);
+    auto* automatic = new QRadioButton(Tr::tr("Automático: arraste do primeiro ao último nível"), dialog);
     automatic->setObjectName(QStringLiteral("automatico"));
-    auto* manual = new QRadioButton(tr("Manual: um clique em cada nível, na ordem"), dialog);
+    auto* manual = new QRadioButton(Tr::tr("Manual: um clique em cada nível, na ordem"), dialog);
     manual->setObjectName(QStringLiteral("manual"));
     auto* group = new QButtonGroup(dialog);
     group->addButton(automatic);
     group->addButton(manual);
     (qd::view::spineManualPlacement() ? manual : automatic)->setChecked(true);
-    form->addRow(tr("Posicionamento:"), automatic);
+    form->addRow(Tr::tr("Posicionamento:"), automatic);
     form->addRow(QString(), manual);
 
     auto* hint =
-        new QLabel(tr("Faça no sagital ou coronal; nos cortes axiais o nível aparece no canto da imagem. "
-                      "Depois, arraste cada ponto para ajustar."),
+        new QLabel(Tr::tr("Faça no sagital ou coronal; nos cortes axiais o nível aparece no canto da imagem. "
+                          "Depois, arraste cada ponto para ajustar."),
                    dialog);
     hint->setWordWrap(true);
     form->addRow(hint);
 
     auto* onOpen =
-        new QCheckBox(tr("Marcar os níveis sozinho ao abrir o sagital de um exame de coluna"), dialog);
+        new QCheckBox(Tr::tr("Marcar os níveis sozinho ao abrir o sagital de um exame de coluna"), dialog);
     onOpen->setObjectName(QStringLiteral("autoAoAbrir"));
     onOpen->setChecked(qd::view::spineAutoOnOpen());
     form->addRow(onOpen);

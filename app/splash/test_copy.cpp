@@ -1,6 +1,8 @@
 // Test-copy recognition, registry and icon.
 #include "app/splash/test_copy.h"
 
+#include "platform/atomic_file.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -120,11 +121,10 @@ QString testCopyRegistryPath()
 QList<TestCopyEntry> readTestCopies(const QString& registryPath)
 {
     QList<TestCopyEntry> list;
-    QFile f(registryPath);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QJsonDocument> doc = qd::platform::readJsonWithBackup(registryPath);
+    if (!doc)
         return list;
-    const QJsonArray arr =
-        QJsonDocument::fromJson(f.read(1048576)).object().value(QStringLiteral("copias")).toArray();
+    const QJsonArray arr = doc->object().value(QStringLiteral("copias")).toArray();
     for (const auto& v : arr) {
         const QJsonObject o = v.toObject();
         TestCopyEntry e;
@@ -150,11 +150,9 @@ bool writeTestCopies(const QString& registryPath, const QList<TestCopyEntry>& en
                                {QStringLiteral("aberta_em"), static_cast<double>(e.openedAt)}});
     }
     QDir().mkpath(QFileInfo(registryPath).absolutePath());
-    QSaveFile f(registryPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("copias"), arr}}).toJson(QJsonDocument::Indented));
-    return f.commit();
+    return qd::platform::writeJsonAtomically(registryPath,
+                                             QJsonDocument(QJsonObject{{QStringLiteral("copias"), arr}}))
+        .ok;
 }
 
 void registerTestCopy()

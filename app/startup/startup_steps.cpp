@@ -5,8 +5,10 @@
 #include "app/log/program_log.h"
 #include "app/startup/opengl_check.h"
 #include "db/study_database.h"
+#include "platform/private_folder.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 namespace qd::app {
 
@@ -124,6 +127,67 @@ bool installToolkitTranslation()
             return QCoreApplication::installTranslator(translator.get());
     }
     return false;
+}
+
+QStringList userSettingsFiles()
+{
+    const QString dataDir = qEnvironmentVariable("QD_DATA_DIR");
+    const bool ini = !dataDir.isEmpty();
+    const QString folder =
+        ini ? dataDir : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        return {};
+    const QString suffix = ini ? QStringLiteral(".ini") : QStringLiteral(".conf");
+    const QString organization = QCoreApplication::organizationName();
+    const QDir base(folder);
+    QStringList files;
+    if (!QCoreApplication::applicationName().isEmpty())
+        files << base.filePath(organization + QLatin1Char('/') + QCoreApplication::applicationName() +
+                               suffix);
+    files << base.filePath(organization + suffix)
+          << base.filePath(organization + QStringLiteral("/Qendra") + suffix);
+    return files;
+}
+
+QStringList setAsideIrregularSettings(const QStringList& files)
+{
+    QStringList messages;
+    bool stuck = false;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const QString& file : files) {
+        const QByteArray native = QFile::encodeName(file);
+        struct stat st = {};
+        // A name that is absent, or a link to nothing, is simply no settings.
+        if (::stat(native.constData(), &st) != 0 || S_ISREG(st.st_mode))
+            continue;
+        const QString aside = file + QStringLiteral(".posto-de-lado-") + stamp;
+        if (::rename(native.constData(), QFile::encodeName(aside).constData()) == 0) {
+            messages << QObject::tr(
+                            "O arquivo de preferências %1 não era um arquivo comum e foi posto de lado "
+                            "como %2; o programa abriu com as preferências padrão.")
+                            .arg(QDir::toNativeSeparators(file), QFileInfo(aside).fileName());
+        } else {
+            stuck = true;
+            messages << QObject::tr(
+                            "O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto "
+                            "de lado (%2); nesta sessão o programa usa as preferências padrão, "
+                            "guardadas à parte.")
+                            .arg(QDir::toNativeSeparators(file),
+                                 QString::fromLocal8Bit(std::strerror(errno)));
+        }
+    }
+    if (stuck) {
+        // The settings of this run go to a folder of their own, which the
+        // toolkit reads instead of the blocked ones.
+        QDir().mkpath(qd::platform::userCacheFolder());
+        const QString own =
+            qd::platform::makeUniqueFolder(qd::platform::userCacheFolder(), QStringLiteral("preferencias-"));
+        if (!own.isEmpty()) {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, own);
+        }
+    }
+    return messages;
 }
 
 void copyEarlierSettings()

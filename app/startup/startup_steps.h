@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qd::app {
 
@@ -33,6 +34,19 @@ void checkDicomDictionary();
 
 // Loads and installs the toolkit's Portuguese texts ("qtbase_pt_BR").
 bool installToolkitTranslation();
+
+// The user's own settings files that the toolkit reads at the first use of
+// the settings: this program's, its organisation's and the earlier
+// product's, in the folder they live in (QD_DATA_DIR with ".ini" names when
+// set, else the user's configuration folder with ".conf" names).
+QStringList userSettingsFiles();
+// Opening a FIFO there would block the start for good, and a folder or a
+// device is no settings file either: each existing entry of `files` that is
+// not a regular file (links followed) is renamed aside with the time in its
+// name, so this run starts with default settings. When one cannot be
+// renamed, this run keeps its settings in a private folder instead. Returns
+// one sentence per entry for the user and the log; empty when all is well.
+QStringList setAsideIrregularSettings(const QStringList& files);
 
 // Takes over the earlier product's settings and data folder ("Qendra").
 // Only when QD_DATA_DIR is empty.

@@ -60,6 +60,15 @@ void showPreviousCrashNotice(MainWindow* window)
     box->show();
 }
 
+void showSettingsNotice(MainWindow* window, const QStringList& lines)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvane Pro"),
+                                lines.join(QLatin1Char('\n')), QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 // Saves the window as PNG once what was asked to open has settled, then ends
 // the run: 0 when the file was written.
 void snapshotAndQuit(MainWindow* window, const QString& file)
@@ -71,12 +80,166 @@ void snapshotAndQuit(MainWindow* window, const QString& file)
     });
 }
 
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Orvane Pro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.18"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brennic"));
+}
+
+// The workstation's own command-line options, registered in this order
+// after the parser's help and version options.
+struct WorkstationOptions
+{
+    QCommandLineOption help{QStringLiteral("help")};
+    QCommandLineOption version{QStringLiteral("version")};
+    QCommandLineOption snapshot{QStringLiteral("snapshot")};
+    QCommandLineOption import{QStringLiteral("import")};
+    QCommandLineOption compare{QStringLiteral("comparar")};
+    QCommandLineOption with{QStringLiteral("com")};
+};
+
+WorkstationOptions addWorkstationOptions(QCommandLineParser& parser)
+{
+    WorkstationOptions o;
+    parser.setApplicationDescription(QStringLiteral("Orvane Pro"));
+    o.help = parser.addHelpOption();
+    o.version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("caminho"),
+                                 QObject::tr("Pasta, .zip, DICOMDIR ou arquivos DICOM para abrir"));
+    o.snapshot =
+        QCommandLineOption(QStringLiteral("snapshot"),
+                           QObject::tr("Abre a pasta, salva a tela em PNG e sai (testes automatizados)."),
+                           QStringLiteral("arquivo.png"));
+    o.import = QCommandLineOption(QStringLiteral("import"),
+                                  QObject::tr("Importa a pasta (ou CD) para o banco local ao abrir."),
+                                  QStringLiteral("pasta"));
+    o.compare = QCommandLineOption(
+        QStringLiteral("comparar"),
+        QObject::tr(
+            "Abre em 1×2 a série com esta descrição e o seu par \"+IA\" (ou a de --com), com janela/nível "
+            "sincronizada. Vazio: a maior série que tem par +IA."),
+        QObject::tr("descrição"));
+    o.with =
+        QCommandLineOption(QStringLiteral("com"), QObject::tr("Descrição da série da direita em --comparar."),
+                           QObject::tr("descrição"));
+    parser.addOption(o.snapshot);
+    parser.addOption(o.import);
+    parser.addOption(o.compare);
+    parser.addOption(o.with);
+    return o;
+}
+
+// A parse error, help or version: printed here, and the run's exit status
+// returned. -1 when the run goes on. The parser is read by hand (not
+// process()) so that the caller ends the run through its own path.
+int answerCommandLine(const QCommandLineParser& parser, bool parsed, const WorkstationOptions& options)
+{
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                     qUtf8Printable(parser.errorText()));
+        return 1;
+    }
+    if (parser.isSet(options.help) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qUtf8Printable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(options.version)) {
+        std::printf("%s %s\n", qUtf8Printable(QCoreApplication::applicationName()),
+                    qUtf8Printable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    return -1;
+}
+
+// The options the toolkit's own application objects take out of the
+// arguments (window system, style, geometry): the early look at the command
+// line leaves them to the toolkit instead of calling them unknown.
+QStringList withoutToolkitOptions(const QStringList& arguments)
+{
+    static const QStringList withValue = {QStringLiteral("platform"),
+                                          QStringLiteral("platformpluginpath"),
+                                          QStringLiteral("platformtheme"),
+                                          QStringLiteral("plugin"),
+                                          QStringLiteral("qwindowgeometry"),
+                                          QStringLiteral("qwindowicon"),
+                                          QStringLiteral("qwindowtitle"),
+                                          QStringLiteral("session"),
+                                          QStringLiteral("display"),
+                                          QStringLiteral("geometry"),
+                                          QStringLiteral("style"),
+                                          QStringLiteral("stylesheet"),
+                                          QStringLiteral("name"),
+                                          QStringLiteral("title"),
+                                          QStringLiteral("visual")};
+    static const QStringList flags = {QStringLiteral("reverse"),       QStringLiteral("widgetcount"),
+                                      QStringLiteral("qmljsdebugger"), QStringLiteral("sync"),
+                                      QStringLiteral("nograb"),        QStringLiteral("dograb")};
+    QStringList out;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == QLatin1String("--")) {
+            out.append(arguments.mid(i)); // the rest are positional
+            break;
+        }
+        if (i == 0 || !arg.startsWith(QLatin1Char('-'))) {
+            out.append(arg);
+            continue;
+        }
+        QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const int equals = name.indexOf(QLatin1Char('='));
+        const bool inlineValue = equals >= 0;
+        if (inlineValue)
+            name.truncate(equals);
+        if (flags.contains(name))
+            continue;
+        if (withValue.contains(name)) {
+            if (!inlineValue)
+                ++i; // its value
+            continue;
+        }
+        out.append(arg);
+    }
+    return out;
+}
+
+// Help, version and command-line errors need no display: they are answered
+// before the GUI application object (and its window-system connection) is
+// made. Returns the exit status, or -1 when the run goes on.
+int answerWithoutDisplay(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser probe;
+    const WorkstationOptions probeOptions = addWorkstationOptions(probe);
+    const bool parsed = probe.parse(withoutToolkitOptions(arguments));
+    if (parsed && !probe.isSet(probeOptions.help) && !probe.isSet(QStringLiteral("help-all")) &&
+        !probe.isSet(probeOptions.version))
+        return -1;
+    // The help text names the program from the application's arguments: a
+    // core application object, which needs no window system.
+    int coreArgc = argc;
+    QCoreApplication core(coreArgc, argv);
+    setIdentity();
+    QCommandLineParser parser;
+    const WorkstationOptions options = addWorkstationOptions(parser);
+    return answerCommandLine(parser, parser.parse(withoutToolkitOptions(QCoreApplication::arguments())),
+                             options);
+}
+
 } // namespace
 
 int workstationMain(int& argc, char** argv)
 {
     if (isMcpCall(argc, argv))
         return mcpMain(argc, argv);
+    // The report worker's arguments are not the workstation's.
+    if (!isReportWorkerCall(argc, argv)) {
+        const int answer = answerWithoutDisplay(argc, argv);
+        if (answer >= 0)
+            return answer;
+    }
 
     prepareDicomPaths(runningExecutablePath());
 
@@ -90,19 +253,23 @@ int workstationMain(int& argc, char** argv)
     prepareTestCopy();
     configureDcmtkLog();
 
-    QCoreApplication::setApplicationName(QStringLiteral("Orvane Pro"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.1.18"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Brennic"));
+    setIdentity();
     const QString dataDir = qEnvironmentVariable("QD_DATA_DIR");
     if (!dataDir.isEmpty()) {
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dataDir);
     }
+    // Before anything reads the settings: a FIFO in their place would block here.
+    const QStringList settingsSetAside = setAsideIrregularSettings(userSettingsFiles());
+    for (const QString& line : settingsSetAside)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 
     if (isReportWorkerCall(argc, argv))
         return runReportWorker();
 
     openLog();
+    for (const QString& line : settingsSetAside)
+        logLine(QStringLiteral("Preferências: %1").arg(line));
 
     const int ideal = QThread::idealThreadCount();
     const int threads =
@@ -134,51 +301,15 @@ int workstationMain(int& argc, char** argv)
     };
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Orvane Pro"));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("caminho"),
-                                 QObject::tr("Pasta, .zip, DICOMDIR ou arquivos DICOM para abrir"));
-    const QCommandLineOption snapshotOpt(
-        QStringLiteral("snapshot"),
-        QObject::tr("Abre a pasta, salva a tela em PNG e sai (testes automatizados)."),
-        QStringLiteral("arquivo.png"));
-    const QCommandLineOption importOpt(QStringLiteral("import"),
-                                       QObject::tr("Importa a pasta (ou CD) para o banco local ao abrir."),
-                                       QStringLiteral("pasta"));
-    const QCommandLineOption compareOpt(
-        QStringLiteral("comparar"),
-        QObject::tr(
-            "Abre em 1×2 a série com esta descrição e o seu par \"+IA\" (ou a de --com), com janela/nível "
-            "sincronizada. Vazio: a maior série que tem par +IA."),
-        QObject::tr("descrição"));
-    const QCommandLineOption withOpt(QStringLiteral("com"),
-                                     QObject::tr("Descrição da série da direita em --comparar."),
-                                     QObject::tr("descrição"));
-    parser.addOption(snapshotOpt);
-    parser.addOption(importOpt);
-    parser.addOption(compareOpt);
-    parser.addOption(withOpt);
+    const WorkstationOptions options = addWorkstationOptions(parser);
+    // Help, version and errors were answered before the application object
+    // existed; Qt has taken its own options out of these arguments since.
+    const int answer = answerCommandLine(parser, parser.parse(QCoreApplication::arguments()), options);
+    if (answer >= 0)
+        return shutdown(answer);
 
-    // Parsed by hand (not process()) so help, version and errors end the run
-    // through the shutdown path instead of exit().
-    if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(QCoreApplication::applicationName()),
-                     qUtf8Printable(parser.errorText()));
-        return shutdown(1);
-    }
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        std::fputs(qUtf8Printable(parser.helpText()), stdout);
-        return shutdown(0);
-    }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", qUtf8Printable(QCoreApplication::applicationName()),
-                    qUtf8Printable(QCoreApplication::applicationVersion()));
-        return shutdown(0);
-    }
-
-    const bool snapshot = parser.isSet(snapshotOpt);
-    const bool import = parser.isSet(importOpt);
+    const bool snapshot = parser.isSet(options.snapshot);
+    const bool import = parser.isSet(options.import);
     QString launchLink;
     QStringList paths;
     for (const QString& arg : parser.positionalArguments()) {
@@ -233,6 +364,8 @@ int workstationMain(int& argc, char** argv)
         main->statusBar()->showMessage(
             QObject::tr("Desenhando pelo processador (sem placa de vídeo disponível): o 3D fica mais lento."),
             20000);
+    if (!settingsSetAside.isEmpty() && !snapshot)
+        QTimer::singleShot(0, main, [main, settingsSetAside] { showSettingsNotice(main, settingsSetAside); });
     if (previousSession().endedUncleanly && !snapshot)
         QTimer::singleShot(1500, main, [main] { showPreviousCrashNotice(main); });
 
@@ -241,7 +374,7 @@ int workstationMain(int& argc, char** argv)
     for (const QString& request : filter->takePending())
         filter->handleOpen(request);
 
-    const QString snapshotFile = parser.value(snapshotOpt);
+    const QString snapshotFile = parser.value(options.snapshot);
     bool snapshotPending = snapshot;
     const auto opened = [&snapshotPending, main, snapshotFile](bool) {
         if (snapshotPending) {
@@ -252,7 +385,7 @@ int workstationMain(int& argc, char** argv)
     if (!launchLink.isEmpty())
         main->openLaunchUrl(launchLink, opened);
     if (import)
-        main->importFolder(parser.value(importOpt));
+        main->importFolder(parser.value(options.import));
 
     int status = 0;
     if (!paths.isEmpty()) {

@@ -382,13 +382,12 @@ void ThemeMode::addLightThemeAction(QObject* mainWindow, QWidget* menu)
 {
     if (!menu)
         return;
-    const char* const context = "qd::app::MainWindow";
-    auto* action = new QAction(QCoreApplication::translate(context, "Tema claro"), menu);
+    auto* action = new QAction(QCoreApplication::translate("qd::app::MainWindow", "Tema claro"), menu);
     action->setObjectName(QStringLiteral("temaClaro"));
     action->setCheckable(true);
     action->setChecked(qd::ui::isLightTheme());
     action->setToolTip(QCoreApplication::translate(
-        context,
+        "qd::app::MainWindow",
         "Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as "
         "miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o "
         "padrão. Também em Preferências › Telas e Janelas."));

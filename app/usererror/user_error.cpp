@@ -73,10 +73,12 @@ const Entry kTable[kLastKind + 1] = {
                        "Não deu para gerar o PDF. Feche o arquivo se estiver aberto e tente de novo.")},
 };
 
-QString tr(const char* source)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("QObject", source);
-}
+    Q_DECLARE_TR_FUNCTIONS(QObject)
+};
 
 const Entry& entryFor(int kind)
 {
@@ -154,22 +156,22 @@ QString durationText(int seconds)
 {
     const qint64 s = seconds;
     if (s < 60)
-        return tr("%1 s").arg(std::max<qint64>(s, 1));
+        return Tr::tr("%1 s").arg(std::max<qint64>(s, 1));
     if (s < 3600)
-        return tr("%1 min").arg((s + 59) / 60);
-    return tr("%1 h").arg((s + 3599) / 3600);
+        return Tr::tr("%1 min").arg((s + 59) / 60);
+    return Tr::tr("%1 h").arg((s + 3599) / 3600);
 }
 
 QString withRetry(const QString& sentence, int retrySeconds)
 {
     if (retrySeconds < 0)
-        return tr("%1 Tentando de novo em instantes.").arg(sentence);
-    return tr("%1 Tentando de novo em %2.").arg(sentence, durationText(retrySeconds));
+        return Tr::tr("%1 Tentando de novo em instantes.").arg(sentence);
+    return Tr::tr("%1 Tentando de novo em %2.").arg(sentence, durationText(retrySeconds));
 }
 
 QString text(int kind, int retrySeconds)
 {
-    const QString sentence = tr(entryFor(kind).sentence);
+    const QString sentence = Tr::tr(entryFor(kind).sentence);
     if (kind == 4 || kind == 8)
         return withRetry(sentence, retrySeconds);
     return sentence;
@@ -228,7 +230,7 @@ QString logLineText(const UserError& error)
 
 QString supportText(const UserError& error)
 {
-    QString s = tr("Código para o suporte: %1").arg(error.supportCode);
+    QString s = Tr::tr("Código para o suporte: %1").arg(error.supportCode);
     if (!error.detail.isEmpty())
         s += QLatin1Char('\n') + error.detail;
     return s;

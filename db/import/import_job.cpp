@@ -6,6 +6,9 @@
 #include "db/study_database.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -16,10 +19,12 @@ namespace qd::db {
 namespace fs = std::filesystem;
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("DatabasePanel", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DatabasePanel)
+};
 
 int clampInt(std::size_t v)
 {
@@ -46,7 +51,10 @@ int dropRepeated(StudyDatabase& db, std::vector<dicom::SeriesInfo>& series)
         std::vector<dicom::ImageEntry> kept;
         kept.reserve(s.images.size());
         for (auto& im : s.images) {
-            const auto it = im.sopInstanceUid.empty() ? bySop.end() : bySop.find(im.sopInstanceUid);
+            // Different images sharing one SOP UID are all kept.
+            const auto it = im.sopInstanceUid.empty() || !im.contentKey.empty()
+                                ? bySop.end()
+                                : bySop.find(im.sopInstanceUid);
             if (it != bySop.end() && it->second != fs::path(im.path)) {
                 ++repeated;
                 continue;
@@ -63,6 +71,14 @@ int dropRepeated(StudyDatabase& db, std::vector<dicom::SeriesInfo>& series)
     return repeated;
 }
 
+QString failureText(const StudyDatabase& db, int removed)
+{
+    QString text = Tr::tr("Falha ao gravar no banco: %1").arg(databaseFailureText(db.lastErrorCode()));
+    if (removed > 0)
+        text += Tr::tr("; as %1 cópia(s) feitas nesta importação foram desfeitas").arg(removed);
+    return text + QLatin1Char('.');
+}
+
 ImportResult runJob(const ImportJobInput& in)
 {
     ImportResult result;
@@ -71,40 +87,65 @@ ImportResult runJob(const ImportJobInput& in)
 
     std::vector<dicom::SeriesInfo> series;
     if (in.scan) {
-        series = in.scan([&](std::size_t done, std::size_t total) {
-            if (report)
-                in.progress(clampInt(done), clampInt(2 * total));
-        });
+        series = in.scan(
+            [&](std::size_t done, std::size_t total) {
+                if (report)
+                    in.progress(clampInt(done), clampInt(2 * total));
+            },
+            result.scan);
     }
     // A series without study or series UID cannot be indexed; copying it
-    // would only leave files that no row names.
-    series.erase(
-        std::remove_if(series.begin(), series.end(),
-                       [](const dicom::SeriesInfo& s) { return s.studyUid.empty() || s.seriesUid.empty(); }),
-        series.end());
-    if (series.empty()) {
-        if (in.isCompletion)
-            result.nothingNew = true;
+    // would only leave files that no row names. It is counted and told.
+    std::vector<dicom::SeriesInfo> indexable;
+    indexable.reserve(series.size());
+    for (auto& s : series) {
+        if (s.studyUid.empty() || s.seriesUid.empty())
+            result.withoutStudyUid += static_cast<int>(s.images.size());
         else
-            result.error = tr("Nenhuma imagem DICOM encontrada.");
+            indexable.push_back(std::move(s));
+    }
+    series = std::move(indexable);
+    if (series.empty()) {
+        if (in.isCompletion && result.withoutStudyUid == 0)
+            result.nothingNew = true;
+        else if (result.withoutStudyUid > 0)
+            result.error = withoutStudyText(result.withoutStudyUid);
+        else
+            result.error = nothingFoundText(result.scan);
         return result;
     }
 
+    // The index is opened before anything is copied: series that collide
+    // with stored ones of another study or patient are given their own keys
+    // first, so that their copies never land in another patient's folders,
+    // and an index that cannot be written leaves no copy behind.
     StudyDatabase db;
-    if (in.isPrefetch && db.open(databaseFile(in.dataDir))) {
+    int studiesApart = 0;
+    const int apart = db.open(databaseFile(in.dataDir)) ? db.keepApartFromStored(series, &studiesApart) : -1;
+    if (apart < 0) {
+        // A failed store: an import of received files is tried again later.
+        result.newImages = -1;
+        result.error = failureText(db, 0);
+        return result;
+    }
+    result.scan.seriesKeptApart += static_cast<std::uint64_t>(apart - studiesApart);
+    result.scan.studiesKeptApart += static_cast<std::uint64_t>(studiesApart);
+
+    if (in.isPrefetch) {
         result.repeated = dropRepeated(db, series);
         if (series.empty())
             return result;
     }
 
     const fs::path library = libraryFolder(in.dataDir);
+    std::vector<fs::path> created;
     result.notCopied = copyIntoLibrary(
         series, library,
         [&](std::size_t done, std::size_t total) {
             if (report)
                 in.progress(clampInt(total + done), clampInt(2 * total));
         },
-        in.cancel.get(), in.isPrefetch ? 1u : in.copyThreads);
+        in.cancel.get(), in.isPrefetch ? 1u : in.copyThreads, &created);
     if (cancelled())
         return result;
 
@@ -117,13 +158,12 @@ ImportResult runJob(const ImportJobInput& in)
     // The copies must be on disk before the index names them.
     flushLibrary(library);
 
-    if (!db.isOpen() && !db.open(databaseFile(in.dataDir))) {
-        result.error = tr("Falha ao gravar no banco: %1").arg(QString::fromStdString(db.lastError()));
-        return result;
-    }
     result.newImages = db.addSeries(series);
     if (result.newImages < 0) {
-        result.error = tr("Falha ao gravar no banco: %1").arg(QString::fromStdString(db.lastError()));
+        // Copies without rows would fill the library unseen: they go.
+        result.copiesRemoved = removeCopies(created, library);
+        result.files.clear();
+        result.error = failureText(db, result.copiesRemoved);
         return result;
     }
     std::set<std::string> seen;
@@ -138,18 +178,104 @@ ImportResult runJob(const ImportJobInput& in)
 
 } // namespace
 
+QString withoutStudyText(int images)
+{
+    return Tr::tr("%1 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem ele "
+                  "o exame não pode ser guardado na lista de estudos.")
+        .arg(images);
+}
+
+QString nothingFoundText(const dicom::ScanReport& report)
+{
+    QStringList parts;
+    if (report.missing > 0 && report.files == 0)
+        parts << Tr::tr("O caminho não existe: %1.").arg(QString::fromStdString(report.firstMissing));
+    else if (report.notImages > 0)
+        parts << Tr::tr("Nenhuma imagem DICOM encontrada: %1 arquivo(s) lido(s) não são imagens DICOM.")
+                     .arg(report.notImages);
+    else
+        parts << Tr::tr("Nenhuma imagem DICOM encontrada.");
+    if (report.unreadableEntries > 0)
+        parts
+            << Tr::tr(
+                   "%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco).")
+                   .arg(report.unreadableEntries);
+    if (report.linksLeaving > 0)
+        parts << Tr::tr("%1 link(s) para fora da mídia foram ignorados.").arg(report.linksLeaving);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString scanNotesText(const dicom::ScanReport& report)
+{
+    QStringList parts;
+    if (report.missing > 0)
+        parts << Tr::tr("%1 caminho(s) não existem (%2).")
+                     .arg(report.missing)
+                     .arg(QString::fromStdString(report.firstMissing));
+    if (report.unreadableEntries > 0)
+        parts
+            << Tr::tr(
+                   "%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco) e "
+                   "ficaram de fora.")
+                   .arg(report.unreadableEntries);
+    if (report.linksLeaving > 0)
+        parts << Tr::tr("%1 link(s) para fora da mídia foram ignorados.").arg(report.linksLeaving);
+    if (report.studiesKeptApart > 0)
+        parts << Tr::tr(
+                     "%1 estudo(s) usam o identificador (StudyInstanceUID) de um estudo de outro paciente e "
+                     "foram mantidos separados.")
+                     .arg(report.studiesKeptApart);
+    if (report.seriesKeptApart > 0)
+        parts << Tr::tr(
+                     "%1 série(s) usam o identificador (SeriesInstanceUID) de uma série de outro estudo ou "
+                     "paciente e foram mantidas separadas.")
+                     .arg(report.seriesKeptApart);
+    if (report.sharedSopImages > 0)
+        parts << Tr::tr(
+                     "%1 imagem(ns) diferentes repetem o mesmo identificador (SOPInstanceUID); todas foram "
+                     "mantidas.")
+                     .arg(report.sharedSopImages);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString databaseFailureText(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Tr::tr("o banco de estudos não pode ser gravado (arquivo ou pasta só para leitura)");
+    case SQLITE_CANTOPEN:
+        return Tr::tr("o arquivo do banco de estudos não pode ser aberto");
+    case SQLITE_FULL:
+        return Tr::tr("não há espaço em disco para o banco de estudos");
+    case SQLITE_IOERR:
+        return Tr::tr("erro de gravação no disco do banco de estudos (disco cheio ou com defeito)");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Tr::tr("o arquivo do banco de estudos está danificado");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Tr::tr("o banco de estudos está ocupado por outra tarefa; tente de novo em instantes");
+    case SQLITE_NOMEM:
+        return Tr::tr("faltou memória");
+    default:
+        return Tr::tr("erro do banco de estudos (código %1)").arg(sqliteCode);
+    }
+}
+
 ImportResult runImportJob(const ImportJobInput& input)
 {
     try {
         return runJob(input);
     } catch (const std::bad_alloc&) {
         ImportResult r;
-        r.error = tr("Faltou memória para concluir a importação, que foi interrompida. "
-                     "Feche outras séries ou programas e tente de novo.");
+        r.error = Tr::tr("Faltou memória para concluir a importação, que foi interrompida. "
+                         "Feche outras séries ou programas e tente de novo.");
         return r;
     } catch (...) {
         ImportResult r;
-        r.error = tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
+        r.error = Tr::tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
         return r;
     }
 }

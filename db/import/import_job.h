@@ -3,6 +3,7 @@
 // thread; touches no widget.
 #pragma once
 
+#include "dicom/scan/file_scan.h"
 #include "dicom/series_info.h"
 
 #include <QString>
@@ -18,7 +19,9 @@
 namespace qd::db {
 
 using ScanProgress = std::function<void(std::size_t done, std::size_t total)>;
-using ScanFunction = std::function<std::vector<dicom::SeriesInfo>(const ScanProgress&)>;
+// Reads the files of an import into series and tells what it left out or
+// kept apart in the report.
+using ScanFunction = std::function<std::vector<dicom::SeriesInfo>(const ScanProgress&, dicom::ScanReport&)>;
 
 struct ImportResult
 {
@@ -31,7 +34,27 @@ struct ImportResult
     bool nothingNew = false;                  // completion import without DICOM images
     std::vector<std::string> studyUids;       // distinct, in order of first appearance
     int repeated = 0;                         // prefetch: images held under another path
+    int withoutStudyUid = 0;                  // images left out: no StudyInstanceUID to file them under
+    int copiesRemoved = 0;                    // copies taken back when their rows could not be written
+    // What the scan read, left out and kept apart; series and studies kept
+    // apart from those already in the index are added to its counts.
+    dicom::ScanReport scan;
 };
+
+// The sentence for a scan that found no image: a path that does not exist
+// is named, files that are not DICOM images and entries that could not be
+// read are counted; "Nenhuma imagem DICOM encontrada." when there is nothing
+// more to say.
+QString nothingFoundText(const dicom::ScanReport& report);
+// Sentences on what a scan that found images left out or kept apart (entries
+// that could not be read, links out of a medium, paths that do not exist,
+// series and studies kept apart, images sharing a SOP UID), joined by
+// spaces; empty when there is nothing to tell.
+QString scanNotesText(const dicom::ScanReport& report);
+// The sentence for images left out because they carry no StudyInstanceUID.
+QString withoutStudyText(int images);
+// Portuguese for the failure of the study index, from SQLite's result code.
+QString databaseFailureText(int sqliteCode);
 
 struct ImportJobInput
 {

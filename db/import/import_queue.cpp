@@ -3,6 +3,7 @@
 #include "db/import/import_queue.h"
 
 #include "dicom/scan/file_scan.h"
+#include "platform/atomic_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -29,10 +29,12 @@ namespace {
 const QString kPrefetch = QStringLiteral("precarga");
 const QString kCompletion = QStringLiteral("completar");
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("DatabasePanel", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DatabasePanel)
+};
 
 fs::path localPath(const QString& text)
 {
@@ -47,27 +49,27 @@ QString displayPath(const fs::path& path)
 ScanFunction folderScan(const QString& folder, int threads)
 {
     const fs::path dir = localPath(folder);
-    return [dir, threads](const ScanProgress& progress) {
+    return [dir, threads](const ScanProgress& progress, dicom::ScanReport& report) {
         return dicom::scanFolder(
             dir,
             [progress](std::uint64_t d, std::uint64_t t) {
                 if (progress)
                     progress(d, t);
             },
-            threads);
+            threads, nullptr, &report);
     };
 }
 
 ScanFunction filesScan(const std::vector<fs::path>& files, int threads)
 {
-    return [files, threads](const ScanProgress& progress) {
+    return [files, threads](const ScanProgress& progress, dicom::ScanReport& report) {
         return dicom::scanFiles(
             files,
             [progress](std::uint64_t d, std::uint64_t t) {
                 if (progress)
                     progress(d, t);
             },
-            threads);
+            threads, nullptr, &report);
     };
 }
 
@@ -93,13 +95,27 @@ struct ImportQueue::ProgressRelay
 
 QString importOutcomeText(const ImportResult& result, qint64 elapsedMs)
 {
-    QString text = tr("%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s")
+    QString text = Tr::tr("%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s")
                        .arg(result.newImages)
                        .arg(result.studies)
                        .arg(static_cast<double>(elapsedMs) / 1000.0, 0, 'f', 1);
     if (result.notCopied > 0)
-        text += tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
+        text += Tr::tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
+    const QString notes = importNotesText(result);
+    if (!notes.isEmpty())
+        text += QStringLiteral(". ") + notes;
     return text;
+}
+
+QString importNotesText(const ImportResult& result)
+{
+    QStringList parts;
+    if (result.withoutStudyUid > 0)
+        parts << withoutStudyText(result.withoutStudyUid);
+    const QString scan = scanNotesText(result.scan);
+    if (!scan.isEmpty())
+        parts << scan;
+    return parts.join(QLatin1Char(' '));
 }
 
 QString prefetchLogText(const ImportResult& result)
@@ -167,7 +183,7 @@ bool ImportQueue::importFolder(const QString& folder)
         if (p.key == key)
             return false;
     PendingImport pending;
-    pending.label = tr("Importando o exame...");
+    pending.label = Tr::tr("Importando o exame...");
     pending.scan = folderScan(folder, 0);
     pending.keepSelection = false;
     pending.source = QStringLiteral("manual");
@@ -290,7 +306,7 @@ void ImportQueue::startNext()
         try {
             result = watcher->result();
         } catch (...) {
-            result.error = tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
+            result.error = Tr::tr("A importação falhou e foi interrompida; nenhum exame foi gravado.");
         }
         watcher->deleteLater();
         handleResult(result, timer->elapsed());
@@ -362,7 +378,9 @@ void ImportQueue::handleResult(const ImportResult& result, qint64 elapsedMs)
     } else if (!result.error.isEmpty()) {
         emit finished(result.error, false);
     } else {
-        emit finished(importOutcomeText(result, elapsedMs), result.notCopied == 0);
+        // Anything left out or kept apart is shown, not only logged.
+        emit finished(importOutcomeText(result, elapsedMs),
+                      result.notCopied == 0 && importNotesText(result).isEmpty());
         if (!done.source.isEmpty() && !result.files.empty())
             emit imported(result.files, done.source);
         emit storageLimitDue(QStringList{result.firstStudy});
@@ -394,35 +412,19 @@ void ImportQueue::saveUnfinished()
     if (list.isEmpty() && !QFile::exists(file))
         return;
     QDir().mkpath(displayPath(dataDir_));
-    if (QFile::exists(file)) {
-        QFile::remove(file + QStringLiteral(".bak"));
-        QFile::copy(file, file + QStringLiteral(".bak"));
-    }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        emit logLine(QStringLiteral("Importações pendentes: não foi possível gravar a lista"));
-        return;
-    }
-    out.write(QJsonDocument(QJsonObject{{QStringLiteral("versao"), 1}, {QStringLiteral("importacoes"), list}})
-                  .toJson(QJsonDocument::Compact));
-    if (!out.commit())
-        emit logLine(QStringLiteral("Importações pendentes: não foi possível gravar a lista"));
+    const platform::WriteResult written = platform::writeJsonAtomically(
+        file,
+        QJsonDocument(QJsonObject{{QStringLiteral("versao"), 1}, {QStringLiteral("importacoes"), list}}),
+        QJsonDocument::Compact);
+    if (!written.ok)
+        emit logLine(
+            QStringLiteral("Importações pendentes: não foi possível gravar a lista (%1)").arg(written.error));
 }
 
 void ImportQueue::resumeUnfinished()
 {
-    const QString file = displayPath(pendingFile(dataDir_));
-    QJsonDocument doc;
-    for (const QString& name : {file, file + QStringLiteral(".bak")}) {
-        QFile in(name);
-        if (!in.open(QIODevice::ReadOnly))
-            continue;
-        QJsonParseError error{};
-        doc = QJsonDocument::fromJson(in.readAll(), &error);
-        if (error.error == QJsonParseError::NoError && doc.isObject())
-            break;
-        doc = QJsonDocument();
-    }
+    const QJsonDocument doc =
+        platform::readJsonWithBackup(displayPath(pendingFile(dataDir_))).value_or(QJsonDocument());
     const QJsonArray list = doc.object().value(QStringLiteral("importacoes")).toArray();
     for (const auto& value : list) {
         const QJsonObject entry = value.toObject();

@@ -55,6 +55,9 @@ struct ImportJobInfo
 // "%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s", with the
 // suffix for files that could not be copied.
 QString importOutcomeText(const ImportResult& result, qint64 elapsedMs);
+// What an import left out or kept apart (images without study UID, the
+// scan's notes), as sentences; empty when there is nothing to tell.
+QString importNotesText(const ImportResult& result);
 // The log line of a prefetch import with failures or left-out images; empty
 // when there is nothing to log.
 QString prefetchLogText(const ImportResult& result);

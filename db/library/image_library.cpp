@@ -40,6 +40,15 @@ bool isDicomUid(const std::string& uid)
     return true;
 }
 
+// A content key of the scan: lower-case hexadecimal digits only.
+bool isHexKey(const std::string& key)
+{
+    if (key.empty() || key.size() > 64)
+        return false;
+    return std::all_of(key.begin(), key.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // The two forms of a folder that isInsideFolder compares against, made once.
 struct FolderForms
 {
@@ -145,8 +154,10 @@ struct Fd
 // content or the complete new copy, never a part of it. The copy is written
 // as an unnamed file of the target folder and given its name once whole; file
 // systems without unnamed files get a temporary name that is renamed.
-bool copyThroughTemporary(const fs::path& source, const fs::path& target, std::size_t taskIndex)
+// `fresh` tells whether the target did not exist before.
+bool copyThroughTemporary(const fs::path& source, const fs::path& target, std::size_t taskIndex, bool& fresh)
 {
+    fresh = false;
     const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0)
         return false;
@@ -159,8 +170,10 @@ bool copyThroughTemporary(const fs::path& source, const fs::path& target, std::s
         if (!copyContent(in.fd, unnamed.fd))
             return false; // the unnamed file goes with its descriptor
         const std::string self = "/proc/self/fd/" + std::to_string(unnamed.fd);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            fresh = true;
             return true;
+        }
         if (errno != EEXIST)
             return false;
         // A file of that name exists (an earlier import): name the copy
@@ -176,10 +189,14 @@ bool copyThroughTemporary(const fs::path& source, const fs::path& target, std::s
             return false;
         }
     }
+    struct stat before
+    {};
+    const bool existed = ::lstat(target.c_str(), &before) == 0;
     if (::rename(partial.c_str(), target.c_str()) != 0) {
         ::unlink(partial.c_str());
         return false;
     }
+    fresh = !existed;
     return true;
 }
 
@@ -202,7 +219,8 @@ std::string safeLibraryName(const std::string& uid, const std::string& fallback)
 }
 
 int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& library,
-                    const CopyProgress& progress, const std::atomic<bool>* cancel, unsigned threads)
+                    const CopyProgress& progress, const std::atomic<bool>* cancel, unsigned threads,
+                    std::vector<fs::path>* created)
 {
     const FolderForms inside(library);
     std::vector<CopyTask> tasks;
@@ -216,9 +234,11 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
             const auto& image = series[s].images[i];
             if (inside.holds(fs::path(image.path)))
                 continue;
-            const std::string name = image.sopInstanceUid.empty()
-                                         ? "img" + std::to_string(position)
-                                         : safeLibraryName(image.sopInstanceUid, "img");
+            std::string name = image.sopInstanceUid.empty() ? "img" + std::to_string(position)
+                                                            : safeLibraryName(image.sopInstanceUid, "img");
+            if (!image.contentKey.empty())
+                name += "-" + (isHexKey(image.contentKey) ? image.contentKey
+                                                          : safeLibraryName(image.contentKey, "conteudo"));
             tasks.push_back({s, i, folder / (name + ".dcm")});
             folders.insert(folder);
         }
@@ -244,6 +264,7 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
     std::atomic<std::size_t> finished{0};
     std::atomic<int> failed{0};
     std::vector<char> copied(tasks.size(), 0);
+    std::vector<char> fresh(tasks.size(), 0);
     std::mutex progressLock;
     const auto work = [&] {
         for (;;) {
@@ -251,13 +272,15 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
             if (index >= tasks.size() || (cancel && cancel->load()))
                 return;
             bool ok = false;
+            bool isNew = false;
             try {
                 const auto& task = tasks[index];
                 ok = copyThroughTemporary(fs::path(series[task.series].images[task.image].path), task.target,
-                                          index);
+                                          index, isNew);
             } catch (...) {
                 ok = false; // counted as an input/output failure
             }
+            fresh[index] = isNew ? 1 : 0;
             if (ok)
                 copied[index] = 1;
             else
@@ -284,9 +307,11 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
         drop[s].assign(series[s].images.size(), 0);
     for (std::size_t k = 0; k < tasks.size(); ++k) {
         auto& image = series[tasks[k].series].images[tasks[k].image];
-        if (copied[k])
+        if (copied[k]) {
             image.path = tasks[k].target.native();
-        else
+            if (created && fresh[k])
+                created->push_back(tasks[k].target);
+        } else
             drop[tasks[k].series][tasks[k].image] = 1;
     }
     std::vector<dicom::SeriesInfo> kept;
@@ -307,6 +332,31 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
     return failed.load();
 }
 
+int removeCopies(const std::vector<fs::path>& files, const fs::path& library)
+{
+    const FolderForms inside(library);
+    int removed = 0;
+    std::set<fs::path> folders;
+    for (const auto& file : files) {
+        if (!inside.holds(file))
+            continue; // only ever a file of the library
+        std::error_code ec;
+        if (fs::remove(file, ec))
+            ++removed;
+        folders.insert(file.parent_path());
+    }
+    // Series folders, then their study folders, when nothing else is left.
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        if (fs::is_empty(folder, ec) && !ec && fs::remove(folder, ec)) {
+            const fs::path study = folder.parent_path();
+            if (inside.holds(study) && study != library && fs::is_empty(study, ec) && !ec)
+                fs::remove(study, ec);
+        }
+    }
+    return removed;
+}
+
 void flushLibrary(const fs::path& library)
 {
     const int fd = ::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -321,6 +371,58 @@ bool isInsideFolder(const fs::path& file, const fs::path& folder)
     if (file.empty() || folder.empty())
         return false;
     return FolderForms(folder).holds(file);
+}
+
+void removeFromLibrary(const std::vector<fs::path>& files, const fs::path& library)
+{
+    std::vector<fs::path> folders;
+    for (const fs::path& file : files) {
+        if (!isInsideFolder(file, library))
+            continue;
+        std::error_code ec;
+        fs::remove(file, ec);
+        folders.push_back(file.parent_path());
+        folders.push_back(file.parent_path().parent_path());
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    // A folder always before its own parent.
+    std::stable_sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
+        return a.native().size() > b.native().size();
+    });
+    std::error_code ec;
+    const fs::path libraryForm = fs::weakly_canonical(library, ec);
+    for (const fs::path& folder : folders) {
+        if (!isInsideFolder(folder, library))
+            continue;
+        std::error_code own;
+        if (fs::weakly_canonical(folder, own) == libraryForm)
+            continue;
+        std::error_code empty;
+        if (fs::is_empty(folder, empty) && !empty)
+            fs::remove(folder, empty);
+    }
+}
+
+std::uint64_t sizeInLibrary(const std::vector<fs::path>& files, const fs::path& library)
+{
+    std::error_code ec;
+    const fs::path libraryForm = fs::weakly_canonical(library, ec);
+    std::uint64_t total = 0;
+    for (const fs::path& file : files) {
+        std::error_code own;
+        const fs::path form = fs::weakly_canonical(file, own);
+        if (own)
+            continue;
+        const fs::path relative = form.lexically_relative(libraryForm);
+        if (relative.empty() || relative == "." || *relative.begin() == "..")
+            continue;
+        std::error_code size;
+        const std::uintmax_t bytes = fs::file_size(form, size);
+        if (!size)
+            total += bytes;
+    }
+    return total;
 }
 
 bool pathStartsWith(const fs::path& path, const fs::path& prefix)

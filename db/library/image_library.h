@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,9 +34,18 @@ std::string safeLibraryName(const std::string& uid, const std::string& fallback)
 // never seen half written. A copied image gets its library path; an image
 // whose copy failed is taken out of its series (it must not be indexed at a
 // path that may vanish), and series left without images are dropped.
+// An image whose SOP UID another, different image of the series carries (a
+// content key from the scan) gets the key in its name, so neither replaces
+// the other. `created` (when given) receives the library files that did not
+// exist before, so that they can be taken back when the index write fails.
 // Returns the number of failed copies.
 int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const std::filesystem::path& library,
-                    const CopyProgress& progress, const std::atomic<bool>* cancel, unsigned threads);
+                    const CopyProgress& progress, const std::atomic<bool>* cancel, unsigned threads,
+                    std::vector<std::filesystem::path>* created = nullptr);
+
+// Removes library files an import created and then could not index, and the
+// series and study folders they leave empty. Returns the files removed.
+int removeCopies(const std::vector<std::filesystem::path>& files, const std::filesystem::path& library);
 
 // Forces the library's file system to write what the copies left in memory,
 // so the index never names a file that a power cut could leave empty.
@@ -44,6 +54,15 @@ void flushLibrary(const std::filesystem::path& library);
 // True when file lies inside folder, both by its canonical form (links
 // resolved) and by its lexically normalised absolute form.
 bool isInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
+// Removes the files that lie inside the library (any other is left alone) and
+// then the series and study folders this leaves empty, deepest first; the
+// library folder itself always stays. Failures are ignored.
+void removeFromLibrary(const std::vector<std::filesystem::path>& files, const std::filesystem::path& library);
+// The bytes of the files that lie inside the library (by their weakly
+// canonical forms); a file whose size cannot be read adds nothing.
+std::uint64_t sizeInLibrary(const std::vector<std::filesystem::path>& files,
+                            const std::filesystem::path& library);
+
 // True when every non-empty component of prefix equals path's component at
 // the same position.
 bool pathStartsWith(const std::filesystem::path& path, const std::filesystem::path& prefix);

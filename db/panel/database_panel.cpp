@@ -95,9 +95,8 @@ DatabasePanel::DatabasePanel(const std::filesystem::path& dataDir, QWidget* pare
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
 
-    emptyLabel = new QLabel(tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD (Ctrl+I),<br>"
-                               "arraste arquivos para a janela<br>ou baixe do PACS."),
-                            this);
+    emptyLabel = new QLabel(this);
+    setImportAction(nullptr);
     emptyLabel->setObjectName(QStringLiteral("bancoVazio"));
     emptyLabel->setTextFormat(Qt::RichText);
     emptyLabel->setAlignment(Qt::AlignCenter);
@@ -364,7 +363,7 @@ void DatabasePanel::buildTree()
     tree->viewport()->installEventFilter(this);
 }
 
-void DatabasePanel::buildRowMenu(QSettings& settings)
+void DatabasePanel::buildRowMenu(QSettings&)
 {
     auto addAction = [this](const QString& text, const QString& objectName = QString(),
                             const QString& toolTip = QString()) {
@@ -432,13 +431,16 @@ void DatabasePanel::buildRowMenu(QSettings& settings)
     sovraSeparator->setVisible(false);
 
     markCriticalAction =
-        addAction(tr("Marcar achado crítico"), QString(),
+        addAction(tr("Marcar achado crítico"), QStringLiteral("lista-marcar-critico"),
                   tr("A linha do exame fica vermelha na lista. Só neste computador; nada vai "
                      "para o RIS e ninguém é avisado."));
     unmarkCriticalAction =
-        addAction(tr("Tirar marca de achado crítico"), QString(),
+        addAction(tr("Tirar marca de achado crítico"), QStringLiteral("lista-tirar-critico"),
                   tr("A linha volta ao normal. Se a marca veio da leitura do laudo, ela não "
                      "volta sozinha neste exame."));
+    // The critical-finding marks are not in this build yet: the entries say so.
+    for (QAction* action : {markCriticalAction, unmarkCriticalAction})
+        connect(action, &QAction::triggered, this, &DatabasePanel::notAvailable);
     addAction(QString())->setSeparator(true);
 
     deleteAction =
@@ -476,14 +478,29 @@ void DatabasePanel::buildRowMenu(QSettings& settings)
     forCurrent(addAction(tr("Salvar imagem ISO do CD...")),
                [this](const QString& uid) { emit burnRequested(uid, true); });
 
-    previewAction = addAction(tr("Mostrar prévia ao selecionar"));
-    previewAction->setCheckable(true);
-    previewAction->setChecked(settings.value(QStringLiteral("banco/previa"), true).toBool());
-    connect(previewAction, &QAction::toggled, this, [this](bool on) {
-        QSettings().setValue(QStringLiteral("banco/previa"), on);
-        if (!on)
-            preview->hide();
-    });
+    // The study preview is not in this build yet: the entry carries no tick
+    // that would promise one, says so when chosen, and leaves the stored
+    // choice ("banco/previa") for when the preview comes.
+    previewAction = addAction(tr("Mostrar prévia ao selecionar"), QStringLiteral("lista-previa"));
+    connect(previewAction, &QAction::triggered, this, &DatabasePanel::notAvailable);
+}
+
+void DatabasePanel::setImportAction(QAction* action)
+{
+    // The empty list teaches the shortcut the import entry really has, and
+    // follows it when the user binds another one.
+    if (action && action != importAction) {
+        importAction = action;
+        connect(action, &QAction::changed, this, [this] { setImportAction(importAction); });
+    }
+    const QKeySequence key = importAction ? importAction->shortcut() : QKeySequence();
+    const QString text = key.isEmpty()
+                             ? tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD,<br>"
+                                  "arraste arquivos para a janela<br>ou baixe do PACS.")
+                             : tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD (%1),<br>"
+                                  "arraste arquivos para a janela<br>ou baixe do PACS.")
+                                   .arg(key.toString(QKeySequence::NativeText).toHtmlEscaped());
+    emptyLabel->setText(text);
 }
 
 void DatabasePanel::updateRangeBox()
@@ -516,14 +533,14 @@ void DatabasePanel::showColumnMenu(const QPoint& pos)
 
 void DatabasePanel::updateDeleteActionText()
 {
-    const int count = selectedStudyUids().size();
-    deleteAction->setText(count > 1 ? tr("Excluir %1 exames selecionados...").arg(count)
-                                    : tr("Excluir estudo..."));
+    const int count = static_cast<int>(tree->selectedItems().size());
+    deleteAction->setText(deleteEntryText(count, true));
+    deleteAction->setProperty("qdTextoPt", deleteEntryText(count, false));
 }
 
-void DatabasePanel::deleteSelectedStudy()
+QString DatabasePanel::deleteActionText(bool translated) const
 {
-    // The deletion flow (triage, confirmation, background removal) hooks in here.
+    return deleteMenuText(static_cast<int>(tree->selectedItems().size()), translated);
 }
 
 QString DatabasePanel::currentStudyUid() const

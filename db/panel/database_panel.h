@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/import/import_queue.h"
+#include "db/panel/study_deletion.h"
 #include "db/study_database.h"
 #include "db/study_row.h"
 
@@ -118,6 +119,25 @@ public:
     // The report entries of the command palette while the list is the current page.
     QList<QAction*> paletteActions();
 
+    // --- deleting studies ---
+    // The request of the delete entries: refusals, triage, question, deletion.
+    void deleteSelectedStudy();
+    // Deletes the studies the triage lets go: rows first, then files, in the
+    // background; the outcome refreshes every list and reports.
+    void deleteStudies(const exclusao::Triagem& triagem);
+    // An import runs in some panel, or a non-prefetch import waits.
+    static bool importInProgress();
+    // The main window's delete action text for the current selection.
+    QString deleteActionText(bool translated) const;
+    // The audit trail, from the application layer (an empty function clears).
+    using AuditWriter = std::function<void(const QString& action, const exclusao::AuditSubject& subject,
+                                           const QString& destination, bool success, const QString& detail)>;
+    static void setAuditWriter(AuditWriter writer);
+    static void writeAudit(const QString& action, const exclusao::AuditSubject& subject,
+                           const QString& destination, bool success, const QString& detail);
+    // Set by the end of a deletion, whose text always needs showing.
+    void setQuietFinish(bool quiet) { quietFinish = quiet; }
+
     // --- list contents ---
     // Rebuilds the list from the database; selectUid becomes the current row.
     void refresh(const QString& selectUid);
@@ -141,6 +161,9 @@ public:
     void updateRowMarks();
     // Writes the "viewed" marks not yet stored; true when none is left.
     bool flushPendingViewMarks();
+
+    // The main window's import entry, whose shortcut the empty list names.
+    void setImportAction(QAction* action);
 
     // --- import queue ---
     void importFolder(const QString& folder);
@@ -195,6 +218,8 @@ signals:
     void deadlineCountChanged();
     // A folder was taken into the import queue (not emitted for a folder already queued or running).
     void importRequested(const QString& folder);
+    // An entry of the list whose feature is not in this build was chosen.
+    void notAvailable();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -212,7 +237,6 @@ private:
     void scheduleDeferredRefresh();
     void deferredRefreshCheck();
     void updateDeleteActionText();
-    void deleteSelectedStudy();
     // One study as last read from the database, with its row item (built
     // when first shown, then reused while the study's row is unchanged) and
     // the texts the filters test, worked out when first needed.
@@ -252,6 +276,7 @@ private:
     QTreeWidget* tree = nullptr;
     QWidget* preview = nullptr;
     QLabel* emptyLabel = nullptr;
+    QPointer<QAction> importAction;
     std::shared_ptr<std::atomic<bool>> previewCancel;
     bool quietFinish = false;
     QPushButton* sovraReportButton = nullptr;

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -472,7 +473,9 @@ void DatabasePanel::fillItem(StudyItem* item, const qd::db::StudyRow& row, bool 
         presenting
             ? tr("%1 série(s)").arg(row.seriesCount)
             : tr("%1 série(s), acesso %2").arg(row.seriesCount).arg(QString::fromStdString(row.accession));
-    item->setToolTip(ColName, tip);
+    // The accession comes from the file: the tooltip is made rich text here so
+    // that no markup in it is ever rendered (the copy stays plain).
+    item->setToolTip(ColName, Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal));
     item->setData(ColName, kTooltipCopyRole, tip);
 }
 

@@ -2,7 +2,7 @@
 #include "db/panel/study_list_text.h"
 
 #include "db/study_row.h"
-#include "dicom/text/latin1.h"
+#include "dicom/text/dicom_text.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -13,10 +13,7 @@ namespace qd::app {
 
 QString dicomDisplayText(const std::string& bytes)
 {
-    const QString text = qd::dicom::isWellFormedUtf8(bytes)
-                             ? QString::fromStdString(bytes)
-                             : QString::fromStdString(qd::app::latin1ToUtf8(bytes));
-    QString spaced = text;
+    QString spaced = QString::fromStdString(qd::dicom::decodeText(bytes));
     spaced.replace(QLatin1Char('^'), QLatin1Char(' '));
     return spaced.trimmed();
 }

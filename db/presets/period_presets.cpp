@@ -8,10 +8,12 @@
 namespace qd::app {
 namespace {
 
-QString tr(const char* text)
+// lupdate reads the context of Tr::tr from the macro; a free function named
+// tr would be filed under the enclosing namespace and never found.
+struct Tr
 {
-    return QCoreApplication::translate("DatabasePanel", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DatabasePanel)
+};
 
 QString day(const QDate& d)
 {
@@ -40,38 +42,39 @@ std::vector<PeriodPreset> periodPresets(const QDateTime& now)
 
     std::vector<PeriodPreset> out;
     out.reserve(28);
-    out.push_back({QStringLiteral("nenhum"), tr("Nenhum"), {}, {}});
+    out.push_back({QStringLiteral("nenhum"), Tr::tr("Nenhum"), {}, {}});
 
     const QDateTime h1 = now.addSecs(-3600);
-    out.push_back({QStringLiteral("1h"), tr("1 hora : %1 → agora").arg(hour(h1)), h1, {}});
+    out.push_back({QStringLiteral("1h"), Tr::tr("1 hora : %1 → agora").arg(hour(h1)), h1, {}});
     for (int hours : {6, 12}) {
         const QDateTime from = now.addSecs(-3600LL * hours);
         out.push_back({QStringLiteral("%1h").arg(hours),
-                       tr("%1 horas : %2 → agora").arg(hours).arg(hour(from)),
+                       Tr::tr("%1 horas : %2 → agora").arg(hours).arg(hour(from)),
                        from,
                        {}});
     }
     for (int hours : {24, 48, 72}) {
         const QDateTime from = now.addSecs(-3600LL * hours);
         out.push_back({QStringLiteral("%1h").arg(hours),
-                       tr("%1 horas : %2, %3 → agora").arg(hours).arg(day(from.date()), hour(from)),
+                       Tr::tr("%1 horas : %2, %3 → agora").arg(hours).arg(day(from.date()), hour(from)),
                        from,
                        {}});
     }
 
-    out.push_back({QStringLiteral("hoje"), tr("Hoje : %1").arg(day(t)), midnight(t), midnight(t.addDays(1))});
-    out.push_back({QStringLiteral("ontem"), tr("Ontem : %1").arg(day(t.addDays(-1))), midnight(t.addDays(-1)),
-                   midnight(t)});
+    out.push_back(
+        {QStringLiteral("hoje"), Tr::tr("Hoje : %1").arg(day(t)), midnight(t), midnight(t.addDays(1))});
+    out.push_back({QStringLiteral("ontem"), Tr::tr("Ontem : %1").arg(day(t.addDays(-1))),
+                   midnight(t.addDays(-1)), midnight(t)});
     out.push_back({QStringLiteral("ultimos2dias"),
-                   tr("Últimos 2 dias : %1 e %2").arg(day(t.addDays(-1)), day(t)), midnight(t.addDays(-1)),
-                   midnight(t.addDays(1))});
-    out.push_back({QStringLiteral("anteontem"), tr("Anteontem : %1").arg(day(t.addDays(-2))),
+                   Tr::tr("Últimos 2 dias : %1 e %2").arg(day(t.addDays(-1)), day(t)),
+                   midnight(t.addDays(-1)), midnight(t.addDays(1))});
+    out.push_back({QStringLiteral("anteontem"), Tr::tr("Anteontem : %1").arg(day(t.addDays(-2))),
                    midnight(t.addDays(-2)), midnight(t.addDays(-1))});
     out.push_back({QStringLiteral("fimdesemana"),
-                   tr("Fim de semana atual : %1 e %2").arg(day(s.addDays(6)), day(s.addDays(7))),
+                   Tr::tr("Fim de semana atual : %1 e %2").arg(day(s.addDays(6)), day(s.addDays(7))),
                    midnight(s.addDays(6)), midnight(s.addDays(8))});
     out.push_back({QStringLiteral("ultimofimdesemana"),
-                   tr("Último fim de semana : %1 e %2").arg(day(s.addDays(-1)), day(s)),
+                   Tr::tr("Último fim de semana : %1 e %2").arg(day(s.addDays(-1)), day(s)),
                    midnight(s.addDays(-1)), midnight(s.addDays(1))});
 
     struct Weekday
@@ -94,30 +97,31 @@ std::vector<PeriodPreset> periodPresets(const QDateTime& now)
         if (n == 0)
             n = 7; // strictly before today
         const QDate d = t.addDays(-n);
-        out.push_back({QString::fromLatin1(wd.key), tr("%1 : %2").arg(tr(wd.label), day(d)), midnight(d),
-                       midnight(d.addDays(1))});
+        out.push_back({QString::fromLatin1(wd.key), Tr::tr("%1 : %2").arg(Tr::tr(wd.label), day(d)),
+                       midnight(d), midnight(d.addDays(1))});
     }
 
-    out.push_back({QStringLiteral("semana"), tr("Semana atual : %1 → agora").arg(day(s)), midnight(s), {}});
+    out.push_back(
+        {QStringLiteral("semana"), Tr::tr("Semana atual : %1 → agora").arg(day(s)), midnight(s), {}});
     out.push_back({QStringLiteral("ultimasemana"),
-                   tr("Última semana : %1 → %2").arg(day(s.addDays(-7)), day(s.addDays(-1))),
+                   Tr::tr("Última semana : %1 → %2").arg(day(s.addDays(-7)), day(s.addDays(-1))),
                    midnight(s.addDays(-7)), midnight(s)});
     out.push_back({QStringLiteral("7dias"),
-                   tr("Últimos 7 dias : %1 → agora").arg(day(t.addDays(-7))),
+                   Tr::tr("Últimos 7 dias : %1 → agora").arg(day(t.addDays(-7))),
                    now.addDays(-7),
                    {}});
     out.push_back({QStringLiteral("14dias"),
-                   tr("Últimos 14 dias : %1 → agora").arg(day(t.addDays(-14))),
+                   Tr::tr("Últimos 14 dias : %1 → agora").arg(day(t.addDays(-14))),
                    now.addDays(-14),
                    {}});
     out.push_back({QStringLiteral("ummes"),
-                   tr("Um mês : %1 → agora").arg(day(t.addMonths(-1))),
+                   Tr::tr("Um mês : %1 → agora").arg(day(t.addMonths(-1))),
                    now.addMonths(-1),
                    {}});
-    out.push_back({QStringLiteral("mes"), tr("Mês atual : %1 → agora").arg(day(m)), midnight(m), {}});
-    out.push_back({QStringLiteral("ultimomes"), tr("Último mês : %1 → %2").arg(day(p), day(m.addDays(-1))),
-                   midnight(p), midnight(m)});
-    out.push_back({QStringLiteral("personalizado"), tr("Personalizado"), {}, {}});
+    out.push_back({QStringLiteral("mes"), Tr::tr("Mês atual : %1 → agora").arg(day(m)), midnight(m), {}});
+    out.push_back({QStringLiteral("ultimomes"),
+                   Tr::tr("Último mês : %1 → %2").arg(day(p), day(m.addDays(-1))), midnight(p), midnight(m)});
+    out.push_back({QStringLiteral("personalizado"), Tr::tr("Personalizado"), {}, {}});
     return out;
 }
 

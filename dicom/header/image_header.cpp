@@ -3,10 +3,12 @@
 
 #include "dicom/calibration/size_calibration.h"
 #include "dicom/header/indexed_dataset.h"
+#include "dicom/header/pixel_frames.h"
 #include "dicom/header/raw_elements.h"
+#include "dicom/header/structure_screen.h"
 #include "dicom/header/tag_read.h"
 #include "dicom/scan/classification.h"
-#include "dicom/text/latin1.h"
+#include "dicom/text/dicom_text.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -35,6 +37,8 @@ bool loadHeader(DcmFileFormat& file, const std::string& path)
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::status(path, ec)) || ec)
         return false;
+    if (!safeToParse(path))
+        return false;
     const OFCondition status =
         file.loadFile(path.c_str(), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
     return status.good() && file.getDataset() != nullptr;
@@ -54,7 +58,8 @@ enum class MemoryRead {
 // from memory (no file stream, no seeks; the pixels are never touched).
 // Files the walker does not fully understand are left to the file path,
 // which reads them as before.
-MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file)
+MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file,
+                                std::uint64_t* pixelLength = nullptr)
 {
     thread_local raw::FileBytes buffer;
     // Non-blocking, and typed on the open descriptor: a FIFO must not block.
@@ -73,22 +78,29 @@ MemoryRead readHeaderFromMemory(const std::string& path, DcmFileFormat& file)
         std::size_t end = 0;
         bool pixelData = false;
         std::uint64_t pixelEnd = 0;
+        std::uint64_t pixelValue = 0;
         if (raw::readPrefix(fd, buffer, raw::kFirstRead) &&
-            raw::findPixelData(buffer, end, pixelData, pixelEnd) == raw::Parse::Ok) {
+            raw::findPixelData(buffer, end, pixelData, pixelEnd, &pixelValue) == raw::Parse::Ok) {
             if (!pixelData) {
                 result = MemoryRead::NoPixelData;
             } else if (pixelEnd == buffer.fileSize) {
                 // Only pixel data that ends the file exactly: a file cut
                 // short, encapsulated frames or elements after the pixels
-                // are for the toolkit's file reading to judge.
+                // are for the toolkit's file reading to judge. The walk
+                // has gone through every sequence before the pixels, so
+                // the toolkit meets no deep nesting in these bytes; deeper
+                // ones were left to the file path and its structure screen.
                 DcmInputBufferStream stream;
                 stream.setBuffer(buffer.data.data(), static_cast<offile_off_t>(end));
                 stream.setEos();
                 file.transferInit();
                 const OFCondition status = file.read(stream, EXS_Unknown, EGL_noChange, kMaxReadLength);
                 file.transferEnd();
-                if (status.good() && file.getDataset() != nullptr)
+                if (status.good() && file.getDataset() != nullptr) {
                     result = MemoryRead::Read;
+                    if (pixelLength != nullptr)
+                        *pixelLength = pixelEnd - pixelValue;
+                }
             }
         }
     }
@@ -399,8 +411,12 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
 {
     // The file object owns the indexed data set and reads into it.
     DcmFileFormat file(new IndexedDataset, OFFalse);
-    switch (memoryFirst ? readHeaderFromMemory(path, file) : MemoryRead::Unsure) {
+    // Native pixel data read from memory are known by their length alone.
+    std::optional<std::uint64_t> pixelLength;
+    std::uint64_t length = 0;
+    switch (memoryFirst ? readHeaderFromMemory(path, file, &length) : MemoryRead::Unsure) {
     case MemoryRead::Read:
+        pixelLength = length;
         break;
     case MemoryRead::NoPixelData:
     case MemoryRead::NotAFile:
@@ -427,11 +443,13 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
     s.studyDescription = tagText(ds, DCM_StudyDescription);
     s.accessionNumber = tagText(ds, DCM_AccessionNumber);
 
-    OFString priority;
-    if (ds.findAndGetOFString(DCM_RequestedProcedurePriority, priority, 0, OFTrue).good() &&
-        !priority.empty())
-        s.priority = toUtf8(std::string_view(priority.c_str(), priority.length()));
-    else
+    DcmElement* priority = nullptr;
+    if (ds.findAndGetElement(DCM_RequestedProcedurePriority, priority, OFTrue).good() &&
+        priority != nullptr) {
+        const std::string text = elementTextUtf8(*priority);
+        s.priority = text.substr(0, text.find('\\'));
+    }
+    if (s.priority.empty())
         s.priority = tagText(ds, DCM_RETIRED_StudyPriorityID);
 
     s.patientLocation = tagText(ds, DCM_CurrentPatientLocation);
@@ -501,8 +519,23 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
     e.path = path;
     e.sopInstanceUid = tagText(ds, DCM_SOPInstanceUID);
     e.instanceNumber = tagInt(ds, DCM_InstanceNumber, 0);
-    const std::int32_t frames = tagInt(ds, DCM_NumberOfFrames, 1);
-    e.frames = frames < 2 ? 1 : frames;
+    // A declared frame count sizes every load of the file: never more than
+    // the pixel data hold.
+    const std::int32_t declared = tagInt(ds, DCM_NumberOfFrames, 1);
+    if (declared < 2) {
+        e.frames = 1;
+    } else if (pixelLength) {
+        Uint16 samples = 1, bits = 0;
+        ds.findAndGetUint16(DCM_SamplesPerPixel, samples, 0, OFFalse);
+        ds.findAndGetUint16(DCM_BitsAllocated, bits, 0, OFFalse);
+        const std::uint64_t held =
+            nativeFramesHeld(*pixelLength, static_cast<std::uint32_t>(std::max(s.rows, 0)),
+                             static_cast<std::uint32_t>(std::max(s.columns, 0)), samples, bits,
+                             tagText(ds, DCM_PhotometricInterpretation));
+        e.frames = framesWithin(declared, static_cast<std::int64_t>(held));
+    } else {
+        e.frames = framesWithin(declared, framesHeld(ds));
+    }
     e.temporalPosition = temporalPositionOf(ds, e.instanceNumber);
     if (ds.tagExists(DCM_ImagePositionPatient, OFFalse)) {
         for (unsigned long i = 0; i < 3; ++i)

@@ -37,7 +37,8 @@ double acquisitionSeconds(std::string_view text);
 
 // The header of a file up to its pixel data, parsed from one read of the
 // file's first bytes: 1 read, 0 when the file is for the toolkit's own file
-// reading to judge (no pixel data, unusual layout), -1 not a regular file.
+// reading to judge (no pixel data, unusual layout, nesting the walk leaves
+// to the structure screen), -1 not a regular file.
 int readHeaderPrefix(const std::string& path, DcmFileFormat& file);
 
 } // namespace qd::dicom

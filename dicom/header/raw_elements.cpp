@@ -157,6 +157,84 @@ bool undefinedSequence(const Element& e, const Syntax& s)
     return !s.explicitVr || isVr(e.vr, "SQ");
 }
 
+static bool skipItemElements(const FileBytes& f, std::size_t& pos, const Syntax& s, int depth);
+
+// Whether a value of defined length is read by the toolkit as a sequence:
+// explicit SQ, or a value of implicit VR or UN (its dictionary may call it
+// one) that starts with an item. `inner` is the syntax of its items.
+static bool definedSequence(const FileBytes& f, const Element& e, const Syntax& s, Syntax& inner)
+{
+    if (s.explicitVr && isVr(e.vr, "SQ")) {
+        inner = s;
+        return true;
+    }
+    if (e.length < 8 || (s.explicitVr && !isVr(e.vr, "UN")) || !inBuffer(f, e.value, 4))
+        return false;
+    inner = s.explicitVr ? Syntax{false, false} : s;
+    const std::uint8_t* p = f.data.data() + e.value;
+    return get16(p, inner.bigEndian) == 0xFFFE && get16(p + 2, inner.bigEndian) == 0xE000;
+}
+
+static bool skipPossibleSequence(const FileBytes& f, const Element& e, const Syntax& s, std::size_t& pos,
+                                 int depth);
+
+// Moves past a value of defined length. A sequence is walked item by item,
+// up to the nesting limit, so that no nesting hides in a skipped value.
+// Most values are of an explicit VR other than SQ and UN: skipped at once.
+static inline bool skipValue(const FileBytes& f, const Element& e, const Syntax& s, std::size_t& pos,
+                             int depth)
+{
+    if (s.explicitVr && !isVr(e.vr, "SQ") && !isVr(e.vr, "UN"))
+        return skipDefined(f, e, pos);
+    return skipPossibleSequence(f, e, s, pos, depth);
+}
+
+static bool skipPossibleSequence(const FileBytes& f, const Element& e, const Syntax& s, std::size_t& pos,
+                                 int depth)
+{
+    Syntax inner;
+    if (!definedSequence(f, e, s, inner))
+        return skipDefined(f, e, pos);
+    if (depth > kMaxNesting || !inBuffer(f, e.value, e.length))
+        return false;
+    const std::size_t end = e.value + e.length;
+    std::size_t p = e.value;
+    while (p < end) {
+        Element item;
+        if (!readElement(f, p, inner, item) || item.group != 0xFFFE || item.element != 0xE000)
+            return false;
+        p = item.value;
+        if (item.length == kUndefinedLength) {
+            if (!skipItemElements(f, p, inner, depth))
+                return false;
+            continue;
+        }
+        if (item.length > end - item.value)
+            return false;
+        const std::size_t itemEnd = item.value + item.length;
+        while (p < itemEnd) {
+            Element inside;
+            if (!readElement(f, p, inner, inside) || inside.group == 0xFFFE)
+                return false;
+            if (inside.length == kUndefinedLength) {
+                if (!undefinedSequence(inside, inner))
+                    return false;
+                p = inside.value;
+                if (!skipSequence(f, p, inner, depth + 1))
+                    return false;
+            } else if (!skipValue(f, inside, inner, p, depth + 1)) {
+                return false;
+            }
+        }
+        if (p != itemEnd)
+            return false;
+    }
+    if (p != end)
+        return false;
+    pos = end;
+    return true;
+}
+
 // The elements of an item of undefined length, up to its delimiter.
 static bool skipItemElements(const FileBytes& f, std::size_t& pos, const Syntax& s, int depth)
 {
@@ -176,7 +254,7 @@ static bool skipItemElements(const FileBytes& f, std::size_t& pos, const Syntax&
             pos = e.value;
             if (!skipSequence(f, pos, s, depth + 1))
                 return false;
-        } else if (!skipDefined(f, e, pos)) {
+        } else if (!skipValue(f, e, s, pos, depth + 1)) {
             return false;
         }
     }
@@ -229,7 +307,7 @@ Parse readMeta(const FileBytes& f, Syntax& syntax, std::size_t& pos)
         if (!inBuffer(f, pos, 4) || get16(f.data.data() + pos, false) != 0x0002)
             break;
         Element e;
-        if (!readElement(f, pos, meta, e) || e.length == kUndefinedLength || !skipDefined(f, e, pos))
+        if (!readElement(f, pos, meta, e) || e.length == kUndefinedLength || !skipValue(f, e, meta, pos, 0))
             return Parse::NotHandled;
         if (e.element == 0x0010)
             uid = trimmed(f, e);
@@ -245,7 +323,8 @@ Parse readMeta(const FileBytes& f, Syntax& syntax, std::size_t& pos)
     return Parse::Ok;
 }
 
-Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd)
+Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd,
+                    std::uint64_t* pixelValue)
 {
     pixelEnd = kUndefinedEnd;
     Syntax syntax;
@@ -273,6 +352,8 @@ Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::
             pixelData = tag == 0x7FE00010u;
             if (pixelData && e.length != kUndefinedLength)
                 pixelEnd = std::uint64_t(e.value) + e.length;
+            if (pixelValue != nullptr)
+                *pixelValue = e.value;
             return Parse::Ok;
         }
         if (e.length == kUndefinedLength) {
@@ -281,7 +362,7 @@ Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::
             pos = e.value;
             if (!skipSequence(f, pos, syntax, 0))
                 return Parse::NotHandled;
-        } else if (!skipDefined(f, e, pos)) {
+        } else if (!skipValue(f, e, syntax, pos, 0)) {
             return Parse::NotHandled;
         }
     }

@@ -68,7 +68,10 @@ bool skipDefined(const FileBytes& f, const Element& e, std::size_t& pos);
 // any such element in implicit VR. Explicit UN (implicit content) is not.
 bool undefinedSequence(const Element& e, const Syntax& s);
 
-// The items of a sequence of undefined length, up to its delimiter.
+// The items of a sequence of undefined length, up to its delimiter. Every
+// sequence inside is walked too (those of defined length included), and one
+// nested deeper than the walker's limit (32) fails the walk: whatever it
+// accepts, the toolkit may parse without deep recursion.
 bool skipSequence(const FileBytes& f, std::size_t& pos, const Syntax& s, int depth);
 
 // The element's value without trailing blanks and NULs and leading blanks.
@@ -80,12 +83,15 @@ std::string_view trimmed(const FileBytes& f, const Element& e);
 Parse readMeta(const FileBytes& f, Syntax& syntax, std::size_t& pos);
 
 // Walks the data set's top level to the first element at or above
-// PixelData (7FE0,0010). Ok: `end` is that element's offset and `pixelData`
-// tells whether it is PixelData itself, whose value then ends at
-// `pixelEnd` (kUndefinedEnd for encapsulated pixel data); or the whole file
-// is in the buffer, holds no such element, and `end` is its size. Elements
-// must be in ascending order, with known VRs and lengths inside the buffer.
+// PixelData (7FE0,0010), every sequence on the way walked as skipSequence
+// does (so [0, end) holds no nesting beyond its limit). Ok: `end` is that
+// element's offset and `pixelData` tells whether it is PixelData itself,
+// whose value then ends at `pixelEnd` (kUndefinedEnd for encapsulated pixel
+// data) and starts at `*pixelValue` when asked; or the whole file is in the
+// buffer, holds no such element, and `end` is its size. Elements must be in
+// ascending order, with known VRs and lengths inside the buffer.
 constexpr std::uint64_t kUndefinedEnd = ~std::uint64_t(0);
-Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd);
+Parse findPixelData(const FileBytes& f, std::size_t& end, bool& pixelData, std::uint64_t& pixelEnd,
+                    std::uint64_t* pixelValue = nullptr);
 
 } // namespace qd::dicom::raw

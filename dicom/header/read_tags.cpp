@@ -2,7 +2,7 @@
 #include "dicom/header/read_tags.h"
 
 #include "dicom/header/tag_text.h"
-#include "dicom/text/latin1.h"
+#include "dicom/text/dicom_text.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -22,14 +22,18 @@ std::map<std::string, std::string> readTags(const std::string& path, const std::
         DcmFileFormat file;
         if (!loadFileHeader(file, path))
             return result;
-        (void)file.convertToUTF8(); // on failure the texts keep the file's own encoding
         DcmDataset* dataset = file.getDataset();
         DcmMetaInfo* meta = file.getMetaInfo();
-        // Texts the conversion could not vouch for (no character set named,
-        // Latin-1 bytes) still reach the caller as UTF-8.
-        const auto set = [&result](const std::string& request, const char* text, std::size_t length) {
-            if (length > 0)
-                result[request] = toUtf8(std::string_view(text, length));
+        // Each text is decoded by the character set in effect where it
+        // stands: a sequence item may name its own.
+        const auto set = [&result](const std::string& request, const std::string& text) {
+            if (!text.empty())
+                result[request] = text;
+        };
+        const auto decoded = [](DcmElement& element, const std::string& raw) {
+            DcmItem* owner = element.getParentItem();
+            return decodeText(raw, owner != nullptr ? characterSetOf(*owner) : std::string(),
+                              textKindOf(element));
         };
         for (const std::string& request : names) {
             DcmTagKey key;
@@ -45,25 +49,27 @@ std::map<std::string, std::string> readTags(const std::string& path, const std::
                 if (source != nullptr && element == nullptr &&
                     source->findAndGetElement(key, element, OFTrue, OFFalse).bad())
                     element = nullptr;
-                if (element != nullptr) {
-                    const std::string text = elementValueText(*element);
-                    set(request, text.data(), text.size());
-                }
+                if (element != nullptr)
+                    set(request, decoded(*element, elementValueText(*element)));
                 continue;
             }
             DcmTagKey found;
             if (!tagFromName(request, found))
                 continue;
-            const DcmTag tag(found);
-            OFString value;
-            if ((dataset->findAndGetOFStringArray(tag, value, OFFalse).good() && !value.empty()) ||
-                (dataset->findAndGetOFStringArray(tag, value, OFTrue).good() && !value.empty())) {
-                set(request, value.c_str(), value.length());
-                continue;
+            // The top level first, then nested items, then the meta header.
+            std::string text;
+            for (const bool nested : {false, true}) {
+                DcmElement* element = nullptr;
+                if (text.empty() &&
+                    dataset->findAndGetElement(found, element, nested ? OFTrue : OFFalse).good() &&
+                    element != nullptr)
+                    text = elementTextUtf8(*element);
             }
-            if (tag.getGroup() == 0x0002 && meta != nullptr &&
-                meta->findAndGetOFStringArray(tag, value, OFTrue).good() && !value.empty())
-                set(request, value.c_str(), value.length());
+            DcmElement* metaElement = nullptr;
+            if (text.empty() && found.getGroup() == 0x0002 && meta != nullptr &&
+                meta->findAndGetElement(found, metaElement, OFTrue).good() && metaElement != nullptr)
+                text = elementTextUtf8(*metaElement);
+            set(request, text);
         }
         // Files without a meta header still tell the syntax they were read in.
         const std::string transferSyntax = "TransferSyntaxUID";

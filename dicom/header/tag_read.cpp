@@ -3,7 +3,7 @@
 #include "dicom/header/tag_read.h"
 
 #include "dicom/scan/classification.h"
-#include "dicom/text/latin1.h"
+#include "dicom/text/dicom_text.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcelem.h>
@@ -84,10 +84,28 @@ double parseFirstNumber(std::string_view text)
 
 std::string tagText(DcmItem& item, const DcmTagKey& tag)
 {
-    OFString value;
-    if (item.findAndGetOFString(tag, value, 0, OFFalse).bad())
+    // Plain ASCII reads the same in every character set: the common case
+    // costs one look-up. (A first value cut at a backslash byte that is half
+    // of a character holds that character's escape or lead byte, so it is
+    // never plain.)
+    OFString first;
+    if (item.findAndGetOFString(tag, first, 0, OFFalse).bad())
         return {};
-    return toUtf8(std::string_view(value.c_str(), value.length()));
+    const std::string_view value(first.c_str(), first.length());
+    if (!needsDecoding(value))
+        return std::string(value);
+    const std::string characterSet = characterSetOf(item);
+    if (backslashAlwaysSeparates(characterSet))
+        return decodeText(value, characterSet);
+    DcmElement* element = nullptr;
+    if (item.findAndGetElement(tag, element, OFFalse).bad() || element == nullptr)
+        return {};
+    // All values are decoded before the first is taken: in a multi-byte set
+    // a backslash byte may be half of a character.
+    const std::string text = elementTextUtf8(*element);
+    if (textKindOf(*element) == TextKind::FreeText)
+        return text;
+    return text.substr(0, text.find('\\'));
 }
 
 std::int32_t tagInt(DcmItem& item, const DcmTagKey& tag, std::int32_t fallback)

@@ -11,7 +11,8 @@ class DcmTagKey;
 
 namespace qd::dicom {
 
-// First value as text, no search into sequences; Latin-1 converted when not UTF-8.
+// First value as UTF-8 text (decodeText by the character set in effect), no
+// search into sequences; a free text (LT, ST, UT) whole.
 std::string tagText(DcmItem& item, const DcmTagKey& tag);
 
 // Signed 32-bit value; else the first value's text parsed as a decimal integer

@@ -2,7 +2,8 @@
 #include "dicom/header/tag_text.h"
 
 #include "dicom/header/image_header.h"
-#include "dicom/text/latin1.h"
+#include "dicom/header/structure_screen.h"
+#include "dicom/text/dicom_text.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -81,6 +82,7 @@ void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vec
 {
     if (item == nullptr)
         return;
+    const std::string characterSet = characterSetOf(*item);
     const unsigned long count = item->card();
     for (unsigned long i = 0; i < count; ++i) {
         DcmElement* element = item->getElement(i);
@@ -88,7 +90,8 @@ void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vec
             continue;
         DcmTag tag = element->getTag();
         rows.push_back(ElementRow{keyText(tag), tag.getTagName(), DcmVR(element->getVR()).getVRName(),
-                                  toUtf8(elementValueText(*element)), depth});
+                                  decodeText(elementValueText(*element), characterSet, textKindOf(*element)),
+                                  depth});
         if (element->getVR() != EVR_SQ || nesting >= kMaxSequenceNesting)
             continue;
         auto* sequence = static_cast<DcmSequenceOfItems*>(element);
@@ -143,6 +146,8 @@ bool loadFileHeader(DcmFileFormat& file, const std::string& path)
     default:
         break;
     }
+    if (!safeToParse(path))
+        return false;
     file.clear();
     const OFCondition status = file.loadFileUntilTag(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange,
                                                      4096, ERM_autoDetect, DCM_PixelData);
@@ -248,7 +253,6 @@ std::vector<ElementRow> listFileElements(const std::string& path)
         DcmFileFormat file;
         if (!loadFileHeader(file, path))
             return rows;
-        (void)file.convertToUTF8(); // on failure the texts keep the file's own encoding
         appendItemElements(file.getMetaInfo(), 0, 0, rows);
         appendItemElements(file.getDataset(), 0, 0, rows);
     } catch (...) {

@@ -6,10 +6,13 @@
 #include "dicom/geometry/volume_geometry.h"
 #include "dicom/header/image_header.h"
 #include "dicom/header/read_tags.h"
+#include "dicom/header/structure_screen.h"
 #include "dicom/header/tag_read.h"
 #include "dicom/open_image.h"
 #include "dicom/pet/pet_header.h"
 #include "dicom/scan/ordering.h"
+
+#include <QObject>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -24,6 +27,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <sys/mman.h>
 #include <thread>
 
@@ -234,13 +238,37 @@ vtkSmartPointer<vtkImageData> allocateImage(int columns, int rows, std::uint64_t
 Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const std::atomic<bool>* cancel,
                   std::uint32_t threads, const FirstImageRequest* request, const LoadOptions& options);
 
-Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const std::atomic<bool>* cancel,
+// Frame counts of multi-frame entries held to what their files hold: a
+// series from the study database may carry a count stored before the scan
+// checked it, and the work list is sized by it. False when none changed.
+bool limitDeclaredFrames(const SeriesInfo& series, SeriesInfo& limited)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < series.images.size(); ++i) {
+        const ImageEntry& entry = series.images[i];
+        if (entry.frames < 2)
+            continue;
+        const std::optional<SeriesInfo> header = readImageHeader(entry.path);
+        const std::int32_t held = header && !header->images.empty() ? header->images.front().frames : 1;
+        if (held >= entry.frames)
+            continue;
+        if (!changed)
+            limited = series;
+        changed = true;
+        limited.images[i].frames = held;
+    }
+    return changed;
+}
+
+Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, const std::atomic<bool>* cancel,
                   std::uint32_t threads, const FirstImageRequest* request, const LoadOptions& options)
 {
     registerCodecs();
+    SeriesInfo limited;
+    const SeriesInfo& series = limitDeclaredFrames(requested, limited) ? limited : requested;
     Volume volume;
     if (series.images.empty() || series.rows < 1 || series.columns < 1) {
-        volume.error = "Série sem imagens";
+        volume.error = QObject::tr("Série sem imagens").toStdString();
         return volume;
     }
     std::vector<WorkEntry> work;
@@ -248,7 +276,7 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
         for (std::int32_t f = 0; f < entry.frames; ++f)
             work.push_back({&entry, f});
     if (work.empty()) {
-        volume.error = "Série sem imagens";
+        volume.error = QObject::tr("Série sem imagens").toStdString();
         return volume;
     }
     const std::uint64_t n = work.size();
@@ -329,15 +357,17 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
     spacing[2] = z;
 
     if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-        volume.error = "Série sem imagens";
+        volume.error = QObject::tr("Série sem imagens").toStdString();
         return volume;
     }
     vtkSmartPointer<vtkImageData> image = allocateImage(columns, rows, n, spacing, plan.voxelType, 1);
     if (!image) {
         const std::uint64_t mb = static_cast<std::uint64_t>(columns) * static_cast<std::uint64_t>(rows) * n *
                                  static_cast<std::uint64_t>(bytesPerVoxel(plan.voxelType)) / 1048576u;
-        volume.error = "Memória insuficiente para abrir esta série (" + std::to_string(mb) +
-                       " MB). Feche outras séries ou programas e tente de novo.";
+        volume.error = QObject::tr("Memória insuficiente para abrir esta série (%1 MB). Feche outras séries "
+                                   "ou programas e tente de novo.")
+                           .arg(mb)
+                           .toStdString();
         return volume;
     }
     vtkSmartPointer<vtkImageData> colourImage;
@@ -434,11 +464,11 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
     runOnThreads(static_cast<unsigned>(t - 1), decodeWorker, abort);
 
     if (cancel != nullptr && cancel->load()) {
-        volume.error = "Cancelado";
+        volume.error = QObject::tr("Cancelado").toStdString();
         return volume;
     }
     if (failures.load() == n) {
-        volume.error = "Não foi possível decodificar nenhuma imagem da série";
+        volume.error = QObject::tr("Não foi possível decodificar nenhuma imagem da série").toStdString();
         return volume;
     }
     // A later file with a fractional rescale cannot be kept in integer voxels:
@@ -452,8 +482,12 @@ Volume loadSingle(const SeriesInfo& series, const LoadProgress& progress, const 
     if (failures.load() > 0) {
         blankFailedSlices(volume, context.voxels, plan.voxelType, context.sliceVoxels, outcomes,
                           keepColour.load() ? context.colourVoxels : nullptr, overlay.bytes);
-        volume.warning = "Não foi possível decodificar " + std::to_string(volume.failedSlices.size()) +
-                         " de " + std::to_string(n) + " imagens da série; essas fatias aparecem vazias.";
+        volume.warning =
+            QObject::tr(
+                "Não foi possível decodificar %1 de %2 imagens da série; essas fatias aparecem vazias.")
+                .arg(volume.failedSlices.size())
+                .arg(n)
+                .toStdString();
     }
 
     // The finished record.
@@ -552,7 +586,8 @@ VoxelPlan readVoxelPlan(const std::string& firstPath)
 {
     VoxelPlan plan;
     DcmFileFormat file;
-    if (file.loadFile(OFFilename(firstPath.c_str()), EXS_Unknown, EGL_noChange, 4096).bad() ||
+    if (!safeToParse(firstPath) ||
+        file.loadFile(OFFilename(firstPath.c_str()), EXS_Unknown, EGL_noChange, 4096).bad() ||
         file.getDataset() == nullptr)
         return plan;
     DcmDataset& ds = *file.getDataset();

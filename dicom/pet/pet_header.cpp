@@ -3,6 +3,7 @@
 #include "dicom/pet/pet_header.h"
 
 #include "dicom/calibration/suv.h"
+#include "dicom/header/structure_screen.h"
 #include "dicom/header/tag_read.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -89,6 +90,8 @@ PetHeader readPetHeaderValues(const std::string& path,
     PetHeader header;
     if (ok != nullptr)
         *ok = false;
+    if (!safeToParse(path))
+        return header;
     auto file = std::make_unique<DcmFileFormat>();
     if (file->loadFile(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange, 4096).bad())
         return header;

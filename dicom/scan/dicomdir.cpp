@@ -4,6 +4,8 @@
 // would block the reader) are refused.
 #include "dicom/scan/dicomdir.h"
 
+#include "dicom/header/structure_screen.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcdicdir.h>
@@ -93,21 +95,6 @@ bool splitComponents(const std::string& text, std::vector<std::string>& componen
     return true;
 }
 
-// True when the path, with every link resolved, lies inside the base folder.
-bool insideBase(const fs::path& path, const fs::path& canonicalBase)
-{
-    std::error_code ec;
-    const fs::path real = fs::canonical(path, ec);
-    if (ec)
-        return false;
-    auto b = canonicalBase.begin();
-    auto p = real.begin();
-    for (; b != canonicalBase.end(); ++b, ++p)
-        if (p == real.end() || *p != *b)
-            return false;
-    return true;
-}
-
 struct Collector
 {
     fs::path base;
@@ -130,7 +117,7 @@ struct Collector
                 return;
             current = *match;
         }
-        if (isRegularFile(current) && insideBase(current, canonicalBase))
+        if (isRegularFile(current) && liesInside(current, canonicalBase))
             out->push_back(std::move(current));
     }
 
@@ -161,6 +148,20 @@ void sortUnique(std::vector<fs::path>& paths)
 }
 
 } // namespace
+
+bool liesInside(const fs::path& path, const fs::path& canonicalBase)
+{
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec)
+        return false;
+    auto b = canonicalBase.begin();
+    auto p = real.begin();
+    for (; b != canonicalBase.end(); ++b, ++p)
+        if (p == real.end() || *p != *b)
+            return false;
+    return true;
+}
 
 std::optional<fs::path> findDicomDir(const fs::path& folder)
 {
@@ -203,7 +204,7 @@ std::vector<fs::path> readDicomDirFiles(const fs::path& dicomDir)
     try {
         // Never hand anything but a regular file to the reader: it would
         // create an empty DICOMDIR for a missing one, and block on a FIFO.
-        if (!isRegularFile(dicomDir))
+        if (!isRegularFile(dicomDir) || !safeToParse(dicomDir.string()))
             return files;
         auto reader = std::make_unique<DcmDicomDir>(OFFilename(dicomDir.c_str()));
         if (reader->error().bad())

@@ -17,6 +17,10 @@ std::optional<std::filesystem::path> findDicomDir(const std::filesystem::path& f
 // each inside the DICOMDIR's folder; empty when unreadable. Never throws.
 std::vector<std::filesystem::path> readDicomDirFiles(const std::filesystem::path& dicomDir);
 
+// True when the path, with every link resolved, lies inside the folder
+// given in its canonical form.
+bool liesInside(const std::filesystem::path& path, const std::filesystem::path& canonicalBase);
+
 // Appends the files referenced below the record, at any depth.
 void collectReferencedFiles(DcmDirectoryRecord* record, const std::filesystem::path& base,
                             std::vector<std::filesystem::path>& out);

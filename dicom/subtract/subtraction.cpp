@@ -5,6 +5,7 @@
 
 #include "dicom/geometry/volume_geometry.h"
 
+#include <QObject>
 #include <QString>
 
 #include <vtkImageData.h>
@@ -157,11 +158,13 @@ struct Difference
     std::string error;
 };
 
-const char* const kNoOverlap =
-    "As duas séries não se sobrepõem no paciente: escolha a série pré do mesmo exame e da mesma região.";
-const char* const kNoPosition =
+const char* const kNoOverlap = QT_TRANSLATE_NOOP(
+    "QObject",
+    "As duas séries não se sobrepõem no paciente: escolha a série pré do mesmo exame e da mesma região.");
+const char* const kNoPosition = QT_TRANSLATE_NOOP(
+    "QObject",
     "Sem a posição no paciente, a subtração precisa das duas séries com a mesma matriz e o mesmo número de "
-    "fatias.";
+    "fatias.");
 
 // minuend − subtrahend on the minuend's grid; voxels the subtrahend does not
 // cover are 0 and left out of the statistics.
@@ -172,7 +175,7 @@ Difference difference(const Volume& minuend, const Volume& subtrahend)
     const Grid s(subtrahend.image);
     const bool mapped = minuend.hasGeometry && subtrahend.hasGeometry;
     if (!mapped && (m.dims[0] != s.dims[0] || m.dims[1] != s.dims[1] || m.dims[2] != s.dims[2])) {
-        out.error = kNoPosition;
+        out.error = QObject::tr(kNoPosition).toStdString();
         return out;
     }
     const Matrix4 t = mapped ? volumeToVolume(minuend, subtrahend) : identityMatrix4();
@@ -223,7 +226,7 @@ Difference difference(const Volume& minuend, const Volume& subtrahend)
                     samples.push_back(static_cast<float>(std::max(d, 0.0)));
             }
     if (covered == 0) {
-        out.error = kNoOverlap;
+        out.error = QObject::tr(kNoOverlap).toStdString();
         return out;
     }
     out.mean = sum / double(covered);
@@ -244,7 +247,10 @@ Volume resultVolume(const Volume& minuend, const Volume& subtrahend, const Diffe
     v.studyUid = minuend.studyUid;
     v.studyDescription = minuend.studyDescription;
     v.frameOfReferenceUid = minuend.frameOfReferenceUid;
-    v.description = "Subtração: " + minuend.description + " − " + subtrahend.description;
+    v.description =
+        QObject::tr("Subtração: %1 − %2")
+            .arg(QString::fromStdString(minuend.description), QString::fromStdString(subtrahend.description))
+            .toStdString();
     v.sliceUids = minuend.sliceUids;
     v.slicePaths = minuend.slicePaths;
     v.slicePositions = minuend.slicePositions;
@@ -292,17 +298,17 @@ Volume subtractInOrder(const Volume& loaded, const Volume& pane, std::string& er
         *swapped = false;
     try {
         if (!loaded.image || !pane.image) {
-            error = "Abra as duas séries (pós e pré contraste) antes de subtrair.";
+            error = QObject::tr("Abra as duas séries (pós e pré contraste) antes de subtrair.").toStdString();
             return {};
         }
         if (loaded.colourImage || pane.colourImage || loaded.image->GetNumberOfScalarComponents() != 1 ||
             pane.image->GetNumberOfScalarComponents() != 1) {
-            error = "A subtração é só para imagens em tons de cinza.";
+            error = QObject::tr("A subtração é só para imagens em tons de cinza.").toStdString();
             return {};
         }
         if (!readerFor(loaded.image->GetScalarType()) || !readerFor(pane.image->GetScalarType()) ||
             !loaded.image->GetScalarPointer() || !pane.image->GetScalarPointer()) {
-            error = "Tipo de voxel não suportado na subtração.";
+            error = QObject::tr("Tipo de voxel não suportado na subtração.").toStdString();
             return {};
         }
         const int rankLoaded = contrastPhaseRank(loaded.description);
@@ -321,9 +327,12 @@ Volume subtractInOrder(const Volume& loaded, const Volume& pane, std::string& er
             *swapped = paneFirst;
         return paneFirst ? resultVolume(pane, loaded, d) : resultVolume(loaded, pane, d);
     } catch (const std::bad_alloc&) {
-        error = "Faltou memória para subtrair as séries. Feche outras séries ou programas e tente de novo.";
+        error =
+            QObject::tr(
+                "Faltou memória para subtrair as séries. Feche outras séries ou programas e tente de novo.")
+                .toStdString();
     } catch (...) {
-        error = "Não deu para subtrair essas séries.";
+        error = QObject::tr("Não deu para subtrair essas séries.").toStdString();
     }
     return {};
 }

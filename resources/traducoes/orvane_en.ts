@@ -2,6 +2,2505 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="pt_BR">
 <context>
+    <name>DatabasePanel</name>
+    <message>
+        <source>Nenhuma imagem DICOM encontrada.</source>
+        <translation>No DICOM images found.</translation>
+    </message>
+    <message>
+        <source>Falha ao gravar no banco: %1</source>
+        <translation>Could not write to the database: %1</translation>
+    </message>
+    <message>
+        <source>Faltou memória para concluir a importação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Out of memory: the import was stopped before it finished. Close other series or programs and try again.</translation>
+    </message>
+    <message>
+        <source>A importação falhou e foi interrompida; nenhum exame foi gravado.</source>
+        <translation>The import failed and was stopped; no exam was saved.</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s</source>
+        <translation>%1 new image(s) from %2 study(ies) imported in %3 s</translation>
+    </message>
+    <message>
+        <source> (%1 arquivo(s) não puderam ser copiados)</source>
+        <translation> (%1 file(s) could not be copied)</translation>
+    </message>
+    <message>
+        <source>Importando o exame...</source>
+        <translation>Importing the exam...</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>1 hora : %1 → agora</source>
+        <translation>1 hour : %1 → now</translation>
+    </message>
+    <message>
+        <source>%1 horas : %2 → agora</source>
+        <translation>%1 hours : %2 → now</translation>
+    </message>
+    <message>
+        <source>%1 horas : %2, %3 → agora</source>
+        <translation>%1 hours : %2, %3 → now</translation>
+    </message>
+    <message>
+        <source>Hoje : %1</source>
+        <translation>Today : %1</translation>
+    </message>
+    <message>
+        <source>Ontem : %1</source>
+        <translation>Yesterday : %1</translation>
+    </message>
+    <message>
+        <source>Últimos 2 dias : %1 e %2</source>
+        <translation>Last 2 days : %1 and %2</translation>
+    </message>
+    <message>
+        <source>Anteontem : %1</source>
+        <translation>Day before yesterday : %1</translation>
+    </message>
+    <message>
+        <source>Fim de semana atual : %1 e %2</source>
+        <translation>This weekend : %1 and %2</translation>
+    </message>
+    <message>
+        <source>Último fim de semana : %1 e %2</source>
+        <translation>Last weekend : %1 and %2</translation>
+    </message>
+    <message>
+        <source>Última segunda-feira</source>
+        <translation>Last Monday</translation>
+    </message>
+    <message>
+        <source>Última terça-feira</source>
+        <translation>Last Tuesday</translation>
+    </message>
+    <message>
+        <source>Última quarta-feira</source>
+        <translation>Last Wednesday</translation>
+    </message>
+    <message>
+        <source>Última quinta-feira</source>
+        <translation>Last Thursday</translation>
+    </message>
+    <message>
+        <source>Última sexta-feira</source>
+        <translation>Last Friday</translation>
+    </message>
+    <message>
+        <source>Último sábado</source>
+        <translation>Last Saturday</translation>
+    </message>
+    <message>
+        <source>Último domingo</source>
+        <translation>Last Sunday</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Semana atual : %1 → agora</source>
+        <translation>This week : %1 → now</translation>
+    </message>
+    <message>
+        <source>Última semana : %1 → %2</source>
+        <translation>Last week : %1 → %2</translation>
+    </message>
+    <message>
+        <source>Últimos 7 dias : %1 → agora</source>
+        <translation>Last 7 days : %1 → now</translation>
+    </message>
+    <message>
+        <source>Últimos 14 dias : %1 → agora</source>
+        <translation>Last 14 days : %1 → now</translation>
+    </message>
+    <message>
+        <source>Um mês : %1 → agora</source>
+        <translation>One month : %1 → now</translation>
+    </message>
+    <message>
+        <source>Mês atual : %1 → agora</source>
+        <translation>This month : %1 → now</translation>
+    </message>
+    <message>
+        <source>Último mês : %1 → %2</source>
+        <translation>Last month : %1 → %2</translation>
+    </message>
+    <message>
+        <source>Personalizado</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>; as %1 cópia(s) feitas nesta importação foram desfeitas</source>
+        <translation>; the %1 copy(ies) made by this import were undone</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem ele o exame não pode ser guardado na lista de estudos.</source>
+        <translation>%1 image(s) without StudyInstanceUID (the study identifier) were left out: without it the exam cannot be kept in the study list.</translation>
+    </message>
+    <message>
+        <source>O caminho não existe: %1.</source>
+        <translation>The path does not exist: %1.</translation>
+    </message>
+    <message>
+        <source>Nenhuma imagem DICOM encontrada: %1 arquivo(s) lido(s) não são imagens DICOM.</source>
+        <translation>No DICOM images found: %1 file(s) read are not DICOM images.</translation>
+    </message>
+    <message>
+        <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco).</source>
+        <translation>%1 item(s) of the folder could not be read (looping link or disk read error).</translation>
+    </message>
+    <message>
+        <source>%1 link(s) para fora da mídia foram ignorados.</source>
+        <translation>%1 link(s) pointing outside the media were ignored.</translation>
+    </message>
+    <message>
+        <source>%1 caminho(s) não existem (%2).</source>
+        <translation>%1 path(s) do not exist (%2).</translation>
+    </message>
+    <message>
+        <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco) e ficaram de fora.</source>
+        <translation>%1 item(s) of the folder could not be read (looping link or disk read error) and were left out.</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) usam o identificador (StudyInstanceUID) de um estudo de outro paciente e foram mantidos separados.</source>
+        <translation>%1 study(ies) use the identifier (StudyInstanceUID) of another patient&apos;s study and were kept apart.</translation>
+    </message>
+    <message>
+        <source>%1 série(s) usam o identificador (SeriesInstanceUID) de uma série de outro estudo ou paciente e foram mantidas separadas.</source>
+        <translation>%1 series use the identifier (SeriesInstanceUID) of a series of another study or patient and were kept apart.</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) diferentes repetem o mesmo identificador (SOPInstanceUID); todas foram mantidas.</source>
+        <translation>%1 different image(s) repeat the same identifier (SOPInstanceUID); all of them were kept.</translation>
+    </message>
+    <message>
+        <source>o banco de estudos não pode ser gravado (arquivo ou pasta só para leitura)</source>
+        <translation>the study database cannot be written (read-only file or folder)</translation>
+    </message>
+    <message>
+        <source>o arquivo do banco de estudos não pode ser aberto</source>
+        <translation>the study database file cannot be opened</translation>
+    </message>
+    <message>
+        <source>não há espaço em disco para o banco de estudos</source>
+        <translation>there is no disk space for the study database</translation>
+    </message>
+    <message>
+        <source>erro de gravação no disco do banco de estudos (disco cheio ou com defeito)</source>
+        <translation>write error on the study database disk (disk full or faulty)</translation>
+    </message>
+    <message>
+        <source>o arquivo do banco de estudos está danificado</source>
+        <translation>the study database file is damaged</translation>
+    </message>
+    <message>
+        <source>o banco de estudos está ocupado por outra tarefa; tente de novo em instantes</source>
+        <translation>the study database is busy with another task; try again in a moment</translation>
+    </message>
+    <message>
+        <source>faltou memória</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>erro do banco de estudos (código %1)</source>
+        <translation>study database error (code %1)</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>RIS, exame %1</source>
+        <translation>RIS, exam %1</translation>
+    </message>
+    <message>
+        <source>imagem para o laudo</source>
+        <translation>image for the report</translation>
+    </message>
+</context>
+<context>
+    <name>QMainWindow</name>
+    <message>
+        <source>Ninguém conectado</source>
+        <translation>Nobody signed in</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Account</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>CÓPIA DE TESTE %1 — Orvane Pro%2</source>
+        <translation>TEST COPY %1 — Orvane Pro%2</translation>
+    </message>
+    <message>
+        <source>Faltou memória para concluir a última ação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Out of memory: the last action was stopped before it finished. Close other series or programs and try again.</translation>
+    </message>
+    <message>
+        <source>A última ação falhou e foi interrompida. O exame continua aberto; o erro ficou registrado para a equipe.</source>
+        <translation>The last action failed and was stopped. The exam is still open; the error was recorded for the team.</translation>
+    </message>
+    <message>
+        <source>nenhum</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Este computador não oferece OpenGL 3.2, que o %1 usa para desenhar as imagens (encontrado: %2).
+
+Instale ou atualize o driver da placa de vídeo. Pela Área de Trabalho Remota ou em máquina virtual o OpenGL costuma não estar disponível.</source>
+        <translation>This computer does not offer OpenGL 3.2, which %1 uses to draw the images (found: %2).
+
+Install or update the graphics card driver. Over Remote Desktop or in a virtual machine OpenGL is usually not available.</translation>
+    </message>
+    <message>
+        <source>O dicionário DICOM não foi encontrado (%1). Sem ele as imagens não podem ser lidas. Reinstale o Orvane Pro a partir do pacote de instalação.</source>
+        <translation>The DICOM dictionary was not found (%1). Without it the images cannot be read. Reinstall Orvane Pro from the installation package.</translation>
+    </message>
+    <message>
+        <source>O %1 fechou inesperadamente na última vez.</source>
+        <translation>%1 closed unexpectedly last time.</translation>
+    </message>
+    <message>
+        <source> Um relatório foi guardado para a equipe da Brennic corrigir.</source>
+        <translation> A report was saved for the Brennic team to fix it.</translation>
+    </message>
+    <message>
+        <source>Pasta, .zip, DICOMDIR ou arquivos DICOM para abrir</source>
+        <translation>Folder, .zip, DICOMDIR or DICOM files to open</translation>
+    </message>
+    <message>
+        <source>Abre a pasta, salva a tela em PNG e sai (testes automatizados).</source>
+        <translation>Opens the folder, saves the window as PNG and quits (automated tests).</translation>
+    </message>
+    <message>
+        <source>Importa a pasta (ou CD) para o banco local ao abrir.</source>
+        <translation>Imports the folder (or CD) into the local database at start-up.</translation>
+    </message>
+    <message>
+        <source>Abre em 1×2 a série com esta descrição e o seu par &quot;+IA&quot; (ou a de --com), com janela/nível sincronizada. Vazio: a maior série que tem par +IA.</source>
+        <translation>Opens in 1×2 the series with this description and its &quot;+IA&quot; pair (or the one of --com), with window/level synchronized. Empty: the largest series that has a +IA pair.</translation>
+    </message>
+    <message>
+        <source>descrição</source>
+        <translation>description</translation>
+    </message>
+    <message>
+        <source>Descrição da série da direita em --comparar.</source>
+        <translation>Description of the right-hand series in --comparar.</translation>
+    </message>
+    <message>
+        <source>Desenhando pelo processador (sem placa de vídeo disponível): o 3D fica mais lento.</source>
+        <translation>Drawing on the processor (no graphics card available): 3D will be slower.</translation>
+    </message>
+    <message>
+        <source>O PACS não respondeu. Confira a rede e tente de novo.</source>
+        <translation>The PACS did not answer. Check the network and try again.</translation>
+    </message>
+    <message>
+        <source>O PACS recusou o pedido. Confira em Buscar no PACS › Configurar.</source>
+        <translation>The PACS refused the request. Check in Search PACS › Configure.</translation>
+    </message>
+    <message>
+        <source>Algum PACS não respondeu; a lista pode estar incompleta.</source>
+        <translation>A PACS did not answer; the list may be incomplete.</translation>
+    </message>
+    <message>
+        <source>Não deu para baixar do PACS. Tente de novo em instantes.</source>
+        <translation>Could not download from the PACS. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>O PACS não recebeu o envio.</source>
+        <translation>The PACS did not receive the transfer.</translation>
+    </message>
+    <message>
+        <source>Recebimento do PACS desligado. Confira a porta em Buscar no PACS › Configurar.</source>
+        <translation>Receiving from the PACS is off. Check the port in Search PACS › Configure.</translation>
+    </message>
+    <message>
+        <source>O PACS da clínica não está configurado no RIS. Avise o suporte.</source>
+        <translation>The clinic&apos;s PACS is not configured in the RIS. Tell support.</translation>
+    </message>
+    <message>
+        <source>Não foi possível enviar ao PACS; tente de novo pelo menu Envios pendentes.</source>
+        <translation>Could not send to the PACS; try again from the Pending transfers menu.</translation>
+    </message>
+    <message>
+        <source>A conexão caiu.</source>
+        <translation>The connection dropped.</translation>
+    </message>
+    <message>
+        <source>Não deu para baixar o exame. Abra de novo pelo RIS.</source>
+        <translation>Could not download the exam. Open it again from the RIS.</translation>
+    </message>
+    <message>
+        <source>O link do RIS veio incompleto. Clique de novo em abrir no RIS.</source>
+        <translation>The RIS link was incomplete. Click open in the RIS again.</translation>
+    </message>
+    <message>
+        <source>O RIS não respondeu. Abra o exame de novo pelo RIS em instantes.</source>
+        <translation>The RIS did not answer. Open the exam again from the RIS in a moment.</translation>
+    </message>
+    <message>
+        <source>A imagem não chegou ao laudo. Confira a internet e envie de novo.</source>
+        <translation>The image did not reach the report. Check the internet connection and send it again.</translation>
+    </message>
+    <message>
+        <source>Não deu para baixar o exame anterior. Tente de novo em instantes.</source>
+        <translation>Could not download the prior exam. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Não deu para procurar atualizações agora. Tente mais tarde.</source>
+        <translation>Could not check for updates now. Try later.</translation>
+    </message>
+    <message>
+        <source>A atualização não baixou. Confira a internet e tente mais tarde.</source>
+        <translation>The update did not download. Check the internet connection and try later.</translation>
+    </message>
+    <message>
+        <source>Não deu para abrir o arquivo compactado; pode estar incompleto. Baixe de novo.</source>
+        <translation>Could not open the archive; it may be incomplete. Download it again.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o Sovra. Confira a internet e peça de novo.</source>
+        <translation>No connection to Sovra. Check the internet connection and ask again.</translation>
+    </message>
+    <message>
+        <source>O Sovra demorou mais que o normal para responder. Peça de novo em instantes.</source>
+        <translation>Sovra took longer than usual to answer. Ask again in a moment.</translation>
+    </message>
+    <message>
+        <source>O Sovra não conseguiu responder agora. Peça de novo em instantes.</source>
+        <translation>Sovra could not answer now. Ask again in a moment.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o servidor. Confira a internet e entre de novo.</source>
+        <translation>No connection to the server. Check the internet connection and sign in again.</translation>
+    </message>
+    <message>
+        <source>Sem espaço em disco. Libere espaço e tente de novo.</source>
+        <translation>Out of disk space. Free some space and try again.</translation>
+    </message>
+    <message>
+        <source>Não deu para gravar o arquivo. Escolha outra pasta e tente de novo.</source>
+        <translation>Could not save the file. Choose another folder and try again.</translation>
+    </message>
+    <message>
+        <source>Faltou memória. Feche outros exames ou programas e tente de novo.</source>
+        <translation>Out of memory. Close other exams or programs and try again.</translation>
+    </message>
+    <message>
+        <source>Não deu para terminar. Tente de novo; se repetir, avise o suporte.</source>
+        <translation>Could not finish. Try again; if it happens again, tell support.</translation>
+    </message>
+    <message>
+        <source>Não deu para gerar o PDF. Feche o arquivo se estiver aberto e tente de novo.</source>
+        <translation>Could not create the PDF. Close the file if it is open and try again.</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 Tentando de novo em instantes.</source>
+        <translation>%1 Trying again in a moment.</translation>
+    </message>
+    <message>
+        <source>%1 Tentando de novo em %2.</source>
+        <translation>%1 Trying again in %2.</translation>
+    </message>
+    <message>
+        <source>Código para o suporte: %1</source>
+        <translation>Support code: %1</translation>
+    </message>
+    <message>
+        <source>Série sem imagens</source>
+        <translation>Series without images</translation>
+    </message>
+    <message>
+        <source>Memória insuficiente para abrir esta série (%1 MB). Feche outras séries ou programas e tente de novo.</source>
+        <translation>Not enough memory to open this series (%1 MB). Close other series or programs and try again.</translation>
+    </message>
+    <message>
+        <source>Cancelado</source>
+        <translation>Canceled</translation>
+    </message>
+    <message>
+        <source>Não foi possível decodificar nenhuma imagem da série</source>
+        <translation>None of the images of the series could be decoded</translation>
+    </message>
+    <message>
+        <source>Não foi possível decodificar %1 de %2 imagens da série; essas fatias aparecem vazias.</source>
+        <translation>%1 of the %2 images of the series could not be decoded; those slices are shown empty.</translation>
+    </message>
+    <message>
+        <source>As duas séries não se sobrepõem no paciente: escolha a série pré do mesmo exame e da mesma região.</source>
+        <translation>The two series do not overlap in the patient: choose the pre-contrast series of the same exam and region.</translation>
+    </message>
+    <message>
+        <source>Sem a posição no paciente, a subtração precisa das duas séries com a mesma matriz e o mesmo número de fatias.</source>
+        <translation>Without the patient position, subtraction needs both series with the same matrix and the same number of slices.</translation>
+    </message>
+    <message>
+        <source>Subtração: %1 − %2</source>
+        <translation>Subtraction: %1 − %2</translation>
+    </message>
+    <message>
+        <source>Abra as duas séries (pós e pré contraste) antes de subtrair.</source>
+        <translation>Open both series (post- and pre-contrast) before subtracting.</translation>
+    </message>
+    <message>
+        <source>A subtração é só para imagens em tons de cinza.</source>
+        <translation>Subtraction is for grayscale images only.</translation>
+    </message>
+    <message>
+        <source>Tipo de voxel não suportado na subtração.</source>
+        <translation>Voxel type not supported in subtraction.</translation>
+    </message>
+    <message>
+        <source>Faltou memória para subtrair as séries. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Out of memory while subtracting the series. Close other series or programs and try again.</translation>
+    </message>
+    <message>
+        <source>Não deu para subtrair essas séries.</source>
+        <translation>These series could not be subtracted.</translation>
+    </message>
+    <message>
+        <source>Escala calibrada pelo aparelho no plano do objeto (PixelSpacingCalibrationType).</source>
+        <translation>Scale calibrated by the device in the object plane (PixelSpacingCalibrationType).</translation>
+    </message>
+    <message>
+        <source>* Escala corrigida pelo aparelho para magnificação conhecida ou assumida, sem dizer o método: tamanho aproximado.</source>
+        <translation>* Scale corrected by the device for known or assumed magnification, method not stated: approximate size.</translation>
+    </message>
+    <message>
+        <source>* Medida no plano do detector, sem correção de magnificação: o tamanho real no paciente é menor.</source>
+        <translation>* Measured in the detector plane, without magnification correction: the true size in the patient is smaller.</translation>
+    </message>
+    <message>
+        <source>* Tamanho estimado no plano do objeto: espaçamento do detector ÷ fator de magnificação estimado (%1); vale para estruturas perto do raio central.</source>
+        <translation>* Size estimated in the object plane: detector spacing ÷ estimated magnification factor (%1); valid for structures near the central ray.</translation>
+    </message>
+    <message>
+        <source>Imagem sem calibração de tamanho, com pixel não quadrado (proporção %1:%2): medida em pixels ajustados à proporção, não em mm.</source>
+        <translation>Image without size calibration, with non-square pixels (aspect %1:%2): measured in pixels adjusted to the aspect ratio, not in mm.</translation>
+    </message>
+    <message>
+        <source>Imagem sem calibração de tamanho (sem PixelSpacing, ImagerPixelSpacing ou região calibrada): medida em pixels, não em mm.</source>
+        <translation>Image without size calibration (no PixelSpacing, ImagerPixelSpacing or calibrated region): measured in pixels, not in mm.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: fora do plano da imagem original não há escala; medida em pixels.</source>
+        <translation>Ultrasound: outside the plane of the original image there is no scale; measured in pixels.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: região de Doppler/modo M (eixos de tempo ou velocidade); não vira mm, medida em pixels.</source>
+        <translation>Ultrasound: Doppler/M-mode region (time or velocity axes); it does not convert to mm, measured in pixels.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: os dois pontos não estão dentro da mesma região calibrada; medida em pixels.</source>
+        <translation>Ultrasound: the two points are not inside the same calibrated region; measured in pixels.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: fora do plano da imagem original não há escala; área em pixels.</source>
+        <translation>Ultrasound: outside the plane of the original image there is no scale; area in pixels.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: região de Doppler/modo M; não vira mm², área em pixels.</source>
+        <translation>Ultrasound: Doppler/M-mode region; it does not convert to mm², area in pixels.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: a forma não está toda dentro de uma mesma região calibrada; área em pixels.</source>
+        <translation>Ultrasound: the shape is not entirely inside one calibrated region; area in pixels.</translation>
+    </message>
+    <message>
+        <source>
+%1 graus
+razoes de comprimentos: %2 | %3</source>
+        <translation>
+%1 degrees
+length ratios: %2 | %3</translation>
+    </message>
+    <message>
+        <source>SUV máx (MIP): %1
+SUV médio: %2
+Área: %3</source>
+        <translation>SUV max (MIP): %1
+SUV mean: %2
+Area: %3</translation>
+    </message>
+    <message>
+        <source>Área: %1
+SUV médio: %2 ± %3
+SUV máx: %4</source>
+        <translation>Area: %1
+SUV mean: %2 ± %3
+SUV max: %4</translation>
+    </message>
+    <message>
+        <source>Área: %1
+Média: %2 ± %3%4
+Mín: %5  Máx: %6</source>
+        <translation>Area: %1
+Mean: %2 ± %3%4
+Min: %5  Max: %6</translation>
+    </message>
+    <message>
+        <source>
+Menor: %1°  Maior: %2°</source>
+        <translation>
+Smaller: %1°  Larger: %2°</translation>
+    </message>
+    <message>
+        <source>
+Fusão SUV médio: %1  máx: %2</source>
+        <translation>
+Fusion SUV mean: %1  max: %2</translation>
+    </message>
+    <message>
+        <source>
+Fusão média: %1  máx: %2</source>
+        <translation>
+Fusion mean: %1  max: %2</translation>
+    </message>
+    <message>
+        <source>
+PET SUV médio: %1  máx: %2</source>
+        <translation>
+PET SUV mean: %1  max: %2</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Fusão: %1</source>
+        <translation>Fusion: %1</translation>
+    </message>
+    <message>
+        <source>  · janelando a frente</source>
+        <translation>  · windowing the front layer</translation>
+    </message>
+    <message>
+        <source>Registro ajustado: %1, %2, %3 mm</source>
+        <translation>Registration adjusted: %1, %2, %3 mm</translation>
+    </message>
+    <message>
+        <source>Cortes de %1 mm</source>
+        <translation>%1 mm slices</translation>
+    </message>
+    <message>
+        <source>Oblíquo</source>
+        <translation>Oblique</translation>
+    </message>
+    <message>
+        <source>Imagem-chave</source>
+        <translation>Key image</translation>
+    </message>
+    <message>
+        <source> (realce visual)</source>
+        <translation> (visual enhancement)</translation>
+    </message>
+    <message>
+        <source>Fase %1 / %2</source>
+        <translation>Phase %1 / %2</translation>
+    </message>
+    <message>
+        <source>Junção estimada — validar</source>
+        <translation>Estimated junction — verify</translation>
+    </message>
+    <message>
+        <source>Imagem %1 / %2</source>
+        <translation>Image %1 / %2</translation>
+    </message>
+    <message>
+        <source>1 dia</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>%1 dias</source>
+        <translation>%1 days</translation>
+    </message>
+    <message>
+        <source>mês</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>meses</source>
+        <translation>months</translation>
+    </message>
+    <message>
+        <source>ano</source>
+        <translation>year</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>years</translation>
+    </message>
+    <message>
+        <source> e </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>Não há caminho curvo com dois pontos ou mais para reformatar.</source>
+        <translation>There is no curved path with two or more points to reformat.</translation>
+    </message>
+    <message>
+        <source>Não foi possível montar a reformatação curva com este caminho.</source>
+        <translation>Could not build the curved reformat along this path.</translation>
+    </message>
+    <message>
+        <source>Excluir exame</source>
+        <translation>Delete exam</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames</source>
+        <translation>Delete %1 exams</translation>
+    </message>
+    <message>
+        <source>Excluir o exame de %1 da lista deste computador?</source>
+        <translation>Delete the exam of %1 from the list on this computer?</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames da lista deste computador?</source>
+        <translation>Delete %1 exams from the list on this computer?</translation>
+    </message>
+    <message>
+        <source>Apaga deste computador as cópias das imagens, o laudo gravado aqui (com as imagens do laudo e o rascunho do %1) e a marca de achado crítico. Não tem como desfazer.</source>
+        <translation>Deletes from this computer the copies of the images, the report saved here (with the report images and the %1 draft) and the critical finding mark. This cannot be undone.</translation>
+    </message>
+    <message>
+        <source>O CD ou a pasta de onde o exame foi importado não são tocados. Não apaga do PACS nem do RIS.</source>
+        <translation>The CD or folder the exam was imported from is not touched. Nothing is deleted from the PACS or the RIS.</translation>
+    </message>
+    <message>
+        <source>Ficam de fora: %1.</source>
+        <translation>Left out: %1.</translation>
+    </message>
+    <message>
+        <source>Exame sem nome</source>
+        <translation>Unnamed exam</translation>
+    </message>
+    <message>
+        <source>e mais %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>1 aberto na tela</source>
+        <translation>1 open on screen</translation>
+    </message>
+    <message>
+        <source>%1 abertos na tela</source>
+        <translation>%1 open on screen</translation>
+    </message>
+    <message>
+        <source>%1 em uso pelo %2</source>
+        <translation>%1 in use by %2</translation>
+    </message>
+    <message>
+        <source>%1 baixando</source>
+        <translation>%1 downloading</translation>
+    </message>
+    <message>
+        <source>1 pulado: %1.</source>
+        <translation>1 skipped: %1.</translation>
+    </message>
+    <message>
+        <source>%1 pulados: %2.</source>
+        <translation>%1 skipped: %2.</translation>
+    </message>
+    <message>
+        <source>Este exame está carregado no visualizador: abra outro exame para poder excluí-lo.</source>
+        <translation>This exam is loaded in the viewer: open another exam to be able to delete it.</translation>
+    </message>
+    <message>
+        <source>Estes exames estão carregados no visualizador: abra outro exame para poder excluí-los.</source>
+        <translation>These exams are loaded in the viewer: open another exam to be able to delete them.</translation>
+    </message>
+    <message>
+        <source>Em uso pelo %1: espere o laudo ou o rascunho terminar.</source>
+        <translation>In use by %1: wait for the report or draft to finish.</translation>
+    </message>
+    <message>
+        <source>Baixando: espere o download terminar.</source>
+        <translation>Downloading: wait for the download to finish.</translation>
+    </message>
+    <message>
+        <source>Nenhum exame foi excluído. %1</source>
+        <translation>No exam was deleted. %1</translation>
+    </message>
+    <message>
+        <source>Nenhum exame excluído.</source>
+        <translation>No exams deleted.</translation>
+    </message>
+    <message>
+        <source>1 exame excluído.</source>
+        <translation>1 exam deleted.</translation>
+    </message>
+    <message>
+        <source>%1 exames excluídos.</source>
+        <translation>%1 exams deleted.</translation>
+    </message>
+    <message>
+        <source>1 não excluído: o banco não respondeu.</source>
+        <translation>1 not deleted: the database did not respond.</translation>
+    </message>
+    <message>
+        <source>%1 não excluídos: o banco não respondeu.</source>
+        <translation>%1 not deleted: the database did not respond.</translation>
+    </message>
+    <message>
+        <source>1 voltou à lista no meio (importado de novo): os arquivos dele ficaram.</source>
+        <translation>1 came back to the list meanwhile (imported again): its files were kept.</translation>
+    </message>
+    <message>
+        <source>%1 voltaram à lista no meio (importados de novo): os arquivos deles ficaram.</source>
+        <translation>%1 came back to the list meanwhile (imported again): their files were kept.</translation>
+    </message>
+    <message>
+        <source>1 arquivo modificado durante a exclusão ficou.</source>
+        <translation>1 file modified during the deletion was kept.</translation>
+    </message>
+    <message>
+        <source>%1 arquivos modificados durante a exclusão ficaram.</source>
+        <translation>%1 files modified during the deletion were kept.</translation>
+    </message>
+    <message>
+        <source>Este exame não foi excluído: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada dele foi apagado.</source>
+        <translation>This exam was not deleted: the exam database did not respond (it may be busy with an import). Nothing of it was erased.</translation>
+    </message>
+    <message>
+        <source>%1 exames não foram excluídos: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada deles foi apagado.</source>
+        <translation>%1 exams were not deleted: the exam database did not respond (it may be busy with an import). Nothing of them was erased.</translation>
+    </message>
+    <message>
+        <source>Tente excluir de novo daqui a pouco.</source>
+        <translation>Try deleting again in a moment.</translation>
+    </message>
+    <message>
+        <source>Detalhe: %1</source>
+        <translation>Detail: %1</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados...</source>
+        <translation>Delete %1 selected exams...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo...</source>
+        <translation>Delete study...</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados do banco...</source>
+        <translation>Delete %1 selected exams from the database...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo selecionado do banco...</source>
+        <translation>Delete selected study from the database...</translation>
+    </message>
+    <message>
+        <source>O arquivo de preferências %1 não era um arquivo comum e foi posto de lado como %2; o programa abriu com as preferências padrão.</source>
+        <translation>The preferences file %1 was not a regular file and was set aside as %2; the program started with the default preferences.</translation>
+    </message>
+    <message>
+        <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
+        <translation>The preferences file %1 is not a regular file and could not be set aside (%2); in this session the program uses the default preferences, kept separately.</translation>
+    </message>
+</context>
+<context>
+    <name>SliceView</name>
+    <message>
+        <source>Subtração</source>
+        <translation>Subtraction</translation>
+    </message>
+</context>
+<context>
+    <name>SmartMeasure</name>
+    <message>
+        <source>distância</source>
+        <translation>distance</translation>
+    </message>
+    <message>
+        <source>ângulo</source>
+        <translation>angle</translation>
+    </message>
+    <message>
+        <source>área</source>
+        <translation>area</translation>
+    </message>
+    <message>
+        <source>ROI circular</source>
+        <translation>circular ROI</translation>
+    </message>
+    <message>
+        <source>RECIST (eixo longo e curto)</source>
+        <translation>RECIST (long and short axis)</translation>
+    </message>
+    <message>
+        <source>comprimento livre</source>
+        <translation>free length</translation>
+    </message>
+    <message>
+        <source>Medir: clique do outro lado da lesão (eixo longo)</source>
+        <translation>Measure: click the other side of the lesion (long axis)</translation>
+    </message>
+    <message>
+        <source>Medir: distância · clique ao lado: ângulo ou eixo curto</source>
+        <translation>Measure: distance · click beside it: angle or short axis</translation>
+    </message>
+    <message>
+        <source>Medir: %1</source>
+        <translation>Measure: %1</translation>
+    </message>
+    <message>
+        <source> · Tab: trocar para %1</source>
+        <translation> · Tab: switch to %1</translation>
+    </message>
+    <message>
+        <source>Medir: traço curto, nada medido</source>
+        <translation>Measure: stroke too short, nothing measured</translation>
+    </message>
+</context>
+<context>
+    <name>StatusCard</name>
+    <message>
+        <source>Mensagens (%1)</source>
+        <translation>Messages (%1)</translation>
+    </message>
+    <message>
+        <source>Mensagem nova (ex.: resposta de segunda opinião): clique para ver; arraste para o lado</source>
+        <translation>New message (e.g. a second-opinion answer): click to see it; drag it aside</translation>
+    </message>
+    <message>
+        <source>Mensagens do processamento (clique para ver; arraste para o lado)</source>
+        <translation>Processing messages (click to see them; drag aside)</translation>
+    </message>
+    <message>
+        <source>Nenhuma mensagem ainda.</source>
+        <translation>No messages yet.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::DatabasePanel</name>
+    <message>
+        <source>Não foi possível abrir o banco de estudos: %1</source>
+        <translation>Could not open the study database: %1</translation>
+    </message>
+    <message>
+        <source>Paciente, exame, data, acesso, modalidade...</source>
+        <translation>Patient, exam, date, accession, modality...</translation>
+    </message>
+    <message>
+        <source>Buscar nos laudos</source>
+        <translation>Search the reports</translation>
+    </message>
+    <message>
+        <source>Buscar estas palavras nos laudos deste computador (ex.: hamartoma). Nada é enviado.</source>
+        <translation>Search these words in the reports on this computer (e.g. hamartoma). Nothing is sent.</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Todas modalidades</source>
+        <translation>All modalities</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Paciente atual</source>
+        <translation>Current patient</translation>
+    </message>
+    <message>
+        <source>Recentes</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Adicionados hoje</source>
+        <translation>Added today</translation>
+    </message>
+    <message>
+        <source>Adicionados em 7 dias</source>
+        <translation>Added in the last 7 days</translation>
+    </message>
+    <message>
+        <source>Adicionados em 30 dias</source>
+        <translation>Added in the last 30 days</translation>
+    </message>
+    <message>
+        <source>Achados críticos primeiro</source>
+        <translation>Critical findings first</translation>
+    </message>
+    <message>
+        <source>Prioridade e prazo primeiro</source>
+        <translation>Priority and deadline first</translation>
+    </message>
+    <message>
+        <source>Todos os exames: urgentes, pronto-socorro e internados no alto, o prazo que acaba antes primeiro. Só com dado de prioridade do RIS ou do DICOM. A ordem só muda ao escolher ou atualizar a lista.</source>
+        <translation>All exams: urgent, emergency and inpatients at the top, the earliest deadline first. Only with priority data from the RIS or DICOM. The order only changes when you choose or refresh the list.</translation>
+    </message>
+    <message>
+        <source>Só atrasados e vencendo</source>
+        <translation>Only overdue and due soon</translation>
+    </message>
+    <message>
+        <source>Os mesmos exames do contador do rodapé: dos últimos 7 dias, sem laudo salvo neste visualizador, com o prazo estourado ou que vencem em breve, na ordem de prioridade e prazo. Os outros filtros não valem aqui. O limite de &quot;vence em breve&quot; fica em Preferências › Armazenamento.</source>
+        <translation>The same exams as the counter in the footer: from the last 7 days, without a report saved in this viewer, overdue or due soon, ordered by priority and deadline. The other filters do not apply here. The &quot;due soon&quot; limit is in Preferences › Storage.</translation>
+    </message>
+    <message>
+        <source>Paciente atual: todos os exames do paciente aberto. Recentes: abertos por último. Adicionados: pela data em que entraram no banco. Achados críticos primeiro: todos os exames, com os de achado crítico (linha vermelha) no alto. Prioridade e prazo primeiro: urgentes, pronto-socorro e internados no alto. Só atrasados e vencendo: os exames do contador de prazo do rodapé.</source>
+        <translation>Current patient: all exams of the open patient. Recent: the last opened. Added: by the date they entered the database. Critical findings first: all exams, with those with a critical finding (red row) at the top. Priority and deadline first: urgent, emergency and inpatients at the top. Only overdue and due soon: the exams of the deadline counter in the footer.</translation>
+    </message>
+    <message>
+        <source>Limpar filtro</source>
+        <translation>Clear filter</translation>
+    </message>
+    <message>
+        <source>Limpar filtros</source>
+        <translation>Clear filters</translation>
+    </message>
+    <message>
+        <source>Laudar com o %1</source>
+        <translation>Report with %1</translation>
+    </message>
+    <message>
+        <source>Laudos do %1</source>
+        <translation>%1 reports</translation>
+    </message>
+    <message>
+        <source>Todos os exames do laudo automático: prontos para revisar, na fila, não laudados e falhas.</source>
+        <translation>All exams of automatic reporting: ready to review, queued, not reported and failed.</translation>
+    </message>
+    <message>
+        <source>Pesquisa</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Número de Registro</source>
+        <translation>Accession Number</translation>
+    </message>
+    <message>
+        <source>Data do Estudo</source>
+        <translation>Study Date</translation>
+    </message>
+    <message>
+        <source>Modalidades</source>
+        <translation>Modalities</translation>
+    </message>
+    <message>
+        <source>Mostrar</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Nome do Paciente</source>
+        <translation>Patient Name</translation>
+    </message>
+    <message>
+        <source>ID do Paciente</source>
+        <translation>Patient ID</translation>
+    </message>
+    <message>
+        <source>Modalidade</source>
+        <translation>Modality</translation>
+    </message>
+    <message>
+        <source>Nascimento</source>
+        <translation>Birth Date</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>Adquirido</source>
+        <translation>Acquired</translation>
+    </message>
+    <message>
+        <source>Adicionado</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>Última Visualização</source>
+        <translation>Last Viewed</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Prazo</source>
+        <translation>Deadline</translation>
+    </message>
+    <message>
+        <source>Prioridade e tempo até o prazo do laudo (âmbar: perto; vermelho: atrasado). Só com dado do RIS ou do DICOM. Prazos em Preferências › Armazenamento. Botão direito no cabeçalho esconde a coluna.</source>
+        <translation>Priority and time left until the report deadline (amber: close; red: overdue). Only with data from the RIS or DICOM. Deadlines in Preferences › Storage. Right-click the header to hide the column.</translation>
+    </message>
+    <message>
+        <source>Abrir o laudo</source>
+        <translation>Open the report</translation>
+    </message>
+    <message>
+        <source>Abre o exame e a janela do laudo dele: o laudo salvo ou o rascunho do %1 (sugestão — conferir). Sem laudo, fica cinza.</source>
+        <translation>Opens the exam and its report window: the saved report or the %1 draft (suggestion — verify). Gray when there is no report.</translation>
+    </message>
+    <message>
+        <source>Laudar este exame com o %1</source>
+        <translation>Report this exam with %1</translation>
+    </message>
+    <message>
+        <source>Laudar com o %1...</source>
+        <translation>Report with %1...</translation>
+    </message>
+    <message>
+        <source>Preparar rascunhos do %1...</source>
+        <translation>Prepare %1 drafts...</translation>
+    </message>
+    <message>
+        <source>O %1 prepara em segundo plano o rascunho do laudo dos exames selecionados. O rascunho aparece no editor de laudo ao abrir o exame, marcado &quot;sugestão — conferir&quot;; nada é salvo nem enviado.</source>
+        <translation>%1 prepares the report draft of the selected exams in the background. The draft appears in the report editor when the exam is opened, marked &quot;suggestion — verify&quot;; nothing is saved or sent.</translation>
+    </message>
+    <message>
+        <source>Marcar achado crítico</source>
+        <translation>Mark critical finding</translation>
+    </message>
+    <message>
+        <source>A linha do exame fica vermelha na lista. Só neste computador; nada vai para o RIS e ninguém é avisado.</source>
+        <translation>The exam&apos;s row turns red in the list. Only on this computer; nothing goes to the RIS and nobody is notified.</translation>
+    </message>
+    <message>
+        <source>Tirar marca de achado crítico</source>
+        <translation>Remove critical finding mark</translation>
+    </message>
+    <message>
+        <source>A linha volta ao normal. Se a marca veio da leitura do laudo, ela não volta sozinha neste exame.</source>
+        <translation>The row goes back to normal. If the mark came from reading the report, it does not come back by itself on this exam.</translation>
+    </message>
+    <message>
+        <source>Excluir estudo...</source>
+        <translation>Delete study...</translation>
+    </message>
+    <message>
+        <source>Tira da lista deste computador e apaga os arquivos baixados e o laudo gravado aqui. Não apaga do PACS nem do RIS. Pede confirmação.</source>
+        <translation>Removes it from the list on this computer and deletes the downloaded files and the report saved here. Does not delete it from the PACS or the RIS. Asks for confirmation.</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS...</source>
+        <translation>Send to PACS...</translation>
+    </message>
+    <message>
+        <source>Atualizar do PACS (séries novas)</source>
+        <translation>Update from PACS (new series)</translation>
+    </message>
+    <message>
+        <source>Sessões salvas...</source>
+        <translation>Saved sessions...</translation>
+    </message>
+    <message>
+        <source>Reconstruções salvas deste exame (planos, curvas, cortes do 3D): escolha uma para abrir o exame como estava.</source>
+        <translation>Saved reconstructions of this exam (planes, curves, 3D cuts): choose one to open the exam as it was.</translation>
+    </message>
+    <message>
+        <source>Anonimizar...</source>
+        <translation>Anonymize...</translation>
+    </message>
+    <message>
+        <source>Baixar DICOM (zip)...</source>
+        <translation>Download DICOM (zip)...</translation>
+    </message>
+    <message>
+        <source>Salva as imagens DICOM do exame num arquivo .zip (com DICOMDIR), na pasta Downloads ou onde você escolher</source>
+        <translation>Saves the exam&apos;s DICOM images in a .zip file (with DICOMDIR), in the Downloads folder or wherever you choose</translation>
+    </message>
+    <message>
+        <source>Exportar para CD ou pendrive (DICOMDIR)...</source>
+        <translation>Export to CD or USB drive (DICOMDIR)...</translation>
+    </message>
+    <message>
+        <source>Gravar em CD/DVD...</source>
+        <translation>Burn to CD/DVD...</translation>
+    </message>
+    <message>
+        <source>Salvar imagem ISO do CD...</source>
+        <translation>Save CD ISO image...</translation>
+    </message>
+    <message>
+        <source>Mostrar prévia ao selecionar</source>
+        <translation>Show preview on selection</translation>
+    </message>
+    <message>
+        <source>%1 série(s)</source>
+        <translation>%1 series</translation>
+    </message>
+    <message>
+        <source>%1 série(s), acesso %2</source>
+        <translation>%1 series, accession %2</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD,&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD,&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (%1),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>No studies in the database yet.&lt;br&gt;&lt;br&gt;Import a folder or CD (%1),&lt;br&gt;drag files onto the window&lt;br&gt;or download from the PACS.</translation>
+    </message>
+    <message>
+        <source>Excluir exames</source>
+        <translation>Delete exams</translation>
+    </message>
+    <message>
+        <source>banco local</source>
+        <translation>local database</translation>
+    </message>
+    <message>
+        <source>com o laudo</source>
+        <translation>with the report</translation>
+    </message>
+    <message>
+        <source>A exclusão anterior ainda está terminando. Tente de novo em instantes.</source>
+        <translation>The previous deletion is still finishing. Try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Há uma importação de exames em curso. Aguarde ela terminar para excluir.</source>
+        <translation>An exam import is in progress. Wait for it to finish before deleting.</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Começou uma importação de exames enquanto a pergunta estava aberta. Nada foi excluído: aguarde ela terminar e exclua de novo.</source>
+        <translation>An exam import started while the question was open. Nothing was deleted: wait for it to finish and delete again.</translation>
+    </message>
+    <message>
+        <source>Excluindo 1 exame...</source>
+        <translation>Deleting 1 exam...</translation>
+    </message>
+    <message>
+        <source>Excluindo %1 exames...</source>
+        <translation>Deleting %1 exams...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MainWindow</name>
+    <message>
+        <source>Faltou memória para concluir a última ação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Out of memory: the last action was stopped before it finished. Close other series or programs and try again.</translation>
+    </message>
+    <message>
+        <source>A última ação falhou e foi interrompida. O exame continua aberto; o erro ficou registrado para a equipe.</source>
+        <translation>The last action failed and was stopped. The exam is still open; the error was recorded for the team.</translation>
+    </message>
+    <message>
+        <source>monitor %1</source>
+        <translation>monitor %1</translation>
+    </message>
+    <message>
+        <source>Preferências</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Não foi possível preparar a pasta de trabalho do arquivo compactado.</source>
+        <translation>Could not prepare the work folder for the archive.</translation>
+    </message>
+    <message>
+        <source>Preparando o exame...</source>
+        <translation>Preparing the exam...</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo compactado: %1.</source>
+        <translation>Could not open the archive: %1.</translation>
+    </message>
+    <message>
+        <source>O 3D cinematográfico só mostra TC; esta série fica nos quadros comuns.</source>
+        <translation>Cinematic 3D shows CT only; this series stays in the regular panes.</translation>
+    </message>
+    <message>
+        <source>Fusão
+/
+Subtração</source>
+        <translation>Fusion
+/
+Subtraction</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Abrir exame (.zip, DICOMDIR ou arquivos)...</source>
+        <translation>Open exam (.zip, DICOMDIR or files)...</translation>
+    </message>
+    <message>
+        <source>Abrir pasta...</source>
+        <translation>Open folder...</translation>
+    </message>
+    <message>
+        <source>Importar pasta ou CD para o banco...</source>
+        <translation>Import folder or CD into the database...</translation>
+    </message>
+    <message>
+        <source>Laudos do portal do paciente</source>
+        <translation>Patient portal reports</translation>
+    </message>
+    <message>
+        <source>Disponível quando o exame é aberto pelo RIS ou portal com os laudos do paciente</source>
+        <translation>Available when the exam is opened from the RIS or a portal with the patient&apos;s reports</translation>
+    </message>
+    <message>
+        <source>Importar .zip ou .rar para o banco...</source>
+        <translation>Import .zip or .rar into the database...</translation>
+    </message>
+    <message>
+        <source>Importar arquivo compactado</source>
+        <translation>Import archive</translation>
+    </message>
+    <message>
+        <source>Enviar imagem para o laudo (RIS)</source>
+        <translation>Send image to the report (RIS)</translation>
+    </message>
+    <message>
+        <source>Excluir estudo selecionado do banco...</source>
+        <translation>Delete selected study from the database...</translation>
+    </message>
+    <message>
+        <source>Atualizar exame do RIS/PACS</source>
+        <translation>Update exam from RIS/PACS</translation>
+    </message>
+    <message>
+        <source>Buscar no PACS...</source>
+        <translation>Search PACS...</translation>
+    </message>
+    <message>
+        <source>Worklist (exames agendados)...</source>
+        <translation>Worklist (scheduled exams)...</translation>
+    </message>
+    <message>
+        <source>Enviar estudo selecionado para PACS...</source>
+        <translation>Send selected study to PACS...</translation>
+    </message>
+    <message>
+        <source>Enviar ao PACS</source>
+        <translation>Send to PACS</translation>
+    </message>
+    <message>
+        <source>Imagem ativa</source>
+        <translation>Active image</translation>
+    </message>
+    <message>
+        <source>Segunda opinião</source>
+        <translation>Second opinion</translation>
+    </message>
+    <message>
+        <source>Pedir segunda opinião...</source>
+        <translation>Request second opinion...</translation>
+    </message>
+    <message>
+        <source>Configurar rede DICOM...</source>
+        <translation>Configure DICOM network...</translation>
+    </message>
+    <message>
+        <source>Rotinas de encaminhamento DICOM...</source>
+        <translation>DICOM routing rules...</translation>
+    </message>
+    <message>
+        <source>Envios pendentes ao PACS...</source>
+        <translation>Pending transfers to PACS...</translation>
+    </message>
+    <message>
+        <source>Laudo do estudo aberto...</source>
+        <translation>Report of the open study...</translation>
+    </message>
+    <message>
+        <source>Abrir o laudo do exame aberto</source>
+        <translation>Open the report of the open exam</translation>
+    </message>
+    <message>
+        <source>Modelos de laudo (frases e máscaras)...</source>
+        <translation>Report templates (phrases and masks)...</translation>
+    </message>
+    <message>
+        <source>Rascunho do Sovra no laudo</source>
+        <translation>Sovra draft in the report</translation>
+    </message>
+    <message>
+        <source>Revisar rascunho</source>
+        <translation>Review draft</translation>
+    </message>
+    <message>
+        <source>Histórico do laudo...</source>
+        <translation>Report history...</translation>
+    </message>
+    <message>
+        <source>Salvar sessão de reconstrução...</source>
+        <translation>Save reconstruction session...</translation>
+    </message>
+    <message>
+        <source>Achado crítico</source>
+        <translation>Critical finding</translation>
+    </message>
+    <message>
+        <source>Registrar achado crítico...</source>
+        <translation>Record critical finding...</translation>
+    </message>
+    <message>
+        <source>Filme: imprimir ou salvar PDF...</source>
+        <translation>Film: print or save PDF...</translation>
+    </message>
+    <message>
+        <source>Anonimizar estudo selecionado...</source>
+        <translation>Anonymize selected study...</translation>
+    </message>
+    <message>
+        <source>Ensino</source>
+        <translation>Teaching</translation>
+    </message>
+    <message>
+        <source>Salvar como caso de ensino...</source>
+        <translation>Save as teaching case...</translation>
+    </message>
+    <message>
+        <source>Pesquisar casos nos laudos...</source>
+        <translation>Search cases in the reports...</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Imagem atual (PNG ou JPEG)...</source>
+        <translation>Current image (PNG or JPEG)...</translation>
+    </message>
+    <message>
+        <source>Série como imagens...</source>
+        <translation>Series as images...</translation>
+    </message>
+    <message>
+        <source>Imagens-chave da série...</source>
+        <translation>Key images of the series...</translation>
+    </message>
+    <message>
+        <source>Série como filme (MP4 ou AVI)...</source>
+        <translation>Series as movie (MP4 or AVI)...</translation>
+    </message>
+    <message>
+        <source>Vídeo da lesão...</source>
+        <translation>Lesion video...</translation>
+    </message>
+    <message>
+        <source>Estudo para CD ou pendrive (DICOMDIR)...</source>
+        <translation>Study to CD or USB drive (DICOMDIR)...</translation>
+    </message>
+    <message>
+        <source>Modelo dos laudos em PDF (logo e dados da clínica)...</source>
+        <translation>PDF report template (logo and clinic details)...</translation>
+    </message>
+    <message>
+        <source>Preferências...</source>
+        <translation>Preferences...</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Abrir exame</source>
+        <translation>Open exam</translation>
+    </message>
+    <message>
+        <source>Abrir pasta com DICOM</source>
+        <translation>Open folder with DICOM</translation>
+    </message>
+    <message>
+        <source>Importar pasta ou CD com DICOM</source>
+        <translation>Import folder or CD with DICOM</translation>
+    </message>
+    <message>
+        <source>Banco de estudos</source>
+        <translation>Study database</translation>
+    </message>
+    <message>
+        <source>Rede DICOM (PACS)</source>
+        <translation>DICOM network (PACS)</translation>
+    </message>
+    <message>
+        <source>A busca no PACS ainda não está disponível nesta versão.</source>
+        <translation>PACS search is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>Séries do protocolo: escolher quais séries abrem sozinhas nos quadros</source>
+        <translation>Protocol series: choose which series open by themselves in the panes</translation>
+    </message>
+    <message>
+        <source>Exame anterior</source>
+        <translation>Prior exam</translation>
+    </message>
+    <message>
+        <source>Próximo exame</source>
+        <translation>Next exam</translation>
+    </message>
+    <message>
+        <source>Este é o primeiro exame da lista.</source>
+        <translation>This is the first exam in the list.</translation>
+    </message>
+    <message>
+        <source>Este é o último exame da lista.</source>
+        <translation>This is the last exam in the list.</translation>
+    </message>
+    <message>
+        <source>Recolher o painel</source>
+        <translation>Collapse the panel</translation>
+    </message>
+    <message>
+        <source>Ordenar</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Lista</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Miniaturas</source>
+        <translation>Thumbnails</translation>
+    </message>
+    <message>
+        <source>Abrir o painel de séries</source>
+        <translation>Open the series panel</translation>
+    </message>
+    <message>
+        <source>Séries</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Selecione um exame na lista.</source>
+        <translation>Select an exam in the list.</translation>
+    </message>
+    <message>
+        <source>Buscar PACS</source>
+        <translation>Search PACS</translation>
+    </message>
+    <message>
+        <source>Consultar e baixar exames do PACS</source>
+        <translation>Query and download exams from the PACS</translation>
+    </message>
+    <message>
+        <source>Recentes</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Exames abertos recentemente</source>
+        <translation>Recently opened exams</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Importar exames para o banco (pasta, CD, .zip)</source>
+        <translation>Import exams into the database (folder, CD, .zip)</translation>
+    </message>
+    <message>
+        <source>Gravar CD/DVD</source>
+        <translation>Burn CD/DVD</translation>
+    </message>
+    <message>
+        <source>Gravar o exame selecionado em CD ou DVD</source>
+        <translation>Burn the selected exam to CD or DVD</translation>
+    </message>
+    <message>
+        <source>DICOM Print</source>
+        <translation>DICOM Print</translation>
+    </message>
+    <message>
+        <source>Imprimir filme ou salvar PDF do exame selecionado</source>
+        <translation>Print film or save PDF of the selected exam</translation>
+    </message>
+    <message>
+        <source>Anonimizar</source>
+        <translation>Anonymize</translation>
+    </message>
+    <message>
+        <source>Anonimizar o exame selecionado</source>
+        <translation>Anonymize the selected exam</translation>
+    </message>
+    <message>
+        <source>Enviar DICOM</source>
+        <translation>Send DICOM</translation>
+    </message>
+    <message>
+        <source>Enviar o exame selecionado para um PACS</source>
+        <translation>Send the selected exam to a PACS</translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Recarregar a lista (e buscar séries novas do exame selecionado no PACS)</source>
+        <translation>Reload the list (and fetch new series of the selected exam from the PACS)</translation>
+    </message>
+    <message>
+        <source>Configurações</source>
+        <translation>Settings</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n série(s) nova(s) baixada(s) do PACS.</source>
+        <translation>
+            <numerusform>%n new series downloaded from the PACS.</numerusform>
+            <numerusform>%n new series downloaded from the PACS.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Estudo atualizado do PACS: %n série(s) nova(s).</source>
+        <translation>
+            <numerusform>Study updated from PACS: %n new series.</numerusform>
+            <numerusform>Study updated from PACS: %n new series.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Estudo atualizado do PACS: nenhuma série nova.</source>
+        <translation>Study updated from PACS: no new series.</translation>
+    </message>
+    <message>
+        <source>Estudo atualizado do PACS: nenhuma imagem recebida.</source>
+        <translation>Study updated from PACS: no images received.</translation>
+    </message>
+    <message>
+        <source>Quadro sem imagem.</source>
+        <translation>Pane without an image.</translation>
+    </message>
+    <message>
+        <source>Carga da série cancelada.</source>
+        <translation>Series loading canceled.</translation>
+    </message>
+    <message>
+        <source>A série não pôde ser carregada.</source>
+        <translation>The series could not be loaded.</translation>
+    </message>
+    <message>
+        <source>O quadro mudou durante a carga.</source>
+        <translation>The pane changed during loading.</translation>
+    </message>
+    <message>
+        <source>Carregando a série da subtração...</source>
+        <translation>Loading the subtraction series...</translation>
+    </message>
+    <message>
+        <source>Não deu para subtrair essas séries.</source>
+        <translation>These series could not be subtracted.</translation>
+    </message>
+    <message>
+        <source>Subtração pronta, em camada sobre a série original: %1. Janela › &quot;Janelar a camada da frente&quot; (Alt+W) escolhe qual das duas o arraste janela.</source>
+        <translation>Subtraction ready, as a layer over the original series: %1. Window › &quot;Window the front layer&quot; (Alt+W) chooses which of the two the drag windows.</translation>
+    </message>
+    <message>
+        <source>Abra primeiro uma série neste quadro; depois arraste a outra para as camadas.</source>
+        <translation>First open a series in this pane; then drag the other one onto the layers.</translation>
+    </message>
+    <message>
+        <source>Adicionar como camada</source>
+        <translation>Add as layer</translation>
+    </message>
+    <message>
+        <source>Fusão</source>
+        <translation>Fusion</translation>
+    </message>
+    <message>
+        <source>Sobrepor como camada colorida</source>
+        <translation>Overlay as a color layer</translation>
+    </message>
+    <message>
+        <source>Subtração</source>
+        <translation>Subtraction</translation>
+    </message>
+    <message>
+        <source>Comparar removendo a imagem base</source>
+        <translation>Compare by removing the base image</translation>
+    </message>
+    <message>
+        <source>Carregando %1 imagens...</source>
+        <translation>Loading %1 images...</translation>
+    </message>
+    <message>
+        <source>%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia distorcido). Abra a série num layout de quadros para rolar.</source>
+        <translation>%1 is not available for this series: %2 blocks with different tilts (the volume would be distorted). Open the series in a pane layout to scroll.</translation>
+    </message>
+    <message>
+        <source>Outra série aberta: a estação foi fechada.</source>
+        <translation>Another series opened: the station was closed.</translation>
+    </message>
+    <message>
+        <source>O estudo não tem séries no banco.</source>
+        <translation>The study has no series in the database.</translation>
+    </message>
+    <message>
+        <source>O banco de estudos não pôde ser aberto.</source>
+        <translation>The study database could not be opened.</translation>
+    </message>
+    <message>
+        <source>Abertura interrompida: clique numa série da coluna para abrir.</source>
+        <translation>Opening stopped: click a series in the column to open it.</translation>
+    </message>
+    <message>
+        <source>Abrindo o exame...</source>
+        <translation>Opening the exam...</translation>
+    </message>
+    <message>
+        <source>Selecione um estudo no banco para enviar.</source>
+        <translation>Select a study in the database to send.</translation>
+    </message>
+    <message>
+        <source>Exame anterior (%1)</source>
+        <translation>Prior exam (%1)</translation>
+    </message>
+    <message>
+        <source>Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.</source>
+        <translation>Open the exam with the RIS button to send images to its report.</translation>
+    </message>
+    <message>
+        <source>Esta imagem não é do paciente do exame %1, aberto pelo RIS: ela não vai para o laudo dele.</source>
+        <translation>This image is not of the patient of exam %1, opened from the RIS: it does not go to that exam&apos;s report.</translation>
+    </message>
+    <message>
+        <source>Enviar para o laudo</source>
+        <translation>Send to the report</translation>
+    </message>
+    <message>
+        <source>Imagem do exame anterior (%1) vai para o laudo do exame %2. Enviar?</source>
+        <translation>Image of the prior exam (%1) goes to the report of exam %2. Send?</translation>
+    </message>
+    <message>
+        <source>Ela leva &quot;Exame anterior&quot; e a data gravados na imagem.</source>
+        <translation>It carries &quot;Prior exam&quot; and the date written on the image.</translation>
+    </message>
+    <message>
+        <source>Enviar</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>O RIS está no exame %1, mas esta imagem vai para o laudo do exame %2.</source>
+        <translation>The RIS is on exam %1, but this image goes to the report of exam %2.</translation>
+    </message>
+    <message>
+        <source>Confira se é o paciente certo antes de enviar.</source>
+        <translation>Check that it is the right patient before sending.</translation>
+    </message>
+    <message>
+        <source>Enviar para o exame %1</source>
+        <translation>Send to exam %1</translation>
+    </message>
+    <message>
+        <source>Enviando a imagem para o laudo...</source>
+        <translation>Sending the image to the report...</translation>
+    </message>
+    <message>
+        <source>Imagem enviada para o RIS.</source>
+        <translation>Image sent to the RIS.</translation>
+    </message>
+    <message>
+        <source>Exame aberto: clique para recolher ou mostrar as séries</source>
+        <translation>Open exam: click to collapse or show the series</translation>
+    </message>
+    <message>
+        <source>Clique para comparar lado a lado com o exame atual (Ctrl+Shift+C compara com o mais recente)</source>
+        <translation>Click to compare side by side with the current exam (Ctrl+Shift+C compares with the most recent)</translation>
+    </message>
+    <message>
+        <source>Exame anterior · %1</source>
+        <translation>Prior exam · %1</translation>
+    </message>
+    <message>
+        <source>Saia do MPR/3D (Alt+1) para abrir séries em outros quadros.</source>
+        <translation>Leave MPR/3D (Alt+1) to open series in other panes.</translation>
+    </message>
+    <message>
+        <source>Não há quadro livre: o layout já está no máximo (3×4).</source>
+        <translation>No free pane: the layout is already at its largest (3×4).</translation>
+    </message>
+    <message>
+        <source>Abra primeiro uma série do exame atual.</source>
+        <translation>First open a series of the current exam.</translation>
+    </message>
+    <message>
+        <source>O exame anterior não tem séries no banco.</source>
+        <translation>The prior exam has no series in the database.</translation>
+    </message>
+    <message>
+        <source>Comparando com o exame de %1: a rolagem de um lado move o outro.</source>
+        <translation>Comparing with the exam of %1: scrolling one side moves the other.</translation>
+    </message>
+    <message>
+        <source>Esta função ainda não está disponível nesta versão do Orvane Pro.</source>
+        <translation>This function is not available yet in this version of Orvane Pro.</translation>
+    </message>
+    <message>
+        <source>Na fila: %1 Começa quando terminar: %2</source>
+        <translation>Queued: %1 Starts when this finishes: %2</translation>
+    </message>
+    <message>
+        <source>Para a tarefa em andamento</source>
+        <translation>Stops the running task</translation>
+    </message>
+    <message>
+        <source>Rolar fatias (arrastar)</source>
+        <translation>Scroll slices (drag)</translation>
+    </message>
+    <message>
+        <source>Janela/Nível</source>
+        <translation>Window/Level</translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation>Pan</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Distância</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>ROI retângulo</source>
+        <translation>Rectangle ROI</translation>
+    </message>
+    <message>
+        <source>ROI elipse</source>
+        <translation>Ellipse ROI</translation>
+    </message>
+    <message>
+        <source>Cruz (MPR)</source>
+        <translation>Crosshair (MPR)</translation>
+    </message>
+    <message>
+        <source>Girar (oblíquo)</source>
+        <translation>Rotate (oblique)</translation>
+    </message>
+    <message>
+        <source>Giro 3D: arraste para inclinar o corte (do axial para o sagital ou o coronal)</source>
+        <translation>3D tilt: drag to tilt the plane (from axial towards sagittal or coronal)</translation>
+    </message>
+    <message>
+        <source>Curva (MPR curvo)</source>
+        <translation>Curve (curved MPR)</translation>
+    </message>
+    <message>
+        <source>Centro do vaso (CPR vascular: clique nos planos do MPR, Enter conclui)</source>
+        <translation>Vessel centerline (vascular CPR: click on the MPR planes, Enter finishes)</translation>
+    </message>
+    <message>
+        <source>ROI polígono (duplo clique ou Enter fecha)</source>
+        <translation>Polygon ROI (double-click or Enter closes)</translation>
+    </message>
+    <message>
+        <source>ROI à mão livre</source>
+        <translation>Freehand ROI</translation>
+    </message>
+    <message>
+        <source>Seta</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>Texto na imagem</source>
+        <translation>Text on image</translation>
+    </message>
+    <message>
+        <source>Região 3D (volume em cm³)</source>
+        <translation>3D region (volume in cm³)</translation>
+    </message>
+    <message>
+        <source>Nódulo pulmonar com 1 clique (eixos, volume, tipo e Lung-RADS)</source>
+        <translation>One-click lung nodule (axes, volume, type and Lung-RADS)</translation>
+    </message>
+    <message>
+        <source>Girar a imagem (arrastar)</source>
+        <translation>Rotate the image (drag)</translation>
+    </message>
+    <message>
+        <source>TA-GT (perpendiculares B e C sobre a base A)</source>
+        <translation>TT-TG (perpendiculars B and C on baseline A)</translation>
+    </message>
+    <message>
+        <source>Círculo (centro e borda, com diâmetro)</source>
+        <translation>Circle (center and edge, with diameter)</translation>
+    </message>
+    <message>
+        <source>Elipse com ângulo (arraste as pontas dos braços pela borda)</source>
+        <translation>Ellipse with angle (drag the arm tips along the edge)</translation>
+    </message>
+    <message>
+        <source>Rotulagem da coluna (arraste do primeiro ao último nível)</source>
+        <translation>Spine labeling (drag from the first to the last level)</translation>
+    </message>
+    <message>
+        <source>Ângulo de Cobb (arraste uma linha, depois a outra)</source>
+        <translation>Cobb angle (drag one line, then the other)</translation>
+    </message>
+    <message>
+        <source>Bidirecional (eixo longo e eixo curto perpendicular)</source>
+        <translation>Bidirectional (long axis and perpendicular short axis)</translation>
+    </message>
+    <message>
+        <source>Comprimento livre (desenhe a linha ou curva)</source>
+        <translation>Free length (draw the line or curve)</translation>
+    </message>
+    <message>
+        <source>Medir (medida inteligente)</source>
+        <translation>Measure (smart measurement)</translation>
+    </message>
+    <message>
+        <source>&amp;Ferramentas</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>Medida inteligente</source>
+        <translation>Smart measurement</translation>
+    </message>
+    <message>
+        <source>Zura CT/RM</source>
+        <translation>Zura CT/MR</translation>
+    </message>
+    <message>
+        <source>Ligar Zura</source>
+        <translation>Turn Zura on</translation>
+    </message>
+    <message>
+        <source>Apagar medida selecionada (ou a última da imagem)</source>
+        <translation>Delete selected measurement (or the last one on the image)</translation>
+    </message>
+    <message>
+        <source>Criar nova série...</source>
+        <translation>Create new series...</translation>
+    </message>
+    <message>
+        <source>Tolerância da região 3D...</source>
+        <translation>3D region tolerance...</translation>
+    </message>
+    <message>
+        <source>Limpar região 3D</source>
+        <translation>Clear 3D region</translation>
+    </message>
+    <message>
+        <source>Corrigir a região 3D (pincel e borracha)</source>
+        <translation>Correct the 3D region (brush and eraser)</translation>
+    </message>
+    <message>
+        <source>Imagens-chave</source>
+        <translation>Key images</translation>
+    </message>
+    <message>
+        <source>Marcar imagem-chave</source>
+        <translation>Mark key image</translation>
+    </message>
+    <message>
+        <source>Apagar todas as medidas</source>
+        <translation>Delete all measurements</translation>
+    </message>
+    <message>
+        <source>Medidas apagadas</source>
+        <translation>Measurements deleted</translation>
+    </message>
+    <message>
+        <source>Abdome</source>
+        <translation>Abdomen</translation>
+    </message>
+    <message>
+        <source>Neuro e PET</source>
+        <translation>Neuro and PET</translation>
+    </message>
+    <message>
+        <source>Osteoarticular</source>
+        <translation>Musculoskeletal</translation>
+    </message>
+    <message>
+        <source>Oncologia e radioterapia</source>
+        <translation>Oncology and radiotherapy</translation>
+    </message>
+    <message>
+        <source>Imagem e reconstrução</source>
+        <translation>Imaging and reconstruction</translation>
+    </message>
+    <message>
+        <source>Estações desta área</source>
+        <translation>Stations of this area</translation>
+    </message>
+    <message>
+        <source>Coluna</source>
+        <translation>Spine</translation>
+    </message>
+    <message>
+        <source>Opções da rotulagem da coluna...</source>
+        <translation>Spine labeling options...</translation>
+    </message>
+    <message>
+        <source>Referências pediátricas de órgãos...</source>
+        <translation>Pediatric organ references...</translation>
+    </message>
+    <message>
+        <source>Buscar qualquer função...</source>
+        <translation>Find any function...</translation>
+    </message>
+    <message>
+        <source>&amp;Janela</source>
+        <translation>&amp;Window</translation>
+    </message>
+    <message>
+        <source>&amp;Projeção</source>
+        <translation>&amp;Projection</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>C&amp;ine</source>
+        <translation>C&amp;ine</translation>
+    </message>
+    <message>
+        <source>F&amp;usão</source>
+        <translation>F&amp;usion</translation>
+    </message>
+    <message>
+        <source>Protocolos de exibição</source>
+        <translation>Display protocols</translation>
+    </message>
+    <message>
+        <source>Em breve nesta versão</source>
+        <translation>Coming soon in this version</translation>
+    </message>
+    <message>
+        <source>Aju&amp;da</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>de Medir (Preferências › Atalhos)</source>
+        <translation>of Measure (Preferences › Shortcuts)</translation>
+    </message>
+    <message>
+        <source>Medida inteligente ligada: atalho %1; %2 desfaz a última medida.</source>
+        <translation>Smart measurement on: shortcut %1; %2 undoes the last measurement.</translation>
+    </message>
+    <message>
+        <source>Medida inteligente desligada.</source>
+        <translation>Smart measurement off.</translation>
+    </message>
+    <message>
+        <source>&amp;Exibir</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Restaurar quadro</source>
+        <translation>Reset pane</translation>
+    </message>
+    <message>
+        <source>Inverter cores</source>
+        <translation>Invert colors</translation>
+    </message>
+    <message>
+        <source>Espelhar na horizontal</source>
+        <translation>Flip horizontally</translation>
+    </message>
+    <message>
+        <source>Espelhar na vertical</source>
+        <translation>Flip vertically</translation>
+    </message>
+    <message>
+        <source>Girar 90° à esquerda</source>
+        <translation>Rotate 90° left</translation>
+    </message>
+    <message>
+        <source>Girar 90° à direita</source>
+        <translation>Rotate 90° right</translation>
+    </message>
+    <message>
+        <source>Axial</source>
+        <translation>Axial</translation>
+    </message>
+    <message>
+        <source>Sagital</source>
+        <translation>Sagittal</translation>
+    </message>
+    <message>
+        <source>Coronal</source>
+        <translation>Coronal</translation>
+    </message>
+    <message>
+        <source>Orientação: %1</source>
+        <translation>Orientation: %1</translation>
+    </message>
+    <message>
+        <source>Série anterior</source>
+        <translation>Previous series</translation>
+    </message>
+    <message>
+        <source>Próxima série</source>
+        <translation>Next series</translation>
+    </message>
+    <message>
+        <source>Buscar série na coluna</source>
+        <translation>Find series in the column</translation>
+    </message>
+    <message>
+        <source>Copiar imagem</source>
+        <translation>Copy image</translation>
+    </message>
+    <message>
+        <source>Mostrar informações na imagem</source>
+        <translation>Show information on the image</translation>
+    </message>
+    <message>
+        <source>Lista de estudos</source>
+        <translation>Study list</translation>
+    </message>
+    <message>
+        <source>Exames com achado crítico primeiro</source>
+        <translation>Exams with a critical finding first</translation>
+    </message>
+    <message>
+        <source>Exames por prioridade e prazo primeiro</source>
+        <translation>Exams by priority and deadline first</translation>
+    </message>
+    <message>
+        <source>Só exames atrasados e vencendo</source>
+        <translation>Only overdue and due-soon exams</translation>
+    </message>
+    <message>
+        <source>Ir para a lista de exames</source>
+        <translation>Go to the exam list</translation>
+    </message>
+    <message>
+        <source>Próximo exame da lista</source>
+        <translation>Next exam in the list</translation>
+    </message>
+    <message>
+        <source>Exame anterior da lista</source>
+        <translation>Previous exam in the list</translation>
+    </message>
+    <message>
+        <source>Layout %1 × %2</source>
+        <translation>Layout %1 × %2</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande + 2 à direita</source>
+        <translation>Layout 1 large + 2 on the right</translation>
+    </message>
+    <message>
+        <source>Layout 2 à esquerda + 1 grande</source>
+        <translation>Layout 2 on the left + 1 large</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande em cima + 3 embaixo</source>
+        <translation>Layout 1 large on top + 3 below</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande + 3 à direita</source>
+        <translation>Layout 1 large + 3 on the right</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande em cima + 2 embaixo</source>
+        <translation>Layout 1 large on top + 2 below</translation>
+    </message>
+    <message>
+        <source>Layout 2 em cima + 1 grande embaixo</source>
+        <translation>Layout 2 on top + 1 large below</translation>
+    </message>
+    <message>
+        <source>Layout 2×2 com a coluna da esquerda larga</source>
+        <translation>Layout 2×2 with a wide left column</translation>
+    </message>
+    <message>
+        <source>Layout 2×2 com a coluna da direita larga</source>
+        <translation>Layout 2×2 with a wide right column</translation>
+    </message>
+    <message>
+        <source>MPR: axial, coronal e sagital</source>
+        <translation>MPR: axial, coronal and sagittal</translation>
+    </message>
+    <message>
+        <source>MPR + 3D</source>
+        <translation>MPR + 3D</translation>
+    </message>
+    <message>
+        <source>3D (volume rendering)</source>
+        <translation>3D (volume rendering)</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico (TC)</source>
+        <translation>Cinematic 3D (CT)</translation>
+    </message>
+    <message>
+        <source>Voltar aos planos ortogonais (desfaz o oblíquo)</source>
+        <translation>Back to orthogonal planes (undoes the oblique)</translation>
+    </message>
+    <message>
+        <source>Sincronizar fatias do mesmo estudo</source>
+        <translation>Synchronize slices of the same study</translation>
+    </message>
+    <message>
+        <source>Linhas de referência</source>
+        <translation>Reference lines</translation>
+    </message>
+    <message>
+        <source>Sincronizar janela/nível entre os quadros</source>
+        <translation>Synchronize window/level between panes</translation>
+    </message>
+    <message>
+        <source>Propagar ajustes entre séries</source>
+        <translation>Propagate adjustments between series</translation>
+    </message>
+    <message>
+        <source>Comparar com o exame anterior</source>
+        <translation>Compare with the prior exam</translation>
+    </message>
+    <message>
+        <source>Medir no anterior (medida do exame atual)</source>
+        <translation>Measure on the prior (measurement of the current exam)</translation>
+    </message>
+    <message>
+        <source>Modo anônimo (anonimização dos dados dos pacientes)</source>
+        <translation>Anonymous mode (patient data anonymization)</translation>
+    </message>
+    <message>
+        <source>Modo anônimo: nome fictício no lugar do paciente e clínica genérica, em todos os exames abertos até desligar. Os dados do exame não mudam.</source>
+        <translation>Anonymous mode: a fictitious name in place of the patient&apos;s and a generic clinic, in every open exam until it is switched off. The exam data do not change.</translation>
+    </message>
+    <message>
+        <source>Modo anônimo ligado: paciente e clínica fictícios em todos os exames.</source>
+        <translation>Anonymous mode on: fictitious patient and clinic in every exam.</translation>
+    </message>
+    <message>
+        <source>Mostrar overlay DICOM (60xx)</source>
+        <translation>Show DICOM overlay (60xx)</translation>
+    </message>
+    <message>
+        <source>Abrir janela em outro monitor</source>
+        <translation>Open a window on another monitor</translation>
+    </message>
+    <message>
+        <source>Enviar série selecionada para a outra tela</source>
+        <translation>Send selected series to the other screen</translation>
+    </message>
+    <message>
+        <source>Enviar estudo para a outra tela</source>
+        <translation>Send study to the other screen</translation>
+    </message>
+    <message>
+        <source>Enviar série para o monitor</source>
+        <translation>Send series to monitor</translation>
+    </message>
+    <message>
+        <source>Nenhum outro monitor</source>
+        <translation>No other monitor</translation>
+    </message>
+    <message>
+        <source>Lista local numa janela própria (para outra tela)</source>
+        <translation>Local list in its own window (for another screen)</translation>
+    </message>
+    <message>
+        <source>Tags DICOM da imagem...</source>
+        <translation>DICOM tags of the image...</translation>
+    </message>
+    <message>
+        <source>A orientação precisa de uma série com várias imagens (fora do MPR).</source>
+        <translation>The orientation needs a series with several images (outside MPR).</translation>
+    </message>
+    <message>
+        <source>%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia distorcido).</source>
+        <translation>%1 is not available for this series: %2 blocks with different tilts (the volume would be distorted).</translation>
+    </message>
+    <message>
+        <source>Reconstrução</source>
+        <translation>Reconstruction</translation>
+    </message>
+    <message>
+        <source>Faltou memória para carregar a série. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Out of memory while loading the series. Close other series or programs and try again.</translation>
+    </message>
+    <message>
+        <source>Adicionando o exame à lista de estudos...</source>
+        <translation>Adding the exam to the study list...</translation>
+    </message>
+    <message>
+        <source>Abrindo no layout %1×%2 (%3)</source>
+        <translation>Opening in the %1×%2 layout (%3)</translation>
+    </message>
+    <message>
+        <source>Abrindo na estação %1 (%2)</source>
+        <translation>Opening in the %1 station (%2)</translation>
+    </message>
+    <message>
+        <source>%1: &lt;a href=&quot;estacao-pronta&quot;&gt;abrir na estação %2&lt;/a&gt; (%3)</source>
+        <translation>%1: &lt;a href=&quot;estacao-pronta&quot;&gt;open in the %2 station&lt;/a&gt; (%3)</translation>
+    </message>
+    <message>
+        <source>Série %1</source>
+        <translation>Series %1</translation>
+    </message>
+    <message>
+        <source>1 imagem</source>
+        <translation>1 image</translation>
+    </message>
+    <message>
+        <source>%1 imagens</source>
+        <translation>%1 images</translation>
+    </message>
+    <message>
+        <source> · 4D %1 fases</source>
+        <translation> · 4D %1 phases</translation>
+    </message>
+    <message>
+        <source>Rotulagem da coluna</source>
+        <translation>Spine labeling</translation>
+    </message>
+    <message>
+        <source>Cervical (C2–C7)</source>
+        <translation>Cervical (C2–C7)</translation>
+    </message>
+    <message>
+        <source>Torácica (T1–T12)</source>
+        <translation>Thoracic (T1–T12)</translation>
+    </message>
+    <message>
+        <source>Lombar (L1–L5 e S1)</source>
+        <translation>Lumbar (L1–L5 and S1)</translation>
+    </message>
+    <message>
+        <source>Região:</source>
+        <translation>Region:</translation>
+    </message>
+    <message>
+        <source>Automático: arraste do primeiro ao último nível</source>
+        <translation>Automatic: drag from the first to the last level</translation>
+    </message>
+    <message>
+        <source>Manual: um clique em cada nível, na ordem</source>
+        <translation>Manual: one click on each level, in order</translation>
+    </message>
+    <message>
+        <source>Posicionamento:</source>
+        <translation>Placement:</translation>
+    </message>
+    <message>
+        <source>Faça no sagital ou coronal; nos cortes axiais o nível aparece no canto da imagem. Depois, arraste cada ponto para ajustar.</source>
+        <translation>Do it on the sagittal or coronal; on axial slices the level appears in the corner of the image. Then drag each point to adjust it.</translation>
+    </message>
+    <message>
+        <source>Marcar os níveis sozinho ao abrir o sagital de um exame de coluna</source>
+        <translation>Mark the levels automatically when the sagittal of a spine exam opens</translation>
+    </message>
+    <message>
+        <source>Tema claro</source>
+        <translation>Light theme</translation>
+    </message>
+    <message>
+        <source>Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o padrão. Também em Preferências › Telas e Janelas.</source>
+        <translation>Bars, panels, exam list, Preferences and report on a light background. The image panes, the thumbnails and the texts on the image stay as they are, on black. Switches at once; dark is the default. Also in Preferences › Screens and Windows.</translation>
+    </message>
+    <message>
+        <source>Procurar atualizações...</source>
+        <translation>Check for updates...</translation>
+    </message>
+    <message>
+        <source>Atalhos de teclado e mouse</source>
+        <translation>Keyboard and mouse shortcuts</translation>
+    </message>
+    <message>
+        <source>Termo de uso do Sovra</source>
+        <translation>Sovra terms of use</translation>
+    </message>
+    <message>
+        <source>Sobre o %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>Sincronização ligada (rolagem e zoom)</source>
+        <translation>Synchronization on (scrolling and zoom)</translation>
+    </message>
+    <message>
+        <source>Sincronização desligada (rolagem e zoom)</source>
+        <translation>Synchronization off (scrolling and zoom)</translation>
+    </message>
+    <message>
+        <source>Exames compactados (%1)</source>
+        <translation>Compressed exams (%1)</translation>
+    </message>
+    <message>
+        <source>Exames (%1 *.dcm DICOMDIR);;Todos os arquivos (*)</source>
+        <translation>Exams (%1 *.dcm DICOMDIR);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Outro exame aberto junto: clique para recolher ou mostrar as séries</source>
+        <translation>Another exam opened together: click to collapse or show its series</translation>
+    </message>
+    <message>
+        <source>Outro paciente</source>
+        <translation>Another patient</translation>
+    </message>
+    <message>
+        <source>Outro paciente: %1</source>
+        <translation>Another patient: %1</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::OpenProgressFooter</name>
+    <message>
+        <source>Carregando série %1 de %2 · %3 de %4 imagens</source>
+        <translation>Loading series %1 of %2 · %3 of %4 images</translation>
+    </message>
+    <message>
+        <source>Carregando série %1 de %2</source>
+        <translation>Loading series %1 of %2</translation>
+    </message>
+    <message>
+        <source>Lendo o exame · %1 de %2 arquivos</source>
+        <translation>Reading the exam · %1 of %2 files</translation>
+    </message>
+    <message>
+        <source>Abrindo o exame</source>
+        <translation>Opening the exam</translation>
+    </message>
+    <message>
+        <source>Conta as séries que estão indo para os quadros desta janela e as imagens delas. Cada série aparece assim que fica pronta; pode continuar usando o programa.</source>
+        <translation>Counts the series going to the panes of this window and their images. Each series appears as soon as it is ready; you can keep using the program.</translation>
+    </message>
+    <message>
+        <source>Parar de carregar as séries que faltam (as que já apareceram ficam)</source>
+        <translation>Stop loading the remaining series (those already shown stay)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PaneLoadCover</name>
+    <message>
+        <source>Imagem %1 sem dados; mostrando a %2</source>
+        <translation>Image %1 has no data; showing image %2</translation>
+    </message>
+    <message>
+        <source>Imagem %1 carregando; mostrando a %2</source>
+        <translation>Image %1 loading; showing image %2</translation>
+    </message>
+    <message>
+        <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
+        <translation>Loading the series: %1 of %2 images (%3 to go)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StartupSplash</name>
+    <message>
+        <source>Preparando o desenho das imagens…</source>
+        <translation>Preparing image drawing…</translation>
+    </message>
+    <message>
+        <source>Abrindo a janela…</source>
+        <translation>Opening the window…</translation>
+    </message>
+    <message>
+        <source>versão %1</source>
+        <translation>version %1</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StatusCard</name>
+    <message>
+        <source>Importando estudo para a biblioteca local...</source>
+        <translation>Importing study into the local library...</translation>
+    </message>
+    <message>
+        <source>Minimizar</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>%1% pronto, faltam %2%</source>
+        <translation>%1% done, %2% to go</translation>
+    </message>
+    <message>
+        <source>Clique para abrir</source>
+        <translation>Click to open</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StudyCardLabel</name>
+    <message>
+        <source>Recolher ou mostrar as séries do estudo</source>
+        <translation>Collapse or show the series of the study</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::examrefresh</name>
+    <message>
+        <source>+1 imagem nova</source>
+        <translation>+1 new image</translation>
+    </message>
+    <message>
+        <source>+%1 imagens novas</source>
+        <translation>+%1 new images</translation>
+    </message>
+    <message>
+        <source>+1 série nova</source>
+        <translation>+1 new series</translation>
+    </message>
+    <message>
+        <source>+%1 séries novas</source>
+        <translation>+%1 new series</translation>
+    </message>
+    <message>
+        <source>Exame completo</source>
+        <translation>Exam complete</translation>
+    </message>
+    <message>
+        <source>Sem PACS ou RIS para conferir este exame</source>
+        <translation>No PACS or RIS to check this exam against</translation>
+    </message>
+    <message>
+        <source>Não foi possível atualizar o exame</source>
+        <translation>Could not update the exam</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::prefsguard</name>
     <message>
         <source>Preferências devolvidas: %1</source>
@@ -22,6 +2521,274 @@
     <message>
         <source>Clique para fechar este aviso.</source>
         <translation>Click to close this notice.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::screen</name>
+    <message>
+        <source>Análise vascular</source>
+        <translation>Vascular analysis</translation>
+    </message>
+    <message>
+        <source>Angio-TC: MIP e 3D sem osso, vaso esticado e corte. A tela só existe depois de tirar o osso e achar os vasos: sem &quot;calcular ao abrir&quot;, fica o link na barra</source>
+        <translation>CT angiography: bone-free MIP and 3D, stretched vessel and cross-section. The screen exists only after the bone is removed and the vessels are found: without &quot;compute on opening&quot;, the link stays on the bar</translation>
+    </message>
+    <message>
+        <source>CardZ</source>
+        <translation>CardZ</translation>
+    </message>
+    <message>
+        <source>Angio-TC das coronárias: árvore 3D, vaso esticado, coração 3D e cálcio. A tela só existe depois da análise dos vasos: sem &quot;calcular ao abrir&quot;, fica o link na barra</source>
+        <translation>Coronary CT angiography: 3D tree, stretched vessel, 3D heart and calcium. The screen exists only after the vessel analysis: without &quot;compute on opening&quot;, the link stays on the bar</translation>
+    </message>
+    <message>
+        <source>PI-RADS</source>
+        <translation>PI-RADS</translation>
+    </message>
+    <message>
+        <source>RM de próstata: T2, DWI, ADC e DCE lado a lado e o mapa PI-RADS num quadro. Não calcula nada</source>
+        <translation>Prostate MRI: T2, DWI, ADC and DCE side by side and the PI-RADS map in one pane. Computes nothing</translation>
+    </message>
+    <message>
+        <source>Colonografia</source>
+        <translation>Colonography</translation>
+    </message>
+    <message>
+        <source>Colonografia por TC: supino e prono, endoscopia e cólon 3D. A tela só existe depois de separar o cólon: sem &quot;calcular ao abrir&quot;, fica o link na barra</source>
+        <translation>CT colonography: supine and prone, endoscopy and 3D colon. The screen exists only after the colon is segmented: without &quot;compute on opening&quot;, the link stays on the bar</translation>
+    </message>
+    <message>
+        <source>LungZ</source>
+        <translation>LungZ</translation>
+    </message>
+    <message>
+        <source>TC de tórax: axial com MIP fino, coronal, 3D e vias aéreas. Abre sem calcular; com &quot;calcular ao abrir&quot;, já procura os nódulos (sugestão — conferir)</source>
+        <translation>Chest CT: axial with thin MIP, coronal, 3D and airways. Opens without computing; with &quot;compute on opening&quot;, it already looks for nodules (suggestion — verify)</translation>
+    </message>
+    <message>
+        <source>Tipo de exame</source>
+        <translation>Exam type</translation>
+    </message>
+    <message>
+        <source>Preferências › Protocolos</source>
+        <translation>Preferences › Protocols</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::status::MessagesWindow</name>
+    <message>
+        <source>Mensagens do processamento</source>
+        <translation>Processing messages</translation>
+    </message>
+    <message>
+        <source>Limpar</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>qd::platform::archive</name>
+    <message>
+        <source>o conteúdo passa do limite de %1 GB ou %2 itens; a extração foi interrompida</source>
+        <translation>the content exceeds the limit of %1 GB or %2 items; extraction was stopped</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado não existe ou não pode ser lido</source>
+        <translation>the archive does not exist or cannot be read</translation>
+    </message>
+    <message>
+        <source>não foi possível preparar a pasta de destino</source>
+        <translation>the destination folder could not be prepared</translation>
+    </message>
+    <message>
+        <source>arquivo protegido por senha</source>
+        <translation>password-protected archive</translation>
+    </message>
+    <message>
+        <source>o extrator não terminou a tempo</source>
+        <translation>the extractor did not finish in time</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado tem itens com caminho para fora da pasta e foi recusado</source>
+        <translation>the archive has items with paths leading outside the folder and was refused</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado traz links ou arquivos especiais e foi recusado</source>
+        <translation>the archive contains links or special files and was refused</translation>
+    </message>
+    <message>
+        <source>não foi possível extrair (%1)</source>
+        <translation>could not extract (%1)</translation>
+    </message>
+    <message>
+        <source>nenhum extrator encontrado (instale o 7-Zip ou o WinRAR)</source>
+        <translation>no extractor found (install 7-Zip or WinRAR)</translation>
+    </message>
+    <message>
+        <source>o extrator terminou com erro</source>
+        <translation>the extractor ended with an error</translation>
+    </message>
+    <message>
+        <source>um nome dentro do arquivo compactado é longo demais para este disco</source>
+        <translation>a name inside the archive is too long for this disk</translation>
+    </message>
+    <message>
+        <source>não há espaço em disco para extrair</source>
+        <translation>there is no disk space to extract</translation>
+    </message>
+    <message>
+        <source>o disco da pasta de trabalho só permite leitura</source>
+        <translation>the work folder&apos;s disk is read-only</translation>
+    </message>
+    <message>
+        <source>sem permissão para gravar na pasta de trabalho</source>
+        <translation>no permission to write to the work folder</translation>
+    </message>
+    <message>
+        <source>erro de leitura ou gravação no disco</source>
+        <translation>disk read or write error</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado está incompleto ou danificado</source>
+        <translation>the archive is incomplete or damaged</translation>
+    </message>
+    <message>
+        <source>o formato do arquivo compactado não foi reconhecido</source>
+        <translation>the archive format was not recognized</translation>
+    </message>
+</context>
+<context>
+    <name>qd::secure::Session</name>
+    <message>
+        <source>A sessão expirou. Entre de novo com a sua conta.</source>
+        <translation>The session expired. Sign in again with your account.</translation>
+    </message>
+    <message>
+        <source>Endereço do servidor não configurado nesta versão.</source>
+        <translation>Server address not configured in this version.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::view::SliceView</name>
+    <message>
+        <source>Série anterior</source>
+        <translation>Previous series</translation>
+    </message>
+    <message>
+        <source>Próxima série</source>
+        <translation>Next series</translation>
+    </message>
+    <message>
+        <source>Série com o MetalZ (redução de artefato metálico): perto do metal a imagem é estimada. Confira os achados na série original e não meça HU na região corrigida.</source>
+        <translation>Series with MetalZ (metal artifact reduction): near the metal the image is estimated. Check findings on the original series and do not measure HU in the corrected region.</translation>
+    </message>
+    <message>
+        <source>Desligar o Zura neste quadro</source>
+        <translation>Turn Zura off in this pane</translation>
+    </message>
+    <message>
+        <source>Parênquima</source>
+        <translation>Parenchyma</translation>
+    </message>
+    <message>
+        <source>Desl.</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Suave</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <comment>intensidade do realce</comment>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Forte</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>Extra forte</source>
+        <translation>Extra strong</translation>
+    </message>
+    <message>
+        <source>Vasos</source>
+        <translation>Vessels</translation>
+    </message>
+    <message>
+        <source>Não cria nem apaga dados.</source>
+        <translation>Creates or deletes no data.</translation>
+    </message>
+    <message>
+        <source>Minimizar</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Clique ou arraste para levar o corte até a linha</source>
+        <translation>Click or drag to move the slice to the line</translation>
+    </message>
+    <message>
+        <source>Axial</source>
+        <translation>Axial</translation>
+    </message>
+    <message>
+        <source>Sagital</source>
+        <translation>Sagittal</translation>
+    </message>
+    <message>
+        <source>Coronal</source>
+        <translation>Coronal</translation>
+    </message>
+    <message>
+        <source>Curvo</source>
+        <translation>Curved</translation>
+    </message>
+    <message>
+        <source>MPR curvo com cortes A, B e C: clique quantos pontos quiser ao longo da estrutura; a reconstrução se alinha a cada ponto. Duplo clique ou Enter termina (Alt+C).</source>
+        <translation>Curved MPR with cross-sections A, B and C: click as many points as you like along the structure; the reconstruction follows each point. Double-click or Enter finishes (Alt+C).</translation>
+    </message>
+    <message>
+        <source>Arraste uma série para fazer fusão/subtração</source>
+        <translation>Drag a series here for fusion/subtraction</translation>
+    </message>
+    <message>
+        <source>LUT e predefinições de janela</source>
+        <translation>LUT and window presets</translation>
+    </message>
+    <message>
+        <source>Fechar imagem</source>
+        <translation>Close image</translation>
+    </message>
+    <message>
+        <source>Valor %1</source>
+        <translation>Value %1</translation>
+    </message>
+    <message>
+        <source>Arraste o ponto para corrigir; com o contorno selecionado, duplo clique na linha põe um ponto; Delete logo depois de arrastar (ou botão direito › Apagar ponto) tira</source>
+        <translation>Drag the point to correct it; with the contour selected, a double-click on the line adds a point; Delete right after dragging (or right-click › Delete point) removes it</translation>
+    </message>
+    <message>
+        <source>Subtração</source>
+        <translation>Subtraction</translation>
+    </message>
+    <message>
+        <source>O contorno precisa de pelo menos 3 pontos; para apagar o contorno inteiro, Esc e depois Delete</source>
+        <translation>The contour needs at least 3 points; to delete the whole contour, press Esc and then Delete</translation>
+    </message>
+    <message>
+        <source>Texto na imagem</source>
+        <translation>Text on image</translation>
+    </message>
+    <message>
+        <source>Texto:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
+        <translation>Part of the line is outside the calibrated region; measured in pixels.</translation>
     </message>
 </context>
 </TS>

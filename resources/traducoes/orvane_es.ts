@@ -2,6 +2,2505 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
 <context>
+    <name>DatabasePanel</name>
+    <message>
+        <source>Nenhuma imagem DICOM encontrada.</source>
+        <translation>No se encontraron imágenes DICOM.</translation>
+    </message>
+    <message>
+        <source>Falha ao gravar no banco: %1</source>
+        <translation>Error al guardar en la base de datos: %1</translation>
+    </message>
+    <message>
+        <source>Faltou memória para concluir a importação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Memoria insuficiente: la importación se interrumpió antes de terminar. Cierre otras series o programas e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>A importação falhou e foi interrompida; nenhum exame foi gravado.</source>
+        <translation>La importación falló y se interrumpió; no se guardó ningún examen.</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s</source>
+        <translation>%1 imagen(es) nueva(s) de %2 estudio(s) importada(s) en %3 s</translation>
+    </message>
+    <message>
+        <source> (%1 arquivo(s) não puderam ser copiados)</source>
+        <translation> (no se pudieron copiar %1 archivo(s))</translation>
+    </message>
+    <message>
+        <source>Importando o exame...</source>
+        <translation>Importando el examen...</translation>
+    </message>
+    <message>
+        <source>Nenhum</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>1 hora : %1 → agora</source>
+        <translation>1 hora : %1 → ahora</translation>
+    </message>
+    <message>
+        <source>%1 horas : %2 → agora</source>
+        <translation>%1 horas : %2 → ahora</translation>
+    </message>
+    <message>
+        <source>%1 horas : %2, %3 → agora</source>
+        <translation>%1 horas : %2, %3 → ahora</translation>
+    </message>
+    <message>
+        <source>Hoje : %1</source>
+        <translation>Hoy : %1</translation>
+    </message>
+    <message>
+        <source>Ontem : %1</source>
+        <translation>Ayer : %1</translation>
+    </message>
+    <message>
+        <source>Últimos 2 dias : %1 e %2</source>
+        <translation>Últimos 2 días : %1 y %2</translation>
+    </message>
+    <message>
+        <source>Anteontem : %1</source>
+        <translation>Anteayer : %1</translation>
+    </message>
+    <message>
+        <source>Fim de semana atual : %1 e %2</source>
+        <translation>Fin de semana actual : %1 y %2</translation>
+    </message>
+    <message>
+        <source>Último fim de semana : %1 e %2</source>
+        <translation>Último fin de semana : %1 y %2</translation>
+    </message>
+    <message>
+        <source>Última segunda-feira</source>
+        <translation>Lunes pasado</translation>
+    </message>
+    <message>
+        <source>Última terça-feira</source>
+        <translation>Martes pasado</translation>
+    </message>
+    <message>
+        <source>Última quarta-feira</source>
+        <translation>Miércoles pasado</translation>
+    </message>
+    <message>
+        <source>Última quinta-feira</source>
+        <translation>Jueves pasado</translation>
+    </message>
+    <message>
+        <source>Última sexta-feira</source>
+        <translation>Viernes pasado</translation>
+    </message>
+    <message>
+        <source>Último sábado</source>
+        <translation>Sábado pasado</translation>
+    </message>
+    <message>
+        <source>Último domingo</source>
+        <translation>Domingo pasado</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Semana atual : %1 → agora</source>
+        <translation>Semana actual : %1 → ahora</translation>
+    </message>
+    <message>
+        <source>Última semana : %1 → %2</source>
+        <translation>Última semana : %1 → %2</translation>
+    </message>
+    <message>
+        <source>Últimos 7 dias : %1 → agora</source>
+        <translation>Últimos 7 días : %1 → ahora</translation>
+    </message>
+    <message>
+        <source>Últimos 14 dias : %1 → agora</source>
+        <translation>Últimos 14 días : %1 → ahora</translation>
+    </message>
+    <message>
+        <source>Um mês : %1 → agora</source>
+        <translation>Un mes : %1 → ahora</translation>
+    </message>
+    <message>
+        <source>Mês atual : %1 → agora</source>
+        <translation>Mes actual : %1 → ahora</translation>
+    </message>
+    <message>
+        <source>Último mês : %1 → %2</source>
+        <translation>Último mes : %1 → %2</translation>
+    </message>
+    <message>
+        <source>Personalizado</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>; as %1 cópia(s) feitas nesta importação foram desfeitas</source>
+        <translation>; las %1 copia(s) hechas en esta importación se deshicieron</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem ele o exame não pode ser guardado na lista de estudos.</source>
+        <translation>%1 imagen(es) sin StudyInstanceUID (el identificador del estudio) quedaron fuera: sin él el examen no puede guardarse en la lista de estudios.</translation>
+    </message>
+    <message>
+        <source>O caminho não existe: %1.</source>
+        <translation>La ruta no existe: %1.</translation>
+    </message>
+    <message>
+        <source>Nenhuma imagem DICOM encontrada: %1 arquivo(s) lido(s) não são imagens DICOM.</source>
+        <translation>No se encontraron imágenes DICOM: %1 archivo(s) leído(s) no son imágenes DICOM.</translation>
+    </message>
+    <message>
+        <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco).</source>
+        <translation>%1 elemento(s) de la carpeta no se pudieron leer (enlace en ciclo o error de lectura del disco).</translation>
+    </message>
+    <message>
+        <source>%1 link(s) para fora da mídia foram ignorados.</source>
+        <translation>%1 enlace(s) hacia fuera del medio se ignoraron.</translation>
+    </message>
+    <message>
+        <source>%1 caminho(s) não existem (%2).</source>
+        <translation>%1 ruta(s) no existen (%2).</translation>
+    </message>
+    <message>
+        <source>%1 item(ns) da pasta não puderam ser lidos (link em ciclo ou erro de leitura do disco) e ficaram de fora.</source>
+        <translation>%1 elemento(s) de la carpeta no se pudieron leer (enlace en ciclo o error de lectura del disco) y quedaron fuera.</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) usam o identificador (StudyInstanceUID) de um estudo de outro paciente e foram mantidos separados.</source>
+        <translation>%1 estudio(s) usan el identificador (StudyInstanceUID) de un estudio de otro paciente y se mantuvieron separados.</translation>
+    </message>
+    <message>
+        <source>%1 série(s) usam o identificador (SeriesInstanceUID) de uma série de outro estudo ou paciente e foram mantidas separadas.</source>
+        <translation>%1 serie(s) usan el identificador (SeriesInstanceUID) de una serie de otro estudio o paciente y se mantuvieron separadas.</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) diferentes repetem o mesmo identificador (SOPInstanceUID); todas foram mantidas.</source>
+        <translation>%1 imagen(es) distintas repiten el mismo identificador (SOPInstanceUID); se mantuvieron todas.</translation>
+    </message>
+    <message>
+        <source>o banco de estudos não pode ser gravado (arquivo ou pasta só para leitura)</source>
+        <translation>la base de estudios no se puede escribir (archivo o carpeta de solo lectura)</translation>
+    </message>
+    <message>
+        <source>o arquivo do banco de estudos não pode ser aberto</source>
+        <translation>el archivo de la base de estudios no se puede abrir</translation>
+    </message>
+    <message>
+        <source>não há espaço em disco para o banco de estudos</source>
+        <translation>no hay espacio en disco para la base de estudios</translation>
+    </message>
+    <message>
+        <source>erro de gravação no disco do banco de estudos (disco cheio ou com defeito)</source>
+        <translation>error de escritura en el disco de la base de estudios (disco lleno o defectuoso)</translation>
+    </message>
+    <message>
+        <source>o arquivo do banco de estudos está danificado</source>
+        <translation>el archivo de la base de estudios está dañado</translation>
+    </message>
+    <message>
+        <source>o banco de estudos está ocupado por outra tarefa; tente de novo em instantes</source>
+        <translation>la base de estudios está ocupada por otra tarea; inténtelo de nuevo en unos instantes</translation>
+    </message>
+    <message>
+        <source>faltou memória</source>
+        <translation>memoria insuficiente</translation>
+    </message>
+    <message>
+        <source>erro do banco de estudos (código %1)</source>
+        <translation>error de la base de estudios (código %1)</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>RIS, exame %1</source>
+        <translation>RIS, examen %1</translation>
+    </message>
+    <message>
+        <source>imagem para o laudo</source>
+        <translation>imagen para el informe</translation>
+    </message>
+</context>
+<context>
+    <name>QMainWindow</name>
+    <message>
+        <source>Ninguém conectado</source>
+        <translation>Nadie conectado</translation>
+    </message>
+    <message>
+        <source>Conta</source>
+        <translation>Cuenta</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>CÓPIA DE TESTE %1 — Orvane Pro%2</source>
+        <translation>COPIA DE PRUEBA %1 — Orvane Pro%2</translation>
+    </message>
+    <message>
+        <source>Faltou memória para concluir a última ação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Memoria insuficiente: la última acción se interrumpió antes de terminar. Cierre otras series o programas e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>A última ação falhou e foi interrompida. O exame continua aberto; o erro ficou registrado para a equipe.</source>
+        <translation>La última acción falló y se interrumpió. El examen sigue abierto; el error quedó registrado para el equipo.</translation>
+    </message>
+    <message>
+        <source>nenhum</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>Este computador não oferece OpenGL 3.2, que o %1 usa para desenhar as imagens (encontrado: %2).
+
+Instale ou atualize o driver da placa de vídeo. Pela Área de Trabalho Remota ou em máquina virtual o OpenGL costuma não estar disponível.</source>
+        <translation>Este equipo no ofrece OpenGL 3.2, que %1 usa para dibujar las imágenes (encontrado: %2).
+
+Instale o actualice el controlador de la tarjeta gráfica. Por Escritorio remoto o en una máquina virtual OpenGL no suele estar disponible.</translation>
+    </message>
+    <message>
+        <source>O dicionário DICOM não foi encontrado (%1). Sem ele as imagens não podem ser lidas. Reinstale o Orvane Pro a partir do pacote de instalação.</source>
+        <translation>No se encontró el diccionario DICOM (%1). Sin él no se pueden leer las imágenes. Reinstale Orvane Pro desde el paquete de instalación.</translation>
+    </message>
+    <message>
+        <source>O %1 fechou inesperadamente na última vez.</source>
+        <translation>%1 se cerró inesperadamente la última vez.</translation>
+    </message>
+    <message>
+        <source> Um relatório foi guardado para a equipe da Brennic corrigir.</source>
+        <translation> Se guardó un informe para que el equipo de Brennic lo corrija.</translation>
+    </message>
+    <message>
+        <source>Pasta, .zip, DICOMDIR ou arquivos DICOM para abrir</source>
+        <translation>Carpeta, .zip, DICOMDIR o archivos DICOM para abrir</translation>
+    </message>
+    <message>
+        <source>Abre a pasta, salva a tela em PNG e sai (testes automatizados).</source>
+        <translation>Abre la carpeta, guarda la pantalla en PNG y sale (pruebas automáticas).</translation>
+    </message>
+    <message>
+        <source>Importa a pasta (ou CD) para o banco local ao abrir.</source>
+        <translation>Importa la carpeta (o CD) a la base de datos local al abrir.</translation>
+    </message>
+    <message>
+        <source>Abre em 1×2 a série com esta descrição e o seu par &quot;+IA&quot; (ou a de --com), com janela/nível sincronizada. Vazio: a maior série que tem par +IA.</source>
+        <translation>Abre en 1×2 la serie con esta descripción y su par &quot;+IA&quot; (o la de --com), con ventana/nivel sincronizados. Vacío: la serie más grande que tiene par +IA.</translation>
+    </message>
+    <message>
+        <source>descrição</source>
+        <translation>descripción</translation>
+    </message>
+    <message>
+        <source>Descrição da série da direita em --comparar.</source>
+        <translation>Descripción de la serie de la derecha en --comparar.</translation>
+    </message>
+    <message>
+        <source>Desenhando pelo processador (sem placa de vídeo disponível): o 3D fica mais lento.</source>
+        <translation>Dibujando con el procesador (sin tarjeta gráfica disponible): el 3D será más lento.</translation>
+    </message>
+    <message>
+        <source>O PACS não respondeu. Confira a rede e tente de novo.</source>
+        <translation>El PACS no respondió. Revise la red e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>O PACS recusou o pedido. Confira em Buscar no PACS › Configurar.</source>
+        <translation>El PACS rechazó la solicitud. Revise en Buscar en el PACS › Configurar.</translation>
+    </message>
+    <message>
+        <source>Algum PACS não respondeu; a lista pode estar incompleta.</source>
+        <translation>Algún PACS no respondió; la lista puede estar incompleta.</translation>
+    </message>
+    <message>
+        <source>Não deu para baixar do PACS. Tente de novo em instantes.</source>
+        <translation>No se pudo descargar del PACS. Inténtelo de nuevo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>O PACS não recebeu o envio.</source>
+        <translation>El PACS no recibió el envío.</translation>
+    </message>
+    <message>
+        <source>Recebimento do PACS desligado. Confira a porta em Buscar no PACS › Configurar.</source>
+        <translation>La recepción del PACS está desactivada. Revise el puerto en Buscar en el PACS › Configurar.</translation>
+    </message>
+    <message>
+        <source>O PACS da clínica não está configurado no RIS. Avise o suporte.</source>
+        <translation>El PACS de la clínica no está configurado en el RIS. Avise a soporte.</translation>
+    </message>
+    <message>
+        <source>Não foi possível enviar ao PACS; tente de novo pelo menu Envios pendentes.</source>
+        <translation>No se pudo enviar al PACS; inténtelo de nuevo desde el menú Envíos pendientes.</translation>
+    </message>
+    <message>
+        <source>A conexão caiu.</source>
+        <translation>Se perdió la conexión.</translation>
+    </message>
+    <message>
+        <source>Não deu para baixar o exame. Abra de novo pelo RIS.</source>
+        <translation>No se pudo descargar el examen. Ábralo de nuevo desde el RIS.</translation>
+    </message>
+    <message>
+        <source>O link do RIS veio incompleto. Clique de novo em abrir no RIS.</source>
+        <translation>El enlace del RIS llegó incompleto. Haga clic de nuevo en abrir en el RIS.</translation>
+    </message>
+    <message>
+        <source>O RIS não respondeu. Abra o exame de novo pelo RIS em instantes.</source>
+        <translation>El RIS no respondió. Vuelva a abrir el examen desde el RIS en unos instantes.</translation>
+    </message>
+    <message>
+        <source>A imagem não chegou ao laudo. Confira a internet e envie de novo.</source>
+        <translation>La imagen no llegó al informe. Revise la conexión a internet y envíela de nuevo.</translation>
+    </message>
+    <message>
+        <source>Não deu para baixar o exame anterior. Tente de novo em instantes.</source>
+        <translation>No se pudo descargar el examen anterior. Inténtelo de nuevo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>Não deu para procurar atualizações agora. Tente mais tarde.</source>
+        <translation>No se pudieron buscar actualizaciones ahora. Inténtelo más tarde.</translation>
+    </message>
+    <message>
+        <source>A atualização não baixou. Confira a internet e tente mais tarde.</source>
+        <translation>La actualización no se descargó. Revise la conexión a internet e inténtelo más tarde.</translation>
+    </message>
+    <message>
+        <source>Não deu para abrir o arquivo compactado; pode estar incompleto. Baixe de novo.</source>
+        <translation>No se pudo abrir el archivo comprimido; puede estar incompleto. Descárguelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o Sovra. Confira a internet e peça de novo.</source>
+        <translation>Sin conexión con Sovra. Revise la conexión a internet y vuelva a pedirlo.</translation>
+    </message>
+    <message>
+        <source>O Sovra demorou mais que o normal para responder. Peça de novo em instantes.</source>
+        <translation>Sovra tardó más de lo normal en responder. Vuelva a pedirlo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>O Sovra não conseguiu responder agora. Peça de novo em instantes.</source>
+        <translation>Sovra no pudo responder ahora. Vuelva a pedirlo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o servidor. Confira a internet e entre de novo.</source>
+        <translation>Sin conexión con el servidor. Revise la conexión a internet y vuelva a iniciar sesión.</translation>
+    </message>
+    <message>
+        <source>Sem espaço em disco. Libere espaço e tente de novo.</source>
+        <translation>Sin espacio en disco. Libere espacio e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Não deu para gravar o arquivo. Escolha outra pasta e tente de novo.</source>
+        <translation>No se pudo guardar el archivo. Elija otra carpeta e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Faltou memória. Feche outros exames ou programas e tente de novo.</source>
+        <translation>Memoria insuficiente. Cierre otros exámenes o programas e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Não deu para terminar. Tente de novo; se repetir, avise o suporte.</source>
+        <translation>No se pudo terminar. Inténtelo de nuevo; si se repite, avise a soporte.</translation>
+    </message>
+    <message>
+        <source>Não deu para gerar o PDF. Feche o arquivo se estiver aberto e tente de novo.</source>
+        <translation>No se pudo generar el PDF. Cierre el archivo si está abierto e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message>
+        <source>%1 Tentando de novo em instantes.</source>
+        <translation>%1 Reintentando en unos instantes.</translation>
+    </message>
+    <message>
+        <source>%1 Tentando de novo em %2.</source>
+        <translation>%1 Reintentando en %2.</translation>
+    </message>
+    <message>
+        <source>Código para o suporte: %1</source>
+        <translation>Código para soporte: %1</translation>
+    </message>
+    <message>
+        <source>Série sem imagens</source>
+        <translation>Serie sin imágenes</translation>
+    </message>
+    <message>
+        <source>Memória insuficiente para abrir esta série (%1 MB). Feche outras séries ou programas e tente de novo.</source>
+        <translation>Memoria insuficiente para abrir esta serie (%1 MB). Cierre otras series o programas e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Cancelado</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message>
+        <source>Não foi possível decodificar nenhuma imagem da série</source>
+        <translation>No se pudo decodificar ninguna imagen de la serie</translation>
+    </message>
+    <message>
+        <source>Não foi possível decodificar %1 de %2 imagens da série; essas fatias aparecem vazias.</source>
+        <translation>No se pudieron decodificar %1 de %2 imágenes de la serie; esos cortes aparecen vacíos.</translation>
+    </message>
+    <message>
+        <source>As duas séries não se sobrepõem no paciente: escolha a série pré do mesmo exame e da mesma região.</source>
+        <translation>Las dos series no se superponen en el paciente: elija la serie precontraste del mismo examen y de la misma región.</translation>
+    </message>
+    <message>
+        <source>Sem a posição no paciente, a subtração precisa das duas séries com a mesma matriz e o mesmo número de fatias.</source>
+        <translation>Sin la posición en el paciente, la sustracción necesita las dos series con la misma matriz y el mismo número de cortes.</translation>
+    </message>
+    <message>
+        <source>Subtração: %1 − %2</source>
+        <translation>Sustracción: %1 − %2</translation>
+    </message>
+    <message>
+        <source>Abra as duas séries (pós e pré contraste) antes de subtrair.</source>
+        <translation>Abra las dos series (pos y precontraste) antes de sustraer.</translation>
+    </message>
+    <message>
+        <source>A subtração é só para imagens em tons de cinza.</source>
+        <translation>La sustracción es solo para imágenes en escala de grises.</translation>
+    </message>
+    <message>
+        <source>Tipo de voxel não suportado na subtração.</source>
+        <translation>Tipo de vóxel no admitido en la sustracción.</translation>
+    </message>
+    <message>
+        <source>Faltou memória para subtrair as séries. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Memoria insuficiente para sustraer las series. Cierre otras series o programas e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Não deu para subtrair essas séries.</source>
+        <translation>No se pudieron sustraer estas series.</translation>
+    </message>
+    <message>
+        <source>Escala calibrada pelo aparelho no plano do objeto (PixelSpacingCalibrationType).</source>
+        <translation>Escala calibrada por el equipo en el plano del objeto (PixelSpacingCalibrationType).</translation>
+    </message>
+    <message>
+        <source>* Escala corrigida pelo aparelho para magnificação conhecida ou assumida, sem dizer o método: tamanho aproximado.</source>
+        <translation>* Escala corregida por el equipo para una magnificación conocida o supuesta, sin indicar el método: tamaño aproximado.</translation>
+    </message>
+    <message>
+        <source>* Medida no plano do detector, sem correção de magnificação: o tamanho real no paciente é menor.</source>
+        <translation>* Medida en el plano del detector, sin corrección de magnificación: el tamaño real en el paciente es menor.</translation>
+    </message>
+    <message>
+        <source>* Tamanho estimado no plano do objeto: espaçamento do detector ÷ fator de magnificação estimado (%1); vale para estruturas perto do raio central.</source>
+        <translation>* Tamaño estimado en el plano del objeto: espaciado del detector ÷ factor de magnificación estimado (%1); válido para estructuras cercanas al rayo central.</translation>
+    </message>
+    <message>
+        <source>Imagem sem calibração de tamanho, com pixel não quadrado (proporção %1:%2): medida em pixels ajustados à proporção, não em mm.</source>
+        <translation>Imagen sin calibración de tamaño, con píxel no cuadrado (proporción %1:%2): medida en píxeles ajustados a la proporción, no en mm.</translation>
+    </message>
+    <message>
+        <source>Imagem sem calibração de tamanho (sem PixelSpacing, ImagerPixelSpacing ou região calibrada): medida em pixels, não em mm.</source>
+        <translation>Imagen sin calibración de tamaño (sin PixelSpacing, ImagerPixelSpacing ni región calibrada): medida en píxeles, no en mm.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: fora do plano da imagem original não há escala; medida em pixels.</source>
+        <translation>Ecografía: fuera del plano de la imagen original no hay escala; medida en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: região de Doppler/modo M (eixos de tempo ou velocidade); não vira mm, medida em pixels.</source>
+        <translation>Ecografía: región Doppler/modo M (ejes de tiempo o velocidad); no se convierte a mm, medida en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: os dois pontos não estão dentro da mesma região calibrada; medida em pixels.</source>
+        <translation>Ecografía: los dos puntos no están dentro de la misma región calibrada; medida en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: fora do plano da imagem original não há escala; área em pixels.</source>
+        <translation>Ecografía: fuera del plano de la imagen original no hay escala; área en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: região de Doppler/modo M; não vira mm², área em pixels.</source>
+        <translation>Ecografía: región Doppler/modo M; no se convierte a mm², área en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ultrassom: a forma não está toda dentro de uma mesma região calibrada; área em pixels.</source>
+        <translation>Ecografía: la forma no está completamente dentro de una misma región calibrada; área en píxeles.</translation>
+    </message>
+    <message>
+        <source>
+%1 graus
+razoes de comprimentos: %2 | %3</source>
+        <translation>
+%1 grados
+razones de longitudes: %2 | %3</translation>
+    </message>
+    <message>
+        <source>SUV máx (MIP): %1
+SUV médio: %2
+Área: %3</source>
+        <translation>SUV máx (MIP): %1
+SUV medio: %2
+Área: %3</translation>
+    </message>
+    <message>
+        <source>Área: %1
+SUV médio: %2 ± %3
+SUV máx: %4</source>
+        <translation>Área: %1
+SUV medio: %2 ± %3
+SUV máx: %4</translation>
+    </message>
+    <message>
+        <source>Área: %1
+Média: %2 ± %3%4
+Mín: %5  Máx: %6</source>
+        <translation>Área: %1
+Media: %2 ± %3%4
+Mín: %5  Máx: %6</translation>
+    </message>
+    <message>
+        <source>
+Menor: %1°  Maior: %2°</source>
+        <translation>
+Menor: %1°  Mayor: %2°</translation>
+    </message>
+    <message>
+        <source>
+Fusão SUV médio: %1  máx: %2</source>
+        <translation>
+Fusión SUV medio: %1  máx: %2</translation>
+    </message>
+    <message>
+        <source>
+Fusão média: %1  máx: %2</source>
+        <translation>
+Fusión media: %1  máx: %2</translation>
+    </message>
+    <message>
+        <source>
+PET SUV médio: %1  máx: %2</source>
+        <translation>
+PET SUV medio: %1  máx: %2</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Fusão: %1</source>
+        <translation>Fusión: %1</translation>
+    </message>
+    <message>
+        <source>  · janelando a frente</source>
+        <translation>  · ventaneando la capa frontal</translation>
+    </message>
+    <message>
+        <source>Registro ajustado: %1, %2, %3 mm</source>
+        <translation>Registro ajustado: %1, %2, %3 mm</translation>
+    </message>
+    <message>
+        <source>Cortes de %1 mm</source>
+        <translation>Cortes de %1 mm</translation>
+    </message>
+    <message>
+        <source>Oblíquo</source>
+        <translation>Oblicuo</translation>
+    </message>
+    <message>
+        <source>Imagem-chave</source>
+        <translation>Imagen clave</translation>
+    </message>
+    <message>
+        <source> (realce visual)</source>
+        <translation> (realce visual)</translation>
+    </message>
+    <message>
+        <source>Fase %1 / %2</source>
+        <translation>Fase %1 / %2</translation>
+    </message>
+    <message>
+        <source>Junção estimada — validar</source>
+        <translation>Unión estimada — validar</translation>
+    </message>
+    <message>
+        <source>Imagem %1 / %2</source>
+        <translation>Imagen %1 / %2</translation>
+    </message>
+    <message>
+        <source>1 dia</source>
+        <translation>1 día</translation>
+    </message>
+    <message>
+        <source>%1 dias</source>
+        <translation>%1 días</translation>
+    </message>
+    <message>
+        <source>mês</source>
+        <translation>mes</translation>
+    </message>
+    <message>
+        <source>meses</source>
+        <translation>meses</translation>
+    </message>
+    <message>
+        <source>ano</source>
+        <translation>año</translation>
+    </message>
+    <message>
+        <source>anos</source>
+        <translation>años</translation>
+    </message>
+    <message>
+        <source> e </source>
+        <translation> y </translation>
+    </message>
+    <message>
+        <source>Não há caminho curvo com dois pontos ou mais para reformatar.</source>
+        <translation>No hay un trayecto curvo con dos puntos o más para reformatear.</translation>
+    </message>
+    <message>
+        <source>Não foi possível montar a reformatação curva com este caminho.</source>
+        <translation>No se pudo construir la reformación curva con este trayecto.</translation>
+    </message>
+    <message>
+        <source>Excluir exame</source>
+        <translation>Eliminar examen</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames</source>
+        <translation>Eliminar %1 exámenes</translation>
+    </message>
+    <message>
+        <source>Excluir o exame de %1 da lista deste computador?</source>
+        <translation>¿Eliminar el examen de %1 de la lista de este equipo?</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames da lista deste computador?</source>
+        <translation>¿Eliminar %1 exámenes de la lista de este equipo?</translation>
+    </message>
+    <message>
+        <source>Apaga deste computador as cópias das imagens, o laudo gravado aqui (com as imagens do laudo e o rascunho do %1) e a marca de achado crítico. Não tem como desfazer.</source>
+        <translation>Borra de este equipo las copias de las imágenes, el informe guardado aquí (con las imágenes del informe y el borrador de %1) y la marca de hallazgo crítico. No se puede deshacer.</translation>
+    </message>
+    <message>
+        <source>O CD ou a pasta de onde o exame foi importado não são tocados. Não apaga do PACS nem do RIS.</source>
+        <translation>El CD o la carpeta desde donde se importó el examen no se tocan. No se borra nada del PACS ni del RIS.</translation>
+    </message>
+    <message>
+        <source>Ficam de fora: %1.</source>
+        <translation>Quedan fuera: %1.</translation>
+    </message>
+    <message>
+        <source>Exame sem nome</source>
+        <translation>Examen sin nombre</translation>
+    </message>
+    <message>
+        <source>e mais %1</source>
+        <translation>y %1 más</translation>
+    </message>
+    <message>
+        <source>1 aberto na tela</source>
+        <translation>1 abierto en pantalla</translation>
+    </message>
+    <message>
+        <source>%1 abertos na tela</source>
+        <translation>%1 abiertos en pantalla</translation>
+    </message>
+    <message>
+        <source>%1 em uso pelo %2</source>
+        <translation>%1 en uso por %2</translation>
+    </message>
+    <message>
+        <source>%1 baixando</source>
+        <translation>%1 descargándose</translation>
+    </message>
+    <message>
+        <source>1 pulado: %1.</source>
+        <translation>1 omitido: %1.</translation>
+    </message>
+    <message>
+        <source>%1 pulados: %2.</source>
+        <translation>%1 omitidos: %2.</translation>
+    </message>
+    <message>
+        <source>Este exame está carregado no visualizador: abra outro exame para poder excluí-lo.</source>
+        <translation>Este examen está cargado en el visor: abra otro examen para poder eliminarlo.</translation>
+    </message>
+    <message>
+        <source>Estes exames estão carregados no visualizador: abra outro exame para poder excluí-los.</source>
+        <translation>Estos exámenes están cargados en el visor: abra otro examen para poder eliminarlos.</translation>
+    </message>
+    <message>
+        <source>Em uso pelo %1: espere o laudo ou o rascunho terminar.</source>
+        <translation>En uso por %1: espere a que termine el informe o el borrador.</translation>
+    </message>
+    <message>
+        <source>Baixando: espere o download terminar.</source>
+        <translation>Descargándose: espere a que termine la descarga.</translation>
+    </message>
+    <message>
+        <source>Nenhum exame foi excluído. %1</source>
+        <translation>No se eliminó ningún examen. %1</translation>
+    </message>
+    <message>
+        <source>Nenhum exame excluído.</source>
+        <translation>Ningún examen eliminado.</translation>
+    </message>
+    <message>
+        <source>1 exame excluído.</source>
+        <translation>1 examen eliminado.</translation>
+    </message>
+    <message>
+        <source>%1 exames excluídos.</source>
+        <translation>%1 exámenes eliminados.</translation>
+    </message>
+    <message>
+        <source>1 não excluído: o banco não respondeu.</source>
+        <translation>1 no eliminado: la base de datos no respondió.</translation>
+    </message>
+    <message>
+        <source>%1 não excluídos: o banco não respondeu.</source>
+        <translation>%1 no eliminados: la base de datos no respondió.</translation>
+    </message>
+    <message>
+        <source>1 voltou à lista no meio (importado de novo): os arquivos dele ficaram.</source>
+        <translation>1 volvió a la lista mientras tanto (importado de nuevo): sus archivos se conservaron.</translation>
+    </message>
+    <message>
+        <source>%1 voltaram à lista no meio (importados de novo): os arquivos deles ficaram.</source>
+        <translation>%1 volvieron a la lista mientras tanto (importados de nuevo): sus archivos se conservaron.</translation>
+    </message>
+    <message>
+        <source>1 arquivo modificado durante a exclusão ficou.</source>
+        <translation>1 archivo modificado durante la eliminación se conservó.</translation>
+    </message>
+    <message>
+        <source>%1 arquivos modificados durante a exclusão ficaram.</source>
+        <translation>%1 archivos modificados durante la eliminación se conservaron.</translation>
+    </message>
+    <message>
+        <source>Este exame não foi excluído: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada dele foi apagado.</source>
+        <translation>Este examen no se eliminó: la base de datos de exámenes no respondió (puede estar ocupada con una importación). No se borró nada de él.</translation>
+    </message>
+    <message>
+        <source>%1 exames não foram excluídos: o banco de exames não respondeu (pode estar ocupado por uma importação). Nada deles foi apagado.</source>
+        <translation>%1 exámenes no se eliminaron: la base de datos de exámenes no respondió (puede estar ocupada con una importación). No se borró nada de ellos.</translation>
+    </message>
+    <message>
+        <source>Tente excluir de novo daqui a pouco.</source>
+        <translation>Intente eliminar de nuevo dentro de un momento.</translation>
+    </message>
+    <message>
+        <source>Detalhe: %1</source>
+        <translation>Detalle: %1</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados...</source>
+        <translation>Eliminar %1 exámenes seleccionados...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo...</source>
+        <translation>Eliminar estudio...</translation>
+    </message>
+    <message>
+        <source>Excluir %1 exames selecionados do banco...</source>
+        <translation>Eliminar %1 exámenes seleccionados de la base de datos...</translation>
+    </message>
+    <message>
+        <source>Excluir estudo selecionado do banco...</source>
+        <translation>Eliminar el estudio seleccionado de la base de datos...</translation>
+    </message>
+    <message>
+        <source>O arquivo de preferências %1 não era um arquivo comum e foi posto de lado como %2; o programa abriu com as preferências padrão.</source>
+        <translation>El archivo de preferencias %1 no era un archivo normal y se apartó como %2; el programa se abrió con las preferencias predeterminadas.</translation>
+    </message>
+    <message>
+        <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
+        <translation>El archivo de preferencias %1 no es un archivo normal y no se pudo apartar (%2); en esta sesión el programa usa las preferencias predeterminadas, guardadas aparte.</translation>
+    </message>
+</context>
+<context>
+    <name>SliceView</name>
+    <message>
+        <source>Subtração</source>
+        <translation>Sustracción</translation>
+    </message>
+</context>
+<context>
+    <name>SmartMeasure</name>
+    <message>
+        <source>distância</source>
+        <translation>distancia</translation>
+    </message>
+    <message>
+        <source>ângulo</source>
+        <translation>ángulo</translation>
+    </message>
+    <message>
+        <source>área</source>
+        <translation>área</translation>
+    </message>
+    <message>
+        <source>ROI circular</source>
+        <translation>ROI circular</translation>
+    </message>
+    <message>
+        <source>RECIST (eixo longo e curto)</source>
+        <translation>RECIST (eje largo y corto)</translation>
+    </message>
+    <message>
+        <source>comprimento livre</source>
+        <translation>longitud libre</translation>
+    </message>
+    <message>
+        <source>Medir: clique do outro lado da lesão (eixo longo)</source>
+        <translation>Medir: haga clic en el otro lado de la lesión (eje largo)</translation>
+    </message>
+    <message>
+        <source>Medir: distância · clique ao lado: ângulo ou eixo curto</source>
+        <translation>Medir: distancia · clic al lado: ángulo o eje corto</translation>
+    </message>
+    <message>
+        <source>Medir: %1</source>
+        <translation>Medir: %1</translation>
+    </message>
+    <message>
+        <source> · Tab: trocar para %1</source>
+        <translation> · Tab: cambiar a %1</translation>
+    </message>
+    <message>
+        <source>Medir: traço curto, nada medido</source>
+        <translation>Medir: trazo corto, nada medido</translation>
+    </message>
+</context>
+<context>
+    <name>StatusCard</name>
+    <message>
+        <source>Mensagens (%1)</source>
+        <translation>Mensajes (%1)</translation>
+    </message>
+    <message>
+        <source>Mensagem nova (ex.: resposta de segunda opinião): clique para ver; arraste para o lado</source>
+        <translation>Mensaje nuevo (p. ej., respuesta de segunda opinión): haga clic para verlo; arrástrelo a un lado</translation>
+    </message>
+    <message>
+        <source>Mensagens do processamento (clique para ver; arraste para o lado)</source>
+        <translation>Mensajes del procesamiento (haga clic para verlos; arrastre a un lado)</translation>
+    </message>
+    <message>
+        <source>Nenhuma mensagem ainda.</source>
+        <translation>Todavía no hay mensajes.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::DatabasePanel</name>
+    <message>
+        <source>Não foi possível abrir o banco de estudos: %1</source>
+        <translation>No se pudo abrir la base de datos de estudios: %1</translation>
+    </message>
+    <message>
+        <source>Paciente, exame, data, acesso, modalidade...</source>
+        <translation>Paciente, examen, fecha, acceso, modalidad...</translation>
+    </message>
+    <message>
+        <source>Buscar nos laudos</source>
+        <translation>Buscar en los informes</translation>
+    </message>
+    <message>
+        <source>Buscar estas palavras nos laudos deste computador (ex.: hamartoma). Nada é enviado.</source>
+        <translation>Buscar estas palabras en los informes de este equipo (p. ej., hamartoma). No se envía nada.</translation>
+    </message>
+    <message>
+        <source>até</source>
+        <translation>hasta</translation>
+    </message>
+    <message>
+        <source>Todas modalidades</source>
+        <translation>Todas las modalidades</translation>
+    </message>
+    <message>
+        <source>Todos</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Paciente atual</source>
+        <translation>Paciente actual</translation>
+    </message>
+    <message>
+        <source>Recentes</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>Adicionados hoje</source>
+        <translation>Añadidos hoy</translation>
+    </message>
+    <message>
+        <source>Adicionados em 7 dias</source>
+        <translation>Añadidos en 7 días</translation>
+    </message>
+    <message>
+        <source>Adicionados em 30 dias</source>
+        <translation>Añadidos en 30 días</translation>
+    </message>
+    <message>
+        <source>Achados críticos primeiro</source>
+        <translation>Hallazgos críticos primero</translation>
+    </message>
+    <message>
+        <source>Prioridade e prazo primeiro</source>
+        <translation>Prioridad y plazo primero</translation>
+    </message>
+    <message>
+        <source>Todos os exames: urgentes, pronto-socorro e internados no alto, o prazo que acaba antes primeiro. Só com dado de prioridade do RIS ou do DICOM. A ordem só muda ao escolher ou atualizar a lista.</source>
+        <translation>Todos los exámenes: urgentes, urgencias e internados arriba, el plazo que vence antes primero. Solo con datos de prioridad del RIS o del DICOM. El orden solo cambia al elegir o actualizar la lista.</translation>
+    </message>
+    <message>
+        <source>Só atrasados e vencendo</source>
+        <translation>Solo atrasados y por vencer</translation>
+    </message>
+    <message>
+        <source>Os mesmos exames do contador do rodapé: dos últimos 7 dias, sem laudo salvo neste visualizador, com o prazo estourado ou que vencem em breve, na ordem de prioridade e prazo. Os outros filtros não valem aqui. O limite de &quot;vence em breve&quot; fica em Preferências › Armazenamento.</source>
+        <translation>Los mismos exámenes del contador del pie: de los últimos 7 días, sin informe guardado en este visor, con el plazo vencido o que vencen pronto, por orden de prioridad y plazo. Los demás filtros no se aplican aquí. El límite de &quot;vence pronto&quot; está en Preferencias › Almacenamiento.</translation>
+    </message>
+    <message>
+        <source>Paciente atual: todos os exames do paciente aberto. Recentes: abertos por último. Adicionados: pela data em que entraram no banco. Achados críticos primeiro: todos os exames, com os de achado crítico (linha vermelha) no alto. Prioridade e prazo primeiro: urgentes, pronto-socorro e internados no alto. Só atrasados e vencendo: os exames do contador de prazo do rodapé.</source>
+        <translation>Paciente actual: todos los exámenes del paciente abierto. Recientes: los últimos abiertos. Añadidos: por la fecha en que entraron en la base de datos. Hallazgos críticos primero: todos los exámenes, con los de hallazgo crítico (fila roja) arriba. Prioridad y plazo primero: urgentes, urgencias e internados arriba. Solo atrasados y por vencer: los exámenes del contador de plazos del pie.</translation>
+    </message>
+    <message>
+        <source>Limpar filtro</source>
+        <translation>Borrar filtro</translation>
+    </message>
+    <message>
+        <source>Limpar filtros</source>
+        <translation>Borrar filtros</translation>
+    </message>
+    <message>
+        <source>Laudar com o %1</source>
+        <translation>Informar con %1</translation>
+    </message>
+    <message>
+        <source>Laudos do %1</source>
+        <translation>Informes de %1</translation>
+    </message>
+    <message>
+        <source>Todos os exames do laudo automático: prontos para revisar, na fila, não laudados e falhas.</source>
+        <translation>Todos los exámenes del informe automático: listos para revisar, en cola, sin informar y con fallos.</translation>
+    </message>
+    <message>
+        <source>Pesquisa</source>
+        <translation>Búsqueda</translation>
+    </message>
+    <message>
+        <source>Número de Registro</source>
+        <translation>Número de Acceso</translation>
+    </message>
+    <message>
+        <source>Data do Estudo</source>
+        <translation>Fecha del Estudio</translation>
+    </message>
+    <message>
+        <source>Modalidades</source>
+        <translation>Modalidades</translation>
+    </message>
+    <message>
+        <source>Mostrar</source>
+        <translation>Mostrar</translation>
+    </message>
+    <message>
+        <source>Nome do Paciente</source>
+        <translation>Nombre del Paciente</translation>
+    </message>
+    <message>
+        <source>ID do Paciente</source>
+        <translation>ID del Paciente</translation>
+    </message>
+    <message>
+        <source>Modalidade</source>
+        <translation>Modalidad</translation>
+    </message>
+    <message>
+        <source>Nascimento</source>
+        <translation>Nacimiento</translation>
+    </message>
+    <message>
+        <source>Sexo</source>
+        <translation>Sexo</translation>
+    </message>
+    <message>
+        <source>Idade</source>
+        <translation>Edad</translation>
+    </message>
+    <message>
+        <source>Adquirido</source>
+        <translation>Adquirido</translation>
+    </message>
+    <message>
+        <source>Adicionado</source>
+        <translation>Añadido</translation>
+    </message>
+    <message>
+        <source>Última Visualização</source>
+        <translation>Última Visualización</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Imágenes</translation>
+    </message>
+    <message>
+        <source>Prazo</source>
+        <translation>Plazo</translation>
+    </message>
+    <message>
+        <source>Prioridade e tempo até o prazo do laudo (âmbar: perto; vermelho: atrasado). Só com dado do RIS ou do DICOM. Prazos em Preferências › Armazenamento. Botão direito no cabeçalho esconde a coluna.</source>
+        <translation>Prioridad y tiempo hasta el plazo del informe (ámbar: cerca; rojo: atrasado). Solo con datos del RIS o del DICOM. Plazos en Preferencias › Almacenamiento. Clic derecho en el encabezado oculta la columna.</translation>
+    </message>
+    <message>
+        <source>Abrir o laudo</source>
+        <translation>Abrir el informe</translation>
+    </message>
+    <message>
+        <source>Abre o exame e a janela do laudo dele: o laudo salvo ou o rascunho do %1 (sugestão — conferir). Sem laudo, fica cinza.</source>
+        <translation>Abre el examen y la ventana de su informe: el informe guardado o el borrador de %1 (sugerencia — verificar). Sin informe, queda en gris.</translation>
+    </message>
+    <message>
+        <source>Laudar este exame com o %1</source>
+        <translation>Informar este examen con %1</translation>
+    </message>
+    <message>
+        <source>Laudar com o %1...</source>
+        <translation>Informar con %1...</translation>
+    </message>
+    <message>
+        <source>Preparar rascunhos do %1...</source>
+        <translation>Preparar borradores de %1...</translation>
+    </message>
+    <message>
+        <source>O %1 prepara em segundo plano o rascunho do laudo dos exames selecionados. O rascunho aparece no editor de laudo ao abrir o exame, marcado &quot;sugestão — conferir&quot;; nada é salvo nem enviado.</source>
+        <translation>%1 prepara en segundo plano el borrador del informe de los exámenes seleccionados. El borrador aparece en el editor de informes al abrir el examen, marcado &quot;sugerencia — verificar&quot;; no se guarda ni se envía nada.</translation>
+    </message>
+    <message>
+        <source>Marcar achado crítico</source>
+        <translation>Marcar hallazgo crítico</translation>
+    </message>
+    <message>
+        <source>A linha do exame fica vermelha na lista. Só neste computador; nada vai para o RIS e ninguém é avisado.</source>
+        <translation>La fila del examen queda en rojo en la lista. Solo en este equipo; no se envía nada al RIS ni se avisa a nadie.</translation>
+    </message>
+    <message>
+        <source>Tirar marca de achado crítico</source>
+        <translation>Quitar marca de hallazgo crítico</translation>
+    </message>
+    <message>
+        <source>A linha volta ao normal. Se a marca veio da leitura do laudo, ela não volta sozinha neste exame.</source>
+        <translation>La fila vuelve a la normalidad. Si la marca vino de la lectura del informe, no vuelve sola en este examen.</translation>
+    </message>
+    <message>
+        <source>Excluir estudo...</source>
+        <translation>Eliminar estudio...</translation>
+    </message>
+    <message>
+        <source>Tira da lista deste computador e apaga os arquivos baixados e o laudo gravado aqui. Não apaga do PACS nem do RIS. Pede confirmação.</source>
+        <translation>Lo quita de la lista de este equipo y borra los archivos descargados y el informe guardado aquí. No lo borra del PACS ni del RIS. Pide confirmación.</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS...</source>
+        <translation>Enviar al PACS...</translation>
+    </message>
+    <message>
+        <source>Atualizar do PACS (séries novas)</source>
+        <translation>Actualizar desde el PACS (series nuevas)</translation>
+    </message>
+    <message>
+        <source>Sessões salvas...</source>
+        <translation>Sesiones guardadas...</translation>
+    </message>
+    <message>
+        <source>Reconstruções salvas deste exame (planos, curvas, cortes do 3D): escolha uma para abrir o exame como estava.</source>
+        <translation>Reconstrucciones guardadas de este examen (planos, curvas, cortes del 3D): elija una para abrir el examen como estaba.</translation>
+    </message>
+    <message>
+        <source>Anonimizar...</source>
+        <translation>Anonimizar...</translation>
+    </message>
+    <message>
+        <source>Baixar DICOM (zip)...</source>
+        <translation>Descargar DICOM (zip)...</translation>
+    </message>
+    <message>
+        <source>Salva as imagens DICOM do exame num arquivo .zip (com DICOMDIR), na pasta Downloads ou onde você escolher</source>
+        <translation>Guarda las imágenes DICOM del examen en un archivo .zip (con DICOMDIR), en la carpeta Descargas o donde usted elija</translation>
+    </message>
+    <message>
+        <source>Exportar para CD ou pendrive (DICOMDIR)...</source>
+        <translation>Exportar a CD o memoria USB (DICOMDIR)...</translation>
+    </message>
+    <message>
+        <source>Gravar em CD/DVD...</source>
+        <translation>Grabar en CD/DVD...</translation>
+    </message>
+    <message>
+        <source>Salvar imagem ISO do CD...</source>
+        <translation>Guardar imagen ISO del CD...</translation>
+    </message>
+    <message>
+        <source>Mostrar prévia ao selecionar</source>
+        <translation>Mostrar vista previa al seleccionar</translation>
+    </message>
+    <message>
+        <source>%1 série(s)</source>
+        <translation>%1 serie(s)</translation>
+    </message>
+    <message>
+        <source>%1 série(s), acesso %2</source>
+        <translation>%1 serie(s), acceso %2</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD,&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>Todavía no hay estudios en la base de datos.&lt;br&gt;&lt;br&gt;Importe una carpeta o CD,&lt;br&gt;arrastre archivos a la ventana&lt;br&gt;o descárguelos del PACS.</translation>
+    </message>
+    <message>
+        <source>Nenhum estudo no banco ainda.&lt;br&gt;&lt;br&gt;Importe uma pasta ou CD (%1),&lt;br&gt;arraste arquivos para a janela&lt;br&gt;ou baixe do PACS.</source>
+        <translation>Todavía no hay estudios en la base de datos.&lt;br&gt;&lt;br&gt;Importe una carpeta o CD (%1),&lt;br&gt;arrastre archivos a la ventana&lt;br&gt;o descárguelos del PACS.</translation>
+    </message>
+    <message>
+        <source>Excluir exames</source>
+        <translation>Eliminar exámenes</translation>
+    </message>
+    <message>
+        <source>banco local</source>
+        <translation>base de datos local</translation>
+    </message>
+    <message>
+        <source>com o laudo</source>
+        <translation>con el informe</translation>
+    </message>
+    <message>
+        <source>A exclusão anterior ainda está terminando. Tente de novo em instantes.</source>
+        <translation>La eliminación anterior todavía está terminando. Inténtelo de nuevo en unos instantes.</translation>
+    </message>
+    <message>
+        <source>Há uma importação de exames em curso. Aguarde ela terminar para excluir.</source>
+        <translation>Hay una importación de exámenes en curso. Espere a que termine para eliminar.</translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Começou uma importação de exames enquanto a pergunta estava aberta. Nada foi excluído: aguarde ela terminar e exclua de novo.</source>
+        <translation>Comenzó una importación de exámenes mientras la pregunta estaba abierta. No se eliminó nada: espere a que termine y elimine de nuevo.</translation>
+    </message>
+    <message>
+        <source>Excluindo 1 exame...</source>
+        <translation>Eliminando 1 examen...</translation>
+    </message>
+    <message>
+        <source>Excluindo %1 exames...</source>
+        <translation>Eliminando %1 exámenes...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MainWindow</name>
+    <message>
+        <source>Faltou memória para concluir a última ação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Memoria insuficiente: la última acción se interrumpió antes de terminar. Cierre otras series o programas e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>A última ação falhou e foi interrompida. O exame continua aberto; o erro ficou registrado para a equipe.</source>
+        <translation>La última acción falló y se interrumpió. El examen sigue abierto; el error quedó registrado para el equipo.</translation>
+    </message>
+    <message>
+        <source>monitor %1</source>
+        <translation>monitor %1</translation>
+    </message>
+    <message>
+        <source>Preferências</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Não foi possível preparar a pasta de trabalho do arquivo compactado.</source>
+        <translation>No se pudo preparar la carpeta de trabajo del archivo comprimido.</translation>
+    </message>
+    <message>
+        <source>Preparando o exame...</source>
+        <translation>Preparando el examen...</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo compactado: %1.</source>
+        <translation>No se pudo abrir el archivo comprimido: %1.</translation>
+    </message>
+    <message>
+        <source>O 3D cinematográfico só mostra TC; esta série fica nos quadros comuns.</source>
+        <translation>El 3D cinematográfico solo muestra TC; esta serie queda en los cuadros comunes.</translation>
+    </message>
+    <message>
+        <source>Fusão
+/
+Subtração</source>
+        <translation>Fusión
+/
+Sustracción</translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>Abrir exame (.zip, DICOMDIR ou arquivos)...</source>
+        <translation>Abrir examen (.zip, DICOMDIR o archivos)...</translation>
+    </message>
+    <message>
+        <source>Abrir pasta...</source>
+        <translation>Abrir carpeta...</translation>
+    </message>
+    <message>
+        <source>Importar pasta ou CD para o banco...</source>
+        <translation>Importar carpeta o CD a la base de datos...</translation>
+    </message>
+    <message>
+        <source>Laudos do portal do paciente</source>
+        <translation>Informes del portal del paciente</translation>
+    </message>
+    <message>
+        <source>Disponível quando o exame é aberto pelo RIS ou portal com os laudos do paciente</source>
+        <translation>Disponible cuando el examen se abre desde el RIS o un portal con los informes del paciente</translation>
+    </message>
+    <message>
+        <source>Importar .zip ou .rar para o banco...</source>
+        <translation>Importar .zip o .rar a la base de datos...</translation>
+    </message>
+    <message>
+        <source>Importar arquivo compactado</source>
+        <translation>Importar archivo comprimido</translation>
+    </message>
+    <message>
+        <source>Enviar imagem para o laudo (RIS)</source>
+        <translation>Enviar imagen al informe (RIS)</translation>
+    </message>
+    <message>
+        <source>Excluir estudo selecionado do banco...</source>
+        <translation>Eliminar el estudio seleccionado de la base de datos...</translation>
+    </message>
+    <message>
+        <source>Atualizar exame do RIS/PACS</source>
+        <translation>Actualizar examen desde RIS/PACS</translation>
+    </message>
+    <message>
+        <source>Buscar no PACS...</source>
+        <translation>Buscar en el PACS...</translation>
+    </message>
+    <message>
+        <source>Worklist (exames agendados)...</source>
+        <translation>Lista de trabajo (exámenes programados)...</translation>
+    </message>
+    <message>
+        <source>Enviar estudo selecionado para PACS...</source>
+        <translation>Enviar el estudio seleccionado al PACS...</translation>
+    </message>
+    <message>
+        <source>Enviar ao PACS</source>
+        <translation>Enviar al PACS</translation>
+    </message>
+    <message>
+        <source>Imagem ativa</source>
+        <translation>Imagen activa</translation>
+    </message>
+    <message>
+        <source>Segunda opinião</source>
+        <translation>Segunda opinión</translation>
+    </message>
+    <message>
+        <source>Pedir segunda opinião...</source>
+        <translation>Pedir segunda opinión...</translation>
+    </message>
+    <message>
+        <source>Configurar rede DICOM...</source>
+        <translation>Configurar red DICOM...</translation>
+    </message>
+    <message>
+        <source>Rotinas de encaminhamento DICOM...</source>
+        <translation>Reglas de enrutamiento DICOM...</translation>
+    </message>
+    <message>
+        <source>Envios pendentes ao PACS...</source>
+        <translation>Envíos pendientes al PACS...</translation>
+    </message>
+    <message>
+        <source>Laudo do estudo aberto...</source>
+        <translation>Informe del estudio abierto...</translation>
+    </message>
+    <message>
+        <source>Abrir o laudo do exame aberto</source>
+        <translation>Abrir el informe del examen abierto</translation>
+    </message>
+    <message>
+        <source>Modelos de laudo (frases e máscaras)...</source>
+        <translation>Plantillas de informe (frases y máscaras)...</translation>
+    </message>
+    <message>
+        <source>Rascunho do Sovra no laudo</source>
+        <translation>Borrador de Sovra en el informe</translation>
+    </message>
+    <message>
+        <source>Revisar rascunho</source>
+        <translation>Revisar borrador</translation>
+    </message>
+    <message>
+        <source>Histórico do laudo...</source>
+        <translation>Historial del informe...</translation>
+    </message>
+    <message>
+        <source>Salvar sessão de reconstrução...</source>
+        <translation>Guardar sesión de reconstrucción...</translation>
+    </message>
+    <message>
+        <source>Achado crítico</source>
+        <translation>Hallazgo crítico</translation>
+    </message>
+    <message>
+        <source>Registrar achado crítico...</source>
+        <translation>Registrar hallazgo crítico...</translation>
+    </message>
+    <message>
+        <source>Filme: imprimir ou salvar PDF...</source>
+        <translation>Película: imprimir o guardar PDF...</translation>
+    </message>
+    <message>
+        <source>Anonimizar estudo selecionado...</source>
+        <translation>Anonimizar el estudio seleccionado...</translation>
+    </message>
+    <message>
+        <source>Ensino</source>
+        <translation>Docencia</translation>
+    </message>
+    <message>
+        <source>Salvar como caso de ensino...</source>
+        <translation>Guardar como caso docente...</translation>
+    </message>
+    <message>
+        <source>Pesquisar casos nos laudos...</source>
+        <translation>Buscar casos en los informes...</translation>
+    </message>
+    <message>
+        <source>Exportar</source>
+        <translation>Exportar</translation>
+    </message>
+    <message>
+        <source>Imagem atual (PNG ou JPEG)...</source>
+        <translation>Imagen actual (PNG o JPEG)...</translation>
+    </message>
+    <message>
+        <source>Série como imagens...</source>
+        <translation>Serie como imágenes...</translation>
+    </message>
+    <message>
+        <source>Imagens-chave da série...</source>
+        <translation>Imágenes clave de la serie...</translation>
+    </message>
+    <message>
+        <source>Série como filme (MP4 ou AVI)...</source>
+        <translation>Serie como vídeo (MP4 o AVI)...</translation>
+    </message>
+    <message>
+        <source>Vídeo da lesão...</source>
+        <translation>Vídeo de la lesión...</translation>
+    </message>
+    <message>
+        <source>Estudo para CD ou pendrive (DICOMDIR)...</source>
+        <translation>Estudio a CD o memoria USB (DICOMDIR)...</translation>
+    </message>
+    <message>
+        <source>Modelo dos laudos em PDF (logo e dados da clínica)...</source>
+        <translation>Plantilla de los informes en PDF (logotipo y datos de la clínica)...</translation>
+    </message>
+    <message>
+        <source>Preferências...</source>
+        <translation>Preferencias...</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Abrir exame</source>
+        <translation>Abrir examen</translation>
+    </message>
+    <message>
+        <source>Abrir pasta com DICOM</source>
+        <translation>Abrir carpeta con DICOM</translation>
+    </message>
+    <message>
+        <source>Importar pasta ou CD com DICOM</source>
+        <translation>Importar carpeta o CD con DICOM</translation>
+    </message>
+    <message>
+        <source>Banco de estudos</source>
+        <translation>Base de datos de estudios</translation>
+    </message>
+    <message>
+        <source>Rede DICOM (PACS)</source>
+        <translation>Red DICOM (PACS)</translation>
+    </message>
+    <message>
+        <source>A busca no PACS ainda não está disponível nesta versão.</source>
+        <translation>La búsqueda en el PACS todavía no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Séries do protocolo: escolher quais séries abrem sozinhas nos quadros</source>
+        <translation>Series del protocolo: elegir qué series se abren solas en los cuadros</translation>
+    </message>
+    <message>
+        <source>Exame anterior</source>
+        <translation>Examen anterior</translation>
+    </message>
+    <message>
+        <source>Próximo exame</source>
+        <translation>Examen siguiente</translation>
+    </message>
+    <message>
+        <source>Este é o primeiro exame da lista.</source>
+        <translation>Este es el primer examen de la lista.</translation>
+    </message>
+    <message>
+        <source>Este é o último exame da lista.</source>
+        <translation>Este es el último examen de la lista.</translation>
+    </message>
+    <message>
+        <source>Recolher o painel</source>
+        <translation>Contraer el panel</translation>
+    </message>
+    <message>
+        <source>Ordenar</source>
+        <translation>Ordenar</translation>
+    </message>
+    <message>
+        <source>Lista</source>
+        <translation>Lista</translation>
+    </message>
+    <message>
+        <source>Miniaturas</source>
+        <translation>Miniaturas</translation>
+    </message>
+    <message>
+        <source>Abrir o painel de séries</source>
+        <translation>Abrir el panel de series</translation>
+    </message>
+    <message>
+        <source>Séries</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Selecione um exame na lista.</source>
+        <translation>Seleccione un examen de la lista.</translation>
+    </message>
+    <message>
+        <source>Buscar PACS</source>
+        <translation>Buscar PACS</translation>
+    </message>
+    <message>
+        <source>Consultar e baixar exames do PACS</source>
+        <translation>Consultar y descargar exámenes del PACS</translation>
+    </message>
+    <message>
+        <source>Recentes</source>
+        <translation>Recientes</translation>
+    </message>
+    <message>
+        <source>Exames abertos recentemente</source>
+        <translation>Exámenes abiertos recientemente</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Importar exames para o banco (pasta, CD, .zip)</source>
+        <translation>Importar exámenes a la base de datos (carpeta, CD, .zip)</translation>
+    </message>
+    <message>
+        <source>Gravar CD/DVD</source>
+        <translation>Grabar CD/DVD</translation>
+    </message>
+    <message>
+        <source>Gravar o exame selecionado em CD ou DVD</source>
+        <translation>Grabar el examen seleccionado en CD o DVD</translation>
+    </message>
+    <message>
+        <source>DICOM Print</source>
+        <translation>DICOM Print</translation>
+    </message>
+    <message>
+        <source>Imprimir filme ou salvar PDF do exame selecionado</source>
+        <translation>Imprimir película o guardar PDF del examen seleccionado</translation>
+    </message>
+    <message>
+        <source>Anonimizar</source>
+        <translation>Anonimizar</translation>
+    </message>
+    <message>
+        <source>Anonimizar o exame selecionado</source>
+        <translation>Anonimizar el examen seleccionado</translation>
+    </message>
+    <message>
+        <source>Enviar DICOM</source>
+        <translation>Enviar DICOM</translation>
+    </message>
+    <message>
+        <source>Enviar o exame selecionado para um PACS</source>
+        <translation>Enviar el examen seleccionado a un PACS</translation>
+    </message>
+    <message>
+        <source>Atualizar</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Recarregar a lista (e buscar séries novas do exame selecionado no PACS)</source>
+        <translation>Recargar la lista (y buscar series nuevas del examen seleccionado en el PACS)</translation>
+    </message>
+    <message>
+        <source>Configurações</source>
+        <translation>Configuración</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n série(s) nova(s) baixada(s) do PACS.</source>
+        <translation>
+            <numerusform>%n serie nueva descargada del PACS.</numerusform>
+            <numerusform>%n series nuevas descargadas del PACS.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Estudo atualizado do PACS: %n série(s) nova(s).</source>
+        <translation>
+            <numerusform>Estudio actualizado desde el PACS: %n serie nueva.</numerusform>
+            <numerusform>Estudio actualizado desde el PACS: %n series nuevas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Estudo atualizado do PACS: nenhuma série nova.</source>
+        <translation>Estudio actualizado desde el PACS: ninguna serie nueva.</translation>
+    </message>
+    <message>
+        <source>Estudo atualizado do PACS: nenhuma imagem recebida.</source>
+        <translation>Estudio actualizado desde el PACS: no se recibió ninguna imagen.</translation>
+    </message>
+    <message>
+        <source>Quadro sem imagem.</source>
+        <translation>Cuadro sin imagen.</translation>
+    </message>
+    <message>
+        <source>Carga da série cancelada.</source>
+        <translation>Carga de la serie cancelada.</translation>
+    </message>
+    <message>
+        <source>A série não pôde ser carregada.</source>
+        <translation>No se pudo cargar la serie.</translation>
+    </message>
+    <message>
+        <source>O quadro mudou durante a carga.</source>
+        <translation>El cuadro cambió durante la carga.</translation>
+    </message>
+    <message>
+        <source>Carregando a série da subtração...</source>
+        <translation>Cargando la serie de la sustracción...</translation>
+    </message>
+    <message>
+        <source>Não deu para subtrair essas séries.</source>
+        <translation>No se pudieron sustraer estas series.</translation>
+    </message>
+    <message>
+        <source>Subtração pronta, em camada sobre a série original: %1. Janela › &quot;Janelar a camada da frente&quot; (Alt+W) escolhe qual das duas o arraste janela.</source>
+        <translation>Sustracción lista, en capa sobre la serie original: %1. Ventana › &quot;Ventanear la capa frontal&quot; (Alt+W) elige cuál de las dos ventanea el arrastre.</translation>
+    </message>
+    <message>
+        <source>Abra primeiro uma série neste quadro; depois arraste a outra para as camadas.</source>
+        <translation>Abra primero una serie en este cuadro; después arrastre la otra a las capas.</translation>
+    </message>
+    <message>
+        <source>Adicionar como camada</source>
+        <translation>Añadir como capa</translation>
+    </message>
+    <message>
+        <source>Fusão</source>
+        <translation>Fusión</translation>
+    </message>
+    <message>
+        <source>Sobrepor como camada colorida</source>
+        <translation>Superponer como capa de color</translation>
+    </message>
+    <message>
+        <source>Subtração</source>
+        <translation>Sustracción</translation>
+    </message>
+    <message>
+        <source>Comparar removendo a imagem base</source>
+        <translation>Comparar eliminando la imagen base</translation>
+    </message>
+    <message>
+        <source>Carregando %1 imagens...</source>
+        <translation>Cargando %1 imágenes...</translation>
+    </message>
+    <message>
+        <source>%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia distorcido). Abra a série num layout de quadros para rolar.</source>
+        <translation>%1 no disponible en esta serie: %2 bloques con inclinaciones diferentes (el volumen saldría distorsionado). Abra la serie en un diseño de cuadros para desplazarse.</translation>
+    </message>
+    <message>
+        <source>Outra série aberta: a estação foi fechada.</source>
+        <translation>Otra serie abierta: la estación se cerró.</translation>
+    </message>
+    <message>
+        <source>O estudo não tem séries no banco.</source>
+        <translation>El estudio no tiene series en la base de datos.</translation>
+    </message>
+    <message>
+        <source>O banco de estudos não pôde ser aberto.</source>
+        <translation>No se pudo abrir la base de datos de estudios.</translation>
+    </message>
+    <message>
+        <source>Abertura interrompida: clique numa série da coluna para abrir.</source>
+        <translation>Apertura interrumpida: haga clic en una serie de la columna para abrirla.</translation>
+    </message>
+    <message>
+        <source>Abrindo o exame...</source>
+        <translation>Abriendo el examen...</translation>
+    </message>
+    <message>
+        <source>Selecione um estudo no banco para enviar.</source>
+        <translation>Seleccione un estudio de la base de datos para enviar.</translation>
+    </message>
+    <message>
+        <source>Exame anterior (%1)</source>
+        <translation>Examen anterior (%1)</translation>
+    </message>
+    <message>
+        <source>Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.</source>
+        <translation>Abra el examen con el botón del RIS para enviar imágenes a su informe.</translation>
+    </message>
+    <message>
+        <source>Esta imagem não é do paciente do exame %1, aberto pelo RIS: ela não vai para o laudo dele.</source>
+        <translation>Esta imagen no es del paciente del examen %1, abierto desde el RIS: no va a su informe.</translation>
+    </message>
+    <message>
+        <source>Enviar para o laudo</source>
+        <translation>Enviar al informe</translation>
+    </message>
+    <message>
+        <source>Imagem do exame anterior (%1) vai para o laudo do exame %2. Enviar?</source>
+        <translation>La imagen del examen anterior (%1) va al informe del examen %2. ¿Enviar?</translation>
+    </message>
+    <message>
+        <source>Ela leva &quot;Exame anterior&quot; e a data gravados na imagem.</source>
+        <translation>Lleva &quot;Examen anterior&quot; y la fecha grabados en la imagen.</translation>
+    </message>
+    <message>
+        <source>Enviar</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>O RIS está no exame %1, mas esta imagem vai para o laudo do exame %2.</source>
+        <translation>El RIS está en el examen %1, pero esta imagen va al informe del examen %2.</translation>
+    </message>
+    <message>
+        <source>Confira se é o paciente certo antes de enviar.</source>
+        <translation>Compruebe que es el paciente correcto antes de enviar.</translation>
+    </message>
+    <message>
+        <source>Enviar para o exame %1</source>
+        <translation>Enviar al examen %1</translation>
+    </message>
+    <message>
+        <source>Enviando a imagem para o laudo...</source>
+        <translation>Enviando la imagen al informe...</translation>
+    </message>
+    <message>
+        <source>Imagem enviada para o RIS.</source>
+        <translation>Imagen enviada al RIS.</translation>
+    </message>
+    <message>
+        <source>Exame aberto: clique para recolher ou mostrar as séries</source>
+        <translation>Examen abierto: haga clic para contraer o mostrar las series</translation>
+    </message>
+    <message>
+        <source>Clique para comparar lado a lado com o exame atual (Ctrl+Shift+C compara com o mais recente)</source>
+        <translation>Haga clic para comparar lado a lado con el examen actual (Ctrl+Shift+C compara con el más reciente)</translation>
+    </message>
+    <message>
+        <source>Exame anterior · %1</source>
+        <translation>Examen anterior · %1</translation>
+    </message>
+    <message>
+        <source>Saia do MPR/3D (Alt+1) para abrir séries em outros quadros.</source>
+        <translation>Salga del MPR/3D (Alt+1) para abrir series en otros cuadros.</translation>
+    </message>
+    <message>
+        <source>Não há quadro livre: o layout já está no máximo (3×4).</source>
+        <translation>No hay cuadro libre: el diseño ya está en el máximo (3×4).</translation>
+    </message>
+    <message>
+        <source>Abra primeiro uma série do exame atual.</source>
+        <translation>Abra primero una serie del examen actual.</translation>
+    </message>
+    <message>
+        <source>O exame anterior não tem séries no banco.</source>
+        <translation>El examen anterior no tiene series en la base de datos.</translation>
+    </message>
+    <message>
+        <source>Comparando com o exame de %1: a rolagem de um lado move o outro.</source>
+        <translation>Comparando con el examen del %1: el desplazamiento de un lado mueve el otro.</translation>
+    </message>
+    <message>
+        <source>Esta função ainda não está disponível nesta versão do Orvane Pro.</source>
+        <translation>Esta función todavía no está disponible en esta versión de Orvane Pro.</translation>
+    </message>
+    <message>
+        <source>Na fila: %1 Começa quando terminar: %2</source>
+        <translation>En cola: %1 Empieza cuando termine: %2</translation>
+    </message>
+    <message>
+        <source>Para a tarefa em andamento</source>
+        <translation>Detiene la tarea en curso</translation>
+    </message>
+    <message>
+        <source>Rolar fatias (arrastar)</source>
+        <translation>Desplazar cortes (arrastrar)</translation>
+    </message>
+    <message>
+        <source>Janela/Nível</source>
+        <translation>Ventana/Nivel</translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Distância</source>
+        <translation>Distancia</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Ángulo</translation>
+    </message>
+    <message>
+        <source>ROI retângulo</source>
+        <translation>ROI rectangular</translation>
+    </message>
+    <message>
+        <source>ROI elipse</source>
+        <translation>ROI elíptica</translation>
+    </message>
+    <message>
+        <source>Cruz (MPR)</source>
+        <translation>Cruz (MPR)</translation>
+    </message>
+    <message>
+        <source>Girar (oblíquo)</source>
+        <translation>Rotar (oblicuo)</translation>
+    </message>
+    <message>
+        <source>Giro 3D: arraste para inclinar o corte (do axial para o sagital ou o coronal)</source>
+        <translation>Giro 3D: arrastre para inclinar el corte (del axial hacia el sagital o el coronal)</translation>
+    </message>
+    <message>
+        <source>Curva (MPR curvo)</source>
+        <translation>Curva (MPR curvo)</translation>
+    </message>
+    <message>
+        <source>Centro do vaso (CPR vascular: clique nos planos do MPR, Enter conclui)</source>
+        <translation>Línea central del vaso (CPR vascular: haga clic en los planos del MPR, Enter termina)</translation>
+    </message>
+    <message>
+        <source>ROI polígono (duplo clique ou Enter fecha)</source>
+        <translation>ROI poligonal (doble clic o Enter la cierra)</translation>
+    </message>
+    <message>
+        <source>ROI à mão livre</source>
+        <translation>ROI a mano alzada</translation>
+    </message>
+    <message>
+        <source>Seta</source>
+        <translation>Flecha</translation>
+    </message>
+    <message>
+        <source>Texto na imagem</source>
+        <translation>Texto en la imagen</translation>
+    </message>
+    <message>
+        <source>Região 3D (volume em cm³)</source>
+        <translation>Región 3D (volumen en cm³)</translation>
+    </message>
+    <message>
+        <source>Nódulo pulmonar com 1 clique (eixos, volume, tipo e Lung-RADS)</source>
+        <translation>Nódulo pulmonar con 1 clic (ejes, volumen, tipo y Lung-RADS)</translation>
+    </message>
+    <message>
+        <source>Girar a imagem (arrastar)</source>
+        <translation>Rotar la imagen (arrastrar)</translation>
+    </message>
+    <message>
+        <source>TA-GT (perpendiculares B e C sobre a base A)</source>
+        <translation>TA-GT (perpendiculares B y C sobre la base A)</translation>
+    </message>
+    <message>
+        <source>Círculo (centro e borda, com diâmetro)</source>
+        <translation>Círculo (centro y borde, con diámetro)</translation>
+    </message>
+    <message>
+        <source>Elipse com ângulo (arraste as pontas dos braços pela borda)</source>
+        <translation>Elipse con ángulo (arrastre las puntas de los brazos por el borde)</translation>
+    </message>
+    <message>
+        <source>Rotulagem da coluna (arraste do primeiro ao último nível)</source>
+        <translation>Etiquetado de la columna (arrastre del primer al último nivel)</translation>
+    </message>
+    <message>
+        <source>Ângulo de Cobb (arraste uma linha, depois a outra)</source>
+        <translation>Ángulo de Cobb (arrastre una línea y después la otra)</translation>
+    </message>
+    <message>
+        <source>Bidirecional (eixo longo e eixo curto perpendicular)</source>
+        <translation>Bidireccional (eje largo y eje corto perpendicular)</translation>
+    </message>
+    <message>
+        <source>Comprimento livre (desenhe a linha ou curva)</source>
+        <translation>Longitud libre (dibuje la línea o curva)</translation>
+    </message>
+    <message>
+        <source>Medir (medida inteligente)</source>
+        <translation>Medir (medición inteligente)</translation>
+    </message>
+    <message>
+        <source>&amp;Ferramentas</source>
+        <translation>&amp;Herramientas</translation>
+    </message>
+    <message>
+        <source>Medida inteligente</source>
+        <translation>Medición inteligente</translation>
+    </message>
+    <message>
+        <source>Zura CT/RM</source>
+        <translation>Zura TC/RM</translation>
+    </message>
+    <message>
+        <source>Ligar Zura</source>
+        <translation>Activar Zura</translation>
+    </message>
+    <message>
+        <source>Apagar medida selecionada (ou a última da imagem)</source>
+        <translation>Borrar la medida seleccionada (o la última de la imagen)</translation>
+    </message>
+    <message>
+        <source>Criar nova série...</source>
+        <translation>Crear nueva serie...</translation>
+    </message>
+    <message>
+        <source>Tolerância da região 3D...</source>
+        <translation>Tolerancia de la región 3D...</translation>
+    </message>
+    <message>
+        <source>Limpar região 3D</source>
+        <translation>Borrar región 3D</translation>
+    </message>
+    <message>
+        <source>Corrigir a região 3D (pincel e borracha)</source>
+        <translation>Corregir la región 3D (pincel y borrador)</translation>
+    </message>
+    <message>
+        <source>Imagens-chave</source>
+        <translation>Imágenes clave</translation>
+    </message>
+    <message>
+        <source>Marcar imagem-chave</source>
+        <translation>Marcar imagen clave</translation>
+    </message>
+    <message>
+        <source>Apagar todas as medidas</source>
+        <translation>Borrar todas las medidas</translation>
+    </message>
+    <message>
+        <source>Medidas apagadas</source>
+        <translation>Medidas borradas</translation>
+    </message>
+    <message>
+        <source>Abdome</source>
+        <translation>Abdomen</translation>
+    </message>
+    <message>
+        <source>Neuro e PET</source>
+        <translation>Neuro y PET</translation>
+    </message>
+    <message>
+        <source>Osteoarticular</source>
+        <translation>Osteoarticular</translation>
+    </message>
+    <message>
+        <source>Oncologia e radioterapia</source>
+        <translation>Oncología y radioterapia</translation>
+    </message>
+    <message>
+        <source>Imagem e reconstrução</source>
+        <translation>Imagen y reconstrucción</translation>
+    </message>
+    <message>
+        <source>Estações desta área</source>
+        <translation>Estaciones de esta área</translation>
+    </message>
+    <message>
+        <source>Coluna</source>
+        <translation>Columna</translation>
+    </message>
+    <message>
+        <source>Opções da rotulagem da coluna...</source>
+        <translation>Opciones del etiquetado de la columna...</translation>
+    </message>
+    <message>
+        <source>Referências pediátricas de órgãos...</source>
+        <translation>Referencias pediátricas de órganos...</translation>
+    </message>
+    <message>
+        <source>Buscar qualquer função...</source>
+        <translation>Buscar cualquier función...</translation>
+    </message>
+    <message>
+        <source>&amp;Janela</source>
+        <translation>Ve&amp;ntana</translation>
+    </message>
+    <message>
+        <source>&amp;Projeção</source>
+        <translation>&amp;Proyección</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>C&amp;ine</source>
+        <translation>C&amp;ine</translation>
+    </message>
+    <message>
+        <source>F&amp;usão</source>
+        <translation>F&amp;usión</translation>
+    </message>
+    <message>
+        <source>Protocolos de exibição</source>
+        <translation>Protocolos de visualización</translation>
+    </message>
+    <message>
+        <source>Em breve nesta versão</source>
+        <translation>Próximamente en esta versión</translation>
+    </message>
+    <message>
+        <source>Aju&amp;da</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>de Medir (Preferências › Atalhos)</source>
+        <translation>de Medir (Preferencias › Atajos)</translation>
+    </message>
+    <message>
+        <source>Medida inteligente ligada: atalho %1; %2 desfaz a última medida.</source>
+        <translation>Medición inteligente activada: atajo %1; %2 deshace la última medida.</translation>
+    </message>
+    <message>
+        <source>Medida inteligente desligada.</source>
+        <translation>Medición inteligente desactivada.</translation>
+    </message>
+    <message>
+        <source>&amp;Exibir</source>
+        <translation>&amp;Ver</translation>
+    </message>
+    <message>
+        <source>Restaurar quadro</source>
+        <translation>Restablecer cuadro</translation>
+    </message>
+    <message>
+        <source>Inverter cores</source>
+        <translation>Invertir colores</translation>
+    </message>
+    <message>
+        <source>Espelhar na horizontal</source>
+        <translation>Voltear horizontalmente</translation>
+    </message>
+    <message>
+        <source>Espelhar na vertical</source>
+        <translation>Voltear verticalmente</translation>
+    </message>
+    <message>
+        <source>Girar 90° à esquerda</source>
+        <translation>Rotar 90° a la izquierda</translation>
+    </message>
+    <message>
+        <source>Girar 90° à direita</source>
+        <translation>Rotar 90° a la derecha</translation>
+    </message>
+    <message>
+        <source>Axial</source>
+        <translation>Axial</translation>
+    </message>
+    <message>
+        <source>Sagital</source>
+        <translation>Sagital</translation>
+    </message>
+    <message>
+        <source>Coronal</source>
+        <translation>Coronal</translation>
+    </message>
+    <message>
+        <source>Orientação: %1</source>
+        <translation>Orientación: %1</translation>
+    </message>
+    <message>
+        <source>Série anterior</source>
+        <translation>Serie anterior</translation>
+    </message>
+    <message>
+        <source>Próxima série</source>
+        <translation>Serie siguiente</translation>
+    </message>
+    <message>
+        <source>Buscar série na coluna</source>
+        <translation>Buscar serie en la columna</translation>
+    </message>
+    <message>
+        <source>Copiar imagem</source>
+        <translation>Copiar imagen</translation>
+    </message>
+    <message>
+        <source>Mostrar informações na imagem</source>
+        <translation>Mostrar información en la imagen</translation>
+    </message>
+    <message>
+        <source>Lista de estudos</source>
+        <translation>Lista de estudios</translation>
+    </message>
+    <message>
+        <source>Exames com achado crítico primeiro</source>
+        <translation>Exámenes con hallazgo crítico primero</translation>
+    </message>
+    <message>
+        <source>Exames por prioridade e prazo primeiro</source>
+        <translation>Exámenes por prioridad y plazo primero</translation>
+    </message>
+    <message>
+        <source>Só exames atrasados e vencendo</source>
+        <translation>Solo exámenes atrasados y por vencer</translation>
+    </message>
+    <message>
+        <source>Ir para a lista de exames</source>
+        <translation>Ir a la lista de exámenes</translation>
+    </message>
+    <message>
+        <source>Próximo exame da lista</source>
+        <translation>Examen siguiente de la lista</translation>
+    </message>
+    <message>
+        <source>Exame anterior da lista</source>
+        <translation>Examen anterior de la lista</translation>
+    </message>
+    <message>
+        <source>Layout %1 × %2</source>
+        <translation>Diseño %1 × %2</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande + 2 à direita</source>
+        <translation>Diseño 1 grande + 2 a la derecha</translation>
+    </message>
+    <message>
+        <source>Layout 2 à esquerda + 1 grande</source>
+        <translation>Diseño 2 a la izquierda + 1 grande</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande em cima + 3 embaixo</source>
+        <translation>Diseño 1 grande arriba + 3 abajo</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande + 3 à direita</source>
+        <translation>Diseño 1 grande + 3 a la derecha</translation>
+    </message>
+    <message>
+        <source>Layout 1 grande em cima + 2 embaixo</source>
+        <translation>Diseño 1 grande arriba + 2 abajo</translation>
+    </message>
+    <message>
+        <source>Layout 2 em cima + 1 grande embaixo</source>
+        <translation>Diseño 2 arriba + 1 grande abajo</translation>
+    </message>
+    <message>
+        <source>Layout 2×2 com a coluna da esquerda larga</source>
+        <translation>Diseño 2×2 con la columna izquierda ancha</translation>
+    </message>
+    <message>
+        <source>Layout 2×2 com a coluna da direita larga</source>
+        <translation>Diseño 2×2 con la columna derecha ancha</translation>
+    </message>
+    <message>
+        <source>MPR: axial, coronal e sagital</source>
+        <translation>MPR: axial, coronal y sagital</translation>
+    </message>
+    <message>
+        <source>MPR + 3D</source>
+        <translation>MPR + 3D</translation>
+    </message>
+    <message>
+        <source>3D (volume rendering)</source>
+        <translation>3D (renderizado de volumen)</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico (TC)</source>
+        <translation>3D cinematográfico (TC)</translation>
+    </message>
+    <message>
+        <source>Voltar aos planos ortogonais (desfaz o oblíquo)</source>
+        <translation>Volver a los planos ortogonales (deshace el oblicuo)</translation>
+    </message>
+    <message>
+        <source>Sincronizar fatias do mesmo estudo</source>
+        <translation>Sincronizar cortes del mismo estudio</translation>
+    </message>
+    <message>
+        <source>Linhas de referência</source>
+        <translation>Líneas de referencia</translation>
+    </message>
+    <message>
+        <source>Sincronizar janela/nível entre os quadros</source>
+        <translation>Sincronizar ventana/nivel entre los cuadros</translation>
+    </message>
+    <message>
+        <source>Propagar ajustes entre séries</source>
+        <translation>Propagar ajustes entre series</translation>
+    </message>
+    <message>
+        <source>Comparar com o exame anterior</source>
+        <translation>Comparar con el examen anterior</translation>
+    </message>
+    <message>
+        <source>Medir no anterior (medida do exame atual)</source>
+        <translation>Medir en el anterior (medida del examen actual)</translation>
+    </message>
+    <message>
+        <source>Modo anônimo (anonimização dos dados dos pacientes)</source>
+        <translation>Modo anónimo (anonimización de los datos de los pacientes)</translation>
+    </message>
+    <message>
+        <source>Modo anônimo: nome fictício no lugar do paciente e clínica genérica, em todos os exames abertos até desligar. Os dados do exame não mudam.</source>
+        <translation>Modo anónimo: nombre ficticio en lugar del paciente y clínica genérica, en todos los exámenes abiertos hasta desactivarlo. Los datos del examen no cambian.</translation>
+    </message>
+    <message>
+        <source>Modo anônimo ligado: paciente e clínica fictícios em todos os exames.</source>
+        <translation>Modo anónimo activado: paciente y clínica ficticios en todos los exámenes.</translation>
+    </message>
+    <message>
+        <source>Mostrar overlay DICOM (60xx)</source>
+        <translation>Mostrar superposición DICOM (60xx)</translation>
+    </message>
+    <message>
+        <source>Abrir janela em outro monitor</source>
+        <translation>Abrir ventana en otro monitor</translation>
+    </message>
+    <message>
+        <source>Enviar série selecionada para a outra tela</source>
+        <translation>Enviar la serie seleccionada a la otra pantalla</translation>
+    </message>
+    <message>
+        <source>Enviar estudo para a outra tela</source>
+        <translation>Enviar el estudio a la otra pantalla</translation>
+    </message>
+    <message>
+        <source>Enviar série para o monitor</source>
+        <translation>Enviar serie al monitor</translation>
+    </message>
+    <message>
+        <source>Nenhum outro monitor</source>
+        <translation>Ningún otro monitor</translation>
+    </message>
+    <message>
+        <source>Lista local numa janela própria (para outra tela)</source>
+        <translation>Lista local en una ventana propia (para otra pantalla)</translation>
+    </message>
+    <message>
+        <source>Tags DICOM da imagem...</source>
+        <translation>Etiquetas DICOM de la imagen...</translation>
+    </message>
+    <message>
+        <source>A orientação precisa de uma série com várias imagens (fora do MPR).</source>
+        <translation>La orientación necesita una serie con varias imágenes (fuera del MPR).</translation>
+    </message>
+    <message>
+        <source>%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia distorcido).</source>
+        <translation>%1 no disponible en esta serie: %2 bloques con inclinaciones diferentes (el volumen saldría distorsionado).</translation>
+    </message>
+    <message>
+        <source>Reconstrução</source>
+        <translation>Reconstrucción</translation>
+    </message>
+    <message>
+        <source>Faltou memória para carregar a série. Feche outras séries ou programas e tente de novo.</source>
+        <translation>Memoria insuficiente para cargar la serie. Cierre otras series o programas e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Adicionando o exame à lista de estudos...</source>
+        <translation>Añadiendo el examen a la lista de estudios...</translation>
+    </message>
+    <message>
+        <source>Abrindo no layout %1×%2 (%3)</source>
+        <translation>Abriendo en el diseño %1×%2 (%3)</translation>
+    </message>
+    <message>
+        <source>Abrindo na estação %1 (%2)</source>
+        <translation>Abriendo en la estación %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: &lt;a href=&quot;estacao-pronta&quot;&gt;abrir na estação %2&lt;/a&gt; (%3)</source>
+        <translation>%1: &lt;a href=&quot;estacao-pronta&quot;&gt;abrir en la estación %2&lt;/a&gt; (%3)</translation>
+    </message>
+    <message>
+        <source>Série %1</source>
+        <translation>Serie %1</translation>
+    </message>
+    <message>
+        <source>1 imagem</source>
+        <translation>1 imagen</translation>
+    </message>
+    <message>
+        <source>%1 imagens</source>
+        <translation>%1 imágenes</translation>
+    </message>
+    <message>
+        <source> · 4D %1 fases</source>
+        <translation> · 4D %1 fases</translation>
+    </message>
+    <message>
+        <source>Rotulagem da coluna</source>
+        <translation>Etiquetado de la columna</translation>
+    </message>
+    <message>
+        <source>Cervical (C2–C7)</source>
+        <translation>Cervical (C2–C7)</translation>
+    </message>
+    <message>
+        <source>Torácica (T1–T12)</source>
+        <translation>Torácica (T1–T12)</translation>
+    </message>
+    <message>
+        <source>Lombar (L1–L5 e S1)</source>
+        <translation>Lumbar (L1–L5 y S1)</translation>
+    </message>
+    <message>
+        <source>Região:</source>
+        <translation>Región:</translation>
+    </message>
+    <message>
+        <source>Automático: arraste do primeiro ao último nível</source>
+        <translation>Automático: arrastre del primer al último nivel</translation>
+    </message>
+    <message>
+        <source>Manual: um clique em cada nível, na ordem</source>
+        <translation>Manual: un clic en cada nivel, en orden</translation>
+    </message>
+    <message>
+        <source>Posicionamento:</source>
+        <translation>Posicionamiento:</translation>
+    </message>
+    <message>
+        <source>Faça no sagital ou coronal; nos cortes axiais o nível aparece no canto da imagem. Depois, arraste cada ponto para ajustar.</source>
+        <translation>Hágalo en el sagital o el coronal; en los cortes axiales el nivel aparece en la esquina de la imagen. Después, arrastre cada punto para ajustarlo.</translation>
+    </message>
+    <message>
+        <source>Marcar os níveis sozinho ao abrir o sagital de um exame de coluna</source>
+        <translation>Marcar los niveles automáticamente al abrir el sagital de un examen de columna</translation>
+    </message>
+    <message>
+        <source>Tema claro</source>
+        <translation>Tema claro</translation>
+    </message>
+    <message>
+        <source>Barras, painéis, lista de exames, Preferências e laudo em fundo claro. Os quadros das imagens, as miniaturas e os textos sobre a imagem ficam como estão, no preto. Troca na hora; o escuro é o padrão. Também em Preferências › Telas e Janelas.</source>
+        <translation>Barras, paneles, lista de exámenes, Preferencias e informe con fondo claro. Los cuadros de las imágenes, las miniaturas y los textos sobre la imagen quedan como están, en negro. Cambia al instante; el oscuro es el predeterminado. También en Preferencias › Pantallas y Ventanas.</translation>
+    </message>
+    <message>
+        <source>Procurar atualizações...</source>
+        <translation>Buscar actualizaciones...</translation>
+    </message>
+    <message>
+        <source>Atalhos de teclado e mouse</source>
+        <translation>Atajos de teclado y ratón</translation>
+    </message>
+    <message>
+        <source>Termo de uso do Sovra</source>
+        <translation>Términos de uso de Sovra</translation>
+    </message>
+    <message>
+        <source>Sobre o %1</source>
+        <translation>Acerca de %1</translation>
+    </message>
+    <message>
+        <source>Sincronização ligada (rolagem e zoom)</source>
+        <translation>Sincronización activada (desplazamiento y zoom)</translation>
+    </message>
+    <message>
+        <source>Sincronização desligada (rolagem e zoom)</source>
+        <translation>Sincronización desactivada (desplazamiento y zoom)</translation>
+    </message>
+    <message>
+        <source>Exames compactados (%1)</source>
+        <translation>Exámenes comprimidos (%1)</translation>
+    </message>
+    <message>
+        <source>Exames (%1 *.dcm DICOMDIR);;Todos os arquivos (*)</source>
+        <translation>Exámenes (%1 *.dcm DICOMDIR);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Outro exame aberto junto: clique para recolher ou mostrar as séries</source>
+        <translation>Otro examen abierto junto: haga clic para contraer o mostrar sus series</translation>
+    </message>
+    <message>
+        <source>Outro paciente</source>
+        <translation>Otro paciente</translation>
+    </message>
+    <message>
+        <source>Outro paciente: %1</source>
+        <translation>Otro paciente: %1</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::OpenProgressFooter</name>
+    <message>
+        <source>Carregando série %1 de %2 · %3 de %4 imagens</source>
+        <translation>Cargando serie %1 de %2 · %3 de %4 imágenes</translation>
+    </message>
+    <message>
+        <source>Carregando série %1 de %2</source>
+        <translation>Cargando serie %1 de %2</translation>
+    </message>
+    <message>
+        <source>Lendo o exame · %1 de %2 arquivos</source>
+        <translation>Leyendo el examen · %1 de %2 archivos</translation>
+    </message>
+    <message>
+        <source>Abrindo o exame</source>
+        <translation>Abriendo el examen</translation>
+    </message>
+    <message>
+        <source>Conta as séries que estão indo para os quadros desta janela e as imagens delas. Cada série aparece assim que fica pronta; pode continuar usando o programa.</source>
+        <translation>Cuenta las series que van a los cuadros de esta ventana y sus imágenes. Cada serie aparece en cuanto está lista; puede seguir usando el programa.</translation>
+    </message>
+    <message>
+        <source>Parar de carregar as séries que faltam (as que já apareceram ficam)</source>
+        <translation>Dejar de cargar las series que faltan (las que ya aparecieron se quedan)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PaneLoadCover</name>
+    <message>
+        <source>Imagem %1 sem dados; mostrando a %2</source>
+        <translation>Imagen %1 sin datos; mostrando la %2</translation>
+    </message>
+    <message>
+        <source>Imagem %1 carregando; mostrando a %2</source>
+        <translation>Imagen %1 cargando; mostrando la %2</translation>
+    </message>
+    <message>
+        <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
+        <translation>Cargando la serie: %1 de %2 imágenes (faltan %3)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StartupSplash</name>
+    <message>
+        <source>Preparando o desenho das imagens…</source>
+        <translation>Preparando el dibujo de las imágenes…</translation>
+    </message>
+    <message>
+        <source>Abrindo a janela…</source>
+        <translation>Abriendo la ventana…</translation>
+    </message>
+    <message>
+        <source>versão %1</source>
+        <translation>versión %1</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StatusCard</name>
+    <message>
+        <source>Importando estudo para a biblioteca local...</source>
+        <translation>Importando el estudio a la biblioteca local...</translation>
+    </message>
+    <message>
+        <source>Minimizar</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Abrir</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>%1% pronto, faltam %2%</source>
+        <translation>%1% listo, faltan %2%</translation>
+    </message>
+    <message>
+        <source>Clique para abrir</source>
+        <translation>Haga clic para abrir</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StudyCardLabel</name>
+    <message>
+        <source>Recolher ou mostrar as séries do estudo</source>
+        <translation>Contraer o mostrar las series del estudio</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::examrefresh</name>
+    <message>
+        <source>+1 imagem nova</source>
+        <translation>+1 imagen nueva</translation>
+    </message>
+    <message>
+        <source>+%1 imagens novas</source>
+        <translation>+%1 imágenes nuevas</translation>
+    </message>
+    <message>
+        <source>+1 série nova</source>
+        <translation>+1 serie nueva</translation>
+    </message>
+    <message>
+        <source>+%1 séries novas</source>
+        <translation>+%1 series nuevas</translation>
+    </message>
+    <message>
+        <source>Exame completo</source>
+        <translation>Examen completo</translation>
+    </message>
+    <message>
+        <source>Sem PACS ou RIS para conferir este exame</source>
+        <translation>Sin PACS ni RIS para comprobar este examen</translation>
+    </message>
+    <message>
+        <source>Não foi possível atualizar o exame</source>
+        <translation>No se pudo actualizar el examen</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::prefsguard</name>
     <message>
         <source>Preferências devolvidas: %1</source>
@@ -22,6 +2521,274 @@
     <message>
         <source>Clique para fechar este aviso.</source>
         <translation>Haga clic para cerrar este aviso.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::screen</name>
+    <message>
+        <source>Análise vascular</source>
+        <translation>Análisis vascular</translation>
+    </message>
+    <message>
+        <source>Angio-TC: MIP e 3D sem osso, vaso esticado e corte. A tela só existe depois de tirar o osso e achar os vasos: sem &quot;calcular ao abrir&quot;, fica o link na barra</source>
+        <translation>Angio-TC: MIP y 3D sin hueso, vaso estirado y corte. La pantalla solo existe después de quitar el hueso y encontrar los vasos: sin &quot;calcular al abrir&quot;, queda el enlace en la barra</translation>
+    </message>
+    <message>
+        <source>CardZ</source>
+        <translation>CardZ</translation>
+    </message>
+    <message>
+        <source>Angio-TC das coronárias: árvore 3D, vaso esticado, coração 3D e cálcio. A tela só existe depois da análise dos vasos: sem &quot;calcular ao abrir&quot;, fica o link na barra</source>
+        <translation>Angio-TC coronaria: árbol 3D, vaso estirado, corazón 3D y calcio. La pantalla solo existe después del análisis de los vasos: sin &quot;calcular al abrir&quot;, queda el enlace en la barra</translation>
+    </message>
+    <message>
+        <source>PI-RADS</source>
+        <translation>PI-RADS</translation>
+    </message>
+    <message>
+        <source>RM de próstata: T2, DWI, ADC e DCE lado a lado e o mapa PI-RADS num quadro. Não calcula nada</source>
+        <translation>RM de próstata: T2, DWI, ADC y DCE lado a lado y el mapa PI-RADS en un cuadro. No calcula nada</translation>
+    </message>
+    <message>
+        <source>Colonografia</source>
+        <translation>Colonografía</translation>
+    </message>
+    <message>
+        <source>Colonografia por TC: supino e prono, endoscopia e cólon 3D. A tela só existe depois de separar o cólon: sem &quot;calcular ao abrir&quot;, fica o link na barra</source>
+        <translation>Colonografía por TC: supino y prono, endoscopia y colon 3D. La pantalla solo existe después de segmentar el colon: sin &quot;calcular al abrir&quot;, queda el enlace en la barra</translation>
+    </message>
+    <message>
+        <source>LungZ</source>
+        <translation>LungZ</translation>
+    </message>
+    <message>
+        <source>TC de tórax: axial com MIP fino, coronal, 3D e vias aéreas. Abre sem calcular; com &quot;calcular ao abrir&quot;, já procura os nódulos (sugestão — conferir)</source>
+        <translation>TC de tórax: axial con MIP fino, coronal, 3D y vías aéreas. Abre sin calcular; con &quot;calcular al abrir&quot;, ya busca los nódulos (sugerencia — verificar)</translation>
+    </message>
+    <message>
+        <source>Tipo de exame</source>
+        <translation>Tipo de examen</translation>
+    </message>
+    <message>
+        <source>Preferências › Protocolos</source>
+        <translation>Preferencias › Protocolos</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::status::MessagesWindow</name>
+    <message>
+        <source>Mensagens do processamento</source>
+        <translation>Mensajes del procesamiento</translation>
+    </message>
+    <message>
+        <source>Limpar</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>qd::platform::archive</name>
+    <message>
+        <source>o conteúdo passa do limite de %1 GB ou %2 itens; a extração foi interrompida</source>
+        <translation>el contenido supera el límite de %1 GB o %2 elementos; la extracción se interrumpió</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado não existe ou não pode ser lido</source>
+        <translation>el archivo comprimido no existe o no se puede leer</translation>
+    </message>
+    <message>
+        <source>não foi possível preparar a pasta de destino</source>
+        <translation>no se pudo preparar la carpeta de destino</translation>
+    </message>
+    <message>
+        <source>arquivo protegido por senha</source>
+        <translation>archivo protegido con contraseña</translation>
+    </message>
+    <message>
+        <source>o extrator não terminou a tempo</source>
+        <translation>el extractor no terminó a tiempo</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado tem itens com caminho para fora da pasta e foi recusado</source>
+        <translation>el archivo comprimido tiene elementos con rutas fuera de la carpeta y fue rechazado</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado traz links ou arquivos especiais e foi recusado</source>
+        <translation>el archivo comprimido contiene enlaces o archivos especiales y fue rechazado</translation>
+    </message>
+    <message>
+        <source>não foi possível extrair (%1)</source>
+        <translation>no se pudo extraer (%1)</translation>
+    </message>
+    <message>
+        <source>nenhum extrator encontrado (instale o 7-Zip ou o WinRAR)</source>
+        <translation>no se encontró ningún extractor (instale 7-Zip o WinRAR)</translation>
+    </message>
+    <message>
+        <source>o extrator terminou com erro</source>
+        <translation>el extractor terminó con error</translation>
+    </message>
+    <message>
+        <source>um nome dentro do arquivo compactado é longo demais para este disco</source>
+        <translation>un nombre dentro del archivo comprimido es demasiado largo para este disco</translation>
+    </message>
+    <message>
+        <source>não há espaço em disco para extrair</source>
+        <translation>no hay espacio en disco para extraer</translation>
+    </message>
+    <message>
+        <source>o disco da pasta de trabalho só permite leitura</source>
+        <translation>el disco de la carpeta de trabajo es de solo lectura</translation>
+    </message>
+    <message>
+        <source>sem permissão para gravar na pasta de trabalho</source>
+        <translation>sin permiso para escribir en la carpeta de trabajo</translation>
+    </message>
+    <message>
+        <source>erro de leitura ou gravação no disco</source>
+        <translation>error de lectura o escritura en el disco</translation>
+    </message>
+    <message>
+        <source>o arquivo compactado está incompleto ou danificado</source>
+        <translation>el archivo comprimido está incompleto o dañado</translation>
+    </message>
+    <message>
+        <source>o formato do arquivo compactado não foi reconhecido</source>
+        <translation>no se reconoció el formato del archivo comprimido</translation>
+    </message>
+</context>
+<context>
+    <name>qd::secure::Session</name>
+    <message>
+        <source>A sessão expirou. Entre de novo com a sua conta.</source>
+        <translation>La sesión caducó. Vuelva a iniciar sesión con su cuenta.</translation>
+    </message>
+    <message>
+        <source>Endereço do servidor não configurado nesta versão.</source>
+        <translation>Dirección del servidor no configurada en esta versión.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::view::SliceView</name>
+    <message>
+        <source>Série anterior</source>
+        <translation>Serie anterior</translation>
+    </message>
+    <message>
+        <source>Próxima série</source>
+        <translation>Serie siguiente</translation>
+    </message>
+    <message>
+        <source>Série com o MetalZ (redução de artefato metálico): perto do metal a imagem é estimada. Confira os achados na série original e não meça HU na região corrigida.</source>
+        <translation>Serie con MetalZ (reducción de artefactos metálicos): cerca del metal la imagen es estimada. Compruebe los hallazgos en la serie original y no mida UH en la región corregida.</translation>
+    </message>
+    <message>
+        <source>Desligar o Zura neste quadro</source>
+        <translation>Desactivar Zura en este cuadro</translation>
+    </message>
+    <message>
+        <source>Parênquima</source>
+        <translation>Parénquima</translation>
+    </message>
+    <message>
+        <source>Desl.</source>
+        <translation>Desact.</translation>
+    </message>
+    <message>
+        <source>Suave</source>
+        <translation>Suave</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <comment>intensidade do realce</comment>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Forte</source>
+        <translation>Fuerte</translation>
+    </message>
+    <message>
+        <source>Extra forte</source>
+        <translation>Extra fuerte</translation>
+    </message>
+    <message>
+        <source>Vasos</source>
+        <translation>Vasos</translation>
+    </message>
+    <message>
+        <source>Não cria nem apaga dados.</source>
+        <translation>No crea ni borra datos.</translation>
+    </message>
+    <message>
+        <source>Minimizar</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Clique ou arraste para levar o corte até a linha</source>
+        <translation>Haga clic o arrastre para llevar el corte hasta la línea</translation>
+    </message>
+    <message>
+        <source>Axial</source>
+        <translation>Axial</translation>
+    </message>
+    <message>
+        <source>Sagital</source>
+        <translation>Sagital</translation>
+    </message>
+    <message>
+        <source>Coronal</source>
+        <translation>Coronal</translation>
+    </message>
+    <message>
+        <source>Curvo</source>
+        <translation>Curvo</translation>
+    </message>
+    <message>
+        <source>MPR curvo com cortes A, B e C: clique quantos pontos quiser ao longo da estrutura; a reconstrução se alinha a cada ponto. Duplo clique ou Enter termina (Alt+C).</source>
+        <translation>MPR curvo con cortes A, B y C: haga clic en tantos puntos como quiera a lo largo de la estructura; la reconstrucción se alinea con cada punto. Doble clic o Enter termina (Alt+C).</translation>
+    </message>
+    <message>
+        <source>Arraste uma série para fazer fusão/subtração</source>
+        <translation>Arrastre una serie para hacer fusión/sustracción</translation>
+    </message>
+    <message>
+        <source>LUT e predefinições de janela</source>
+        <translation>LUT y ajustes predefinidos de ventana</translation>
+    </message>
+    <message>
+        <source>Fechar imagem</source>
+        <translation>Cerrar imagen</translation>
+    </message>
+    <message>
+        <source>Valor %1</source>
+        <translation>Valor %1</translation>
+    </message>
+    <message>
+        <source>Arraste o ponto para corrigir; com o contorno selecionado, duplo clique na linha põe um ponto; Delete logo depois de arrastar (ou botão direito › Apagar ponto) tira</source>
+        <translation>Arrastre el punto para corregirlo; con el contorno seleccionado, doble clic en la línea añade un punto; Supr justo después de arrastrar (o clic derecho › Borrar punto) lo quita</translation>
+    </message>
+    <message>
+        <source>Subtração</source>
+        <translation>Sustracción</translation>
+    </message>
+    <message>
+        <source>O contorno precisa de pelo menos 3 pontos; para apagar o contorno inteiro, Esc e depois Delete</source>
+        <translation>El contorno necesita al menos 3 puntos; para borrar el contorno entero, Esc y después Supr</translation>
+    </message>
+    <message>
+        <source>Texto na imagem</source>
+        <translation>Texto en la imagen</translation>
+    </message>
+    <message>
+        <source>Texto:</source>
+        <translation>Texto:</translation>
+    </message>
+    <message>
+        <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
+        <translation>Parte del trazo está fuera de la región calibrada; medida en píxeles.</translation>
     </message>
 </context>
 </TS>

@@ -205,4 +205,23 @@ TEST_F(Imports, ArrivalsStayBoundedAndKeepTheOpenStudy)
     EXPECT_TRUE(window.pacsArrivals.contains(QStringLiteral("1.9.999")));
 }
 
+TEST_F(Imports, AFinishedImportIsListedInTheHistoryWithItsCounts)
+{
+    MainWindow window;
+    window.importFolder(dir_.filePath(QStringLiteral("um")));
+    // Its start and its end: the end says how many images of how many studies.
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& m : window.statusCard()->messages())
+            if (m.text.startsWith(QStringLiteral("8 imagem(ns) nova(s) de 1 estudo(s) importada(s) em ")))
+                return true;
+        return false;
+    })) <<
+        [&] {
+            QStringList texts;
+            for (const auto& m : window.statusCard()->messages())
+                texts << m.text;
+            return texts.join(QLatin1Char('|')).toStdString();
+        }();
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
+#include "app/series/series_thumb_list.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
@@ -12,15 +13,24 @@
 #include "view/viewer_grid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dctk.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -97,19 +107,35 @@ TEST_F(Opening, DicomdirAndEmptyFoldersAndFiles)
     ASSERT_TRUE(r.error.empty()) << r.error;
     const QString empty = dir_.filePath(QStringLiteral("vazia"));
     QDir().mkpath(empty);
+    const QString texts = dir_.filePath(QStringLiteral("textos"));
+    QDir().mkpath(texts);
+    for (const char* name : {"leia-me.txt", "laudo.dcm"}) {
+        QFile f(texts + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("texto, não DICOM");
+    }
+    const QString missing = dir_.filePath(QStringLiteral("nada.dcm"));
 
     MainWindow window;
     struct Case
     {
         QStringList paths;
         bool ok;
+        QString message; // for a failed opening
     } cases[] = {
-        {{set + QStringLiteral("/DICOMDIR")}, true},
-        {{empty}, false},
-        {{dir_.filePath(QStringLiteral("nada.dcm"))}, false},
+        {{set + QStringLiteral("/DICOMDIR")}, true, {}},
+        {{empty}, false, QStringLiteral("Nenhuma imagem DICOM encontrada.")},
+        {{missing}, false, QStringLiteral("O caminho não existe: %1.").arg(missing)},
+        {{texts},
+         false,
+         QStringLiteral("Nenhuma imagem DICOM encontrada: 2 arquivo(s) lido(s) não são imagens DICOM.")},
+        {{texts + QStringLiteral("/laudo.dcm")},
+         false,
+         QStringLiteral("Nenhuma imagem DICOM encontrada: 1 arquivo(s) lido(s) não são imagens DICOM.")},
         {{QString::fromStdString(files_["outro"][0].string()),
           QString::fromStdString(files_["outro"][1].string())},
-         true},
+         true,
+         {}},
     };
     for (const auto& c : cases) {
         int calls = 0;
@@ -119,10 +145,69 @@ TEST_F(Opening, DicomdirAndEmptyFoldersAndFiles)
         ASSERT_TRUE(waitFor([&] { return calls > 0; })) << c.paths.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(outcome, c.ok) << c.paths.join(QLatin1Char(' ')).toStdString();
         if (!c.ok) {
-            EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("Nenhuma imagem DICOM encontrada."));
+            EXPECT_EQ(window.statusLabel()->text(), c.message.toHtmlEscaped());
         }
     }
     EXPECT_EQ(window.viewerGrid()->pane(0)->sliceCount(), 2); // the two loose files
+}
+
+TEST_F(Opening, AnotherPatientsSeriesAreListedUnderTheirOwnRowNeverTheOpenCard)
+{
+    // The second folder is another patient's study.
+    for (const auto& f : files_["outro"]) {
+        DcmFileFormat file;
+        ASSERT_TRUE(file.loadFile(f.c_str()).good());
+        file.getDataset()->putAndInsertString(DCM_PatientID, "OUTRO-9");
+        file.getDataset()->putAndInsertString(DCM_PatientName, "SOUZA^MARIA");
+        ASSERT_TRUE(file.saveFile(f.c_str(), EXS_LittleEndianExplicit).good());
+    }
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {ct_, second_, other_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    const auto& list = window.seriesList();
+    ASSERT_EQ(list.size(), 3u);
+    const std::string openStudy = list.front().studyUid;
+
+    // Walking the column, every series sits under the row of its own study:
+    // the open study's card at the top, another study's row after it.
+    QListWidget* column = window.seriesThumbs();
+    std::string current = openStudy;
+    int otherRows = 0;
+    for (int row = 0; row < column->count(); ++row) {
+        const QListWidgetItem* item = column->item(row);
+        const int kind = item->data(qd::app::seriesrole::kIndex).toInt();
+        if (kind == qd::app::seriesrole::kOtherExamRow) {
+            ++otherRows;
+            current = item->data(qd::app::seriesrole::kStudyUid).toString().toStdString();
+            EXPECT_TRUE(item->data(qd::app::seriesrole::kTitle)
+                            .toString()
+                            .startsWith(QStringLiteral("Outro paciente: SOUZA MARIA")))
+                << item->data(qd::app::seriesrole::kTitle).toString().toStdString();
+            continue;
+        }
+        if (kind == qd::app::seriesrole::kOpenExamRow) {
+            current = openStudy;
+            continue;
+        }
+        ASSERT_GE(kind, 0);
+        EXPECT_EQ(list[static_cast<std::size_t>(kind)].studyUid, current) << row;
+    }
+    EXPECT_EQ(otherRows, 1);
+
+    // Its row folds its own series and nothing of the open study.
+    for (int row = 0; row < column->count(); ++row)
+        if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() ==
+            qd::app::seriesrole::kOtherExamRow)
+            window.onSeriesRowClicked(column->item(row));
+    for (int row = 0; row < column->count(); ++row) {
+        const int kind = column->item(row)->data(qd::app::seriesrole::kIndex).toInt();
+        if (kind >= 0) {
+            EXPECT_EQ(column->item(row)->isHidden(),
+                      list[static_cast<std::size_t>(kind)].studyUid != openStudy);
+        }
+    }
 }
 
 TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)
@@ -151,19 +236,107 @@ TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)
     EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second);
     EXPECT_EQ(window.viewerGrid()->pane(0)->sliceCount(), 24);
 
-    // A folder opening overtaken by a study of the database is dropped too.
+    // A folder opening overtaken by a study of the database is dropped too,
+    // and whoever waits on it hears once that nothing opened.
     int calls = 0;
+    bool outcome = true;
     window.openPaths(
-        {ct_}, [&](bool) { ++calls; }, false);
+        {ct_}, [&](bool ok) { ++calls, outcome = ok; }, false);
     window.openStudyQuick(second);
     waitFor([] { return false; }, 1500);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(outcome);
     EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second);
 
     window.openStudyQuick(QStringLiteral("1.2.3.4.nao.existe"));
     ASSERT_TRUE(waitFor(
         [&] { return window.statusLabel()->text() == QStringLiteral("O estudo não tem séries no banco."); }));
     EXPECT_EQ(QString::fromStdString(window.seriesList().front().studyUid), second); // panes untouched
+}
+
+// A study opened from the list is marked viewed: the list's "Última
+// Visualização" gets the time and the "Recentes" view lists it.
+TEST_F(Opening, StudyOpenedFromTheListIsMarkedViewed)
+{
+    const auto series = qd::dicom::scanFolder(std::filesystem::u8path(ct_.toStdString()), {}, 0);
+    {
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+        ASSERT_GT(db.addSeries(series), 0);
+    }
+    const QString uid = QString::fromStdString(series.front().studyUid);
+    const auto viewedAt = [] {
+        qd::db::StudyDatabase db;
+        if (!db.open(qd::db::databaseFile(qd::db::dataFolder())))
+            return std::string();
+        const auto rows = db.listStudies(std::string());
+        return rows.empty() ? std::string() : rows.front().viewedAt;
+    };
+    EXPECT_EQ(viewedAt(), "");
+
+    MainWindow window;
+    emit window.databasePanel()->studyActivated(uid);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
+    ASSERT_TRUE(waitFor([&] { return !viewedAt().empty(); }, 5000));
+
+    window.showDatabasePage();
+    auto* tree = window.databasePanel()->findChild<QTreeWidget*>(QStringLiteral("listaEstudos"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_NE(tree->topLevelItem(0)->text(qd::app::DatabasePanel::ColViewed), QStringLiteral("-"));
+    auto* view = window.databasePanel()->findChild<QComboBox*>(QStringLiteral("lista-mostrar"));
+    ASSERT_NE(view, nullptr);
+    view->setCurrentIndex(view->findData(QStringLiteral("recentes")));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toString(), uid);
+    view->setCurrentIndex(view->findData(QStringLiteral("todos")));
+}
+
+// Opening a folder and loading a series while a background task runs leave
+// the task's bar, caption and cancel button as they were.
+TEST_F(Opening, RunningTaskStaysVisibleAndCancellableThroughOpeningsAndLoads)
+{
+    MainWindow window;
+    QString result;
+    window.submitTask(
+        QStringLiteral("Tarefa longa"),
+        [](const qd::app::TaskProgress& progress, std::atomic<bool>& cancel) {
+            progress(5, 10);
+            while (!cancel.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return QStringLiteral("Cancelada.");
+        },
+        [&](const QString& text) { result = text; });
+    QProgressBar* bar = window.statusProgress();
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() == 10; }));
+    QToolButton* cancel = window.taskCancelButton();
+    ASSERT_NE(cancel, nullptr);
+    QWidget* card = bar->parentWidget();
+    const auto taskShown = [&] {
+        return !bar->isHidden() && bar->maximum() == 10 && bar->value() == 5 && !cancel->isHidden() &&
+               !card->isHidden() && window.statusLabel()->text() == QStringLiteral("Tarefa longa");
+    };
+    EXPECT_TRUE(taskShown());
+
+    int calls = 0;
+    bool outcome = false;
+    window.openPaths(
+        {ct_}, [&](bool ok) { ++calls, outcome = ok; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    EXPECT_TRUE(outcome);
+    EXPECT_TRUE(taskShown());
+
+    int loads = 0;
+    window.loadSeries(
+        0, [&](bool) { ++loads; }, 0);
+    ASSERT_TRUE(waitFor([&] { return loads > 0; }));
+    waitFor([&] { return !window.openInProgress(); }, 2000);
+    EXPECT_TRUE(taskShown());
+
+    cancel->click();
+    ASSERT_TRUE(waitFor([&] { return !result.isEmpty(); }));
+    EXPECT_EQ(result, QStringLiteral("Cancelada."));
+    EXPECT_TRUE(bar->isHidden());
 }
 
 TEST_F(Opening, ModalityLayoutStaggersThePanesAndTheStopCancels)

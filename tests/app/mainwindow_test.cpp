@@ -5,15 +5,23 @@
 #include "measure/prostate/station/pirads_window.h"
 #include "measure/rads/station/rads_window.h"
 #include "tests/app/startup_env.h"
+#include "view/overlay/overlay_events.h"
+#include "view/overlay/presentation.h"
 #include "view/viewer_grid.h"
 
 #include <QActionGroup>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -50,6 +58,9 @@ TEST(MainWindow, MenusPanelsAndActiveView)
     EXPECT_TRUE(window.mouseToolGroup()->isExclusive());
     EXPECT_EQ(window.activeView(), window.viewerGrid()->activeView());
     EXPECT_STREQ(window.metaObject()->className(), "qd::app::MainWindow");
+    // The empty list teaches the import entry's own shortcut (Ctrl+I sends to the RIS).
+    const QString empty = window.databasePanel()->findChild<QLabel*>(QStringLiteral("bancoVazio"))->text();
+    EXPECT_TRUE(empty.contains(QStringLiteral("(Ctrl+Shift+I)"))) << empty.toStdString();
 
     qd::view::ViewerGrid* mainGrid = window.viewerGrid();
     window.swapWorkspaceGrid();
@@ -63,6 +74,77 @@ TEST(MainWindow, MenusPanelsAndActiveView)
                      [&](const QString& f) { imports.append(f); });
     window.importFolder(QStringLiteral("/media/cd"));
     EXPECT_EQ(imports, QStringList{QStringLiteral("/media/cd")});
+}
+
+// Ctrl+Alt+A switches presentation mode, stores it under "apresentacao/ativo"
+// and reaches the views once per switch, through the overlay notifier. At
+// start the process flag comes from "apresentacao/modo", then the switch's
+// own "apresentacao/ativo" turns the mode on with the entry checked. Neither
+// key is ever removed.
+TEST(MainWindow, PresentationModeIsStoredUnderItsKeyAndAnnounced)
+{
+    const QString active = QStringLiteral("apresentacao/ativo");
+    const QString atStart = QStringLiteral("apresentacao/modo");
+    QSettings().remove(QStringLiteral("apresentacao"));
+    QSettings().setValue(active, true);
+    {
+        MainWindow window;
+        EXPECT_TRUE(qd::view::presentationMode());
+        QAction* anonymous = window.findChild<QAction*>(QStringLiteral("modoApresentacao"));
+        ASSERT_NE(anonymous, nullptr);
+        EXPECT_TRUE(anonymous->isChecked());
+
+        QSignalSpy announced(qd::view::overlayEvents(), &qd::view::OverlayEvents::presentationModeChanged);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+        ASSERT_EQ(announced.count(), 1);
+        EXPECT_FALSE(announced.at(0).at(0).toBool());
+        EXPECT_FALSE(qd::view::presentationMode());
+        QSettings settings;
+        EXPECT_TRUE(settings.contains(active));
+        EXPECT_FALSE(settings.value(active).toBool());
+        EXPECT_FALSE(settings.contains(atStart)); // the switch keeps to its own key
+        anonymous->trigger();
+        ASSERT_EQ(announced.count(), 2);
+        EXPECT_TRUE(announced.at(1).at(0).toBool());
+        EXPECT_TRUE(QSettings().value(active).toBool());
+        anonymous->trigger();
+    }
+
+    // Start-up: either key turns the mode on, and the entry shows the mode in
+    // force. Both keys stay as they were.
+    const struct
+    {
+        QVariant atStart, active;
+        bool on, checked;
+    } cases[] = {{{}, {}, false, false},
+                 {true, {}, true, true},
+                 {false, true, true, true},
+                 {true, true, true, true},
+                 {false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.atStart.toString().toStdString() << "/" << c.active.toString().toStdString());
+        QSettings settings;
+        settings.remove(QStringLiteral("apresentacao"));
+        if (c.atStart.isValid())
+            settings.setValue(atStart, c.atStart);
+        if (c.active.isValid())
+            settings.setValue(active, c.active);
+        settings.sync();
+        {
+            MainWindow window;
+            EXPECT_EQ(qd::view::presentationMode(), c.on);
+            EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("modoApresentacao"))->isChecked(), c.checked);
+        }
+        for (const auto& [key, value] : {std::pair{atStart, c.atStart}, std::pair{active, c.active}}) {
+            EXPECT_EQ(QSettings().contains(key), value.isValid()) << key.toStdString();
+            EXPECT_EQ(QSettings().value(key).toBool(), value.toBool()) << key.toStdString();
+        }
+    }
+    QSettings().remove(QStringLiteral("apresentacao"));
+    qd::view::setPresentationMode(false);
 }
 
 TEST(MainWindow, SessionKeeperStartsOnceAndOpensReportBack)

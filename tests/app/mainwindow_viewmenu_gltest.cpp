@@ -249,6 +249,19 @@ TEST_F(ViewMenu, SwitchesAndPaneButtonsDoWhatTheySay)
     EXPECT_TRUE(qd::view::processOverlayVisible());
     EXPECT_FALSE(view->cornerText(0).isEmpty());
 
+    // Anonymous mode: the shown pane writes the demo name at once and is
+    // drawn once per switch, not once per path that heard of it.
+    QAction* anonymous = window.findChild<QAction*>(QStringLiteral("modoApresentacao"));
+    const QString realName = view->cornerText(0);
+    ASSERT_FALSE(realName.contains(QStringLiteral("PACIENTE DEMO")));
+    for (bool on : {true, false}) {
+        const quint64 before = qd::view::sliceDrawCounters().draws;
+        anonymous->trigger();
+        EXPECT_EQ(view->cornerText(0).contains(QStringLiteral("PACIENTE DEMO")), on);
+        EXPECT_EQ(qd::view::sliceDrawCounters().draws - before, 1u) << on;
+    }
+    EXPECT_EQ(view->cornerText(0), realName);
+
     // A mode on: series stepping waits for the plain grid.
     grid->setMprMode(true);
     window.findChild<QAction*>(QStringLiteral("proximaSerie"))->trigger();

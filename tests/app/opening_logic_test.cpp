@@ -276,8 +276,9 @@ TEST(Paths, DispatchByKind)
     QDir().mkpath(folder);
     const QString dicomdir = dir.filePath(QStringLiteral("dicomdir"));
     const QString zip = dir.filePath(QStringLiteral("EXAME.ZIP"));
+    const QString tgz = dir.filePath(QStringLiteral("exame.tar.gz"));
     const QString file = dir.filePath(QStringLiteral("a.dcm"));
-    for (const QString& f : {dicomdir, zip, file}) {
+    for (const QString& f : {dicomdir, zip, tgz, file}) {
         QFile out(f);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     }
@@ -288,8 +289,8 @@ TEST(Paths, DispatchByKind)
         QString folder;
     } cases[] = {
         {{folder}, PathOpening::Folder, folder}, {{dicomdir}, PathOpening::Folder, dir.path()},
-        {{zip}, PathOpening::Archive, {}},       {{file}, PathOpening::Files, {}},
-        {{zip, folder}, PathOpening::Files, {}},
+        {{zip}, PathOpening::Archive, {}},       {{tgz}, PathOpening::Archive, {}},
+        {{file}, PathOpening::Files, {}},        {{zip, folder}, PathOpening::Files, {}},
     };
     for (const auto& c : cases) {
         const PathOpening o = classifyPaths(c.paths);
@@ -300,7 +301,7 @@ TEST(Paths, DispatchByKind)
     EXPECT_EQ(mixed.files.size(), 2u); // archives among several paths are read as files
     EXPECT_EQ(mixed.folders.size(), 2u);
 
-    const ImportPlan plan = importPlanFor({folder, file, dicomdir, zip});
+    const ImportPlan plan = importPlanFor({folder, file, dicomdir, zip, tgz});
     EXPECT_EQ(plan.folders, (QStringList{folder, dir.path()}));
     EXPECT_EQ(plan.files, QStringList{file});
 }

@@ -1,6 +1,7 @@
 // The guard's backup file (format, validity, shrinking) and the filters that
 // keep credentials out of it.
 #include "app/prefsguard/prefs_guard.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -182,6 +183,23 @@ TEST(PrefsGuardBackup, UnwritablePlaceIsReportedAndKeepsTheOldFile)
     EXPECT_FALSE(pg::writeBackup(path, numberedMap(2, true)));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(readAll(path), before);
+}
+
+TEST(PrefsGuardBackup, FullDiscKeepsTheEarlierBackupWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferencias-salvas.dat"));
+    ASSERT_TRUE(pg::writeBackup(path, numberedMap(30, true)));
+    const QByteArray before = readAll(path);
+    {
+        qd::test::FileSizeLimit full(0);
+        ASSERT_TRUE(full.active());
+        // Shrinking to a third also tries the previous copy: neither may change.
+        EXPECT_FALSE(pg::writeBackup(path, numberedMap(10, true)));
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(pg::readBackup(path)->size(), 30);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("preferencias-salvas-anterior.dat"))));
 }
 
 TEST(PrefsGuardSecrets, KeyNames)

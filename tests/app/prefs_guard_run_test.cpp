@@ -238,6 +238,9 @@ TEST(PrefsGuardNotice, WaitsForTheWindowAndClosesOnClick)
     EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("prefsDevolvidas")), nullptr);
     ready = true;
     window.show();
+    // A message already on the status bar (the software-drawing warning lasts
+    // 20 s) must not keep the notice out of sight.
+    window.statusBar()->showMessage(QStringLiteral("Desenhando pelo processador"), 20000);
     spin(1200);
 
     QPointer<QToolButton> button =
@@ -247,6 +250,8 @@ TEST(PrefsGuardNotice, WaitsForTheWindowAndClosesOnClick)
     EXPECT_EQ(button->toolTip(), pg::noticeText(outcome));
     EXPECT_EQ(button->statusTip(), pg::noticeText(outcome));
     EXPECT_TRUE(button->autoRaise());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Desenhando pelo processador"));
     EXPECT_FALSE(pg::noticeText(outcome).contains(QStringLiteral("Sovra")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(owner.findChildren<QTimer*>().isEmpty()); // the wait has ended

@@ -84,23 +84,27 @@ TEST(RisPushRules, UrlDataUrlAndAnswers)
     ASSERT_TRUE(back.loadFromData(QByteArray::fromBase64(b64), "JPEG"));
     EXPECT_EQ(back.size(), image.size());
 
+    // Only a request that never reached the origin lets the push go on.
     const struct
     {
+        bool reached;
         bool transport;
         const char* body;
         RisAnswer answer;
     } cases[] = {
-        {true, R"({"success":true})", RisAnswer::Accepted},
-        {true, R"({"success":false})", RisAnswer::Refused},
-        {true, R"({"success":"true"})", RisAnswer::Refused},
-        {true, R"({"success":1})", RisAnswer::Refused},
-        {true, R"({"ok":true})", RisAnswer::Failed},
-        {true, R"([true])", RisAnswer::Failed},
-        {true, "<html>ok</html>", RisAnswer::Failed},
-        {false, R"({"success":true})", RisAnswer::Failed},
+        {true, true, R"({"success":true})", RisAnswer::Accepted},
+        {true, true, R"({"success":false})", RisAnswer::Answered},
+        {true, true, R"({"success":"true"})", RisAnswer::Answered},
+        {true, true, R"({"success":1})", RisAnswer::Answered},
+        {true, true, R"({"ok":true})", RisAnswer::Answered},
+        {true, true, R"([true])", RisAnswer::Answered},
+        {true, true, "<html>ok</html>", RisAnswer::Answered},
+        {true, false, R"({"success":true})", RisAnswer::Answered},
+        {false, false, "", RisAnswer::Unreached},
+        {false, true, R"({"success":true})", RisAnswer::Unreached},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(classifyRisReply(c.transport, c.body), c.answer) << c.body;
+        EXPECT_EQ(classifyRisReply(c.reached, c.transport, c.body), c.answer) << c.body;
 }
 
 TEST(RisPushRules, PriorLabelIsStampedBottomLeft)
@@ -243,15 +247,17 @@ protected:
         bool finished = false;
         bool accepted = false;
         QStringList tried;
+        QString reason;
     };
     Outcome push(const QStringList& origins)
     {
         Outcome out;
         RisPushRun run(&network, origins, QStringLiteral("12345"), QByteArray("data:image/jpeg;base64,AAAA"));
-        run.onFinished = [&](bool accepted, const QStringList& tried) {
+        run.onFinished = [&](bool accepted, const QStringList& tried, const QString& reason) {
             out.finished = true;
             out.accepted = accepted;
             out.tried = tried;
+            out.reason = reason;
         };
         run.start();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(out.finished, 30000); }();
@@ -283,69 +289,88 @@ TEST_F(RisPushNetwork, AcceptedAtTheFirstOriginWithTheTwoFormParts)
     EXPECT_GT(image, exam);
 }
 
-TEST_F(RisPushNetwork, FailuresMoveOnButARefusalStopsThePush)
+// Any answer of an origin ends the push there: an HTTP error, a login page, a
+// body that is not the RIS's JSON, a missing or false "success", a redirect
+// that is not followed. The next origin never sees the image.
+TEST_F(RisPushNetwork, AnyAnswerEndsThePushAtThatOrigin)
 {
-    // Non-JSON and HTTP errors are failures: the next origin is tried.
-    StandInRis html(*certs, jsonReply("<html>manutenção</html>"));
-    StandInRis missing(*certs, jsonReply("{}", "404 Not Found"));
+    const QByteArray toHttp = "HTTP/1.1 307 Temporary Redirect\r\nLocation: http://localhost:1/x\r\n"
+                              "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    const QByteArray elsewhere = "HTTP/1.1 307 Temporary Redirect\r\nLocation: https://127.0.0.1:1/x\r\n"
+                                 "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    const struct
+    {
+        const char* name;
+        QByteArray response;
+        const char* reason;
+    } cases[] = {
+        {"401", jsonReply("{}", "401 Unauthorized"), "HTTP 401"},
+        {"403", jsonReply(R"({"success":true})", "403 Forbidden"), "HTTP 403"},
+        {"login page", jsonReply("<html><form>Entrar</form></html>"), "resposta que não é do RIS"},
+        {"missing success", jsonReply(R"({"ok":true})"), "sem \"success\""},
+        {"success false", jsonReply(R"({"success":false})"), "recusado pelo RIS"},
+        {"success as text", jsonReply(R"({"success":"true"})"), "recusado pelo RIS"},
+        {"redirect to http", toHttp, "HTTP 307"},
+        {"redirect outside the RIS domains", elsewhere, "HTTP 307"},
+    };
+    for (const auto& c : cases) {
+        StandInRis answering(*certs, c.response);
+        StandInRis next(*certs, jsonReply(R"({"success":true})"));
+        const Outcome out = push({answering.origin(), next.origin()});
+        EXPECT_FALSE(out.accepted) << c.name;
+        EXPECT_EQ(answering.requests.size(), 1) << c.name;
+        EXPECT_TRUE(next.requests.isEmpty()) << c.name;
+        EXPECT_EQ(out.tried, QStringList{answering.origin()}) << c.name;
+        EXPECT_TRUE(out.reason.contains(QString::fromUtf8(c.reason)))
+            << c.name << ": " << out.reason.toStdString();
+    }
+}
+
+// An origin the request never reached is passed over: nothing listening, the
+// TLS handshake refused, a connection that stalls before anything is sent.
+TEST_F(RisPushNetwork, OnlyAnOriginNeverReachedIsPassedOver)
+{
+    risPushSettings().timeoutMs = 500;
     StandInRis good(*certs, jsonReply(R"({"success":true})"));
-    Outcome out = push({html.origin(), missing.origin(), good.origin()});
+    const QString nothing = QStringLiteral("https://localhost:%1").arg(qd::test::freeTcpPort());
+    QTcpServer silent; // takes the connection and never speaks TLS
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString stalled = QStringLiteral("https://localhost:%1").arg(silent.serverPort());
+    Outcome out = push({nothing, stalled, good.origin()});
     EXPECT_TRUE(out.accepted);
     EXPECT_EQ(out.tried.size(), 3);
     EXPECT_EQ(good.requests.size(), 1);
 
-    // A RIS that says no (false, or the text "true") keeps the image from
-    // every other origin.
-    for (const QByteArray& body : {QByteArray(R"({"success":false})"), QByteArray(R"({"success":"true"})")}) {
-        StandInRis refusing(*certs, jsonReply(body));
-        StandInRis next(*certs, jsonReply(R"({"success":true})"));
-        out = push({refusing.origin(), next.origin()});
-        EXPECT_FALSE(out.accepted) << body.constData();
-        EXPECT_EQ(refusing.requests.size(), 1);
-        EXPECT_TRUE(next.requests.isEmpty()) << body.constData();
-        EXPECT_EQ(out.tried, QStringList{refusing.origin()});
-    }
-}
-
-TEST_F(RisPushNetwork, RedirectToPlainHttpOrElsewhereIsNotFollowed)
-{
-    StandInRis target(*certs, jsonReply(R"({"success":true})"));
-    const QByteArray toHttp =
-        "HTTP/1.1 307 Temporary Redirect\r\nLocation: http://localhost:" +
-        QByteArray::number(target.serverPort()) +
-        "/exame/viewerBridgePushImage\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    StandInRis redirecting(*certs, toHttp);
-    const QByteArray foreign =
-        "HTTP/1.1 307 Temporary Redirect\r\nLocation: https://127.0.0.1:" +
-        QByteArray::number(target.serverPort()) +
-        "/exame/viewerBridgePushImage\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    StandInRis redirectingAway(*certs, foreign);
-    const Outcome out = push({redirecting.origin(), redirectingAway.origin()});
+    // A CA nobody trusts: refused before the request goes out.
+    risPushSettings().extraCaCertificates.clear();
+    StandInRis unknown(*certs, jsonReply(R"({"success":true})"));
+    out = push({unknown.origin()});
     EXPECT_FALSE(out.accepted);
-    EXPECT_EQ(out.tried.size(), 2);
-    EXPECT_TRUE(target.requests.isEmpty());
+    EXPECT_TRUE(unknown.requests.isEmpty());
 }
 
-TEST_F(RisPushNetwork, StallTimesOutAndOversizedReplyIsCut)
+// Silence after the request was sent, or a reply too large to be the RIS's,
+// ends the push as well.
+TEST_F(RisPushNetwork, TimeOutAfterSendingAndOversizedReplyEndThePush)
 {
     risPushSettings().timeoutMs = 300;
     StandInRis stalled(*certs, QByteArray());
     stalled.stall = true;
+    StandInRis next(*certs, jsonReply(R"({"success":true})"));
+    Outcome out = push({stalled.origin(), next.origin()});
+    EXPECT_FALSE(out.accepted);
+    EXPECT_EQ(out.tried, QStringList{stalled.origin()});
+    EXPECT_EQ(stalled.requests.size(), 1);
+    EXPECT_TRUE(next.requests.isEmpty());
+
+    risPushSettings().timeoutMs = 20000;
     risPushSettings().maxReplyBytes = 1024;
     StandInRis huge(*certs, jsonReply(R"({"success":true,"pad":")" + QByteArray(4096, 'x') + "\"}"));
-    const Outcome out = push({stalled.origin(), huge.origin()});
+    out = push({huge.origin(), next.origin()});
     EXPECT_FALSE(out.accepted);
-    EXPECT_EQ(out.tried.size(), 2);
-    EXPECT_EQ(stalled.requests.size(), 1);
-}
-
-TEST_F(RisPushNetwork, UnknownCertificateAuthorityIsRefused)
-{
-    risPushSettings().extraCaCertificates.clear();
-    StandInRis ris(*certs, jsonReply(R"({"success":true})"));
-    const Outcome out = push({ris.origin()});
-    EXPECT_FALSE(out.accepted);
-    EXPECT_TRUE(ris.requests.isEmpty());
+    EXPECT_EQ(out.tried, QStringList{huge.origin()});
+    EXPECT_TRUE(next.requests.isEmpty());
+    EXPECT_TRUE(out.reason.contains(QStringLiteral("grande demais")));
 }
 
 TEST_F(RisPushNetwork, WindowPushWithImageAndExamAuditsWithoutQuestions)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using qd::test::isolatedEnvironment;
@@ -59,6 +61,39 @@ TEST(StartupBinary, HelpListsTheOptionsInPortuguese)
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(text))) << text;
 }
 
+// Help, version and argument errors are answered before any window system is
+// needed: without a display and without a platform chosen they still print
+// and end with their status (the GUI application object would abort there).
+TEST(StartupBinary, HelpVersionAndErrorsNeedNoDisplay)
+{
+    const ExitCase cases[] = {
+        {"help", {QStringLiteral("--help")}, 0, ""},
+        {"version", {QStringLiteral("--version")}, 0, ""},
+        {"unknown option", {QStringLiteral("--bogus")}, 1, "bogus"},
+        {"option without value", {QStringLiteral("--snapshot")}, 1, "snapshot"},
+        {"toolkit option beside help",
+         {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--help")},
+         0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        QProcessEnvironment env = isolatedEnvironment(dir);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        const auto r = runProcess(workstationBinary(), c.args, 60000, env, dir.path());
+        EXPECT_EQ(r.exitCode, c.status) << c.name << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas))) << c.name << ": " << r.err.toStdString();
+        if (c.status == 0 && c.args.contains(QStringLiteral("--help"))) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("--import <pasta>"))) << c.name;
+        }
+        if (c.args == QStringList{QStringLiteral("--version")}) {
+            EXPECT_EQ(r.out, QStringLiteral("Orvane Pro 1.1.18\n"));
+        }
+    }
+}
+
 TEST(StartupBinary, SnapshotWithPathSavesTheWindow)
 {
     QTemporaryDir dir;
@@ -105,6 +140,48 @@ TEST(StartupBinary, SkippedOpenGlCheckReachesTheWindowAndTakesHandOvers)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     first.waitForFinished(5000);
+}
+
+TEST(StartupBinary, SettingsThatAreNotAFileAreSetAsideAndTheProgramStarts)
+{
+    struct Case
+    {
+        const char* name;
+        bool dataDir; // QD_DATA_DIR set: ".ini" files under it
+        bool fifo;    // else a folder in the file's place
+    } cases[] = {{"FIFO in the data folder", true, true},
+                 {"FIFO in the user's configuration", false, true},
+                 {"folder in the file's place", true, false}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        auto env = isolatedEnvironment(dir);
+        if (!c.dataDir)
+            env.remove(QStringLiteral("QD_DATA_DIR"));
+        const QString folder =
+            dir.filePath(c.dataDir ? QStringLiteral("qd/Brennic") : QStringLiteral("config/Brennic"));
+        const QString settings =
+            folder + (c.dataDir ? QStringLiteral("/Orvane Pro.ini") : QStringLiteral("/Orvane Pro.conf"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(settings));
+        // Blocked on the FIFO, the run would only end at the time-out. A
+        // snapshot run reads the settings and ends by itself (help and
+        // version end before any setting is read).
+        QDir().mkpath(dir.filePath(QStringLiteral("exame")));
+        const auto r = runProcess(workstationBinary(),
+                                  {QStringLiteral("--snapshot"), dir.filePath(QStringLiteral("tela.png")),
+                                   dir.filePath(QStringLiteral("exame"))},
+                                  30000, env);
+        EXPECT_FALSE(r.timedOut) << c.name;
+        EXPECT_EQ(r.exitCode, 0) << c.name << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("não era um arquivo comum e foi posto de lado")))
+            << c.name << r.err.toStdString();
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("Orvane Pro.*.posto-de-lado-*")},
+                                                         QDir::AllEntries | QDir::System);
+        EXPECT_EQ(aside.size(), 1) << c.name;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -234,6 +235,17 @@ TEST(StatusCard, LinkInTheMessagesWindowActsLikeALinkInTheLine)
 TEST(StatusCard, PlainTextFromDataIsEscaped)
 {
     Host h;
+    // The thin card's tool tip shows a task caption made from data as the
+    // characters it is.
+    h.startTask();
+    h.card->title()->showPlain(QStringLiteral("Salvando \"<img src=\"x\"> & <b>T1</b>\""), true);
+    ASSERT_TRUE(h.card->isThin());
+    QTextDocument shown;
+    shown.setHtml(h.card->toolTip());
+    EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("Salvando \"<img src=\"x\"> & <b>T1</b>\"")))
+        << h.card->toolTip().toStdString();
+    h.endTask();
+
     h.card->title()->showPlain(QStringLiteral("<a href=\"laudo:x\">Fulano</a> & Cia"));
     EXPECT_EQ(h.card->title()->text(),
               QStringLiteral("&lt;a href=&quot;laudo:x&quot;&gt;Fulano&lt;/a&gt; &amp; Cia"));
@@ -251,6 +263,46 @@ TEST(StatusCard, PlainTextFromDataIsEscaped)
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"laudo:x\">Fulano</a> & Cia"))) << page.toStdString();
     EXPECT_FALSE(
         h.card->messagesWindow()->view()->toHtml().contains(QStringLiteral("href=\"estacao-pronta\"")));
+}
+
+TEST(StatusCard, EveryLineOfALongMessageShowsOrTheWholeTextIsInTheToolTip)
+{
+    const QString threeLines = QStringLiteral("Não foi possível abrir o arquivo compactado: não foi possível "
+                                              "extrair (arquivo protegido por senha).");
+    const QString longer = threeLines + QStringLiteral(" ") + threeLines + QStringLiteral(" ") + threeLines;
+    struct Case
+    {
+        int width;
+        int height;
+        QString text;
+        bool whole; // the area is tall enough for every line
+    } cases[] = {
+        {800, 600, threeLines, true}, {800, 600, longer, true},  {420, 600, threeLines, true},
+        {300, 600, longer, true},     {300, 120, longer, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                     std::to_string(c.text.size()));
+        Host h(c.width, c.height);
+        // Through the busy form first, as a message after a task arrives.
+        h.startTask();
+        h.endTask();
+        h.card->title()->showPlain(c.text);
+        ASSERT_TRUE(h.card->isVisible());
+        const QLabel* title = h.card->title();
+        ASSERT_TRUE(title->isVisible());
+        const QRect inWindow(title->mapTo(h.window.get(), QPoint(0, 0)), title->size());
+        EXPECT_TRUE(h.window->rect().contains(h.card->geometry()));
+        if (c.whole) {
+            // The label is as tall as its wrapped text at the width it has.
+            EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+            EXPECT_TRUE(h.card->geometry().contains(inWindow));
+            EXPECT_TRUE(h.card->toolTip().isEmpty());
+        } else {
+            // Whole, and as escaped rich text: data in it is never markup.
+            EXPECT_EQ(h.card->toolTip(), Qt::convertFromPlainText(c.text, Qt::WhiteSpaceNormal));
+        }
+    }
 }
 
 } // namespace

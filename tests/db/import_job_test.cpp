@@ -1,10 +1,12 @@
 // The import job on real DICOM files: scan, copy into the library, store;
 // empty and completion imports, re-imports, prefetch dedupe and failures.
 #include "db/import/import_job.h"
+#include "db/import/import_queue.h"
 #include "db/library/image_library.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
 #include "dicom_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QTemporaryDir>
 
@@ -12,6 +14,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -34,9 +37,9 @@ protected:
     {
         ImportJobInput in;
         in.dataDir = data;
-        in.scan = [folder](const qd::db::ScanProgress& p) {
+        in.scan = [folder](const qd::db::ScanProgress& p, qd::dicom::ScanReport& report) {
             return qd::dicom::scanFolder(
-                folder, [p](std::uint64_t d, std::uint64_t t) { p(d, t); }, 0);
+                folder, [p](std::uint64_t d, std::uint64_t t) { p(d, t); }, 0, nullptr, &report);
         };
         return in;
     }
@@ -104,8 +107,21 @@ TEST_F(ImportJob, NoDicomFilesGivesAMessageOrNothingNew)
 {
     fs::create_directories(base / "vazia");
     std::ofstream(base / "vazia" / "leia-me.txt") << "nada";
-    ImportResult r = runImportJob(folderImport(base / "vazia"));
-    EXPECT_EQ(r.error, QStringLiteral("Nenhuma imagem DICOM encontrada."));
+    fs::create_directories(base / "oca");
+    struct Case
+    {
+        fs::path folder;
+        QString error;
+    } cases[] = {
+        {base / "vazia",
+         QStringLiteral("Nenhuma imagem DICOM encontrada: 1 arquivo(s) lido(s) não são imagens DICOM.")},
+        {base / "oca", QStringLiteral("Nenhuma imagem DICOM encontrada.")},
+        {base / "sumiu",
+         QStringLiteral("O caminho não existe: %1.").arg(QString::fromStdString((base / "sumiu").string()))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(runImportJob(folderImport(c.folder)).error, c.error);
+    ImportResult r;
     EXPECT_FALSE(fs::exists(data / "Biblioteca"));
     EXPECT_FALSE(fs::exists(data / "estudos.sqlite"));
 
@@ -116,15 +132,45 @@ TEST_F(ImportJob, NoDicomFilesGivesAMessageOrNothingNew)
     EXPECT_TRUE(r.nothingNew);
 }
 
-TEST_F(ImportJob, UnopenableDatabaseKeepsTheCopiesAndSaysWhy)
+TEST_F(ImportJob, UnopenableDatabaseCopiesNothingAndSaysWhyInPortuguese)
 {
     qd::dbtest::writeSeries(base / "cd", fixture("1.2.826.1", 1, 2));
     fs::create_directories(data / "estudos.sqlite"); // a folder where the file goes
     const ImportResult r = runImportJob(folderImport(base / "cd"));
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Falha ao gravar no banco: "))) << r.error.toStdString();
+    EXPECT_EQ(r.error,
+              QStringLiteral("Falha ao gravar no banco: o arquivo do banco de estudos não pode ser aberto."));
     EXPECT_EQ(r.studies, 0);
     EXPECT_TRUE(r.firstStudy.isEmpty());
-    EXPECT_TRUE(fs::exists(data / "Biblioteca" / "1.2.826.1" / "1.2.826.1.1" / "1.2.826.1.9.1.1.dcm"));
+    EXPECT_FALSE(fs::exists(data / "Biblioteca" / "1.2.826.1"));
+}
+
+TEST_F(ImportJob, AFullDiscAtTheIndexWriteTakesTheCopiesBack)
+{
+    qd::dbtest::writeSeries(base / "cd", fixture("1.2.826.1", 1, 3));
+    // A study stored earlier keeps its files whatever happens to this import.
+    qd::dbtest::writeSeries(base / "antes", fixture("1.2.826.9", 1, 2));
+    ASSERT_TRUE(runImportJob(folderImport(base / "antes")).error.isEmpty());
+    // An open connection keeps the index's shared-memory file at its size, so
+    // the import reads and copies; the index's write-ahead log cannot grow.
+    qd::db::StudyDatabase held;
+    ASSERT_TRUE(held.open(data / "estudos.sqlite"));
+    ImportResult r;
+    {
+        qd::test::FileSizeLimit full(4096);
+        ASSERT_TRUE(full.active());
+        r = runImportJob(folderImport(base / "cd"));
+    }
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Falha ao gravar no banco: "))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.endsWith(QStringLiteral("; as 3 cópia(s) feitas nesta importação foram desfeitas.")))
+        << r.error.toStdString();
+    EXPECT_FALSE(r.error.contains(QStringLiteral("disk"))) << r.error.toStdString(); // no SQLite English
+    EXPECT_EQ(r.copiesRemoved, 3);
+    EXPECT_TRUE(r.files.empty());
+    EXPECT_FALSE(fs::exists(data / "Biblioteca" / "1.2.826.1"));
+    EXPECT_EQ(held.imagePaths("1.2.826.9").size(), 2u);
+    for (const auto& p : held.imagePaths("1.2.826.9"))
+        EXPECT_TRUE(fs::exists(p));
+    EXPECT_FALSE(held.hasStudy("1.2.826.1"));
 }
 
 TEST_F(ImportJob, FilesThatCannotBeCopiedAreReportedAndNotIndexed)
@@ -163,6 +209,119 @@ TEST_F(ImportJob, PrefetchLeavesOutImagesHeldUnderAnotherPath)
     EXPECT_EQ(r.repeated, 4);
     EXPECT_EQ(r.newImages, 2);
     EXPECT_EQ(r.notCopied, 0);
+}
+
+// Sets one element of a written file in place.
+void setElement(const fs::path& file, const DcmTagKey& tag, const std::string& value)
+{
+    DcmFileFormat f;
+    ASSERT_TRUE(f.loadFile(file.c_str()).good());
+    f.getDataset()->putAndInsertString(tag, value.c_str());
+    ASSERT_TRUE(f.saveFile(file.c_str(), EXS_LittleEndianExplicit).good());
+}
+
+std::string patientNameOf(const fs::path& file)
+{
+    DcmFileFormat f;
+    OFString value;
+    if (f.loadFile(file.c_str()).good())
+        f.getDataset()->findAndGetOFString(DCM_PatientName, value);
+    return value.c_str();
+}
+
+TEST_F(ImportJob, ASeriesUidOfAnotherPatientIsStoredApartNeverUnderTheFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::string studyB; // the second patient's study UID
+    } cases[] = {{"another study", "1.2.826.52"}, {"the same study UID", "1.2.826.51"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir here;
+        const fs::path root(here.path().toStdString());
+        data = root / "dados";
+        auto a = fixture("1.2.826.51", 1, 3);
+        a.seriesUid = "1.2.826.51.1";
+        qd::dbtest::writeSeries(root / "a", a);
+        auto b = fixture(c.studyB, 1, 3);
+        b.seriesUid = "1.2.826.51.1"; // the first patient's series UID
+        b.patientName = "SOUZA^MARIA";
+        b.patientId = "P2";
+        b.sopPrefix = "1.2.826.52.9";
+        qd::dbtest::writeSeries(root / "b", b);
+
+        ASSERT_TRUE(runImportJob(folderImport(root / "a")).error.isEmpty());
+        const ImportResult r = runImportJob(folderImport(root / "b")); // a later, separate import
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.newImages, 3);
+        EXPECT_TRUE(qd::db::importNotesText(r).contains(QStringLiteral("separad")))
+            << qd::db::importNotesText(r).toStdString();
+
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(data / "estudos.sqlite"));
+        const auto rows = db.listStudies("");
+        ASSERT_EQ(rows.size(), 2u);
+        std::set<std::string> names;
+        for (const auto& row : rows) {
+            names.insert(row.patientName);
+            // Every image a study row lists is of the patient the row names.
+            const auto series = db.seriesOf(row.studyUid);
+            int images = 0;
+            for (const auto& s : series)
+                for (const auto& im : s.images) {
+                    ++images;
+                    EXPECT_EQ(patientNameOf(im.path), row.patientName) << im.path;
+                }
+            EXPECT_EQ(images, 3);
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"SILVA^JOAO", "SOUZA^MARIA"}));
+        // Importing the second patient again finds its images where they are.
+        const ImportResult again = runImportJob(folderImport(root / "b"));
+        EXPECT_EQ(again.newImages, 0);
+        EXPECT_EQ(db.listStudies("").size(), 2u);
+    }
+}
+
+TEST_F(ImportJob, DifferentImagesSharingOneSopUidAreAllStoredAndTheSameImageTwiceOnce)
+{
+    const auto files = qd::dbtest::writeSeries(base / "cd", fixture("1.2.826.61", 1, 10));
+    for (const auto& f : files)
+        setElement(f, DCM_SOPInstanceUID, "1.2.826.61.9.1");
+    fs::copy_file(files[0], base / "cd" / "copia-identica.dcm");
+    const ImportResult r = runImportJob(folderImport(base / "cd"));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.newImages, 10);
+    ASSERT_EQ(r.files.size(), 10u);
+    EXPECT_EQ(std::set<fs::path>(r.files.begin(), r.files.end()).size(), 10u); // ten library files
+    EXPECT_TRUE(qd::db::importNotesText(r).contains(QStringLiteral("SOPInstanceUID")));
+    qd::db::StudyDatabase db;
+    ASSERT_TRUE(db.open(data / "estudos.sqlite"));
+    EXPECT_EQ(db.imagePaths("1.2.826.61").size(), 10u);
+    // Again: the same ten names, nothing new.
+    EXPECT_EQ(runImportJob(folderImport(base / "cd")).newImages, 0);
+    EXPECT_EQ(db.imagePaths("1.2.826.61").size(), 10u);
+}
+
+TEST_F(ImportJob, ImagesWithoutStudyUidAreToldNotSilentlyDropped)
+{
+    auto none = fixture("", 1, 3);
+    none.seriesUid = "1.2.826.71.1";
+    none.sopPrefix = "1.2.826.71.9";
+    qd::dbtest::writeSeries(base / "so-sem" / "x", none);
+    const ImportResult alone = runImportJob(folderImport(base / "so-sem"));
+    EXPECT_EQ(
+        alone.error,
+        QStringLiteral("3 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem "
+                       "ele o exame não pode ser guardado na lista de estudos."));
+
+    qd::dbtest::writeSeries(base / "so-sem" / "boa", fixture("1.2.826.72", 1, 2));
+    const ImportResult mixed = runImportJob(folderImport(base / "so-sem"));
+    ASSERT_TRUE(mixed.error.isEmpty());
+    EXPECT_EQ(mixed.newImages, 2);
+    EXPECT_EQ(mixed.withoutStudyUid, 3);
+    EXPECT_TRUE(
+        qd::db::importOutcomeText(mixed, 1000).contains(QStringLiteral("3 imagem(ns) sem StudyInstanceUID")));
 }
 
 } // namespace

@@ -28,7 +28,9 @@ qd::db::ImportResult importFolder(const fs::path& data, const fs::path& folder)
 {
     qd::db::ImportJobInput in;
     in.dataDir = data;
-    in.scan = [folder](const qd::db::ScanProgress&) { return qd::dicom::scanFolder(folder, {}, 0); };
+    in.scan = [folder](const qd::db::ScanProgress&, qd::dicom::ScanReport&) {
+        return qd::dicom::scanFolder(folder, {}, 0);
+    };
     return qd::db::runImportJob(in);
 }
 

@@ -4,6 +4,7 @@
 #include "db/library/image_library.h"
 #include "db/study_database.h"
 #include "dicom_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -193,6 +194,34 @@ TEST_F(ImportQueueTest, ReceivedFilesStillWaitingAreImportedAtTheNextStart)
     // Done: a third start has nothing to resume.
     ImportQueue third(data);
     EXPECT_EQ(third.queuedCount(), 0u);
+}
+
+TEST_F(ImportQueueTest, AFullDiscNeverEmptiesTheListOfWaitingImports)
+{
+    const fs::path received = data / "Biblioteca" / "Recebidos";
+    qd::dbtest::FixtureSeries s;
+    s.studyUid = "1.2.826.12";
+    s.seriesUid = "1.2.826.12.1";
+    const auto first = qd::dbtest::writeSeries(received / "a", s);
+    s.seriesUid = "1.2.826.12.2";
+    const auto second = qd::dbtest::writeSeries(received / "b", s);
+    {
+        ImportQueue queue(data);
+        QStringList lines;
+        QObject::connect(&queue, &ImportQueue::logLine, [&lines](const QString& l) { lines << l; });
+        queue.setDeletionRunning([] { return true; });
+        queue.importFiles(first, QStringLiteral("Recebendo"), QStringLiteral("receiver"));
+        {
+            qd::test::FileSizeLimit full(0);
+            ASSERT_TRUE(full.active());
+            queue.importFiles(second, QStringLiteral("Recebendo"), QStringLiteral("receiver"));
+        }
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Importações pendentes: não foi possível gravar")));
+    }
+    // The list written before the disc filled up is still whole.
+    ImportQueue next(data);
+    EXPECT_EQ(next.queuedCount(), 1u);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,14 @@ using qd::test::PanelTest;
 using qd::test::StudySeed;
 using Uids = std::vector<std::string>;
 
+// What a rich-text tooltip shows, as plain text.
+QString shownText(const QString& tip)
+{
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
 Uids sorted(Uids uids)
 {
     std::sort(uids.begin(), uids.end());
@@ -192,8 +201,15 @@ TEST_F(PanelTest, FirstStartWithNoSettingsShowsDefaultsAndEmptyDatabase)
     EXPECT_EQ(modality->count(), 22);
     EXPECT_EQ(modality->currentText(), QStringLiteral("Todas modalidades"));
     EXPECT_EQ(child<QComboBox>("lista-mostrar")->currentText(), QStringLiteral("Todos"));
-    ASSERT_NE(rowAction(QStringLiteral("Mostrar prévia ao selecionar")), nullptr);
-    EXPECT_TRUE(rowAction(QStringLiteral("Mostrar prévia ao selecionar"))->isChecked());
+    // No preview in this build: the entry promises none and says so.
+    QAction* preview = rowAction(QStringLiteral("Mostrar prévia ao selecionar"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->isChecked());
+    QSignalSpy unavailable(panel.get(), &qd::app::DatabasePanel::notAvailable);
+    preview->trigger();
+    rowAction(QStringLiteral("Marcar achado crítico"))->trigger();
+    rowAction(QStringLiteral("Tirar marca de achado crítico"))->trigger();
+    EXPECT_EQ(unavailable.count(), 3);
 
     QTreeWidget* list = tree();
     ASSERT_EQ(list->columnCount(), 13);
@@ -274,8 +290,8 @@ TEST_F(PanelTest, RowsShowTheirCellTexts)
     EXPECT_EQ(row->data(6, Qt::UserRole).toString(), QStringLiteral("20240315101500"));
     EXPECT_EQ(row->text(9), QStringLiteral("TC CRANIO"));
     EXPECT_EQ(row->data(10, Qt::DisplayRole).toInt(), 3);
-    EXPECT_EQ(row->toolTip(0), QStringLiteral("1 série(s), acesso AC1"));
-    EXPECT_EQ(row->data(0, Qt::UserRole + 3).toString(), row->toolTip(0));
+    EXPECT_EQ(shownText(row->toolTip(0)), QStringLiteral("1 série(s), acesso AC1"));
+    EXPECT_EQ(row->data(0, Qt::UserRole + 3).toString(), QStringLiteral("1 série(s), acesso AC1"));
     EXPECT_EQ(row->data(2, Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
     EXPECT_FALSE(row->text(7).isEmpty()); // added just now, shown in local time
     EXPECT_EQ(row->text(8), QStringLiteral("-"));
@@ -285,6 +301,38 @@ TEST_F(PanelTest, RowsShowTheirCellTexts)
     EXPECT_EQ(blank->text(5), QStringLiteral("-"));
     EXPECT_EQ(blank->text(6), QStringLiteral("-"));
     EXPECT_EQ(blank->text(9), QString());
+}
+
+// The empty list names the shortcut the import entry really has, and follows
+// a new binding of it.
+TEST_F(PanelTest, EmptyListNamesTheImportShortcutOfTheEntry)
+{
+    auto& p = makePanel();
+    auto* label = child<QLabel>("bancoVazio");
+    EXPECT_FALSE(label->text().contains(QStringLiteral("Ctrl")));
+    QAction import(QStringLiteral("Importar pasta ou CD para o banco..."));
+    import.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+I")));
+    p.setImportAction(&import);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("(Ctrl+Shift+I)")));
+    import.setShortcut(QKeySequence(QStringLiteral("F7")));
+    EXPECT_TRUE(label->text().contains(QStringLiteral("(F7)")));
+    EXPECT_FALSE(label->text().contains(QStringLiteral("Ctrl+I")));
+}
+
+// The accession number comes from the file: markup in it is shown as the
+// characters it is, never rendered.
+TEST_F(PanelTest, AccessionInTheNameTooltipIsNeverMarkup)
+{
+    const QString hostile = QStringLiteral("<img src=\"x\"><b>A&amp;B</b>");
+    StudySeed study{"9.9.1", "NOME^TESTE", "ID9", "", "20240101", "", "CT", "TC", hostile.toStdString(), 1};
+    seed({study});
+    makePanel();
+    QTreeWidgetItem* row = rowOf("9.9.1");
+    ASSERT_NE(row, nullptr);
+    const QString tip = row->toolTip(0);
+    EXPECT_TRUE(Qt::mightBeRichText(tip));
+    EXPECT_EQ(shownText(tip), QStringLiteral("1 série(s), acesso ") + hostile);
+    EXPECT_FALSE(tip.contains(QStringLiteral("<img")));
 }
 
 TEST_F(PanelTest, PresentationModeHidesIdentityButSearchStillReadsStoredNames)
@@ -297,7 +345,7 @@ TEST_F(PanelTest, PresentationModeHidesIdentityButSearchStillReadsStoredNames)
     EXPECT_EQ(row->text(0), QStringLiteral("DEMO SI"));
     EXPECT_EQ(row->text(1), QStringLiteral("-"));
     EXPECT_EQ(row->text(3), QStringLiteral("-"));
-    EXPECT_EQ(row->toolTip(0), QStringLiteral("1 série(s)"));
+    EXPECT_EQ(shownText(row->toolTip(0)), QStringLiteral("1 série(s)"));
     child<QLineEdit>("lista-pesquisa")->setText(QStringLiteral("joao"));
     EXPECT_EQ(shownUids(), Uids{"1.2.1"});
     qd::app::DatabasePanel::setPresentationNames({}, {});

@@ -47,7 +47,7 @@ std::string writeImage(const QTemporaryDir& dir, const std::string& name, const 
     ds.putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
     if (fill)
         fill(ds);
-    if (pixels) {
+    if (pixels && !ds.tagExists(DCM_PixelData)) {
         const Uint16 data[4] = {1, 2, 3, 4};
         ds.putAndInsertUint16Array(DCM_PixelData, data, 4);
     }
@@ -208,6 +208,8 @@ TEST(HeaderImage, EnhancedSpacingFromFunctionalGroups)
     auto enhanced = [](bool shared) {
         return [shared](DcmDataset& ds) {
             ds.putAndInsertString(DCM_NumberOfFrames, "2");
+            const Uint16 twoFrames[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+            ds.putAndInsertUint16Array(DCM_PixelData, twoFrames, 8);
             DcmItem* group = nullptr;
             DcmItem* measures = nullptr;
             if (shared) {

@@ -512,8 +512,7 @@ TEST(LoadVolume, NoMemoryForTheVoxels)
     s.rows = s.columns = 60000;
     ImageEntry e;
     e.path = "/nonexistent/qd-load-test.dcm";
-    e.frames = 2000;
-    s.images.push_back(e);
+    s.images.assign(2000, e);
     const Volume v = loadVolume(s, {}, nullptr, 1);
     EXPECT_EQ(v.error,
               "Memória insuficiente para abrir esta série (13732910 MB). Feche outras séries ou programas "

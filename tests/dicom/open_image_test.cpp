@@ -331,10 +331,9 @@ TEST_F(OpenImage, BadFilesGiveAnErrorStatus)
     for (const std::string& path : {text, dir.filePath("ausente.dcm").toStdString(),
                                     testFile("MR_truncated.dcm"), testFile("reportsi.dcm")}) {
         auto image = openImage(entryFor(path), 0, 0, &r);
-        ASSERT_NE(image, nullptr);
-        EXPECT_NE(image->getStatus(), EIS_Normal) << path;
+        EXPECT_TRUE(image == nullptr || image->getStatus() != EIS_Normal) << path;
         auto partial = openImage(entryFor(path, 2), CIF_UsePartialAccessToPixelData, 0, &r);
-        EXPECT_NE(partial->getStatus(), EIS_Normal) << path;
+        EXPECT_TRUE(partial == nullptr || partial->getStatus() != EIS_Normal) << path;
     }
 }
 

@@ -129,6 +129,12 @@ TEST(ScanClassification, LateralityFromImageFramesAndSeries)
     auto frames = [](const char* a, const char* b) {
         return [a, b](DcmDataset& ds) {
             ds.putAndInsertString(DCM_NumberOfFrames, "2");
+            // Two frames of one pixel each.
+            ds.putAndInsertUint16(DCM_Rows, 1);
+            ds.putAndInsertUint16(DCM_Columns, 1);
+            ds.putAndInsertUint16(DCM_BitsAllocated, 16);
+            const Uint16 pixels[2] = {0, 0};
+            ds.putAndInsertUint16Array(DCM_PixelData, pixels, 2);
             ds.putAndInsertString(DCM_Laterality, "R");
             const char* values[] = {a, b};
             for (int f = 0; f < 2; ++f) {

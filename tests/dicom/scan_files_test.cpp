@@ -268,3 +268,186 @@ TEST(ScanFiles, RealTestFilesScanIntoSeriesWithoutLosingImages)
     for (std::size_t i = 1; i < one.size(); ++i)
         EXPECT_LE(one[i - 1].studyUid, one[i].studyUid);
 }
+
+namespace {
+
+std::string elementOf(const fs::path& file, const DcmTagKey& tag)
+{
+    DcmFileFormat f;
+    if (f.loadFile(file.c_str()).bad())
+        return {};
+    OFString value;
+    f.getDataset()->findAndGetOFString(tag, value);
+    return value.c_str();
+}
+
+} // namespace
+
+TEST(ScanFiles, ASeriesUidReusedByAnotherPatientIsNeverMergedIntoOneSeries)
+{
+    struct Case
+    {
+        const char* name;
+        bool sameStudyUid; // the second patient reuses the study UID as well
+    } cases[] = {{"another study", false}, {"the same study UID too", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const fs::path root(tmp.path().toStdString());
+        const auto a = ctFiles(root / "a", 6, "paciente-a");
+        const auto b = ctFiles(root / "b", 6, "paciente-b");
+        const std::string seriesA = elementOf(a[0], DCM_SeriesInstanceUID);
+        const std::string studyA = elementOf(a[0], DCM_StudyInstanceUID);
+        for (const auto& f : b) {
+            setElement(f, DCM_PatientID, "OUTRO-77");
+            setElement(f, DCM_PatientName, "OUTRA^PACIENTE");
+            setElement(f, DCM_SeriesInstanceUID, seriesA.c_str());
+            if (c.sameStudyUid)
+                setElement(f, DCM_StudyInstanceUID, studyA.c_str());
+        }
+        std::vector<fs::path> all = a;
+        all.insert(all.end(), b.begin(), b.end());
+        ScanReport report;
+        const auto series = scanFiles(all, {}, 4, nullptr, &report);
+        ASSERT_EQ(series.size(), 2u);
+        for (const SeriesInfo& s : series) {
+            EXPECT_EQ(s.images.size(), 6u);
+            // Every image of a series is of the patient the series names.
+            for (const ImageEntry& image : s.images)
+                EXPECT_EQ(elementOf(image.path, DCM_PatientName), s.patientName) << image.path;
+        }
+        EXPECT_NE(series[0].seriesUid, series[1].seriesUid);
+        EXPECT_NE(series[0].studyUid, series[1].studyUid);
+        // The first listed patient keeps the file's own UIDs.
+        const SeriesInfo& first =
+            series[0].images[0].path.find("/a/") != std::string::npos ? series[0] : series[1];
+        EXPECT_EQ(first.seriesUid, seriesA);
+        EXPECT_EQ(first.studyUid, studyA);
+        EXPECT_EQ(report.seriesKeptApart, 1u);
+        EXPECT_EQ(report.studiesKeptApart, c.sameStudyUid ? 1u : 0u);
+        // The keys given to the second are the same at every scan.
+        const auto again = scanFiles(all, {}, 1);
+        ASSERT_EQ(again.size(), 2u);
+        EXPECT_EQ(again[0].seriesUid, series[0].seriesUid);
+        EXPECT_EQ(again[1].seriesUid, series[1].seriesUid);
+    }
+}
+
+TEST(ScanFiles, OneSopUidOnDifferentImagesKeepsThemAllAndTheSameImageTwiceIsOne)
+{
+    QTemporaryDir tmp;
+    const fs::path root(tmp.path().toStdString());
+    auto files = ctFiles(root / "ct", 10);
+    for (const auto& f : files)
+        setElement(f, DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1125.77");
+    // One of them also lies a second time under another name: the same image.
+    fs::copy_file(files[3], root / "copia.dcm");
+    files.push_back(root / "copia.dcm");
+    ScanReport report;
+    const auto series = scanFiles(files, {}, 4, nullptr, &report);
+    ASSERT_EQ(series.size(), 1u);
+    ASSERT_EQ(series[0].images.size(), 10u);
+    std::set<std::string> keys;
+    for (const ImageEntry& image : series[0].images) {
+        EXPECT_FALSE(image.contentKey.empty());
+        keys.insert(image.contentKey);
+    }
+    EXPECT_EQ(keys.size(), 10u);
+    EXPECT_EQ(report.sharedSopImages, 10u);
+    EXPECT_EQ(report.repeatedImages, 1u);
+}
+
+TEST(ScanFiles, TheSameSeriesLooseAndUnderItsDicomdirIsShownOnce)
+{
+    QTemporaryDir tmp;
+    const fs::path root(tmp.path().toStdString());
+    const auto loose = ctFiles(root / "soltos", 12);
+    const gen::WriteResult set = [&] {
+        CNumericLocale c;
+        return gen::writeFileSet(loose, root / "cd");
+    }();
+    ASSERT_EQ(set.error, "");
+    ScanReport report;
+    const auto series = scanFolder(root, {}, 0, nullptr, &report);
+    ASSERT_EQ(series.size(), 1u); // not "(1/2)" and "(2/2)" with the same slices
+    EXPECT_EQ(series[0].images.size(), 12u);
+    EXPECT_EQ(series[0].description.find("(1/2)"), std::string::npos);
+    EXPECT_EQ(report.repeatedImages, 12u);
+    EXPECT_EQ(report.sharedSopImages, 0u);
+}
+
+TEST(ScanFiles, AnEntryThatCannotBeReadCostsOnlyItself)
+{
+    QTemporaryDir tmp;
+    const fs::path root(tmp.path().toStdString());
+    ctFiles(root / "ct", 60);
+    // Link loops among the slices and in a folder of their own.
+    fs::create_directories(root / "ct" / "laços");
+    for (int k = 0; k < 3; ++k) {
+        const fs::path dir = k == 0 ? root / "ct" / "laços" : root / "ct";
+        const std::string a = "laco" + std::to_string(k) + "a";
+        const std::string b = "laco" + std::to_string(k) + "b";
+        fs::create_symlink(dir / b, dir / a);
+        fs::create_symlink(dir / a, dir / b);
+    }
+    for (int threads : {1, 0}) {
+        ScanReport report;
+        const auto series = scanFolder(root, {}, threads, nullptr, &report);
+        ASSERT_EQ(series.size(), 1u);
+        EXPECT_EQ(series[0].images.size(), 60u);
+        EXPECT_EQ(report.unreadableEntries, 6u);
+    }
+}
+
+TEST(ScanFiles, AMediumsFallbackWalkNeverFollowsALinkOutOfIt)
+{
+    QTemporaryDir tmp;
+    const fs::path root(tmp.path().toStdString());
+    const auto outside = ctFiles(root / "fora", 5);
+    const gen::WriteResult set = [&] {
+        CNumericLocale c;
+        return gen::writeFileSet(outside, root / "cd");
+    }();
+    ASSERT_EQ(set.error, "");
+    // Every image of the medium is a link to a file outside it.
+    ASSERT_GE(set.files.size(), outside.size()); // the copies, then the DICOMDIR
+    for (std::size_t i = 0; i < outside.size(); ++i) {
+        fs::remove(set.files[i]);
+        fs::create_symlink(outside[i], set.files[i]);
+    }
+    ScanReport report;
+    EXPECT_TRUE(scanFolder(root / "cd", {}, 0, nullptr, &report).empty());
+    EXPECT_EQ(report.linksLeaving, 5u);
+
+    // A plain folder (no DICOMDIR) is not a medium: its links are followed.
+    fs::remove(root / "cd" / "DICOMDIR");
+    const auto plain = scanFolder(root / "cd", {}, 0);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].images.size(), 5u);
+}
+
+TEST(ScanFiles, MissingPathsAndFilesThatAreNotImagesAreToldApart)
+{
+    QTemporaryDir tmp;
+    const fs::path root(tmp.path().toStdString());
+    fs::create_directories(root / "textos");
+    for (const char* name : {"a.dcm", "b.txt", "c"})
+        std::ofstream(root / "textos" / name) << "não é DICOM";
+    ScanReport folderReport;
+    EXPECT_TRUE(scanFolder(root / "textos", {}, 0, nullptr, &folderReport).empty());
+    EXPECT_EQ(folderReport.files, 3u);
+    EXPECT_EQ(folderReport.notImages, 3u);
+    EXPECT_EQ(folderReport.missing, 0u);
+
+    ScanReport missingFolder;
+    EXPECT_TRUE(scanFolder(root / "nada", {}, 0, nullptr, &missingFolder).empty());
+    EXPECT_EQ(missingFolder.missing, 1u);
+    EXPECT_EQ(missingFolder.firstMissing, (root / "nada").string());
+
+    ScanReport filesReport;
+    EXPECT_TRUE(
+        scanFiles({root / "sumiu.dcm", root / "textos" / "a.dcm"}, {}, 0, nullptr, &filesReport).empty());
+    EXPECT_EQ(filesReport.missing, 1u);
+    EXPECT_EQ(filesReport.firstMissing, (root / "sumiu.dcm").string());
+    EXPECT_EQ(filesReport.notImages, 1u);
+}

@@ -227,6 +227,64 @@ TEST_F(ArchiveTools, RealPasswordArchivesAndNamesThatOnlyLookLikeOne)
     EXPECT_FALSE(broken.error.contains(QStringLiteral("encrypted")));
 }
 
+TEST_F(ArchiveTools, TheRealToolsOwnErrorsReachTheUserInPortuguese)
+{
+    python(QStringLiteral(R"(
+import tarfile, io, zipfile
+data = bytes(range(256)) * 400
+with zipfile.ZipFile('nome-longo.zip', 'w') as z:
+    z.writestr('a' * 300 + '.dcm', data)
+with tarfile.open('inteiro.tar.gz', 'w:gz') as t:
+    ti = tarfile.TarInfo('IM1.dcm'); ti.size = len(data); t.addfile(ti, io.BytesIO(data))
+whole = open('inteiro.tar.gz', 'rb').read()
+open('cortado.tar.gz', 'wb').write(whole[:len(whole) // 2])
+open('texto.zip', 'wb').write(b'isto nao e um zip\n' * 10)
+)"),
+           dir_.path());
+    const QString tooLong =
+        QStringLiteral("um nome dentro do arquivo compactado é longo demais para este disco");
+    const QString damaged = QStringLiteral("o arquivo compactado está incompleto ou danificado");
+    const QString unknown = QStringLiteral("o formato do arquivo compactado não foi reconhecido");
+    const QString generic = QStringLiteral("o extrator terminou com erro");
+    struct Case
+    {
+        const char* archive;
+        QStringList tools; // empty: every tool of the system, in the program's order
+        QString cause;
+    } cases[] = {
+        {"nome-longo.zip", {}, tooLong},
+        {"nome-longo.zip", {QStringLiteral("bsdtar")}, tooLong},
+        {"nome-longo.zip", {QStringLiteral("7zz")}, tooLong}, // "Cannot open output file : errno=36"
+        // unar only says "Opening file failed": no cause is made up for it.
+        {"nome-longo.zip", {QStringLiteral("unar"), QStringLiteral("lsar")}, generic},
+        {"cortado.tar.gz", {}, damaged},
+        {"cortado.tar.gz", {QStringLiteral("unar"), QStringLiteral("lsar")}, damaged},
+        {"cortado.tar.gz", {QStringLiteral("7zz")}, damaged},
+        {"texto.zip", {}, unknown},
+        {"texto.zip", {QStringLiteral("7zz")}, unknown},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + " " + c.tools.join(',').toStdString());
+        ++n;
+        ArchiveToolOptions options;
+        if (!c.tools.isEmpty()) {
+            const QString bin = path(QStringLiteral("ferramentas%1").arg(n));
+            QDir().mkpath(bin);
+            for (const QString& t : c.tools)
+                ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable(t), bin + QLatin1Char('/') + t));
+            options.searchPath = QStringList{bin};
+            options.fixedFolders = QStringList();
+        }
+        const QString dest = dest_ + QString::number(n);
+        const auto r = extractArchive(path(QLatin1String(c.archive)), dest, options);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("não foi possível extrair (%1)").arg(c.cause));
+        EXPECT_FALSE(r.detail.isEmpty()); // the tool's own line, for the log
+        EXPECT_TRUE(treeOf(dest).isEmpty());
+    }
+}
+
 // Stand-in tools: shell scripts that log their arguments and act as told.
 class ArchiveFakeTools : public ArchiveTools
 {
@@ -304,7 +362,7 @@ TEST_F(ArchiveFakeTools, RowsInOrderWithSafeArgumentsAndAnEmptySuccessCountsAsFa
     EXPECT_TRUE(log[1].contains(QStringLiteral("--passphrase")));
 }
 
-TEST_F(ArchiveFakeTools, AllRowsFailingReportTheLastLineWithoutPaths)
+TEST_F(ArchiveFakeTools, AllRowsFailingGiveTheCauseInPortugueseAndTheLastLineForTheLog)
 {
     tool(QStringLiteral("bsdtar"), QStringLiteral("echo 'bsdtar: first failure' >&2; exit 1"));
     tool(QStringLiteral("7z"),
@@ -313,7 +371,14 @@ TEST_F(ArchiveFakeTools, AllRowsFailingReportTheLastLineWithoutPaths)
     const auto r = extractArchive(archive_, dest_, options_);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral(
-                           "não foi possível extrair (ERROR: [caminho]: Can not open the file as archive)"));
+                           "não foi possível extrair (o formato do arquivo compactado não foi reconhecido)"));
+    EXPECT_EQ(r.detail, QStringLiteral("ERROR: [caminho]: Can not open the file as archive"));
+
+    // A message that names no known cause stays out of the user's sentence too.
+    tool(QStringLiteral("7z"), QStringLiteral("echo 'ERROR: something odd' >&2; exit 2"));
+    const auto odd = extractArchive(archive_, dest_, options_);
+    EXPECT_EQ(odd.error, QStringLiteral("não foi possível extrair (o extrator terminou com erro)"));
+    EXPECT_EQ(odd.detail, QStringLiteral("ERROR: something odd"));
 }
 
 TEST_F(ArchiveFakeTools, PasswordIsReadFromTheErrorStreamOfAFailedToolOnly)
@@ -362,6 +427,19 @@ TEST_F(ArchiveFakeTools, AToolThatNeverEndsIsStoppedAndCountsAsFailure)
     EXPECT_FALSE(r.ok); // the partial file is not taken for an exam
     EXPECT_EQ(r.error, QStringLiteral("não foi possível extrair (o extrator não terminou a tempo)"));
     EXPECT_TRUE(treeOf(dest_).isEmpty());
+}
+
+TEST(ArchiveNames, EverySuffixTheToolsReadIsAnArchive)
+{
+    for (const char* name :
+         {"exame.zip", "EXAME.ZIP", "a.rar", "a.7z", "a.tar", "a.tar.gz", "a.TGZ", "a.tar.xz", "a.txz",
+          "a.tar.bz2", "a.tbz2", "a.tar.zst", "pasta/a.b.tar.lzma", "IM1.dcm.gz", "cd.iso"})
+        EXPECT_TRUE(qd::platform::isArchiveName(QLatin1String(name))) << name;
+    for (const char* name : {"IM1.dcm", "DICOMDIR", "tar", "gz", ".tar", "a.tar.dcm", "laudo.pdf", ""})
+        EXPECT_FALSE(qd::platform::isArchiveName(QLatin1String(name))) << name;
+    const QString patterns = qd::platform::archiveNamePatterns();
+    for (const char* pattern : {"*.zip", "*.tar", "*.tgz", "*.tar.gz", "*.tar.xz", "*.tar.bz2"})
+        EXPECT_TRUE(patterns.split(QLatin1Char(' ')).contains(QLatin1String(pattern))) << pattern;
 }
 
 TEST(ArchiveRedaction, PathsAndNamesAreMasked)

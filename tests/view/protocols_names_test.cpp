@@ -20,6 +20,21 @@ TEST(ProtocolsNames, FoldingWordsAndKeys)
                               "e"),
               "STRASE");                       // ß
     EXPECT_EQ(foldForMatching("a\xC3"), "AA"); // lone lead byte
+    // Other UTF-8 characters fold whole: punctuation stays and splits words,
+    // accented letters beyond Latin-1 lose their accent.
+    EXPECT_EQ(foldForMatching("R\xC2\xB7"
+                              "cc"),
+              "R\xC2\xB7"
+              "CC"); // R·CC
+    EXPECT_EQ(seriesWords(foldForMatching("CC\xE2\x80\x93"
+                                          "D")),
+              (std::vector<std::string>{"CC", "D"})); // CC–D
+    EXPECT_EQ(foldForMatching("\xC4\x8C"
+                              "esk\xC3\xBD"),
+              "CESKY"); // Český
+    EXPECT_EQ(foldForMatching("2\xC3\x97"
+                              "3"),
+              "2 3"); // × is a blank
     EXPECT_EQ(seriesWords("SAG_T1"), (std::vector<std::string>{"SAG", "T1"}));
     EXPECT_EQ(seriesKey("Ax T2 - FS"), "AX T2 FS");
     EXPECT_EQ(seriesKey("AX  T2 FS"), "AX T2 FS");
@@ -76,6 +91,16 @@ TEST(ProtocolsNames, MammographyViews)
         {"Mama esquerda CC", "lcc"},
         {"Right craniocaudal", "rcc"},
         {"LEFT OBLIQUE", "lmlo"},
+        {"R\xC2\xB7"
+         "CC",
+         "rcc"}, // R·CC
+        {"CC\xE2\x80\x93"
+         "D",
+         "rcc"}, // CC–D
+        {"MLO\xE2\x80\x94"
+         "E",
+         "lmlo"}, // MLO—E
+        {"Mama esquerda obl\xC3\xADqua", "lmlo"},
         {"AX T2", ""},
     };
     for (const Case& c : cases)

@@ -9,6 +9,7 @@
 #include "tools/samplegen/sample_generator.h"
 #include "view/overlay/field_text.h"
 #include "view/overlay/overlay_layout.h"
+#include "view/overlay/presentation.h"
 #include "view/slice_view.h"
 
 #include <QScrollBar>

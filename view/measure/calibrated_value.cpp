@@ -3,6 +3,8 @@
 
 #include "view/measure/measure_math.h"
 
+#include <QObject>
+
 #include <cmath>
 #include <cstdio>
 
@@ -40,14 +42,16 @@ std::string calibrationNote(const qd::dicom::SizeCalibration& c)
 {
     switch (c.kind) {
     case 1:
-        return "Escala calibrada pelo aparelho no plano do objeto (PixelSpacingCalibrationType).";
+        return QObject::tr("Escala calibrada pelo aparelho no plano do objeto (PixelSpacingCalibrationType).")
+            .toStdString();
     case 2:
-        return "* Escala corrigida pelo aparelho para magnificação conhecida ou assumida, sem dizer o "
-               "método: "
-               "tamanho aproximado.";
+        return QObject::tr("* Escala corrigida pelo aparelho para magnificação conhecida ou assumida, sem "
+                           "dizer o método: tamanho aproximado.")
+            .toStdString();
     case 3:
-        return "* Medida no plano do detector, sem correção de magnificação: o tamanho real no paciente é "
-               "menor.";
+        return QObject::tr("* Medida no plano do detector, sem correção de magnificação: o tamanho real no "
+                           "paciente é menor.")
+            .toStdString();
     case 4: {
         char factor[64];
         std::snprintf(factor, sizeof factor, "%.*f", 2, c.magnification);
@@ -55,17 +59,21 @@ std::string calibrationNote(const qd::dicom::SizeCalibration& c)
         for (char& ch : text)
             if (ch == '.')
                 ch = ',';
-        return "* Tamanho estimado no plano do objeto: espaçamento do detector ÷ fator de magnificação "
-               "estimado (" +
-               text + "); vale para estruturas perto do raio central.";
+        return QObject::tr("* Tamanho estimado no plano do objeto: espaçamento do detector ÷ fator de "
+                           "magnificação estimado (%1); vale para estruturas perto do raio central.")
+            .arg(QString::fromStdString(text))
+            .toStdString();
     }
     case 6:
         if (c.aspectCorrected)
-            return "Imagem sem calibração de tamanho, com pixel não quadrado (proporção " +
-                   std::to_string(c.aspectRatio[0]) + ":" + std::to_string(c.aspectRatio[1]) +
-                   "): medida em pixels ajustados à proporção, não em mm.";
-        return "Imagem sem calibração de tamanho (sem PixelSpacing, ImagerPixelSpacing ou região calibrada): "
-               "medida em pixels, não em mm.";
+            return QObject::tr("Imagem sem calibração de tamanho, com pixel não quadrado (proporção %1:%2): "
+                               "medida em pixels ajustados à proporção, não em mm.")
+                .arg(c.aspectRatio[0])
+                .arg(c.aspectRatio[1])
+                .toStdString();
+        return QObject::tr("Imagem sem calibração de tamanho (sem PixelSpacing, ImagerPixelSpacing ou região "
+                           "calibrada): medida em pixels, não em mm.")
+            .toStdString();
     default:
         return {};
     }
@@ -78,7 +86,8 @@ CalibratedValue calibratedLength(const qd::dicom::SizeCalibration& c, const Poin
         return {worldLength, unitOf(c.kind), calibrationNote(c)};
     CalibratedValue v{distance2d(a, b), kPixels, {}};
     if (!inAcquiredPlane) {
-        v.note = "Ultrassom: fora do plano da imagem original não há escala; medida em pixels.";
+        v.note = QObject::tr("Ultrassom: fora do plano da imagem original não há escala; medida em pixels.")
+                     .toStdString();
         return v;
     }
     for (const UltrasoundRegion& r : c.regions) {
@@ -86,15 +95,18 @@ CalibratedValue calibratedLength(const qd::dicom::SizeCalibration& c, const Poin
             continue;
         if (!centimetres(r)) {
             v.note =
-                "Ultrassom: região de Doppler/modo M (eixos de tempo ou velocidade); não vira mm, medida em "
-                "pixels.";
+                QObject::tr("Ultrassom: região de Doppler/modo M (eixos de tempo ou velocidade); não vira "
+                            "mm, medida em pixels.")
+                    .toStdString();
             return v;
         }
         v.value = std::hypot((b[0] - a[0]) * r.deltaX * 10.0, (b[1] - a[1]) * r.deltaY * 10.0);
         v.unit = kMillimetres;
         return v;
     }
-    v.note = "Ultrassom: os dois pontos não estão dentro da mesma região calibrada; medida em pixels.";
+    v.note = QObject::tr("Ultrassom: os dois pontos não estão dentro da mesma região calibrada; medida em "
+                         "pixels.")
+                 .toStdString();
     return v;
 }
 
@@ -106,7 +118,8 @@ CalibratedValue calibratedArea(const qd::dicom::SizeCalibration& c, const std::v
     const double cell = c.rowSpacing * c.columnSpacing;
     CalibratedValue v{cell > 0.0 ? worldArea / cell : worldArea, kPixels, {}};
     if (!inAcquiredPlane) {
-        v.note = "Ultrassom: fora do plano da imagem original não há escala; área em pixels.";
+        v.note = QObject::tr("Ultrassom: fora do plano da imagem original não há escala; área em pixels.")
+                     .toStdString();
         return v;
     }
     if (!pixels.empty()) {
@@ -117,7 +130,8 @@ CalibratedValue calibratedArea(const qd::dicom::SizeCalibration& c, const std::v
             if (!all)
                 continue;
             if (!centimetres(r)) {
-                v.note = "Ultrassom: região de Doppler/modo M; não vira mm², área em pixels.";
+                v.note = QObject::tr("Ultrassom: região de Doppler/modo M; não vira mm², área em pixels.")
+                             .toStdString();
                 return v;
             }
             v.value *= (r.deltaX * 10.0) * (r.deltaY * 10.0);
@@ -125,7 +139,9 @@ CalibratedValue calibratedArea(const qd::dicom::SizeCalibration& c, const std::v
             return v;
         }
     }
-    v.note = "Ultrassom: a forma não está toda dentro de uma mesma região calibrada; área em pixels.";
+    v.note = QObject::tr("Ultrassom: a forma não está toda dentro de uma mesma região calibrada; área em "
+                         "pixels.")
+                 .toStdString();
     return v;
 }
 

@@ -5,6 +5,8 @@
 #include "view/measure/outline.h"
 #include "view/overlay/number_text.h"
 
+#include <QObject>
+
 #include <cmath>
 
 namespace qd::view {
@@ -72,7 +74,7 @@ QString distanceText(const Measurement& m, const MeasurementLabelContext& ctx)
     const double angle = qd::measure::lineAngle(first->points[0], first->points[1], m.points[0], m.points[1]);
     const double r12 = l1 / l2;
     const double r21 = l2 / l1;
-    return text + QStringLiteral("\n%1 graus\nrazoes de comprimentos: %2 | %3")
+    return text + QObject::tr("\n%1 graus\nrazoes de comprimentos: %2 | %3")
                       .arg(formatNumber(decimalsByMagnitude(angle), angle),
                            formatNumber(decimalsByMagnitude(r12), r12),
                            formatNumber(decimalsByMagnitude(r21), r21));
@@ -108,23 +110,22 @@ QString regionText(const Measurement& m, const MeasurementLabelContext& ctx)
 
     QString text;
     if (f > 0.0 && mipSlab) {
-        text = QStringLiteral("SUV máx (MIP): %1\nSUV médio: %2\nÁrea: %3")
+        text = QObject::tr("SUV máx (MIP): %1\nSUV médio: %2\nÁrea: %3")
                    .arg(formatNumber(2, s.maximum * f), formatNumber(2, s.mean * f), areaText);
     } else if (f > 0.0) {
-        text = QStringLiteral("Área: %1\nSUV médio: %2 ± %3\nSUV máx: %4")
+        text = QObject::tr("Área: %1\nSUV médio: %2 ± %3\nSUV máx: %4")
                    .arg(areaText, formatNumber(2, s.mean * f), formatNumber(2, s.deviation * f),
                         formatNumber(2, s.maximum * f));
     } else {
         const QString hu = ctx.modality == QLatin1String("CT") ? QStringLiteral(" HU") : QString();
-        text = QStringLiteral("Área: %1\nMédia: %2 ± %3%4\nMín: %5  Máx: %6")
+        text = QObject::tr("Área: %1\nMédia: %2 ± %3%4\nMín: %5  Máx: %6")
                    .arg(areaText, formatNumber(1, s.mean), formatNumber(1, s.deviation), hu,
                         formatNumber(0, s.minimum), formatNumber(0, s.maximum));
     }
 
     if (m.type == qd::measure::kEllipseAngle && m.points.size() >= 4) {
         const double a = qd::measure::ellipseRimAngle(m.points);
-        text +=
-            QStringLiteral("\nMenor: %1°  Maior: %2°").arg(formatNumber(1, a), formatNumber(1, 360.0 - a));
+        text += QObject::tr("\nMenor: %1°  Maior: %2°").arg(formatNumber(1, a), formatNumber(1, 360.0 - a));
     }
 
     if (ctx.fusionStats) {
@@ -132,16 +133,16 @@ QString regionText(const Measurement& m, const MeasurementLabelContext& ctx)
         if (fs.count > 0) {
             const double g = ctx.fusionSuvFactor;
             if (g > 0.0)
-                text += QStringLiteral("\nFusão SUV médio: %1  máx: %2")
+                text += QObject::tr("\nFusão SUV médio: %1  máx: %2")
                             .arg(formatNumber(2, fs.mean * g), formatNumber(2, fs.maximum * g));
             else
-                text += QStringLiteral("\nFusão média: %1  máx: %2")
+                text += QObject::tr("\nFusão média: %1  máx: %2")
                             .arg(formatNumber(1, fs.mean), formatNumber(0, fs.maximum));
         }
     } else if (ctx.petStats && f <= 0.0) {
         const RegionStats ps = ctx.petStats(m);
         if (ps.count > 0)
-            text += QStringLiteral("\nPET SUV médio: %1  máx: %2")
+            text += QObject::tr("\nPET SUV médio: %1  máx: %2")
                         .arg(formatNumber(2, ps.mean * ctx.petSuvFactor),
                              formatNumber(2, ps.maximum * ctx.petSuvFactor));
     }

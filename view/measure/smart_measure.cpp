@@ -4,6 +4,8 @@
 
 #include "view/measure/measure_math.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,17 +68,17 @@ std::string kindName(int kind)
 {
     switch (kind) {
     case kDistanceKind:
-        return "distância";
+        return QT_TRANSLATE_NOOP("SmartMeasure", "distância");
     case kAngleKind:
-        return "ângulo";
+        return QT_TRANSLATE_NOOP("SmartMeasure", "ângulo");
     case kAreaKind:
-        return "área";
+        return QT_TRANSLATE_NOOP("SmartMeasure", "área");
     case kCircleKind:
-        return "ROI circular";
+        return QT_TRANSLATE_NOOP("SmartMeasure", "ROI circular");
     case kRecistKind:
-        return "RECIST (eixo longo e curto)";
+        return QT_TRANSLATE_NOOP("SmartMeasure", "RECIST (eixo longo e curto)");
     case kFreeLengthKind:
-        return "comprimento livre";
+        return QT_TRANSLATE_NOOP("SmartMeasure", "comprimento livre");
     default:
         return {};
     }

@@ -22,7 +22,8 @@ enum Kind : int {
     kFreeLengthKind = 5, // type 14, polyline
 };
 
-// The name the user sees for a kind ("distância", "ROI circular"...).
+// The Portuguese name of a kind ("distância", "ROI circular"...), translated
+// for display in the context "SmartMeasure".
 std::string kindName(int kind);
 
 struct Candidate

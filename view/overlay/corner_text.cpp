@@ -5,6 +5,7 @@
 #include "view/overlay/number_text.h"
 
 #include <QCoreApplication>
+#include <QObject>
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,10 @@ namespace qd::view {
 
 QString slabLine(int mode, double thickness)
 {
-    static const char* const names[] = {"MIP", "MinIP", "Média"};
+    static const char* const names[] = {"MIP", "MinIP", QT_TRANSLATE_NOOP("QObject", "Média")};
     if (mode < 1 || mode > 3 || !(thickness > 0.0))
         return {};
-    return QStringLiteral("%1 %2 mm").arg(QString::fromUtf8(names[mode - 1]), formatNumber(0, thickness));
+    return QStringLiteral("%1 %2 mm").arg(QObject::tr(names[mode - 1]), formatNumber(0, thickness));
 }
 
 QString fusionLayerLine(const FusionLineInput& fusion)
@@ -25,7 +26,7 @@ QString fusionLayerLine(const FusionLineInput& fusion)
         return {};
     const QString subtraction = QCoreApplication::translate("SliceView", "Subtração");
     const QString name =
-        fusion.name.startsWith(subtraction) ? fusion.name : QStringLiteral("Fusão: %1").arg(fusion.name);
+        fusion.name.startsWith(subtraction) ? fusion.name : QObject::tr("Fusão: %1").arg(fusion.name);
     const bool suv = fusion.suvFactor > 0.0;
     const double scale = suv ? fusion.suvFactor : 1.0;
     const int decimals = suv ? 1 : 0;
@@ -35,7 +36,7 @@ QString fusionLayerLine(const FusionLineInput& fusion)
                  formatNumber(decimals, fusion.high * scale))
             .arg(static_cast<qint64>(std::llround(fusion.opacity * 100.0)));
     if (fusion.windowingFront)
-        line += QStringLiteral("  · janelando a frente");
+        line += QObject::tr("  · janelando a frente");
     return line;
 }
 
@@ -47,7 +48,7 @@ QString registrationLine(const std::array<double, 16>& m)
     const double shift = std::fabs(m[3]) + std::fabs(m[7]) + std::fabs(m[11]);
     if (!(shift > 1e-6) && !(angle > 0.001))
         return {};
-    QString line = QStringLiteral("Registro ajustado: %1, %2, %3 mm")
+    QString line = QObject::tr("Registro ajustado: %1, %2, %3 mm")
                        .arg(formatNumber(1, m[3]), formatNumber(1, m[7]), formatNumber(1, m[11]));
     if (angle > 0.001)
         line += QStringLiteral(", %1°").arg(formatNumber(1, angle));
@@ -63,7 +64,7 @@ QString thickSliceLine(int axis, bool oblique, int sliceCount, const std::array<
     const double inPlane = std::max(std::min(std::fabs(spacing[0]), std::fabs(spacing[1])), 1e-6);
     if (!(thick > 4.0 * inPlane))
         return {};
-    return QStringLiteral("Cortes de %1 mm").arg(formatNumber(1, thick));
+    return QObject::tr("Cortes de %1 mm").arg(formatNumber(1, thick));
 }
 
 CornerTexts cornerTexts(const CornerTextInput& in)
@@ -98,10 +99,10 @@ CornerTexts cornerTexts(const CornerTextInput& in)
     // Top-right state lines.
     QStringList topRight;
     if (in.oblique)
-        topRight.append(QStringLiteral("Oblíquo"));
+        topRight.append(QObject::tr("Oblíquo"));
     const bool slabOn = in.slabMode >= 1 && in.slabMode <= 3 && in.slabThickness > 0.0;
     if (in.axis == 2 && !in.oblique && !slabOn && in.keyImage)
-        topRight.append(QStringLiteral("Imagem-chave"));
+        topRight.append(QObject::tr("Imagem-chave"));
     const QString thick = thickSliceLine(in.axis, in.oblique, in.sliceCount, in.spacing);
     if (!thick.isEmpty())
         topRight.append(thick);
@@ -111,9 +112,9 @@ CornerTexts cornerTexts(const CornerTextInput& in)
     if (slabOn)
         bottomLeft.append(slabLine(in.slabMode, in.slabThickness));
     if (in.zuraActive)
-        bottomLeft.append(in.zuraLabel + QStringLiteral(" (realce visual)"));
+        bottomLeft.append(in.zuraLabel + QObject::tr(" (realce visual)"));
     if (in.phaseCount > 1)
-        bottomLeft.append(QStringLiteral("Fase %1 / %2").arg(in.phase + 1).arg(in.phaseCount));
+        bottomLeft.append(QObject::tr("Fase %1 / %2").arg(in.phase + 1).arg(in.phaseCount));
     if (!in.regionLine.isEmpty())
         bottomLeft.append(in.regionLine);
     if (in.fusion.shown) {
@@ -125,14 +126,14 @@ CornerTexts cornerTexts(const CornerTextInput& in)
         }
     }
     if (qd::app::isComposedRxSeries(in.seriesDescription))
-        bottomLeft.prepend(QStringLiteral("Junção estimada — validar"));
+        bottomLeft.prepend(QObject::tr("Junção estimada — validar"));
 
     out.blocks[0] = fields[0];
     out.blocks[1] = fields[1] + topRight;
     out.blocks[2] = bottomLeft + fields[2];
     out.blocks[3] = fields[3];
     if (!layout.corners[3].contains(QStringLiteral("InstanceNumber")))
-        out.blocks[2].append(QStringLiteral("Imagem %1 / %2").arg(in.slice + 1).arg(in.sliceCount));
+        out.blocks[2].append(QObject::tr("Imagem %1 / %2").arg(in.slice + 1).arg(in.sliceCount));
 
     // Comparison badge under the exam date: the lines after the date move to
     // a block of their own below the badge.

@@ -6,6 +6,7 @@
 #include "view/overlay/presentation.h"
 
 #include <QHash>
+#include <QObject>
 #include <QStringList>
 
 #include <cmath>
@@ -251,19 +252,19 @@ QString patientAgeText(const QDate& start, const QDate& reference)
     if (months < 1) {
         const qint64 days = start.daysTo(reference);
         if (days == 1)
-            return QStringLiteral("1 dia");
-        return QStringLiteral("%1 dias").arg(days);
+            return QObject::tr("1 dia");
+        return QObject::tr("%1 dias").arg(days);
     }
-    const QString mes = QStringLiteral("mês");
-    const QString meses = QStringLiteral("meses");
+    const QString mes = QObject::tr("mês");
+    const QString meses = QObject::tr("meses");
     if (months < 12)
         return countText(months, mes, meses);
     const int years = months / 12;
     const int rest = months % 12;
-    const QString yearText = countText(years, QStringLiteral("ano"), QStringLiteral("anos"));
+    const QString yearText = countText(years, QObject::tr("ano"), QObject::tr("anos"));
     if (rest == 0)
         return yearText;
-    return yearText + QStringLiteral(" e ") + countText(rest, mes, meses);
+    return yearText + QObject::tr(" e ") + countText(rest, mes, meses);
 }
 
 QString overlayTagText(const TagMap& tags, const std::string& name)

@@ -6,7 +6,8 @@
 
 namespace qd::view {
 
-// The process-wide switch (off at start). Setting it redraws nothing.
+// The process-wide switch (off at start). A change is announced through
+// overlayEvents(), on which every slice and 3D view redraws its texts.
 bool presentationMode();
 void setPresentationMode(bool on);
 

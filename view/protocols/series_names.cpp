@@ -5,6 +5,9 @@
 #include "view/protocols/hanging_protocol.h"
 #include "view/protocols/mr_terms.h"
 
+#include <QChar>
+#include <QString>
+
 #include <algorithm>
 
 namespace qd::dicom {
@@ -42,25 +45,93 @@ bool beginsWith(const std::string& word, const char* prefix)
     return word.rfind(prefix, 0) == 0;
 }
 
+bool continuation(const std::string& text, std::size_t at)
+{
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence of two to four bytes that
+// starts at `at` (its code point in `code`), or 0 when there is none.
+std::size_t utf8Sequence(const std::string& text, std::size_t at, char32_t& code)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if (!continuation(text, at + k))
+            return 0;
+    code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    // Overlong forms, surrogates and values past U+10FFFF are no characters.
+    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// The upper-case ASCII letter an accented Latin letter beyond Latin-1 folds
+// to; 0 for any other character (punctuation, symbols, other scripts), which
+// is kept as it is.
+char foldedLetter(char32_t code)
+{
+    if (code > 0xFFFF)
+        return 0;
+    QChar ch(static_cast<char16_t>(code));
+    if (!ch.isLetter())
+        return 0;
+    // Canonical decomposition down to the base letter (Č → C, ő → o).
+    for (int depth = 0; depth < 4 && ch.decompositionTag() == QChar::Canonical; ++depth) {
+        const QString parts = ch.decomposition();
+        if (parts.isEmpty())
+            break;
+        ch = parts.front();
+    }
+    const char16_t base = ch.unicode();
+    if (base >= 'a' && base <= 'z')
+        return static_cast<char>(base - 'a' + 'A');
+    if (base >= 'A' && base <= 'Z')
+        return static_cast<char>(base);
+    return 0;
+}
+
 } // namespace
 
 std::string foldForMatching(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c));
-        } else if (c == 0xC3 && i + 1 < text.size() &&
-                   (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-            out.push_back(kFoldTable[static_cast<unsigned char>(text[i + 1]) - 0x80]);
             ++i;
-        } else if (c >= 0xC0) {
-            out.push_back(kFoldTable[c - 0xC0]);
-        } else {
-            out.push_back(static_cast<char>(c));
+            continue;
         }
+        // One character at a time: a whole UTF-8 sequence folds as one, so a
+        // punctuation mark written in UTF-8 stays punctuation (and splits
+        // words) instead of turning its lead byte into a letter.
+        char32_t code = 0;
+        const std::size_t length = utf8Sequence(text, i, code);
+        if (length > 0) {
+            const char base = code >= 0xC0 && code <= 0xFF ? kFoldTable[code - 0xC0] : foldedLetter(code);
+            if (base != 0)
+                out.push_back(base);
+            else
+                out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        // A byte outside any UTF-8 sequence: a Latin-1 letter, or a stray byte.
+        out.push_back(c >= 0xC0 ? kFoldTable[c - 0xC0] : static_cast<char>(c));
+        ++i;
     }
     return out;
 }

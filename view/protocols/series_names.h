@@ -7,8 +7,10 @@
 
 namespace qd::dicom {
 
-// Upper-case ASCII with the Latin-1 accented letters reduced to their base
-// letter (UTF-8 pairs and stray Latin-1 bytes alike). Never fails.
+// Upper-case ASCII with accented Latin letters reduced to their base letter
+// (UTF-8 characters and stray Latin-1 bytes alike), one character at a time:
+// any other UTF-8 character (a middle dot, a dash) is kept as it is, so it
+// still separates words. Never fails.
 std::string foldForMatching(const std::string& text);
 
 // Runs of ASCII letters and digits, letters upper-cased.

@@ -1,6 +1,7 @@
 // Screen font settings and resource font files.
 #include "view/text/screen_font.h"
 
+#include "platform/atomic_file.h"
 #include "view/controls/pane_icon.h"
 
 #include <QDir>
@@ -47,10 +48,8 @@ std::string extractResourceFont(const QString& fileName)
     const QFileInfo existing(target);
     if (!(existing.exists() && existing.size() == bytes.size())) {
         QDir().mkpath(folder);
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return {};
-        if (out.write(bytes) != bytes.size())
+        // A font cut short by a full disc would be handed to the renderer.
+        if (!qd::platform::writeFileAtomically(target, bytes).ok)
             return {};
     }
     return QDir::toNativeSeparators(target).toStdString();

@@ -1,0 +1,144 @@
+// Every entry of the main window's menus (the View menu has its own tests)
+// and of the study list either works or says that it is not available yet;
+// none does nothing silently.
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
+#include "db/panel/database_panel.h"
+#include "db/study_database.h"
+#include "dicom/series_info.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qd::app::MainWindow;
+
+const QString kNotAvailable =
+    QStringLiteral("Esta função ainda não está disponível nesta versão do Orvane Pro.");
+
+void leaves(QMenu* menu, QList<QAction*>& out)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            leaves(a->menu(), out);
+        else
+            out.append(a);
+    }
+}
+
+// Says the sentence when triggered (the status line is cleared first).
+bool saysNotAvailable(MainWindow& window, QAction* action)
+{
+    window.statusLabel()->showPlain(QString());
+    action->trigger();
+    return window.statusLabel()->text() == kNotAvailable;
+}
+
+TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
+{
+    QTemporaryDir data;
+    qputenv("QD_DATA_DIR", data.path().toUtf8());
+    MainWindow window;
+    // Entries that do their work (dialogs, opening, import, deletion, the
+    // RIS push, quitting, tools); each has tests of its own.
+    const QSet<QString> working = {
+        QStringLiteral("abrirExame"),
+        QStringLiteral("abrirPasta"),
+        QStringLiteral("importarPasta"),
+        QStringLiteral("importarCompactado"),
+        QStringLiteral("enviarImagemLaudo"),
+        QStringLiteral("excluirEstudo"),
+        QStringLiteral("enviarEstudoPacs"),
+        QStringLiteral("preferencias"),
+        QStringLiteral("sair"),
+        QStringLiteral("medidaInteligenteLiga"),
+        QStringLiteral("apagarTodasMedidas"),
+        QStringLiteral("opcoesRotulagemColuna"),
+    };
+    const QList<QAction*> tools = window.mouseToolGroup()->actions();
+    int pending = 0;
+    for (QAction* top : window.menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu || menu == window.viewMenu())
+            continue;
+        QList<QAction*> entries;
+        leaves(menu, entries);
+        EXPECT_FALSE(entries.isEmpty()) << menu->title().toStdString(); // no empty menu
+        for (QAction* a : entries) {
+            const std::string name = (menu->title() + QStringLiteral(" › ") + a->text()).toStdString();
+            if (a->property("qdIndisponivel").toBool()) {
+                ++pending;
+                if (a->isEnabled()) {
+                    EXPECT_TRUE(saysNotAvailable(window, a)) << name;
+                }
+                continue;
+            }
+            EXPECT_TRUE(working.contains(a->objectName()) || tools.contains(a)) << name << " does what?";
+        }
+    }
+    EXPECT_GT(pending, 0);
+    EXPECT_FALSE(window.helpMenu()->actions().isEmpty());
+    qunsetenv("QD_DATA_DIR");
+}
+
+// The study list's entries whose feature is not in this build say so in the
+// window: disc burning, the ISO image, the search in the reports, the
+// critical-finding marks and the preview.
+TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
+{
+    QTemporaryDir data;
+    qputenv("QD_DATA_DIR", data.path().toUtf8());
+    {
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+        qd::dicom::SeriesInfo s;
+        s.studyUid = "1.2.3";
+        s.seriesUid = "1.2.3.1";
+        s.patientName = "NOME";
+        qd::dicom::ImageEntry image;
+        image.path = "/nada/1.dcm";
+        image.sopInstanceUid = "1.2.3.1.1";
+        s.images.push_back(image);
+        ASSERT_GT(db.addSeries({s}), 0);
+    }
+    MainWindow window;
+    qd::app::DatabasePanel* panel = window.databasePanel();
+    panel->refresh(QString());
+    auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("listaEstudos"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    const auto entry = [&](const QString& text) -> QAction* {
+        for (QAction* a : tree->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    for (const QString& text :
+         {QStringLiteral("Gravar em CD/DVD..."), QStringLiteral("Salvar imagem ISO do CD..."),
+          QStringLiteral("Marcar achado crítico"), QStringLiteral("Tirar marca de achado crítico"),
+          QStringLiteral("Mostrar prévia ao selecionar"), QStringLiteral("Enviar para PACS..."),
+          QStringLiteral("Atualizar do PACS (séries novas)"), QStringLiteral("Sessões salvas..."),
+          QStringLiteral("Anonimizar..."), QStringLiteral("Baixar DICOM (zip)..."),
+          QStringLiteral("Exportar para CD ou pendrive (DICOMDIR)...")}) {
+        QAction* a = entry(text);
+        ASSERT_NE(a, nullptr) << text.toStdString();
+        EXPECT_TRUE(saysNotAvailable(window, a)) << text.toStdString();
+    }
+    QAction* lens = panel->findChild<QAction*>(QStringLiteral("lista-buscar-nos-laudos"));
+    ASSERT_NE(lens, nullptr);
+    EXPECT_TRUE(saysNotAvailable(window, lens));
+    qunsetenv("QD_DATA_DIR");
+}
+
+} // namespace
