@@ -271,3 +271,33 @@ protected:
 };
 
 } // namespace qd::net::test
+
+namespace qd::net::test {
+
+// Rewrites text attributes of files in place (the sample generator fixes
+// names and dates).
+inline void retag(const std::vector<fs::path>& files,
+                  const std::vector<std::pair<DcmTagKey, std::string>>& values)
+{
+    for (const fs::path& f : files) {
+        DcmFileFormat ff;
+        if (ff.loadFile(f.c_str()).bad())
+            continue;
+        for (const auto& [tag, value] : values)
+            ff.getDataset()->putAndInsertString(tag, value.c_str());
+        ff.saveFile(f.c_str());
+    }
+}
+
+// Loads every file under dir into a DICOM peer with DCMTK's storescu.
+inline bool storeInto(const QString& aet, quint16 port, const fs::path& dir)
+{
+    const auto r = qd::test::runProcess(QStringLiteral("storescu"),
+                                        {QStringLiteral("-aec"), aet, QStringLiteral("+sd"),
+                                         QStringLiteral("+r"), QStringLiteral("127.0.0.1"),
+                                         QString::number(port), QString::fromStdString(dir.string())},
+                                        120000);
+    return r.exitCode == 0;
+}
+
+} // namespace qd::net::test
