@@ -2,6 +2,7 @@
 #include "net/listener.h"
 
 #include "net/association.h"
+#include "net/checked_write.h"
 #include "net/received_journal.h"
 #include "net/storage_names.h"
 
@@ -312,10 +313,9 @@ Uint16 ListenerScp::checkAndProcessSTORERequest(const T_DIMSE_C_StoreRQ& reqMess
     const std::string finalName = filename.c_str();
     const std::string partName = finalName + ".part";
     std::error_code ec;
-    if (fileformat.saveFile(partName.c_str()).bad()) {
-        fs::remove(partName, ec);
+    std::string why;
+    if (!detail::writeFileChecked(fileformat, partName, why))
         return STATUS_STORE_Refused_OutOfResources;
-    }
     fs::rename(partName, finalName, ec);
     if (ec) {
         fs::remove(partName, ec);

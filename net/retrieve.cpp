@@ -2,6 +2,7 @@
 #include "net/retrieve.h"
 
 #include "net/association.h"
+#include "net/checked_write.h"
 #include "net/query.h"
 #include "net/storage_names.h"
 
@@ -372,13 +373,11 @@ OFCondition RetrieveScu::handleSTORERequest(const T_ASC_PresentationContextID, D
         return EC_Normal;
     }
     DcmFileFormat file(incomingObject, OFFalse); // takes ownership
-    const OFCondition saved = file.saveFile(filename);
-    if (saved.bad()) {
-        std::error_code ec;
-        fs::remove(filename.c_str(), ec);
-        localStoreError = conditionText(saved);
+    std::string why;
+    if (!detail::writeFileChecked(file, filename.c_str(), why)) {
+        localStoreError = why;
         cStoreReturnStatus = STATUS_STORE_Refused_OutOfResources;
-        return saved;
+        return EC_InternalError;
     }
     storedFiles.emplace_back(filename.c_str());
     cStoreReturnStatus = STATUS_Success;

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 
 using namespace qd::net;
 using namespace qd::net::test;
@@ -339,4 +341,41 @@ TEST(Listener, RestartReplacesTheRunningListener)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
     EXPECT_FALSE(fx.handle.empty());
     EXPECT_FALSE(isListenerRunning(fx.handle));
+}
+
+TEST(Listener, AnObjectTheDiskCannotTakeIsRefusedNotAcknowledged)
+{
+    ListenerFixture fx;
+    ASSERT_TRUE(fx.start());
+    const auto ct = writeSmallCt(fx.sources / "ct", 1, "qd-listen-i", 64); // about 10 KB
+    const fs::path pr = writeNonImage(fx.sources / "pr.dcm", UID_GrayscaleSoftcopyPresentationStateStorage,
+                                      studyOf(ct[0]), "1.2.826.0.1.3680043.2.1125.78.1", "PR");
+    // Files over 8 KiB cannot be written, as on a disk that fills up.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::vector<fs::path> accepted;
+    const Result r =
+        storeFiles(LocalAe{}, nodeAt("ORVANE", fx.local.port), {ct[0], pr}, {}, nullptr, &accepted, nullptr);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message,
+              "Envio incompleto: 1 de 2 imagem(ns) aceita(s); 1 não: sem espaço ou recursos no servidor "
+              "(status 0xA700)");
+    EXPECT_EQ(accepted, std::vector<fs::path>{pr});
+    ASSERT_TRUE(fx.sink.waitFor(1));
+    ASSERT_EQ(fx.sink.batches()[0].size(), 1u);
+    EXPECT_EQ(pendingReceivedFiles(fx.folder), fx.sink.batches()[0]);
+    // No cut or half-written copy stays behind.
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(fx.folder, ec)) {
+        if (entry.is_regular_file() && entry.path() != receivedJournalPath(fx.folder)) {
+            EXPECT_EQ(entry.path(), fx.sink.batches()[0][0]);
+        }
+    }
 }

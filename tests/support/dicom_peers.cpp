@@ -258,7 +258,7 @@ bool ToolServer::start(int timeoutMs)
     }
     const QString logPath = m_dir.filePath(QStringLiteral("tool.log"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_port = freeTcpPort();
+        m_port = m_fixedPort != 0 ? m_fixedPort : freeTcpPort();
         if (m_port == 0)
             continue;
         QStringList args;

@@ -111,6 +111,8 @@ public:
     ToolServer& operator=(const ToolServer&) = delete;
 
     void setWorkingDirectory(const QString& dir) { m_workDir = dir; }
+    // For tools that read their port from a file: serve on this port.
+    void setFixedPort(quint16 port) { m_fixedPort = port; }
     bool start(int timeoutMs = 15000);
     void stop();
 
@@ -121,6 +123,7 @@ private:
     QString m_program;
     QStringList m_args;
     QString m_workDir;
+    quint16 m_fixedPort = 0;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
