@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace qd::net {
 
@@ -69,8 +71,15 @@ std::string cleanAeTitle(std::string_view text)
     return out;
 }
 
+void prepareNetwork()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ::setenv("TCP_NODELAY", "1", 0); });
+}
+
 void setupScu(DcmSCU& scu, const LocalAe& local, const Node& node)
 {
+    prepareNetwork();
     scu.setAETitle(cleanAeTitle(node.localAeTitle.empty() ? local.aeTitle : node.localAeTitle).c_str());
     scu.setPeerAETitle(cleanAeTitle(node.aeTitle).c_str());
     scu.setPeerHostName(node.host.c_str());

@@ -36,6 +36,15 @@ const std::vector<std::pair<std::string, std::string>>& transferSyntaxChoices();
 // spaces trimmed, at most 16 bytes.
 std::string cleanAeTitle(std::string_view text);
 
+// Process-wide settings every association relies on, made once before the
+// first one: small DIMSE messages (commands, responses) leave at once
+// instead of waiting for the peer's delayed acknowledgement (the toolkit
+// keeps Nagle's algorithm on unless TCP_NODELAY says otherwise, which costs
+// about 90 ms per object on a loopback or LAN link). An explicit TCP_NODELAY
+// in the environment is respected. (dcmnet itself ignores SIGPIPE, so a peer
+// that closes mid-write cannot end the process.)
+void prepareNetwork();
+
 // Calling and called AE, peer address, time-outs, non-blocking DIMSE and the
 // PDU size; call before adding presentation contexts.
 void setupScu(DcmSCU& scu, const LocalAe& local, const Node& node);

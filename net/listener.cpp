@@ -365,6 +365,7 @@ void createListener(ListenerHandle& handle)
 bool startListener(ListenerHandle& handle, const LocalAe& local, const fs::path& folder,
                    ListenerBatch callback, std::string* error, const ListenerAccess& access)
 {
+    prepareNetwork();
     ListenerScp*& slot = ListenerSlot::of(handle);
     if (slot != nullptr)
         stopAndJoin(*slot);

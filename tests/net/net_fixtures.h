@@ -183,10 +183,8 @@ public:
         OFList<OFString> syntaxes;
         syntaxes.push_back(UID_LittleEndianExplicitTransferSyntax);
         syntaxes.push_back(UID_LittleEndianImplicitTransferSyntax);
-        for (int i = 0; i < numberOfDcmLongSCUStorageSOPClassUIDs; ++i)
-            addPresentationContext(dcmLongSCUStorageSOPClassUIDs[i], syntaxes);
-        addPresentationContext(UID_VerificationSOPClass, syntaxes);
-        setDatasetStorageMode(DcmStorageSCP::DSM_Ignore);
+        addPresentationContext(UID_CTImageStorage, syntaxes);
+        addPresentationContext(UID_SecondaryCaptureImageStorage, syntaxes);
     }
     std::atomic<bool> stop{false};
     std::vector<Uint16> statuses;
@@ -281,7 +279,8 @@ inline void retag(const std::vector<fs::path>& files,
 {
     for (const fs::path& f : files) {
         DcmFileFormat ff;
-        if (ff.loadFile(f.c_str()).bad())
+        // Everything in memory first: the file is rewritten in place.
+        if (ff.loadFile(f.c_str()).bad() || ff.loadAllDataIntoMemory().bad())
             continue;
         for (const auto& [tag, value] : values)
             ff.getDataset()->putAndInsertString(tag, value.c_str());
