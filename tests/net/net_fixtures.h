@@ -3,6 +3,7 @@
 // gives on demand (scripted statuses, a server that never answers).
 #pragma once
 
+#include "net/association.h"
 #include "net/local_ae.h"
 #include "net/node.h"
 #include "tests/support/test_env.h"
@@ -32,6 +33,11 @@
 namespace qd::net::test {
 
 namespace fs = std::filesystem;
+
+// Before any peer starts: the DCMTK peers started by a test inherit the
+// process settings of the network layer (no Nagle delay on small messages),
+// as they would after the first association.
+inline const bool kNetworkPrepared = (prepareNetwork(), true);
 
 // A small CT series (32 x 32 by default) written by the sample generator.
 inline std::vector<fs::path>
