@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -78,12 +79,15 @@ fs::path studyDir()
     return qd::bench::dataRoot() / "ct512x2000" / "ct";
 }
 
+// An empty output folder, and no dirty pages left by an earlier run: each
+// run starts from the same writeback state, whatever ran before it.
 fs::path freshFolder(const char* name)
 {
     const fs::path dir = qd::bench::dataRoot() / name;
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
+    ::sync();
     return dir;
 }
 
@@ -109,8 +113,15 @@ bool runTool(const QString& program, const QStringList& args)
 
 QStringList dcmsendTo(quint16 port, const QString& aet)
 {
-    return {QStringLiteral("-aec"), aet, QStringLiteral("-pdu"), kPdu, QStringLiteral("+sd"), QStringLiteral("+r"),
-            QStringLiteral("127.0.0.1"), QString::number(port), QString::fromStdString(studyDir().string())};
+    return {QStringLiteral("-aec"),
+            aet,
+            QStringLiteral("-pdu"),
+            kPdu,
+            QStringLiteral("+sd"),
+            QStringLiteral("+r"),
+            QStringLiteral("127.0.0.1"),
+            QString::number(port),
+            QString::fromStdString(studyDir().string())};
 }
 
 void BM_ReceiveListener(benchmark::State& state)
@@ -165,8 +176,8 @@ void BM_ReceiveDcmrecv(benchmark::State& state)
         const fs::path folder = freshFolder("net-bench-dcmrecv");
         qd::test::ToolServer dcmrecv(
             QStringLiteral("dcmrecv"),
-            {QStringLiteral("-aet"), QStringLiteral("ORVANE"), QStringLiteral("-pdu"), kPdu, QStringLiteral("+ssd"),
-             QStringLiteral("-fe"), QStringLiteral(".dcm"), QStringLiteral("-xf"),
+            {QStringLiteral("-aet"), QStringLiteral("ORVANE"), QStringLiteral("-pdu"), kPdu,
+             QStringLiteral("+ssd"), QStringLiteral("-fe"), QStringLiteral(".dcm"), QStringLiteral("-xf"),
              QStringLiteral("/etc/dcmtk/storescp.cfg"), QStringLiteral("AllDICOM"), QStringLiteral("-od"),
              QString::fromStdString(folder.string()), QStringLiteral("{port}")});
         if (!dcmrecv.start()) {
@@ -174,7 +185,8 @@ void BM_ReceiveDcmrecv(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        const bool sent = runTool(QStringLiteral("dcmsend"), dcmsendTo(dcmrecv.port(), QStringLiteral("ORVANE")));
+        const bool sent =
+            runTool(QStringLiteral("dcmsend"), dcmsendTo(dcmrecv.port(), QStringLiteral("ORVANE")));
         state.PauseTiming();
         dcmrecv.stop();
         state.ResumeTiming();
@@ -202,7 +214,8 @@ void BM_SendStoreFiles(benchmark::State& state)
     node.host = "127.0.0.1";
     node.port = peer.port();
     for (auto _ : state) {
-        const qd::net::Result r = qd::net::storeFiles(qd::net::LocalAe{}, node, files, {}, nullptr, nullptr, nullptr);
+        const qd::net::Result r =
+            qd::net::storeFiles(qd::net::LocalAe{}, node, files, {}, nullptr, nullptr, nullptr);
         if (!r.ok) {
             state.SkipWithError(r.message.c_str());
             break;
@@ -300,11 +313,11 @@ void BM_RetrieveGetscu(benchmark::State& state)
         const fs::path folder = freshFolder("net-bench-getscu");
         state.ResumeTiming();
         if (!runTool(QStringLiteral("getscu"),
-                     {QStringLiteral("-aec"), orthanc->aet(), QStringLiteral("-pdu"), kPdu, QStringLiteral("-S"),
-                      QStringLiteral("-k"), QStringLiteral("QueryRetrieveLevel=STUDY"), QStringLiteral("-k"),
-                      QStringLiteral("StudyInstanceUID=") + QString::fromStdString(uid), QStringLiteral("-od"),
-                      QString::fromStdString(folder.string()), QStringLiteral("127.0.0.1"),
-                      QString::number(orthanc->dicomPort())})) {
+                     {QStringLiteral("-aec"), orthanc->aet(), QStringLiteral("-pdu"), kPdu,
+                      QStringLiteral("-S"), QStringLiteral("-k"), QStringLiteral("QueryRetrieveLevel=STUDY"),
+                      QStringLiteral("-k"), QStringLiteral("StudyInstanceUID=") + QString::fromStdString(uid),
+                      QStringLiteral("-od"), QString::fromStdString(folder.string()),
+                      QStringLiteral("127.0.0.1"), QString::number(orthanc->dicomPort())})) {
             state.SkipWithError("getscu failed");
             break;
         }
@@ -312,12 +325,12 @@ void BM_RetrieveGetscu(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.size()));
 }
 
-#define QD_NET_BENCH(name)                                                                                        \
-    BENCHMARK(name)                                                                                               \
-        ->Unit(benchmark::kMillisecond)                                                                           \
-        ->UseRealTime()                                                                                           \
-        ->Iterations(1)                                                                                           \
-        ->Repetitions(5)                                                                                          \
+#define QD_NET_BENCH(name)                                                                                   \
+    BENCHMARK(name)                                                                                          \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Iterations(1)                                                                                      \
+        ->Repetitions(5)                                                                                     \
         ->ReportAggregatesOnly(true)
 QD_NET_BENCH(BM_ReceiveListener);
 QD_NET_BENCH(BM_ReceiveDcmrecv);
@@ -340,7 +353,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
-    for (const char* name : {"net-bench-recebidos", "net-bench-dcmrecv", "net-bench-cget", "net-bench-getscu"})
+    for (const char* name :
+         {"net-bench-recebidos", "net-bench-dcmrecv", "net-bench-cget", "net-bench-getscu"})
         fs::remove_all(qd::bench::dataRoot() / name, ec);
     return 0;
 }
