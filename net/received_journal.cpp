@@ -41,9 +41,10 @@ std::filesystem::path receivedJournalPath(const std::filesystem::path& folder)
 
 bool appendReceivedFile(const std::filesystem::path& folder, const std::filesystem::path& file)
 {
-    const std::string line = file.string() + "\n";
-    if (line.find('\n') != line.size() - 1)
+    std::string line = file.string();
+    if (line.empty() || line.find('\n') != std::string::npos)
         return false; // a path with a line break cannot be listed
+    line.push_back('\n');
     const std::lock_guard lock(journalMutex());
     // Opened per file: a concurrent rewrite replaces the list file, and an
     // open descriptor would keep writing into the replaced one.

@@ -51,8 +51,10 @@ std::string remappedUid(std::string_view text)
 {
     const std::uint64_t a = fnv1a(0xcbf29ce484222325ULL, "qd-anon:", text) & ~(std::uint64_t(1) << 63);
     const std::uint64_t b = fnv1a(0x84222325cbf29ce4ULL, "qd-anon2:", text);
-    return "2.25." + decimalText({static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(a),
-                                  static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)});
+    std::string uid = "2.25.";
+    uid += decimalText({static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(a),
+                        static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)});
+    return uid;
 }
 
 } // namespace qd::dicom
