@@ -40,7 +40,7 @@ std::string decimalText(std::array<std::uint32_t, 4> words)
         digits.push_back(static_cast<char>('0' + remainder));
     }
     if (digits.empty())
-        digits = "0";
+        digits.push_back('0');
     std::reverse(digits.begin(), digits.end());
     return digits;
 }
