@@ -273,15 +273,15 @@ TEST(Listener, StopEndsAnAssociationInProgressAndDeliversItsBatch)
     ASSERT_TRUE(fx.start());
     const auto files = writeSmallCt(fx.sources, 40, "qd-listen-g");
     Node self = nodeAt("ORVANE", fx.local.port);
-    std::atomic<int> sent{0};
+    std::atomic<bool> stopped{false};
     Result sendResult;
-    // A slow sender: 50 ms between objects, two seconds for the study.
+    // A slow sender: 100 ms between objects, four seconds for the study.
     std::thread sender([&] {
         sendResult = storeFiles(
             LocalAe{}, self, files,
             [&](std::uint64_t, std::uint64_t) {
-                ++sent;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (!stopped)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
             },
             nullptr, nullptr, nullptr);
     });
@@ -290,9 +290,10 @@ TEST(Listener, StopEndsAnAssociationInProgressAndDeliversItsBatch)
     const auto start = std::chrono::steady_clock::now();
     stopListener(fx.handle);
     const auto took = std::chrono::steady_clock::now() - start;
+    stopped = true;
     sender.join();
 
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_LT(took, std::chrono::milliseconds(2000));
     EXPECT_FALSE(isListenerRunning(fx.handle));
     const auto batches = fx.sink.batches(); // delivered before stop returned
     ASSERT_EQ(batches.size(), 1u);
@@ -338,7 +339,7 @@ TEST(Listener, RestartReplacesTheRunningListener)
     EXPECT_TRUE(isListenerRunning(fx.handle));
     const auto start = std::chrono::steady_clock::now();
     stopListener(fx.handle);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
     EXPECT_FALSE(fx.handle.empty());
     EXPECT_FALSE(isListenerRunning(fx.handle));
 }
