@@ -16,24 +16,19 @@
 namespace qd::secure {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("qd::secure::Session", text);
-}
-
 QString noServiceText()
 {
-    return tr("Endereço do servidor não configurado nesta versão.");
+    return Session::tr("Endereço do servidor não configurado nesta versão.");
 }
 
 QString expiredText()
 {
-    return tr("A sessão expirou. Entre de novo com a sua conta.");
+    return Session::tr("A sessão expirou. Entre de novo com a sua conta.");
 }
 
 QString serverSilentText()
 {
-    return tr("Não foi possível falar com o servidor da Brennic.");
+    return Session::tr("Não foi possível falar com o servidor da Brennic.");
 }
 
 bool serviceConfigured()
@@ -65,28 +60,28 @@ QString refreshTokenSecretName()
 QString serverErrorText(const QString& code, const QString& fallback)
 {
     if (code == QLatin1String("dispositivo_revogado"))
-        return tr(
+        return Session::tr(
             "Este computador foi desconectado da sua conta (a conta entrou em outro computador ou o acesso "
             "foi revogado). Entre de novo.");
     if (code == QLatin1String("sessao_invalida") || code == QLatin1String("assinatura_invalida"))
         return expiredText();
     if (code == QLatin1String("versao_antiga"))
-        return tr("Esta versão do Orvane Pro não é mais aceita. Atualize o aplicativo.");
+        return Session::tr("Esta versão do Orvane Pro não é mais aceita. Atualize o aplicativo.");
     if (code == QLatin1String("de_outro"))
-        return tr(
+        return Session::tr(
             "Esta conta do RIS já está ligada a outro acesso do Orvane Pro. Uma conta do RIS só pode ter um "
             "dono; se isso está errado, fale com a Brennic.");
     if (code == QLatin1String("nao_medico"))
-        return tr(
+        return Session::tr(
             "Só contas de médico do RIS podem ser ligadas pelo aplicativo. Entre com a sua conta de médico.");
     if (code == QLatin1String("inativa"))
-        return tr("Esta conta do RIS está desativada.");
+        return Session::tr("Esta conta do RIS está desativada.");
     if (code == QLatin1String("limite_contas"))
-        return tr("Você já tem o máximo de contas do RIS ligadas. Desconecte uma antes de ligar outra.");
+        return Session::tr("Você já tem o máximo de contas do RIS ligadas. Desconecte uma antes de ligar outra.");
     if (code == QLatin1String("codigo_invalido") || code == QLatin1String("bilhete_invalido"))
-        return tr("O pedido para ligar a conta do RIS venceu. Clique de novo em Conectar conta do RIS.");
+        return Session::tr("O pedido para ligar a conta do RIS venceu. Clique de novo em Conectar conta do RIS.");
     if (code == QLatin1String("cancelado"))
-        return tr("Cancelado. Nada foi ligado.");
+        return Session::tr("Cancelado. Nada foi ligado.");
     return fallback.isEmpty() ? serverSilentText() : fallback;
 }
 

@@ -15,11 +15,6 @@
 namespace qd::secure {
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("qd::secure::Session", text);
-}
-
 LoopbackTimings& timings()
 {
     static LoopbackTimings t;
@@ -61,7 +56,7 @@ void Session::setLoopbackTimings(const LoopbackTimings& t)
 
 QByteArray resultPageHtml(const QString& badge, const QString& title, const QString& text, bool closeTab)
 {
-    const QString hint = QCoreApplication::translate("qd::secure::Session", "Pode fechar esta aba.");
+    const QString hint = Session::tr("Pode fechar esta aba.");
     QString page = QStringLiteral(
         "<!DOCTYPE html><html lang=\"pt-br\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
@@ -92,25 +87,25 @@ QByteArray resultPage(PageKind kind, const QString& message, bool risLink)
     switch (kind) {
     case PageKind::Success:
         return risLink
-                   ? resultPageHtml(QStringLiteral("success"), tr("Conta do RIS ligada"),
-                                    tr("Volte ao Orvane Pro: a conta já aparece em Contas do RIS."), true)
-                   : resultPageHtml(QStringLiteral("success"), tr("Login concluído"),
-                                    tr("Você já está conectado. Volte ao Orvane Pro para continuar."), true);
+                   ? resultPageHtml(QStringLiteral("success"), Session::tr("Conta do RIS ligada"),
+                                    Session::tr("Volte ao Orvane Pro: a conta já aparece em Contas do RIS."), true)
+                   : resultPageHtml(QStringLiteral("success"), Session::tr("Login concluído"),
+                                    Session::tr("Você já está conectado. Volte ao Orvane Pro para continuar."), true);
     case PageKind::Waiting:
         return resultPageHtml(
-            QStringLiteral("waiting"), tr("Quase pronto"),
-            risLink ? tr("Estamos terminando de ligar a conta. Volte ao Orvane Pro para continuar.")
-                    : tr("Estamos terminando de conectar. Volte ao Orvane Pro para continuar."),
+            QStringLiteral("waiting"), Session::tr("Quase pronto"),
+            risLink ? Session::tr("Estamos terminando de ligar a conta. Volte ao Orvane Pro para continuar.")
+                    : Session::tr("Estamos terminando de conectar. Volte ao Orvane Pro para continuar."),
             false);
     case PageKind::Failure:
         break;
     }
     if (risLink)
-        return resultPageHtml(QStringLiteral("failure"), tr("A conta do RIS não foi ligada"),
-                              message.isEmpty() ? tr("Volte ao Orvane Pro e tente de novo.") : message,
+        return resultPageHtml(QStringLiteral("failure"), Session::tr("A conta do RIS não foi ligada"),
+                              message.isEmpty() ? Session::tr("Volte ao Orvane Pro e tente de novo.") : message,
                               false);
-    return resultPageHtml(QStringLiteral("failure"), tr("O login não foi concluído"),
-                          message.isEmpty() ? tr("Volte ao Orvane Pro e clique em Entrar de novo.") : message,
+    return resultPageHtml(QStringLiteral("failure"), Session::tr("O login não foi concluído"),
+                          message.isEmpty() ? Session::tr("Volte ao Orvane Pro e clique em Entrar de novo.") : message,
                           false);
 }
 

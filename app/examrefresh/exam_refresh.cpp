@@ -2,6 +2,7 @@
 #include "app/examrefresh/exam_refresh.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace qd::app::examrefresh {
@@ -71,3 +72,16 @@ bool StudyLock::isLocked(const QString& studyUid)
 }
 
 } // namespace qd::app::examrefresh
+
+namespace qd::app {
+
+QString hideAddresses(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral("(?:https?|ftp)://\\S*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(address, QStringLiteral("[endereço]"));
+    return out;
+}
+
+} // namespace qd::app

@@ -2,8 +2,10 @@
 // window.
 #include "app/mainwindow/main_window.h"
 
+#include "app/launch/launch_opener.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/status_label.h"
+#include "app/mainwindow/window_launch_host.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/theme/station_finish.h"
@@ -166,6 +168,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
 
 MainWindow::~MainWindow()
 {
+    // The launch room talks to the window through its host: it goes first.
+    delete launch_;
+    launch_ = nullptr;
     // status card: its area provider and pane filters refer to this window's panes
     if (statusCard_) {
         statusCard_->areaProvider = nullptr;
@@ -354,7 +359,7 @@ QString MainWindow::activeStudyUid() const
 QString MainWindow::activeRisExamId() const
 {
     const QString uid = activeStudyUid();
-    return uid.isEmpty() ? QString() : risExamIds_.value(uid);
+    return uid.isEmpty() ? QString() : const_cast<MainWindow*>(this)->launchOpener()->examIdFor(uid);
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -57,7 +57,9 @@ class ViewerGrid;
 namespace qd::app {
 
 class DatabasePanel;
-class PacsPanel; // PACS panel signals of the import completion
+class LaunchOpener;     // launch links and RIS downloads (app/launch/)
+class WindowLaunchHost; // the window as the launch room sees it (mainwindow_launch.cpp)
+class PacsPanel;        // PACS panel signals of the import completion
 namespace examrefresh {
 struct Outcome;
 class StudyLock;
@@ -196,6 +198,9 @@ public:
     QString pendingLaunchUrl;
     QString sameDayStudyUid;
     void showSameDayExams();
+    // The launch-link room: RIS context, downloads, batches and completion.
+    LaunchOpener* launchOpener();
+    static bool anyWindowBusy(bool includeImports);
 
     // ---- menus and tools
     void selectMouseTool(QAction* leaving);
@@ -216,9 +221,6 @@ public:
     QString risExamForStudy(const QString& studyUid, QString* label, QString* date) const;
     qd::app::audit::Object auditObject() const;
     QNetworkAccessManager* networkAccess();
-    QString risExamId;
-    QString risOrigin;
-    QHash<QString, QString>& risExamByStudy() { return risExamIds_; }
 
     // ---- background tasks (mainwindow_tasks.cpp): one long task at a time, the rest queue
     using BackgroundTask = qd::app::BackgroundTask;
@@ -336,6 +338,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // layer buttons of the panes
 
 private:
+    friend class WindowLaunchHost;
     // construction (mainwindow_construct.cpp)
     void wirePanes();
     void restoreWindowState();
@@ -399,7 +402,6 @@ private:
     std::vector<qd::dicom::SeriesInfo> seriesList_;
     std::array<int, kPanes> paneSeries_;
     std::array<std::shared_ptr<std::atomic<bool>>, kPanes> paneCancel_;
-    QHash<QString, QString> risExamIds_;
     bool aiWorkspaceActive_ = false;
     bool stationLoad_ = false;
     bool monitorWindow_ = false;
@@ -472,6 +474,10 @@ private:
     bool modeEntryRunning_ = false;
     QAction* syncWindowLevel_ = nullptr;
     bool syncingWindowLevel_ = false;
+
+    // launch links and RIS downloads
+    std::unique_ptr<WindowLaunchHost> launchHost_;
+    LaunchOpener* launch_ = nullptr;
 
     // session keeper
     QTimer* keeperTimer_ = nullptr;

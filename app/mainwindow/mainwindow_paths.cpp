@@ -1,5 +1,6 @@
 // Opening folders, DICOMDIR files, loose files and archives, and the small
 // database-side operations beside them.
+#include "app/launch/launch_opener.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
@@ -161,9 +162,7 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
 void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> done)
 {
     emit launchUrlRequested(link);
-    sayNotAvailable();
-    if (done)
-        QTimer::singleShot(0, this, [done] { done(false); });
+    launchOpener()->openLaunchUrl(link, std::move(done));
 }
 
 void MainWindow::importFolder(const QString& folder)

@@ -1,6 +1,7 @@
 // The push of an image into the report the RIS is writing: which exam gets
 // it, the questions where it could land in the wrong report, and the post.
 #include "app/audit/audit.h"
+#include "app/launch/launch_opener.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
@@ -64,14 +65,16 @@ QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QSt
         date->clear();
     if (studyUid.isEmpty())
         return {};
-    const QString direct = risExamIds_.value(studyUid);
+    const LaunchOpener::Context& ris = const_cast<MainWindow*>(this)->launchOpener()->context();
+    const QString direct = ris.examIdByUid.value(studyUid);
     if (!direct.isEmpty())
         return direct;
     // A prior exam of the patient whose exam the RIS opened: its images go
     // to that exam's report, marked as coming from the prior.
+    const QString risExamId = ris.lastExamId;
     if (risExamId.isEmpty())
         return {};
-    const QString risStudy = risExamIds_.key(risExamId);
+    const QString risStudy = ris.examIdByUid.key(risExamId);
     const qd::dicom::SeriesInfo* current = nullptr;
     const qd::dicom::SeriesInfo* prior = nullptr;
     for (const auto& s : seriesList_) {
@@ -119,6 +122,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
     QString priorDate;
     if (examId.isEmpty() && frameHasVolume)
         examId = risExamForStudy(activeStudy, &priorLabel, &priorDate);
+    const QString risExamId = launchOpener()->context().lastExamId;
     if (examId.isEmpty()) {
         if (request.done) {
             finish(false);
@@ -186,9 +190,9 @@ void MainWindow::pushImageToRis(const RisPush& request)
     const QByteArray dataUrl = risImageDataUrl(image);
 
     // 10-12.
-    const QStringList origins =
-        risPushOrigins(risOrigin, QSettings().value(QStringLiteral("ris/origem")).toString(),
-                       risPushSettings().defaultOrigin);
+    const QStringList origins = risPushOrigins(launchOpener()->context().lastRisOrigin,
+                                               QSettings().value(QStringLiteral("ris/origem")).toString(),
+                                               risPushSettings().defaultOrigin);
     if (statusLabel_)
         statusLabel_->showText(tr("Enviando a imagem para o laudo..."));
     const audit::Object subject = !request.studyUid.isEmpty() ? audit::objectForStudy(this, request.studyUid)

@@ -179,6 +179,15 @@ public:
     std::vector<qd::db::StudyRow> recentStudies(int limit, const QString& exceptStudyUid);
     QString studyUidAt(const QString& studyUid, int offset) const;
     std::vector<qd::db::StudyRow> visibleStudies() const;
+    // Study UIDs of the visible rows, in display order.
+    std::vector<std::string> visibleStudyUids() const;
+    // Stores the RIS priority, kind of attendance and request date of a study
+    // (an empty value keeps the stored one); the list refreshes after.
+    bool recordRisPriority(const QString& studyUid, const QString& priority, const QString& attendance,
+                           const QString& requestedAt);
+    // True when the study has a saved report in the data folder's "Laudos"
+    // folder (a file named by the study UID); cached per study.
+    bool hasReport(const std::string& studyUid);
     std::set<std::string> localStudyUids() const;
 
     // --- process-wide callbacks (an empty function clears) ---
@@ -313,6 +322,7 @@ private:
     quint64 itemGeneration = 1;
     bool itemsPresenting = false;
     std::set<std::string> alertStudies;
+    std::map<std::string, bool> reportCache;
     int overdueCount = 0;
     int dueSoonCount = 0;
 };

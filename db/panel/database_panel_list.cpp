@@ -7,6 +7,7 @@
 #include "db/presets/period_presets.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -811,6 +812,47 @@ std::vector<qd::db::StudyRow> DatabasePanel::visibleStudies() const
             rows.push_back(found->second);
     }
     return rows;
+}
+
+std::vector<std::string> DatabasePanel::visibleStudyUids() const
+{
+    std::vector<std::string> uids;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        if (item && !item->isHidden())
+            uids.push_back(item->data(ColName, Qt::UserRole).toString().toStdString());
+    }
+    return uids;
+}
+
+bool DatabasePanel::recordRisPriority(const QString& studyUid, const QString& priority,
+                                      const QString& attendance, const QString& requestedAt)
+{
+    if (studyUid.isEmpty())
+        return false;
+    if (!db.isOpen() && !db.open(qd::db::databaseFile(dataDir)))
+        return false;
+    if (!db.recordRisPriority(studyUid.toStdString(), priority.toStdString(), attendance.toStdString(),
+                              requestedAt.toStdString()))
+        return false;
+    if (refreshDebounce)
+        refreshDebounce->start();
+    return true;
+}
+
+bool DatabasePanel::hasReport(const std::string& studyUid)
+{
+    if (studyUid.empty())
+        return false;
+    const auto cached = reportCache.find(studyUid);
+    if (cached != reportCache.end())
+        return cached->second;
+    const QDir reports(QString::fromStdString((dataDir / "Laudos").string()));
+    const bool found =
+        reports.exists() &&
+        !reports.entryList({QString::fromStdString(studyUid) + QStringLiteral(".*")}, QDir::Files).isEmpty();
+    reportCache[studyUid] = found;
+    return found;
 }
 
 std::set<std::string> DatabasePanel::localStudyUids() const
