@@ -9,6 +9,7 @@
 #include "app/ris/ris_sync.h"
 #include "app/usererror/user_error.h"
 #include "db/panel/database_panel.h"
+#include "platform/private_folder.h"
 #include "secure/vault.h"
 
 #include <QDateTime>
@@ -381,8 +382,10 @@ void LaunchOpener::downloadByWado(const RisRequest& request, std::function<void(
                                                  QStringLiteral("configuração do PACS sem wadoRoot")));
                 return;
             }
+            // The folder is ours alone: only such a folder is later trusted
+            // as the exam when it carries its marker.
             const QString folder = risWadoFolder(uid);
-            if (folder.isEmpty()) {
+            if (folder.isEmpty() || !qd::platform::ensurePrivateFolder(folder)) {
                 self->wadoFail(uid, done,
                                usererror::report(usererror::kindForWriteFailure(QString()),
                                                  QStringLiteral("pasta do WADO")));

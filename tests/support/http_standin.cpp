@@ -215,12 +215,12 @@ void HttpStandIn::answer(QTcpSocket* socket, const HttpResponse& response)
         out += h.first + ": " + h.second + "\r\n";
         hasLength = hasLength || h.first.toLower() == "content-length";
     }
-    if (!hasLength)
+    if (!hasLength && !response.noContentLength)
         out +=
             "Content-Length: " +
             QByteArray::number(response.contentLength >= 0 ? response.contentLength : response.body.size()) +
             "\r\n";
-    if (response.close)
+    if (response.close || response.noContentLength)
         out += "Connection: close\r\n";
     out += "\r\n";
     if (response.cutAfter >= 0) {
@@ -230,9 +230,33 @@ void HttpStandIn::answer(QTcpSocket* socket, const HttpResponse& response)
         socket->disconnectFromHost();
         return;
     }
+    if (response.trickleBytes > 0) {
+        socket->write(out);
+        auto offset = std::make_shared<int>(0);
+        auto* timer = new QTimer(socket);
+        QPointer<QTcpSocket> guard(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [guard, timer, offset, response] {
+            if (!guard)
+                return;
+            guard->write(response.body.mid(*offset, response.trickleBytes));
+            *offset += response.trickleBytes;
+            if (response.holdAfter >= 0 && *offset == response.holdAfter && response.holdMs > 0) {
+                timer->stop();
+                QTimer::singleShot(response.holdMs, timer, [timer] { timer->start(); });
+                return;
+            }
+            if (*offset >= response.body.size()) {
+                timer->stop();
+                if (response.close || response.noContentLength)
+                    guard->disconnectFromHost();
+            }
+        });
+        timer->start(response.trickleMs);
+        return;
+    }
     out += response.body;
     socket->write(out);
-    if (response.close)
+    if (response.close || response.noContentLength)
         socket->disconnectFromHost();
 }
 

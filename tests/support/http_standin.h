@@ -59,12 +59,20 @@ struct HttpResponse
     QByteArray body;
     // Content-Length announced; -1: the body's size.
     qint64 contentLength = -1;
+    // No Content-Length at all: the body ends when the connection closes.
+    bool noContentLength = false;
     // Send only this many bytes of the body, then drop the connection.
     qint64 cutAfter = -1;
     // Answer nothing (the client waits).
     bool stall = false;
     // Answer this much later.
     int delayMs = 0;
+    // Send the body in pieces of this size, one every trickleMs (0: at once).
+    int trickleBytes = 0;
+    int trickleMs = 10;
+    // While trickling, wait holdMs once this many body bytes are out.
+    qint64 holdAfter = -1;
+    int holdMs = 0;
     bool close = false;
 
     static HttpResponse json(const QByteArray& body, int status = 200);
