@@ -37,6 +37,8 @@ public:
     virtual std::vector<qd::dicom::SeriesInfo> storedSeries(const QString& studyUid) = 0;
     // The study UID of the first series on screen; empty when none.
     virtual QString openStudyUid() const = 0;
+    // The study of the active pane (the first series when none); empty when none.
+    virtual QString activeStudyUid() const = 0;
 
     virtual void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series,
                                 std::function<void(bool)> done) = 0;

@@ -67,6 +67,18 @@ LaunchOpener::LaunchOpener(LaunchHost& host, QObject* parent) : QObject(parent),
     downloads_->showBar = [this](int value, int maximum) { host_.showBar(value, maximum); };
     downloads_->hideBar = [this] { host_.hideBar(); };
     openers().append(this);
+    // The RIS room hears which exam this window shows while it is the
+    // active one; an unchanged exam sends nothing.
+    auto* roomTimer = new QTimer(this);
+    roomTimer->setInterval(1000);
+    connect(roomTimer, &QTimer::timeout, this, [this] {
+        QWidget* window = host_.hostWidget();
+        if (!window || !window->isActiveWindow() || !RisSync::instance().hasRoom())
+            return;
+        const QString uid = host_.activeStudyUid();
+        RisSync::instance().setCurrent(examIdFor(uid), uid);
+    });
+    roomTimer->start();
 }
 
 LaunchOpener::~LaunchOpener()

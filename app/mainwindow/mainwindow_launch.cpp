@@ -50,6 +50,11 @@ QString WindowLaunchHost::openStudyUid() const
                                        : QString::fromStdString(window_.seriesList_.front().studyUid);
 }
 
+QString WindowLaunchHost::activeStudyUid() const
+{
+    return window_.activeStudyUid();
+}
+
 void WindowLaunchHost::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series,
                                       std::function<void(bool)> done)
 {

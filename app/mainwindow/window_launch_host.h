@@ -16,6 +16,7 @@ public:
     DatabasePanel* databasePanel() const override;
     std::vector<qd::dicom::SeriesInfo> storedSeries(const QString& studyUid) override;
     QString openStudyUid() const override;
+    QString activeStudyUid() const override;
     void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series,
                         std::function<void(bool)> done) override;
     void openFolder(const QString& folder, std::function<void(bool)> done) override;
