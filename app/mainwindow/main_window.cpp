@@ -6,6 +6,7 @@
 #include "app/log/program_log.h"
 #include "app/mainwindow/status_label.h"
 #include "app/mainwindow/window_launch_host.h"
+#include "app/mainwindow/window_queue_host.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/theme/station_finish.h"
@@ -171,6 +172,8 @@ MainWindow::~MainWindow()
     // The launch room talks to the window through its host: it goes first.
     delete launch_;
     launch_ = nullptr;
+    delete readingQueue_;
+    readingQueue_ = nullptr;
     // status card: its area provider and pane filters refer to this window's panes
     if (statusCard_) {
         statusCard_->areaProvider = nullptr;

@@ -58,6 +58,8 @@ namespace qd::app {
 
 class DatabasePanel;
 class LaunchOpener;     // launch links and RIS downloads (app/launch/)
+class ReadingQueue;     // the reading queue (app/readingqueue/)
+class WindowQueueHost;  // the window as the reading queue sees it
 class WindowLaunchHost; // the window as the launch room sees it (mainwindow_launch.cpp)
 class PacsPanel;        // PACS panel signals of the import completion
 namespace examrefresh {
@@ -278,7 +280,11 @@ public:
     void finishArrivedPriors();
     void finishExamRefresh(const qd::app::examrefresh::Outcome& outcome);
     void flashStatusMessage(const QString& text, int milliseconds);
+    // ---- reading queue (app/readingqueue/, mainwindow_readingqueue.cpp)
     void readingQueueStudyOpened(const QString& studyUid, bool outsideQueue);
+    void readingQueueOpenFailed(const QString& studyUid);
+    void readingQueueStep(int direction);
+    ReadingQueue* readingQueue() const { return readingQueue_; }
     bool applyScreenProtocol(std::function<void(bool)> done);
     std::function<void(bool)> screenStationOpener(const QString& stationId);
     void runScreenStation(const QString& examType, const QString& stationId, bool compute);
@@ -339,6 +345,8 @@ protected:
 
 private:
     friend class WindowLaunchHost;
+    friend class WindowQueueHost;
+    void installReadingQueueActions(QMenu* menu);
     // construction (mainwindow_construct.cpp)
     void wirePanes();
     void restoreWindowState();
@@ -478,6 +486,9 @@ private:
     // launch links and RIS downloads
     std::unique_ptr<WindowLaunchHost> launchHost_;
     LaunchOpener* launch_ = nullptr;
+    // reading queue, made at its first step
+    std::unique_ptr<WindowQueueHost> queueHost_;
+    ReadingQueue* readingQueue_ = nullptr; // a child of the window
 
     // session keeper
     QTimer* keeperTimer_ = nullptr;

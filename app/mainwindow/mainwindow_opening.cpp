@@ -59,6 +59,7 @@ void MainWindow::openStudyQuick(const QString& studyUid)
 {
     if (deferWhileAiWorkspace([this, studyUid] { openStudyQuick(studyUid); }))
         return;
+    readingQueueStudyOpened(studyUid, true);
     beginOpenTiming(OpenTiming::Click);
     beginOpenProgress(false);
     const LatestRequest::Ticket ticket = quickOpenRequest_.next();
@@ -75,6 +76,7 @@ void MainWindow::openStudyQuick(const QString& studyUid)
             return;
         }
         if (result->empty()) {
+            readingQueueOpenFailed(studyUid);
             endOpenProgress();
             showStatusText(tr("O estudo não tem séries no banco."));
             return;
@@ -135,6 +137,7 @@ void MainWindow::openStudyFromDatabase(const QString& studyUid)
     }
     const SeriesVector series = studyDatabase_->seriesOf(studyUid.toUtf8().toStdString());
     if (series.empty()) {
+        readingQueueOpenFailed(studyUid);
         endOpenProgress();
         showStatusText(tr("O estudo não tem séries no banco."));
         return;

@@ -48,6 +48,8 @@ std::optional<std::pair<int, int>> strictLayout(const QString& value)
 void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series,
                                 std::function<void(bool)> done)
 {
+    readingQueueStudyOpened(series.empty() ? QString() : QString::fromStdString(series.front().studyUid),
+                            false);
     if (deferWhileAiWorkspace([this, series, done] { openSeriesList(series, done); }))
         return;
     // Any other opening in flight is now stale.
