@@ -94,6 +94,16 @@ public:
     int deferralTickMs = 3000;
     int completionThrottleMs = 60000;
 
+    // The checks beside an open study: after 3 s, then every 90 s for 30
+    // minutes while the study stays open, the local copy is compared with
+    // the RIS's clinic PACS (when the study came with a request key) or the
+    // PACS.
+    void startCompletenessChecks(const QString& studyUid);
+    void autoCheckOpenStudy(const QString& studyUid);
+    int completenessFirstMs = 3000;
+    int completenessEveryMs = 90000;
+    qint64 completenessForMs = 1800000;
+
     // Some window has a RIS transfer in flight (with imports: also a launch
     // download in any phase or a database import).
     static bool anyWindowBusy(bool includeImports);
@@ -138,6 +148,9 @@ private:
     };
     std::map<QString, Deferred> deferred_;
     QTimer* deferralTimer_ = nullptr;
+    QTimer* completenessTimer_ = nullptr;
+    QString completenessUid_;
+    qint64 completenessSince_ = 0;
 };
 
 // The per-series image counts and known SOP instance UIDs of a study as the

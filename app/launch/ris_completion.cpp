@@ -245,6 +245,53 @@ void LaunchOpener::checkStudyOnRis(const QString& studyUid, const QString& reque
         });
 }
 
+void LaunchOpener::autoCheckOpenStudy(const QString& studyUid)
+{
+    if (studyUid.isEmpty() || !completionAllowed())
+        return;
+    const QString key = requestKeyFor(studyUid);
+    if (key.isEmpty()) {
+        completeStudyFromPacs(studyUid);
+        return;
+    }
+    if (throttled(studyUid))
+        return;
+    QPointer<LaunchOpener> self(this);
+    checkStudyOnRis(
+        studyUid, key,
+        [self, studyUid](const examrefresh::Outcome& o) {
+            // No clinic PACS for this exam: the configured PACS is asked.
+            if (self && o.state == examrefresh::Outcome::NoServer && self->startPacsCompletion(studyUid))
+                logLine(QStringLiteral("PACS %1: conferindo se falta série").arg(studyUid));
+        },
+        false);
+}
+
+void LaunchOpener::startCompletenessChecks(const QString& studyUid)
+{
+    if (studyUid.isEmpty())
+        return;
+    QPointer<LaunchOpener> self(this);
+    QTimer::singleShot(completenessFirstMs, this, [self, studyUid] {
+        if (self && self->host_.openStudyUid() == studyUid)
+            self->autoCheckOpenStudy(studyUid);
+    });
+    completenessUid_ = studyUid;
+    completenessSince_ = nowMs();
+    if (!completenessTimer_) {
+        completenessTimer_ = new QTimer(this);
+        connect(completenessTimer_, &QTimer::timeout, this, [this] {
+            if (host_.openStudyUid() != completenessUid_ ||
+                nowMs() - completenessSince_ > completenessForMs) {
+                completenessTimer_->stop();
+                return;
+            }
+            autoCheckOpenStudy(completenessUid_);
+        });
+    }
+    completenessTimer_->start(completenessEveryMs);
+}
+
 void LaunchOpener::whenRisDownloadDone(const QString& key, bool waitForImports, std::function<void()> action,
                                        std::function<void()> superseded)
 {

@@ -6,6 +6,7 @@
 #include "app/log/program_log.h"
 #include "app/mainwindow/status_label.h"
 #include "app/mainwindow/window_launch_host.h"
+#include "app/mainwindow/window_priors_host.h"
 #include "app/mainwindow/window_queue_host.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
@@ -174,6 +175,10 @@ MainWindow::~MainWindow()
     launch_ = nullptr;
     delete readingQueue_;
     readingQueue_ = nullptr;
+    delete priorSearch_;
+    priorSearch_ = nullptr;
+    if (preloadCancel_)
+        preloadCancel_->store(true);
     // status card: its area provider and pane filters refer to this window's panes
     if (statusCard_) {
         statusCard_->areaProvider = nullptr;

@@ -57,8 +57,11 @@ class ViewerGrid;
 namespace qd::app {
 
 class DatabasePanel;
-class LaunchOpener;     // launch links and RIS downloads (app/launch/)
-class ReadingQueue;     // the reading queue (app/readingqueue/)
+class LaunchOpener;      // launch links and RIS downloads (app/launch/)
+class ReadingQueue;      // the reading queue (app/readingqueue/)
+class RemotePriorSearch; // remote priors (app/priors/)
+struct RemotePrior;
+class WindowPriorsHost;
 class WindowQueueHost;  // the window as the reading queue sees it
 class WindowLaunchHost; // the window as the launch room sees it (mainwindow_launch.cpp)
 class PacsPanel;        // PACS panel signals of the import completion
@@ -315,6 +318,11 @@ public:
     int openSeriesInFreePane(int seriesIndex, std::function<void(bool)> done);
     void compareWithLocalPrior(const std::string& studyUid);
     void downloadRemotePrior(const QString& studyUid);
+    // remote priors (app/priors/, mainwindow_priors.cpp)
+    void searchRemotePriors();
+    RemotePriorSearch* remotePriors() const { return priorSearch_; }
+    void showRemotePriorRows(const QList<RemotePrior>& priors);
+    void setPriorRowStatus(const QString& studyUid, const QString& status);
 
     // ---- cinematic 3D scene (mainwindow_cine.cpp)
     void loadCineScene();
@@ -346,6 +354,7 @@ protected:
 private:
     friend class WindowLaunchHost;
     friend class WindowQueueHost;
+    friend class WindowPriorsHost;
     void installReadingQueueActions(QMenu* menu);
     // construction (mainwindow_construct.cpp)
     void wirePanes();
@@ -489,6 +498,13 @@ private:
     // reading queue, made at its first step
     std::unique_ptr<WindowQueueHost> queueHost_;
     ReadingQueue* readingQueue_ = nullptr; // a child of the window
+    // remote priors and the preload of the open study
+    std::unique_ptr<WindowPriorsHost> priorsHost_;
+    RemotePriorSearch* priorSearch_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> preloadCancel_;
+    void preloadStudy();
+    // What starts beside a newly opened study: preload, memory note, checks.
+    void startStudySideWork(const QString& studyUid);
 
     // session keeper
     QTimer* keeperTimer_ = nullptr;

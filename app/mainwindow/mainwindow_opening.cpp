@@ -230,8 +230,8 @@ void MainWindow::afterFirstSeries()
         return;
     const std::string uid = seriesList_.front().studyUid;
     QTimer::singleShot(1500, this, [this, uid] {
-        // The prefetch of the next study arrives with the reading queue.
-        Q_UNUSED(uid);
+        if (!seriesList_.empty() && seriesList_.front().studyUid == uid)
+            preloadStudy();
     });
 }
 

@@ -1,12 +1,15 @@
 // Taking over a study's series list: the series-list opening, the series
 // column, clearing the panes and choosing the layout (saved workspace,
 // hanging screen, modality layout, another window's grid, 1 × 1).
+#include "app/launch/launch_opener.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/open_timing.h"
 #include "db/panel/database_panel.h"
+#include "dicom/cache/volume_cache.h"
+#include "teaching/case_image.h"
 #include "view/protocols/hanging_protocol.h"
 #include "view/protocols/protocol_choice.h"
 #include "view/slice_view.h"
@@ -56,8 +59,21 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
     quickOpenRequest_.cancelCurrent();
     pathOpenRequest_.cancelCurrent();
     markOpenTimingSeries();
+    const QString oldUid =
+        seriesList_.empty() ? QString() : QString::fromStdString(seriesList_.front().studyUid);
+    const QString newUid = series.empty() ? QString() : QString::fromStdString(series.front().studyUid);
     saveCurrentWorkspace();
     clearPanes();
+    // The preload of the study being left stops.
+    if (preloadCancel_)
+        preloadCancel_->store(true);
+    // The volumes of the study being left leave the memory cache unless a
+    // pane still holds them.
+    if (!autoReportWindow_ && !series.empty() && newUid != oldUid && volumeCache_) {
+        const std::uint64_t released = volumeCache_->releaseIdle(newUid.toStdString());
+        if (released > 0)
+            qInfo("Memória: %.0f MB de exames anteriores saíram do cache", double(released) / 1048576.0);
+    }
     if (series.empty()) {
         installStudySeries(series);
         endOpenProgress();
@@ -72,6 +88,7 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
     if (databasePanel_)
         databasePanel_->setCurrentStudy(QString::fromStdString(seriesList_.front().studyUid),
                                         QString::fromStdString(seriesList_.front().patientId));
+    startStudySideWork(newUid);
     showViewerPage();
     // screen protocols (app/screen/screen_window.cpp)
     if (applyScreenProtocol(done))
@@ -83,6 +100,30 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
         viewerGrid_->setActivePane(0);
         loadSeries(firstStudySeries(), done, 0);
     }
+}
+
+void MainWindow::startStudySideWork(const QString& studyUid)
+{
+    if (seriesList_.empty())
+        return;
+    // Without the first-series gate (automatic windows) the preload starts
+    // on its own clock; with it, the gate starts it.
+    if (!stagger_.active)
+        QTimer::singleShot(1500, this, [this, studyUid] {
+            if (!seriesList_.empty() && QString::fromStdString(seriesList_.front().studyUid) == studyUid)
+                preloadStudy();
+        });
+    if (!autoReportWindow_)
+        qInfo("Memória: app %.0f MB, cache %.0f de %.0f MB (exame com %d série(s))",
+              double(qd::dicom::processFootprintBytes()) / 1048576.0,
+              double(volumeCache_->usedBytes()) / 1048576.0, double(volumeCache_->budget) / 1048576.0,
+              int(seriesList_.size()));
+    // Completeness checks: only a primary window, and never a teaching case.
+    const auto& first = seriesList_.front();
+    const bool teachingCase = !first.images.empty() && qd::app::teaching::isCaseImage(
+                                                           QString::fromStdString(first.images.front().path));
+    if (!primaryWindow_ && !autoReportWindow_ && !teachingCase)
+        launchOpener()->startCompletenessChecks(studyUid);
 }
 
 void MainWindow::installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series)

@@ -6,6 +6,7 @@
 #include "app/jobs/series_jobs.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/priors/remote_priors.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDate>
 #include <QFutureWatcher>
 #include <QIcon>
 #include <QListWidget>
@@ -50,6 +52,8 @@ const char* const kOpenExamHint =
     QT_TRANSLATE_NOOP("qd::app::MainWindow", "Exame aberto: clique para recolher ou mostrar as séries");
 const char* const kOtherExamHint = QT_TRANSLATE_NOOP(
     "qd::app::MainWindow", "Outro exame aberto junto: clique para recolher ou mostrar as séries");
+const char* const kRemotePriorHint = QT_TRANSLATE_NOOP(
+    "qd::app::MainWindow", "Ainda não está neste computador: clique para baixar e comparar lado a lado");
 const char* const kLocalPriorHint = QT_TRANSLATE_NOOP(
     "qd::app::MainWindow",
     "Clique para comparar lado a lado com o exame atual (Ctrl+Shift+C compara com o mais recente)");
@@ -266,6 +270,7 @@ void MainWindow::updatePriorsBar()
         sortSeriesCards(false);
     addLocalPriorRows();
     regroupSeriesColumn();
+    searchRemotePriors();
     ++seriesGeneration_;
     thumbnailRequest_.next();
     loadThumbnails(0);
@@ -415,6 +420,60 @@ void MainWindow::addLocalPriorRows()
         item->setToolTip(dataTooltip(examTooltip(description, tr(kLocalPriorHint))));
         seriesThumbs_->addItem(item);
     }
+}
+
+void MainWindow::showRemotePriorRows(const QList<RemotePrior>& priors)
+{
+    if (seriesList_.empty() || !seriesThumbs_)
+        return;
+    {
+        const QSignalBlocker block(seriesThumbs_);
+        for (const RemotePrior& prior : priors) {
+            bool listed = false;
+            for (int row = 0; row < seriesThumbs_->count() && !listed; ++row)
+                listed = seriesThumbs_->item(row)->data(kStudyUid).toString() == prior.studyUid;
+            if (listed)
+                continue;
+            const QDate day = QDate::fromString(prior.date, QStringLiteral("dd/MM/yyyy"));
+            const QString key = day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString();
+            auto* item = new QListWidgetItem(tr("Exame anterior · %1").arg(prior.date));
+            item->setData(kIndex, kRemotePriorRow);
+            item->setData(kStudyUid, prior.studyUid);
+            item->setData(kModality, prior.modalities);
+            item->setData(kImageCount, prior.imageCount >= 1 ? QString::number(prior.imageCount) : QString());
+            item->setData(kDate, prior.date);
+            item->setData(kSortKey, key);
+            item->setToolTip(dataTooltip(examTooltip(prior.description, tr(kRemotePriorHint))));
+            // Before the first exam header that is older, or at the end.
+            int at = seriesThumbs_->count();
+            for (int row = 0; row < seriesThumbs_->count(); ++row) {
+                const QListWidgetItem* other = seriesThumbs_->item(row);
+                const int kind = other->data(kIndex).toInt();
+                if ((kind == kLocalPriorRow || kind == kRemotePriorRow) && !key.isEmpty() &&
+                    other->data(kSortKey).toString().left(8) < key) {
+                    at = row;
+                    break;
+                }
+            }
+            seriesThumbs_->insertItem(at, item);
+        }
+    }
+    for (const RemotePrior& prior : priors)
+        setPriorRowStatus(prior.studyUid, QString());
+    regroupSeriesColumn();
+}
+
+void MainWindow::setPriorRowStatus(const QString& studyUid, const QString& status)
+{
+    const RemotePrior* prior = remotePriors() ? remotePriors()->prior(studyUid) : nullptr;
+    if (!prior || !seriesThumbs_)
+        return;
+    QString title = normalizeExamDescription(prior->description, prior->modalities);
+    if (!status.isEmpty())
+        title = title.isEmpty() ? status : status + QStringLiteral(" · ") + title;
+    for (int row = 0; row < seriesThumbs_->count(); ++row)
+        if (seriesThumbs_->item(row)->data(kStudyUid).toString() == studyUid)
+            seriesThumbs_->item(row)->setData(kTitle, title);
 }
 
 void MainWindow::regroupSeriesColumn()
@@ -687,10 +746,10 @@ void MainWindow::compareWithLocalPrior(const std::string& studyUid)
 
 void MainWindow::downloadRemotePrior(const QString& studyUid)
 {
-    // Remote priors are listed by the search on the PACS nodes, which this
-    // window does not run yet: with no entry for the study there is nothing
-    // to download.
+    // Remote priors are listed; fetching one for a comparison is not in this
+    // build yet.
     Q_UNUSED(studyUid);
+    sayNotAvailable();
 }
 
 } // namespace qd::app
