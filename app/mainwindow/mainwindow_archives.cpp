@@ -1,6 +1,7 @@
 // Opening an archive of DICOM files: extraction into a private work folder on
 // a worker thread, then the folder opening of the extracted study.
 #include "app/jobs/path_jobs.h"
+#include "app/launch/ris_folders.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 
@@ -21,14 +22,16 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
         if (callback)
             QTimer::singleShot(0, this, [callback] { callback(false); });
     };
+    readingQueueStudyOpened(QString(), true);
+    // Work folders of archives are swept after a week, whatever their state.
+    sweepOldFolders(QFileInfo(zipWorkPath(QStringLiteral("x"))).absolutePath(), 8);
     // Only a private folder of our own may be unpacked into, or trusted when
-    // its marker says it already holds the exam.
-    QString target = targetFolder;
-    // A fresh folder is this opening's alone: it goes when nothing opens from it.
-    const bool fresh = target.isEmpty();
-    if (fresh)
-        target = newArchiveWorkFolder();
-    else if (!prepareArchiveWorkFolder(target))
+    // its marker says it already holds the exam. An archive gets the same
+    // folder while it is unchanged (path, size and time), so opening it again
+    // needs no second extraction.
+    QString target = targetFolder.isEmpty() ? archiveWorkFolder(archive) : targetFolder;
+    const bool fresh = false;
+    if (!prepareArchiveWorkFolder(target))
         target.clear();
     if (target.isEmpty()) {
         showStatusPlain(tr("Não foi possível preparar a pasta de trabalho do arquivo compactado."));
@@ -47,6 +50,12 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
 
     if (!currentTask) // a running task keeps the card's caption and bar
         showStatusText(tr("Preparando o exame..."), true);
+    // A folder without its marker is what an interrupted extraction left.
+    QDir(target).removeRecursively();
+    if (!prepareArchiveWorkFolder(target)) {
+        fail(done);
+        return;
+    }
     showBusyBar(0, 0);
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
     auto* watcher = new QFutureWatcher<ArchiveResult>(this);

@@ -217,6 +217,8 @@ bool MainWindow::applyStoredHangingProtocol(std::function<void(bool)>& done)
 {
     // A study that opens by itself uses the stored protocols alone; the
     // built-in ones join only when the user applies protocols on request.
+    if (!QSettings().value(QStringLiteral("hanging/auto"), true).toBool())
+        return false;
     const QByteArray stored = QSettings().value(QStringLiteral("hanging/protocols")).toByteArray();
     if (stored.isEmpty())
         return false;
@@ -251,6 +253,8 @@ bool MainWindow::applyStoredHangingProtocol(std::function<void(bool)>& done)
         // Every frame stayed empty: fall back to the modality layout.
         return false;
     }
+    setWindowTitle(QStringLiteral("%1 — %2").arg(
+        windowTitleText(), QString::fromStdString(text.protocols[std::size_t(layout.protocol)].name)));
     return true;
 }
 

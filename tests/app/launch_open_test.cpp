@@ -3,6 +3,7 @@
 // database and ready folders without any download, repeated clicks, broken
 // links, batches with their failures, and the DICOMweb road and the RIS check
 // against Orthanc's DICOMweb plug-in behind a stand-in viewer configuration.
+#include "app/jobs/path_jobs.h"
 #include "app/launch/launch_opener.h"
 #include "app/launch/ris_folders.h"
 #include "app/launch/wado_download.h"
@@ -477,4 +478,42 @@ TEST(WadoDownloadChecks, HostileUidsNeverNameAFile)
     });
     bad.start();
     QTRY_VERIFY(invalid);
+}
+
+// An unchanged archive is extracted once; a changed one gets a folder of its own.
+TEST_F(Launch, ArchiveIsExtractedOnceWhileUnchanged)
+{
+    study("ct", "arquivo-uma-vez");
+    const QByteArray zip = zipOf("ct");
+    const QString archive =
+        dir.filePath(QStringLiteral("exame-com-um-nome-bem-comprido-de-cinquenta-letras.zip"));
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(zip);
+    file.close();
+    const QString folder = archiveWorkFolder(archive);
+    EXPECT_TRUE(
+        QFileInfo(folder).fileName().startsWith(QStringLiteral("exame-com-um-nome-bem-comprido-de-cinque-")));
+    EXPECT_EQ(QFileInfo(folder).fileName().size(), 40 + 1 + 12);
+
+    MainWindow window;
+    int result = -1, calls = 0;
+    window.openZip(archive, recorder(&result, &calls), false, QString());
+    ASSERT_TRUE(waitFor([&] { return result != -1; }));
+    EXPECT_EQ(result, 1);
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/.extraido")));
+    // A file of ours left in the folder shows that the second opening reuses it.
+    QFile mark(folder + QStringLiteral("/ainda-aqui"));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    result = -1;
+    window.openZip(archive, recorder(&result, &calls), false, QString());
+    ASSERT_TRUE(waitFor([&] { return result != -1; }));
+    EXPECT_TRUE(QFile::exists(mark.fileName()));
+
+    // Touched: another key, another folder.
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    file.close();
+    EXPECT_NE(archiveWorkFolder(archive), folder);
 }
