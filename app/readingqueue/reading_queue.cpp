@@ -5,6 +5,7 @@
 #include "db/study_row.h"
 #include "secure/session.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -121,8 +122,6 @@ QString accessionOf(const std::vector<qd::db::StudyRow>& rows, const QString& st
 
 } // namespace readingqueue
 
-using namespace readingqueue;
-
 ReadingQueue::ReadingQueue(ReadingQueueHost& host, QObject* parent) : QObject(parent), host_(host)
 {
     clock_.start();
@@ -133,8 +132,8 @@ ReadingQueue::~ReadingQueue() = default;
 int ReadingQueue::verdictOf(const QString& studyUid) const
 {
     const auto it = risVerdicts_.find(studyUid);
-    if (it == risVerdicts_.end() || clock_.elapsed() - it->second.answeredAt > kVerdictFreshMs)
-        return Unknown;
+    if (it == risVerdicts_.end() || clock_.elapsed() - it->second.answeredAt > readingqueue::kVerdictFreshMs)
+        return readingqueue::Unknown;
     return it->second.verdict;
 }
 
@@ -143,7 +142,7 @@ bool ReadingQueue::skips(const std::string& studyUid) const
     DatabasePanel* panel = host_.databasePanel();
     if (panel && panel->hasReport(studyUid))
         return true;
-    return verdictSkips(verdictOf(QString::fromStdString(studyUid)));
+    return readingqueue::verdictSkips(verdictOf(QString::fromStdString(studyUid)));
 }
 
 QString ReadingQueue::anchor() const
@@ -167,24 +166,32 @@ void ReadingQueue::step(int direction)
         return;
     }
     const std::set<std::string> known = panel->localStudyUids();
-    const std::string back = popQueueHistory(history_, from.toStdString(), [&known](const std::string& uid) {
-        return known.empty() || known.count(uid) > 0;
-    });
+    const std::string back =
+        readingqueue::popQueueHistory(history_, from.toStdString(), [&known](const std::string& uid) {
+            return known.empty() || known.count(uid) > 0;
+        });
     if (!back.empty()) {
-        open(QString::fromStdString(back), tr("Fila de leitura: de volta ao exame lido antes."));
+        open(QString::fromStdString(back),
+             QCoreApplication::translate("qd::app::ReadingQueue",
+                                         "Fila de leitura: de volta ao exame lido antes."));
         return;
     }
     const std::vector<std::string> list = panel->visibleStudyUids();
-    const int i = previousQueueIndex(list, from.toStdString(), panel->currentStudyUid().toStdString());
+    const int i =
+        readingqueue::previousQueueIndex(list, from.toStdString(), panel->currentStudyUid().toStdString());
     if (i < 0) {
         const bool listed =
             !from.isEmpty() && std::find(list.begin(), list.end(), from.toStdString()) != list.end();
-        host_.showStatus(listed ? tr("Este é o primeiro exame da lista.")
-                                : tr("Nada antes deste na lista, com o filtro de agora."));
+        host_.showStatus(
+            listed ? QCoreApplication::translate("qd::app::ReadingQueue", "Este é o primeiro exame da lista.")
+                   : QCoreApplication::translate("qd::app::ReadingQueue",
+                                                 "Nada antes deste na lista, com o filtro de agora."));
         return;
     }
     open(QString::fromStdString(list[std::size_t(i)]),
-         tr("Fila de leitura: exame %1 de %2 da lista.").arg(i + 1).arg(list.size()));
+         QCoreApplication::translate("qd::app::ReadingQueue", "Fila de leitura: exame %1 de %2 da lista.")
+             .arg(i + 1)
+             .arg(list.size()));
 }
 
 void ReadingQueue::advance(int generation, int attempt)
@@ -196,25 +203,30 @@ void ReadingQueue::advance(int generation, int attempt)
     const QString from = anchor();
     if (from != stepOrigin_)
         return;
-    const int i = nextQueueIndex(list, from.toStdString(), panel->currentStudyUid().toStdString(),
-                                 [this](const std::string& uid) { return skips(uid); });
+    const int i =
+        readingqueue::nextQueueIndex(list, from.toStdString(), panel->currentStudyUid().toStdString(),
+                                     [this](const std::string& uid) { return skips(uid); });
     if (i < 0) {
-        host_.showStatus(tr("Fim da lista: nenhum exame sem laudo depois deste."));
+        host_.showStatus(QCoreApplication::translate("qd::app::ReadingQueue",
+                                                     "Fim da lista: nenhum exame sem laudo depois deste."));
         return;
     }
     const QString uid = QString::fromStdString(list[std::size_t(i)]);
-    const bool answered = verdictOf(uid) != Unknown;
+    const bool answered = verdictOf(uid) != readingqueue::Unknown;
     const bool signedIn = qd::secure::Session::instance()->state() == qd::secure::Session::Active;
     if (answered || !signedIn || attempt > 5 || clock_.elapsed() < risPausedUntil_ ||
         askedInStep_.count(uid)) {
-        pushQueueHistory(history_, from.toStdString(), uid.toStdString());
-        open(uid, tr("Fila de leitura: exame %1 de %2 da lista.").arg(i + 1).arg(list.size()));
+        readingqueue::pushQueueHistory(history_, from.toStdString(), uid.toStdString());
+        open(uid,
+             QCoreApplication::translate("qd::app::ReadingQueue", "Fila de leitura: exame %1 de %2 da lista.")
+                 .arg(i + 1)
+                 .arg(list.size()));
         return;
     }
     askedInStep_.insert(uid);
-    host_.showStatus(tr("Conferindo no RIS..."));
+    host_.showStatus(QCoreApplication::translate("qd::app::ReadingQueue", "Conferindo no RIS..."));
     QPointer<ReadingQueue> self(this);
-    askRis(uid, accessionOf(panel->visibleStudies(), uid), [self, generation, attempt] {
+    askRis(uid, readingqueue::accessionOf(panel->visibleStudies(), uid), [self, generation, attempt] {
         if (self)
             self->advance(generation, attempt + 1);
     });
@@ -238,9 +250,9 @@ void ReadingQueue::askRis(const QString& studyUid, const QString& accession, std
             const qint64 now = self->clock_.elapsed();
             if (status == 200) {
                 self->risVerdicts_[studyUid] = {
-                    risVerdict(reply.value(QStringLiteral("encontrado")).toBool(),
-                               reply.value(QStringLiteral("pode_laudar")).toBool(),
-                               reply.value(QStringLiteral("motivo")).toString()),
+                    readingqueue::risVerdict(reply.value(QStringLiteral("encontrado")).toBool(),
+                                             reply.value(QStringLiteral("pode_laudar")).toBool(),
+                                             reply.value(QStringLiteral("motivo")).toString()),
                     now};
             } else if (status == 404 && reply.contains(QStringLiteral("erro"))) {
                 self->risPausedUntil_ = now + 120000;
