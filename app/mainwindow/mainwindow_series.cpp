@@ -746,10 +746,10 @@ void MainWindow::compareWithLocalPrior(const std::string& studyUid)
 
 void MainWindow::downloadRemotePrior(const QString& studyUid)
 {
-    // Remote priors are listed; fetching one for a comparison is not in this
-    // build yet.
-    Q_UNUSED(studyUid);
-    sayNotAvailable();
+    // A prior this window never listed has nothing to download; a listed
+    // one is not fetched for a comparison in this build yet.
+    if (priorSearch_ && priorSearch_->prior(studyUid))
+        sayNotAvailable();
 }
 
 } // namespace qd::app
