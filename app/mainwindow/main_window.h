@@ -286,6 +286,12 @@ public:
     // mainwindow_dragdrop.cpp)
     QListWidgetItem* makeSeriesItem(int seriesIndex) const;
     QListWidgetItem* makeOtherExamRow(const qd::dicom::SeriesInfo& series) const;
+    // The title of another exam's row: another patient is named on it, and
+    // only "Outro paciente" in presentation mode.
+    QString otherExamTitle(const qd::dicom::SeriesInfo& series, const QString& modalities) const;
+    // The card, the other exams' rows and the study list follow a change of
+    // presentation mode at once.
+    void refreshPresentationTexts();
     void sortSeriesCards(bool ascending);
     QListWidgetItem* seriesItemFor(int seriesIndex) const;
     void appendStudySeries(const QString& studyUid);

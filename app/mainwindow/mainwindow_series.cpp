@@ -9,6 +9,7 @@
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
+#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/identity.h"
 #include "view/overlay/presentation.h"
@@ -323,9 +324,48 @@ void MainWindow::applySeriesCollapse()
     }
 }
 
+QString MainWindow::otherExamTitle(const qd::dicom::SeriesInfo& series, const QString& modalities) const
+{
+    // Another patient is named on the row itself (masked in presentation
+    // mode), so that no one takes its images for the open patient's.
+    QString title = normalizeExamDescription(fromDicomText(series.studyDescription), modalities);
+    if (!seriesList_.empty() && !qd::dicom::samePatient(series, seriesList_.front())) {
+        const QString who = qd::view::presentationMode()
+                                ? tr("Outro paciente")
+                                : tr("Outro paciente: %1")
+                                      .arg(QString::fromStdString(qd::db::displayPersonName(
+                                          fromDicomText(series.patientName).toStdString())));
+        title = title.isEmpty() ? who : who + QStringLiteral(" · ") + title;
+    }
+    return title;
+}
+
+void MainWindow::refreshPresentationTexts()
+{
+    refreshStudyCard();
+    if (seriesThumbs_) {
+        for (int row = 0; row < seriesThumbs_->count(); ++row) {
+            QListWidgetItem* item = seriesThumbs_->item(row);
+            if (item->data(kIndex).toInt() != kOtherExamRow)
+                continue;
+            const std::string uid = item->data(kStudyUid).toString().toStdString();
+            const auto series =
+                std::find_if(seriesList_.begin(), seriesList_.end(),
+                             [&uid](const qd::dicom::SeriesInfo& s) { return s.studyUid == uid; });
+            if (series == seriesList_.end())
+                continue;
+            const QString title = otherExamTitle(*series, item->data(kModality).toString());
+            item->setData(kTitle, title);
+            item->setToolTip(dataTooltip(examTooltip(title, tr(kOtherExamHint))));
+        }
+        seriesThumbs_->viewport()->update();
+    }
+    if (databasePanel_)
+        databasePanel_->refresh(QString());
+}
+
 QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& series) const
 {
-    const qd::dicom::SeriesInfo& open = seriesList_.front();
     QStringList modalities;
     long long images = 0;
     for (const auto& s : seriesList_) {
@@ -337,18 +377,7 @@ QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& serie
             modalities.append(modality);
     }
     const QString modalityText = modalities.join(QLatin1Char('/'));
-    const QString description = fromDicomText(series.studyDescription);
-    // Another patient is named on the row itself (masked in presentation
-    // mode), so that no one takes its images for the open patient's.
-    QString title = normalizeExamDescription(description, modalityText);
-    if (!qd::dicom::samePatient(series, open)) {
-        const QString who = qd::view::presentationMode()
-                                ? tr("Outro paciente")
-                                : tr("Outro paciente: %1")
-                                      .arg(QString::fromStdString(qd::db::displayPersonName(
-                                          fromDicomText(series.patientName).toStdString())));
-        title = title.isEmpty() ? who : who + QStringLiteral(" · ") + title;
-    }
+    const QString title = otherExamTitle(series, modalityText);
     auto* item = new QListWidgetItem;
     item->setData(kIndex, kOtherExamRow);
     item->setData(kStudyUid, QString::fromStdString(series.studyUid));

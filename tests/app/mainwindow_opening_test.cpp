@@ -196,6 +196,27 @@ TEST_F(Opening, AnotherPatientsSeriesAreListedUnderTheirOwnRowNeverTheOpenCard)
     }
     EXPECT_EQ(otherRows, 1);
 
+    // Presentation mode masks the other patient's name on its row and in its
+    // tooltip at the switch, and brings it back when switched off.
+    QAction* anonymous = window.findChild<QAction*>(QStringLiteral("modoApresentacao"));
+    ASSERT_NE(anonymous, nullptr);
+    const auto otherRow = [column]() -> const QListWidgetItem* {
+        for (int row = 0; row < column->count(); ++row)
+            if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() ==
+                qd::app::seriesrole::kOtherExamRow)
+                return column->item(row);
+        return nullptr;
+    };
+    for (bool on : {true, false}) {
+        anonymous->setChecked(on);
+        ASSERT_NE(otherRow(), nullptr);
+        const QString title = otherRow()->data(qd::app::seriesrole::kTitle).toString();
+        const QString tip = otherRow()->toolTip();
+        EXPECT_TRUE(title.startsWith(QStringLiteral("Outro paciente"))) << title.toStdString();
+        EXPECT_EQ(title.contains(QStringLiteral("SOUZA")), !on) << title.toStdString();
+        EXPECT_EQ(tip.contains(QStringLiteral("SOUZA")), !on) << tip.toStdString();
+    }
+
     // Its row folds its own series and nothing of the open study.
     for (int row = 0; row < column->count(); ++row)
         if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() ==
