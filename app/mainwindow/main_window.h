@@ -143,6 +143,10 @@ public:
     // Records in the study database, on a thread of its own, that the study
     // was viewed; the list refreshes once that does not slow the opening.
     void markStudyViewedQuietly(const QString& studyUid);
+    // A study whose series is shown in a pane is viewed: marked once per
+    // opening, the opened study by openSeriesList and every other (another
+    // patient of an archive, a prior shown beside it) when first shown.
+    void markShownStudyViewed(const std::string& studyUid);
     void beginStaggeredOpening();
     bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
     void paneReady(int pane);
@@ -403,6 +407,7 @@ private:
     std::shared_ptr<VolumeCache> volumeCache_;
     std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
     std::vector<qd::dicom::SeriesInfo> seriesList_;
+    QSet<QString> studiesMarkedViewed_; // in the current opening
     std::array<int, kPanes> paneSeries_;
     std::array<std::shared_ptr<std::atomic<bool>>, kPanes> paneCancel_;
     QHash<QString, QString> risExamIds_;

@@ -313,6 +313,49 @@ TEST_F(Opening, StudyOpenedFromTheListIsMarkedViewed)
     view->setCurrentIndex(view->findData(QStringLiteral("todos")));
 }
 
+// Every study whose series is shown is marked viewed, not only the first of
+// an opening: here the second study of a two-study opening, shown from the
+// series column.
+TEST_F(Opening, EveryStudyShownFromTheColumnIsMarkedViewed)
+{
+    {
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+        for (const QString& folder : {ct_, other_})
+            ASSERT_GT(
+                db.addSeries(qd::dicom::scanFolder(std::filesystem::u8path(folder.toStdString()), {}, 0)), 0);
+    }
+    const auto viewedAt = [](const std::string& uid) {
+        qd::db::StudyDatabase db;
+        if (!db.open(qd::db::databaseFile(qd::db::dataFolder())))
+            return std::string();
+        for (const auto& row : db.listStudies(std::string()))
+            if (row.studyUid == uid)
+                return row.viewedAt;
+        return std::string();
+    };
+
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {ct_, other_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    const auto& list = window.seriesList();
+    ASSERT_EQ(list.size(), 2u);
+    const std::string opened = list.front().studyUid;
+    const std::string other = list.back().studyUid;
+    ASSERT_NE(opened, other);
+    ASSERT_TRUE(waitFor([&] { return !viewedAt(opened).empty(); }, 5000));
+    EXPECT_EQ(viewedAt(other), "") << "not shown yet";
+
+    QListWidget* column = window.seriesThumbs();
+    for (int row = 0; row < column->count(); ++row)
+        if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() == 1)
+            window.onSeriesRowClicked(column->item(row));
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->sliceCount() == 24; }));
+    EXPECT_TRUE(waitFor([&] { return !viewedAt(other).empty(); }, 5000));
+}
+
 // Opening a folder and loading a series while a background task runs leave
 // the task's bar, caption and cancel button as they were.
 TEST_F(Opening, RunningTaskStaysVisibleAndCancellableThroughOpeningsAndLoads)
