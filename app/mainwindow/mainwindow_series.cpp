@@ -523,11 +523,41 @@ void MainWindow::regroupSeriesColumn()
     QStringList keys;
     for (const Group& g : groups)
         keys.append(g.header->data(kSortKey).toString());
-    const std::vector<int> order = examGroupOrder(keys);
+    const std::vector<int> byDate = examGroupOrder(keys);
+    // Each patient's exams stay together: the open patient's first (its
+    // priors around the open exam by date), then every other patient in the
+    // order of their newest exam, each with all of its exams, newest first.
+    const std::string openPatient = qd::dicom::patientContext(first);
+    const auto patientOf = [this, &openPatient](const Group& g) {
+        if (g.header->data(kIndex).toInt() != kOtherExamRow)
+            return openPatient; // priors are the open patient's by construction
+        const std::string uid = g.header->data(kStudyUid).toString().toStdString();
+        for (const auto& s : seriesList_)
+            if (s.studyUid == uid)
+                return qd::dicom::samePatient(s, seriesList_.front()) ? openPatient
+                                                                      : qd::dicom::patientContext(s);
+        return openPatient;
+    };
+    std::vector<int> order;
+    std::vector<std::string> others;
+    std::vector<std::string> patients(groups.size());
+    for (int g : byDate) {
+        patients[static_cast<std::size_t>(g)] = patientOf(groups[static_cast<std::size_t>(g)]);
+        const std::string& patient = patients[static_cast<std::size_t>(g)];
+        if (patient == openPatient)
+            order.push_back(g);
+        else if (std::find(others.begin(), others.end(), patient) == others.end())
+            others.push_back(patient);
+    }
+    const std::size_t openPatientGroups = order.size();
+    for (const std::string& patient : others)
+        for (int g : byDate)
+            if (patients[static_cast<std::size_t>(g)] == patient)
+                order.push_back(g);
     const QString openDay = openKey.left(8);
     bool newerPrior = false;
-    for (const QString& key : keys)
-        if (QString::compare(key.left(8), openDay, Qt::CaseSensitive) > 0)
+    for (std::size_t i = 0; i < openPatientGroups; ++i)
+        if (QString::compare(keys.at(order[i]).left(8), openDay, Qt::CaseSensitive) > 0)
             newerPrior = true;
 
     if (!newerPrior) {
@@ -574,9 +604,13 @@ void MainWindow::regroupSeriesColumn()
         placeOpenBlock();
         openPlaced = true;
     }
-    for (int g : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int g = order[i];
         Group& group = groups[static_cast<std::size_t>(g)];
-        if (!openPlaced && QString::compare(keys.at(g).left(8), openDay, Qt::CaseSensitive) < 0) {
+        // The open exam sits among its own patient's exams by date, before
+        // any other patient's.
+        if (!openPlaced && (i >= openPatientGroups ||
+                            QString::compare(keys.at(g).left(8), openDay, Qt::CaseSensitive) < 0)) {
             placeOpenBlock();
             openPlaced = true;
         }

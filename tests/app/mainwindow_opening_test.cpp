@@ -231,6 +231,58 @@ TEST_F(Opening, AnotherPatientsSeriesAreListedUnderTheirOwnRowNeverTheOpenCard)
     }
 }
 
+// Studies of several patients opened together: the column keeps each
+// patient's exams together, the open patient's first, never alternating them
+// by date.
+TEST_F(Opening, EachPatientsExamsStayTogetherInTheColumn)
+{
+    const auto restamp = [](const std::vector<std::filesystem::path>& files, const char* id, const char* name,
+                            const char* date) {
+        for (const auto& f : files) {
+            DcmFileFormat file;
+            ASSERT_TRUE(file.loadFile(f.c_str()).good());
+            file.getDataset()->putAndInsertString(DCM_PatientID, id);
+            file.getDataset()->putAndInsertString(DCM_PatientName, name);
+            file.getDataset()->putAndInsertString(DCM_StudyDate, date);
+            ASSERT_TRUE(file.saveFile(f.c_str(), EXS_LittleEndianExplicit).good());
+        }
+    };
+    // The open study (A, 2024), then B 2023, C 2022 and B again 2021.
+    const struct
+    {
+        const char *name, *seed, *id, *patient, *date;
+    } studies[] = {{"a", "estudo-a", "A-1", "ALVES^ANA", "20240115"},
+                   {"b1", "estudo-b1", "B-2", "BRAGA^BEATRIZ", "20230110"},
+                   {"c", "estudo-c", "C-3", "CUNHA^CARLOS", "20220110"},
+                   {"b2", "estudo-b2", "B-2", "BRAGA^BEATRIZ", "20210110"}};
+    QStringList folders;
+    for (const auto& st : studies) {
+        folders << writeCt(st.name, st.seed, 3);
+        restamp(files_[st.name], st.id, st.patient, st.date);
+    }
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        folders, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    ASSERT_EQ(window.seriesList().size(), 4u);
+    ASSERT_EQ(window.seriesList().front().patientId, "A-1");
+
+    // The patients of the exam rows, top to bottom.
+    std::string rows;
+    QListWidget* column = window.seriesThumbs();
+    for (int row = 0; row < column->count(); ++row) {
+        const QListWidgetItem* item = column->item(row);
+        if (item->data(qd::app::seriesrole::kIndex).toInt() != qd::app::seriesrole::kOtherExamRow)
+            continue;
+        const std::string uid = item->data(qd::app::seriesrole::kStudyUid).toString().toStdString();
+        for (const auto& series : window.seriesList())
+            if (series.studyUid == uid)
+                rows += series.patientId.substr(0, 1);
+    }
+    EXPECT_EQ(rows, "BBC");
+}
+
 TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)
 {
     {
