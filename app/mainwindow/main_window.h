@@ -189,6 +189,10 @@ public:
     // done (may be empty) gets the outcome on the GUI thread once the first
     // pane shows its image (or nothing could be opened).
     void openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase);
+    // The paths given on the command line: as openPaths, and a failure's
+    // message stays on the card until it is closed, since the window may only
+    // just have come up.
+    void openStartupPaths(const QStringList& paths, std::function<void(bool)> done);
     void openFolder(const QString& folder, std::function<void(bool)> done);
     void openZip(const QString& archive, std::function<void(bool)> done, bool addToDatabase,
                  const QString& label);

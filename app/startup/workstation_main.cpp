@@ -389,7 +389,7 @@ int workstationMain(int& argc, char** argv)
 
     int status = 0;
     if (!paths.isEmpty()) {
-        main->openPaths(paths, opened, false);
+        main->openStartupPaths(paths, opened);
         status = app.exec();
     } else if (!snapshot || !launchLink.isEmpty()) {
         status = app.exec();

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -228,6 +229,51 @@ TEST_F(Opening, AnotherPatientsSeriesAreListedUnderTheirOwnRowNeverTheOpenCard)
             EXPECT_EQ(column->item(row)->isHidden(),
                       list[static_cast<std::size_t>(kind)].studyUid != openStudy);
         }
+    }
+}
+
+// A path from the command line that opens nothing says why, as the same path
+// chosen in the window does, and the message waits for the user: the window
+// has only just come up.
+TEST_F(Opening, CommandLinePathThatFailsSaysWhyAndTheMessageStays)
+{
+    const QString missing = dir_.filePath(QStringLiteral("sumiu"));
+    const QString texts = dir_.filePath(QStringLiteral("textos"));
+    QDir().mkpath(texts);
+    {
+        QFile f(texts + QStringLiteral("/leia-me.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é DICOM");
+    }
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {missing, QStringLiteral("O caminho não existe: %1.").arg(missing)},
+        {texts,
+         QStringLiteral("Nenhuma imagem DICOM encontrada: 1 arquivo(s) lido(s) não são imagens DICOM.")},
+    };
+    for (const auto& c : cases) {
+        MainWindow window;
+        window.show();
+        bool outcome = true;
+        int calls = 0;
+        window.openStartupPaths({c.path}, [&](bool ok) { ++calls, outcome = ok; });
+        ASSERT_TRUE(waitFor([&] { return calls > 0; })) << c.path.toStdString();
+        EXPECT_FALSE(outcome);
+        qd::app::StatusCard* card = window.statusCard();
+        EXPECT_EQ(window.statusLabel()->text(), c.message.toHtmlEscaped());
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_FALSE(card->hideTimer()->isActive()) << "the message would hide by itself";
+
+        // Chosen in the window, the same message is the usual passing one.
+        calls = 0;
+        window.openPaths(
+            {c.path}, [&](bool) { ++calls; }, false);
+        ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+        EXPECT_EQ(window.statusLabel()->text(), c.message.toHtmlEscaped());
+        EXPECT_TRUE(card->hideTimer()->isActive());
     }
 }
 
