@@ -285,7 +285,7 @@ TEST_F(PanelTest, RowsShowTheirCellTexts)
     EXPECT_EQ(row->text(2), QStringLiteral("CT/SR"));
     EXPECT_EQ(row->text(3), QStringLiteral("15/03/1980"));
     EXPECT_EQ(row->data(3, Qt::UserRole).toString(), QStringLiteral("19800315"));
-    EXPECT_EQ(row->text(5), QStringLiteral("044Y"));
+    EXPECT_EQ(row->text(5), QStringLiteral("044A"));
     EXPECT_EQ(row->text(6), QStringLiteral("15/03/2024"));
     EXPECT_EQ(row->data(6, Qt::UserRole).toString(), QStringLiteral("20240315101500"));
     EXPECT_EQ(row->text(9), QStringLiteral("TC CRANIO"));
