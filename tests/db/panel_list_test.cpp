@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,15 @@ TEST_F(PanelTest, RowsShowTheirCellTexts)
     EXPECT_EQ(row->data(2, Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
     EXPECT_FALSE(row->text(7).isEmpty()); // added just now, shown in local time
     EXPECT_EQ(row->text(8), QStringLiteral("-"));
+    // At their first width the dates and times are whole, not elided: the
+    // cell's text beside its margins (the style's focus margins each side and
+    // room for a bolder selected look).
+    const QFontMetrics metrics(tree()->font());
+    const QString stamp = QStringLiteral("28/12/2026 22:58");
+    for (const auto& [column, text] : {std::pair{3, row->text(3)}, std::pair{6, row->text(6)},
+                                       std::pair{7, row->text(7)}, std::pair{8, stamp}})
+        EXPECT_GE(tree()->columnWidth(column), metrics.horizontalAdvance(text) + 16)
+            << "column " << column << ": " << text.toStdString();
 
     QTreeWidgetItem* blank = rowOf("1.2.4");
     EXPECT_EQ(blank->text(3), QStringLiteral("-"));
