@@ -125,6 +125,8 @@ DatabasePanel::DatabasePanel(const std::filesystem::path& dataDir, QWidget* pare
         header->resizeSection(ColSovra, 200);
     if (!header->isSectionHidden(ColDeadline) && header->sectionSize(ColDeadline) <= 119)
         header->resizeSection(ColDeadline, 190);
+    // A layout saved while these columns cut their dates comes back readable.
+    widenTimeColumns();
 
     deadlineTimer = new QTimer(this);
     deadlineTimer->setInterval(60000);

@@ -244,6 +244,7 @@ TEST_F(PanelTest, StoredFiltersAndHeaderStateAreRestored)
         header.header()->resizeSection(11, 150);
         header.header()->resizeSection(12, 100);
         header.header()->setSectionHidden(12, true);
+        header.header()->resizeSection(7, 60); // saved while it cut the time off
         settings.setValue(QStringLiteral("banco/colunas_lt"), header.header()->saveState());
     }
     makePanel();
@@ -255,6 +256,8 @@ TEST_F(PanelTest, StoredFiltersAndHeaderStateAreRestored)
     EXPECT_FALSE(rowAction(QStringLiteral("Mostrar prévia ao selecionar"))->isChecked());
     EXPECT_EQ(tree()->header()->sectionSize(11), 200);
     EXPECT_TRUE(tree()->header()->isSectionHidden(12));
+    EXPECT_GE(tree()->header()->sectionSize(7),
+              QFontMetrics(tree()->font()).horizontalAdvance(QStringLiteral("28/12/2026 22:58")) + 16);
     // An existing library gets no limit on its first start with this panel.
     EXPECT_EQ(QSettings().value(QStringLiteral("banco/limiteGb")).toInt(), 0);
 }
