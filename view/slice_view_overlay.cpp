@@ -343,10 +343,9 @@ void SliceView::rebuildPaneHeader()
     if (!d_->infoButton_)
         return;
     const bool shown = hasVolume();
-    // The plane on display checks its button, the acquired plane too (an
-    // axial CT shown axially checks "Axial"); an image without patient
-    // geometry names no plane on its own axis.
-    const QString plane = shown && !d_->oblique_ && (d_->axis_ != 2 || d_->volume_.hasGeometry)
+    // A reformatted plane checks its button; the series' own plane (axis 2)
+    // and an oblique plane check none.
+    const QString plane = shown && !d_->oblique_ && d_->axis_ != 2
                               ? QString::fromStdString(qd::dicom::planeName(d_->volume_, d_->axis_))
                               : QString();
     const bool info = processOverlayVisible();

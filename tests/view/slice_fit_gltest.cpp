@@ -85,7 +85,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(SliceFit, EveryPlaneOfEveryAcquisitionFitsWholeAndChecksItsButton)
+TEST_F(SliceFit, EveryPlaneOfEveryAcquisitionFitsWholeAndChecksTheButtonOfAReformat)
 {
     const char* names[3] = {"axial", "coronal", "sagital"};
     // Panes wider and taller than the planes, each way round.
@@ -113,11 +113,12 @@ TEST_F(SliceFit, EveryPlaneOfEveryAcquisitionFitsWholeAndChecksItsButton)
                 const double fill = std::max((box[2] - box[0]) / window[0], (box[3] - box[1]) / window[1]);
                 EXPECT_NEAR(fill, 1 / 1.2, 0.02);
 
-                // The plane shown is the plane whose button is checked:
-                // buttons Axial, Sagital, Coronal stand for patient axes 2, 0, 1.
+                // A reformatted plane is the plane whose button is checked
+                // (buttons Axial, Sagital, Coronal stand for patient axes 2,
+                // 0, 1); the series' own plane checks none.
                 const int plane = view.anatomicalPlane();
                 ASSERT_GE(plane, 0);
-                const int checkedButton = plane == 2 ? 0 : (plane == 0 ? 1 : 2);
+                const int checkedButton = axis == 2 ? -1 : (plane == 2 ? 0 : (plane == 0 ? 1 : 2));
                 for (int b = 0; b < 3; ++b)
                     EXPECT_EQ(view.planeButton(b)->isChecked(), b == checkedButton) << "button " << b;
             }
