@@ -4,6 +4,7 @@
 #include "secure/launch_link.h"
 
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -127,6 +128,13 @@ QUrl RisSync::socketUrl()
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")))
         return {};
+    // The room key is a bearer credential: plain ws only toward this computer.
+    if (scheme == QLatin1String("ws")) {
+        const QHostAddress host(url.host());
+        if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0 &&
+            (host.isNull() || !host.isLoopback()))
+            return {};
+    }
     return url;
 }
 

@@ -62,7 +62,7 @@ public:
     QString room() const { return room_; }
 
     // QD_WS_URL, else "ris/ws_url", else the maker's endpoint; empty unless
-    // ws or wss.
+    // wss, or ws toward this computer.
     static QUrl socketUrl();
     // The Origin of the handshake: the last link's RIS origin, else the maker's.
     QString handshakeOrigin() const;

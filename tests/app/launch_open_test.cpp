@@ -517,3 +517,20 @@ TEST_F(Launch, ArchiveIsExtractedOnceWhileUnchanged)
     file.close();
     EXPECT_NE(archiveWorkFolder(archive), folder);
 }
+
+// A marked folder that is not ours alone (another account could have planted
+// it) is never opened as the exam.
+TEST_F(Launch, MarkedFolderOpenToOthersIsNotTrusted)
+{
+    const QString uid = QStringLiteral("1.2.3.4.5");
+    const QString folder = risWadoFolder(uid);
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                      QFileDevice::ReadOther | QFileDevice::ExeOther);
+    ASSERT_TRUE(writeMarker(folder, kCompleteMarker));
+    EXPECT_TRUE(risReadyFolder(uid).isEmpty());
+    ASSERT_TRUE(qd::platform::ensurePrivateFolder(folder));
+    EXPECT_EQ(risReadyFolder(uid), folder);
+    EXPECT_TRUE(risReadyFolder(QStringLiteral("../1")).isEmpty());
+}

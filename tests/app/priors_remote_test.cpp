@@ -3,6 +3,7 @@
 // DICOM nodes against Orthanc, and the rows the series column gets when the
 // open study came from the RIS with a request key.
 #include "app/launch/launch_opener.h"
+#include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/priors/remote_priors.h"
 #include "app/series/series_thumb_list.h"
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,49 @@ TEST(RemotePriorsOrthanc, NodesAndTheClinicPacsListThePatientsOtherExams)
     EXPECT_EQ(listed->requestKey, QStringLiteral("k1"));
     qunsetenv("QD_VIEWER_CONF_URL");
     qunsetenv("QD_DATA_DIR");
+}
+
+namespace {
+
+class QuietHost : public PriorsHost
+{
+public:
+    QString openStudyUid() const override { return QStringLiteral("1.9"); }
+    QString patientId() const override { return QStringLiteral("PACIENTE-SECRETO-42"); }
+    QString firstImagePath() const override { return {}; }
+    QString requestKeyFor(const QString&) const override { return {}; }
+    bool isLocalStudy(const QString&) const override { return false; }
+    qd::net::LocalAe localAe() const override { return {}; }
+    std::vector<qd::net::Node> nodes() const override { return {}; }
+    bool risDownloadRunning() const override { return false; }
+    void whenRisDownloadDone(const QString&, std::function<void()>) override {}
+    void showRemotePriors(const QList<RemotePrior>& added) override { shown += added.size(); }
+    void shareRemotePriors(const QList<RemotePrior>&) override {}
+    int shown = 0;
+};
+
+} // namespace
+
+// A failed search logs the reply's error without the address that carries
+// the patient ID, then tries the backup once.
+TEST(RemotePriors, FailedSearchNeverLogsThePatientId)
+{
+    qd::test::HttpStandIn pacs;
+    pacs.handler = [](const qd::test::HttpRequest&) { return qd::test::HttpResponse::json("{}", 500); };
+    QuietHost host;
+    RemotePriorSearch search(host, nullptr);
+    search.search(); // takes up the study: generation 1
+    search.queryClinic(search.generation(), host.patientId(), QStringLiteral("k"), {pacs.base(), {}},
+                       {pacs.base() + QStringLiteral("/reserva"), {}});
+    ASSERT_TRUE(waitFor([&] { return pacs.requests.size() == 2; }));
+    QTest::qWait(100);
+    int failures = 0;
+    for (const QString& line : qd::app::recentActions()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("PACIENTE-SECRETO"))) << line.toStdString();
+        if (line.contains(QStringLiteral("Anteriores: busca no PACS da clínica falhou")))
+            ++failures;
+    }
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(pacs.requests[1].path.startsWith("/reserva/studies"));
+    EXPECT_EQ(host.shown, 0);
 }

@@ -197,6 +197,25 @@ TEST_F(RisRoom, ReconnectionsBackOffUntilJoined)
     EXPECT_EQ(sync().scheduledDelays, QList<int>{20});
 }
 
+TEST(RisRoomUrl, PlainWebSocketOnlyOnLoopback)
+{
+    const struct
+    {
+        const char* url;
+        bool usable;
+    } cases[] = {{"wss://ris.exemplo.com.br/ws", true},
+                 {"ws://127.0.0.1:9000", true},
+                 {"ws://localhost:1", true},
+                 {"ws://ris.exemplo.com.br/ws", false},
+                 {"https://ris.exemplo.com.br", false},
+                 {"lixo", false}};
+    for (const auto& c : cases) {
+        qputenv("QD_WS_URL", c.url);
+        EXPECT_EQ(!RisSync::socketUrl().isEmpty(), c.usable) << c.url;
+    }
+    qunsetenv("QD_WS_URL");
+}
+
 TEST(RisMatch, NewestTabDecides)
 {
     using Tab = RisSync::TabState;
