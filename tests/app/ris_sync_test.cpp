@@ -47,6 +47,7 @@ public:
                     send(
                         {{"type", "joined"}, {"room", QString::fromUtf8(wsRoom(m.value("key").toString()))}});
             });
+            connect(socket, &QWebSocket::disconnected, this, [this] { ++disconnections; });
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         });
     }
@@ -77,6 +78,7 @@ public:
     QList<QJsonObject> received;
     QStringList origins;
     int connections = 0;
+    int disconnections = 0;
     bool autoJoin = true;
     bool closeOnJoin = false;
 };
@@ -174,7 +176,9 @@ TEST_F(RisRoom, FatalRefusalStopsAndDropsBackOff)
     QTRY_COMPARE(room.ofType("join").size(), 1);
     room.send({{"type", "error"}, {"reason", "room_full"}});
     QTRY_VERIFY(sync().isStopped());
-    QTest::qWait(200);
+    // Closed with code 1000; the disconnection schedules no new attempt.
+    QTRY_COMPARE(room.disconnections, 1);
+    QTRY_VERIFY(!room.current);
     EXPECT_EQ(room.connections, 1);
     EXPECT_TRUE(sync().scheduledDelays.isEmpty());
 }

@@ -308,7 +308,9 @@ TEST_F(SessionSignIn, CancelStopsTheCodeExchange)
     QByteArray page;
     QTRY_VERIFY((page += tab.readAll()).contains("cancelado no Orvane Pro"));
     EXPECT_EQ(session->loopbackPort(), quint16(0));
-    QTest::qWait(1200); // past the stand-in's late answer
+    // The exchange request itself was dropped: its connection is gone before
+    // the stand-in could answer, so no answer can arrive later.
+    QTRY_COMPARE(account.server.disconnections, account.server.connections);
     EXPECT_EQ(signedIn.count(), 0);
     EXPECT_EQ(session->state(), Session::SignedOut);
     EXPECT_FALSE(readSecret(refreshTokenSecretName()).has_value());
@@ -389,8 +391,8 @@ TEST_F(SessionStates, RestoreThenActiveOfflineAndRevoked)
     // A 200 without an access token is no session.
     account.refreshAnswer = [](const QJsonObject&) { return HttpResponse::json(R"({"refresh_token":"y"})"); };
     session->refresh();
-    QTRY_COMPARE(account.refreshes, 3);
-    QTest::qWait(50);
+    QTRY_COMPARE(session->lastMessage(), QStringLiteral("O servidor respondeu sem a sessão. Tente de novo."));
+    EXPECT_EQ(account.refreshes, 3);
     EXPECT_EQ(session->state(), Session::Offline);
     EXPECT_EQ(readSecret(refreshTokenSecretName()).value_or(""), QByteArray("renovacao-1"));
 

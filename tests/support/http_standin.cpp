@@ -162,6 +162,7 @@ void HttpStandIn::incomingConnection(qintptr handle)
 void HttpStandIn::serve(QTcpSocket* socket, int connection)
 {
     auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::disconnected, this, [this] { ++disconnections; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, connection] {
         const QByteArray chunk = socket->readAll();

@@ -95,6 +95,7 @@ public:
     // plain HTTP).
     QByteArray received;
     int connections = 0;
+    int disconnections = 0;
     int handshakes = 0;
 
 protected:
