@@ -8,6 +8,7 @@
 #include "app/pacs/pacs_panel_p.h"
 #include "app/theme/station_finish.h"
 #include "app/usererror/user_error.h"
+#include "db/import/import_queue.h" // the file-list metatype
 #include "net/received_journal.h"
 #include "net/send_temp_dir.h"
 
@@ -66,6 +67,9 @@ PacsPanel::PacsPanel(std::filesystem::path incomingDir, QWidget* parent, bool pr
     : QWidget(parent), isPrimary_(primary), incomingDir_(std::move(incomingDir))
 {
     setObjectName(QStringLiteral("pacsPanel"));
+    // Listeners may queue or record the signals' arguments.
+    qRegisterMetaType<std::vector<std::filesystem::path>>();
+    qRegisterMetaType<qd::net::Result>();
     networkConfig_ = loadPacsConfig();
     qd::net::createListener(receiver_);
     operationCancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -76,8 +80,13 @@ PacsPanel::PacsPanel(std::filesystem::path incomingDir, QWidget* parent, bool pr
         // Stale send folders of earlier runs; the scan must not hold the window.
         std::thread([] { qd::net::purgeSendTempDirs(); }).detach();
         // Files acknowledged to a sender at an earlier run and never handed to
-        // the import (the program stopped first) are imported now.
-        QTimer::singleShot(0, this, &PacsPanel::importLeftovers);
+        // the import (the program stopped first) are imported once the owner
+        // has connected the panel. They are read before the receiver starts,
+        // so a file received meanwhile is announced once, with its batch.
+        QTimer::singleShot(0, this,
+                           [this, leftovers = qd::net::pendingReceivedFiles(incomingDir_)]() mutable {
+                               importLeftovers(std::move(leftovers));
+                           });
     }
 
     const QString warning = takePacsVaultWarning();
@@ -410,9 +419,8 @@ void PacsPanel::postReceivedBatch(std::vector<std::filesystem::path> files)
     emit filesReceived(files, label, QStringLiteral("receiver"));
 }
 
-void PacsPanel::importLeftovers()
+void PacsPanel::importLeftovers(std::vector<std::filesystem::path> files)
 {
-    std::vector<std::filesystem::path> files = qd::net::pendingReceivedFiles(incomingDir_);
     if (files.empty())
         return;
     logLine(QStringLiteral("PACS: %1 imagem(ns) recebida(s) antes de fechar o programa vão para o banco")

@@ -132,7 +132,7 @@ private:
     void rememberNode();
     void showReceiverNotice();
     void postReceivedBatch(std::vector<std::filesystem::path> files);
-    void importLeftovers();
+    void importLeftovers(std::vector<std::filesystem::path> files);
     void finishSearchOne(const qd::net::Result& result, const std::vector<qd::net::RemoteStudy>& studies,
                          int nodeIndex);
     static void postDownloadedFiles(const QPointer<PacsPanel>& panel, bool open, const QString& studyUid,
