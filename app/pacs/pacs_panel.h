@@ -92,6 +92,14 @@ public:
     bool canRetrieve() const;
     QStringList pendingStudyUids() const;
 
+    // ---- sending (by C-STORE)
+    // The node at nodeIndex (past the end: the last), the only node, or the
+    // one the user picks (nodeIndex -1); no node opens the configuration.
+    void chooseNodeAndSend(const std::vector<std::filesystem::path>& files, const QString& label,
+                           int nodeIndex);
+    void sendNow(const qd::net::Node& node, const std::vector<std::filesystem::path>& files,
+                 const QString& label);
+
     // ---- storage receiver
     void restartListener();
     bool isReceiverRunning() const;

@@ -2536,6 +2536,17 @@ Subtraction</translation>
         <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
         <translation>No PACS server registered: use File › Configure DICOM network...</translation>
     </message>
+    <message>
+        <source>Este estudo não tem imagens no banco para enviar.</source>
+        <translation>This study has no images in the database to send.</translation>
+    </message>
+    <message numerus="yes">
+        <source>o exame inteiro (%n imagem(ns))</source>
+        <translation>
+            <numerusform>the whole exam (%n image)</numerusform>
+            <numerusform>the whole exam (%n images)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
@@ -2783,6 +2794,22 @@ Subtraction</translation>
     <message>
         <source> (falharam: %1)</source>
         <translation> (failed: %1)</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS</source>
+        <translation>Send to PACS</translation>
+    </message>
+    <message>
+        <source>Enviar %1 para:</source>
+        <translation>Send %1 to:</translation>
+    </message>
+    <message>
+        <source>%1 só recebe por DICOMweb (STOW-RS), que esta versão ainda não envia.</source>
+        <translation>%1 receives only by DICOMweb (STOW-RS), which this version does not send yet.</translation>
+    </message>
+    <message>
+        <source>Enviando %1 arquivo(s) para %2...</source>
+        <translation>Sending %1 file(s) to %2...</translation>
     </message>
 </context>
 <context>

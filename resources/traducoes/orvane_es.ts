@@ -2536,6 +2536,17 @@ Sustracción</translation>
         <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
         <translation>Ningún servidor PACS registrado: use Archivo › Configurar red DICOM...</translation>
     </message>
+    <message>
+        <source>Este estudo não tem imagens no banco para enviar.</source>
+        <translation>Este estudio no tiene imágenes en la base para enviar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>o exame inteiro (%n imagem(ns))</source>
+        <translation>
+            <numerusform>el examen entero (%n imagen)</numerusform>
+            <numerusform>el examen entero (%n imágenes)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
@@ -2783,6 +2794,22 @@ Sustracción</translation>
     <message>
         <source> (falharam: %1)</source>
         <translation> (fallaron: %1)</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS</source>
+        <translation>Enviar al PACS</translation>
+    </message>
+    <message>
+        <source>Enviar %1 para:</source>
+        <translation>Enviar %1 a:</translation>
+    </message>
+    <message>
+        <source>%1 só recebe por DICOMweb (STOW-RS), que esta versão ainda não envia.</source>
+        <translation>%1 solo recibe por DICOMweb (STOW-RS), que esta versión aún no envía.</translation>
+    </message>
+    <message>
+        <source>Enviando %1 arquivo(s) para %2...</source>
+        <translation>Enviando %1 archivo(s) a %2...</translation>
     </message>
 </context>
 <context>
