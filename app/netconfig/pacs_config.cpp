@@ -165,13 +165,18 @@ PacsConfig loadPacsConfig()
         QString credential;
         if (const auto session = qd::secure::sessionSecret(name)) {
             credential = *session;
+            if (!plain.isEmpty()) {
+                // The run's own copy holds; no credential stays in the clear.
+                settings.remove(QStringLiteral("wadoAuth"));
+                settings.setValue(QStringLiteral("wadoAuthNoCofre"), true);
+            }
         } else if (!plain.isEmpty()) {
             // A plain copy (written by an older version or by hand) goes into
             // the vault and leaves the settings file in every case: a
             // credential never stays there in the clear.
             const auto held = inVault ? qd::secure::readSecretCached(name) : std::nullopt;
-            if (held && QString::fromUtf8(*held) == plain) {
-                credential = plain;
+            if (held) {
+                credential = QString::fromUtf8(*held);
             } else if (saveNodeWebAuth(name, plain)) {
                 credential = plain;
                 logLine(

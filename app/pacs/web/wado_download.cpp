@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kMetadataTimeoutMs = 120000;
 constexpr int kInstanceTimeoutMs = 120000;
+constexpr int kConnectionsPerManager = 6; // Qt's limit per host and manager
 
 const QList<QByteArray>& defaultAccept()
 {
@@ -99,7 +100,11 @@ WadoDownload::WadoDownload(QNetworkAccessManager* manager, WebEndpoint endpoint,
                            QString folder, int parallel, QObject* parent)
     : QObject(parent), manager_(manager), endpoint_(std::move(endpoint)), studyUid_(std::move(studyUid)),
       folder_(std::move(folder)), parallel_(std::clamp(parallel, 1, 32)), accept_(defaultAccept())
-{}
+{
+    instanceManagers_.push_back(manager_);
+    for (int extra = kConnectionsPerManager; extra < parallel_; extra += kConnectionsPerManager)
+        instanceManagers_.push_back(new QNetworkAccessManager(this));
+}
 
 void WadoDownload::setTransferSyntax(const QString& uid)
 {
@@ -255,8 +260,9 @@ void WadoDownload::startNext()
     const QUrl url(endpoint_.baseUrl + QStringLiteral("/studies/") + studyUid_ + QStringLiteral("/series/") +
                    entry.seriesUid + QStringLiteral("/instances/") + entry.sopUid);
     QPointer<WadoDownload> self(this);
+    QNetworkAccessManager* manager = instanceManagers_[nextManager_++ % instanceManagers_.size()];
     sendWebGet(
-        manager_, webRequest(endpoint_, url, accept_.value(entry.acceptIndex), kInstanceTimeoutMs),
+        manager, webRequest(endpoint_, url, accept_.value(entry.acceptIndex), kInstanceTimeoutMs),
         [self](QNetworkReply* r) {
             if (self)
                 self->requests_.append(r);

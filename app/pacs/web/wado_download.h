@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -72,6 +73,10 @@ private:
     QString instancePath(const QString& seriesUid, const QString& sopUid) const;
 
     QNetworkAccessManager* manager_;
+    // The given manager and, above six in flight, managers of its own: Qt
+    // opens at most six connections per host and manager.
+    std::vector<QNetworkAccessManager*> instanceManagers_;
+    std::size_t nextManager_ = 0;
     WebEndpoint endpoint_;
     QString studyUid_;
     QString folder_;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 
 namespace qd::app {
 namespace {
@@ -191,7 +192,12 @@ qd::net::Result wadoUriRetrieveStudy(const qd::net::LocalAe& local, const qd::ne
     QList<QPointer<QNetworkReply>> live;
 
     QEventLoop loop; // first: the thread's event dispatcher exists before the client
-    QNetworkAccessManager manager;
+    // Qt opens at most six connections per host and manager: one manager
+    // for every six requests in flight.
+    std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
+    for (int n = 0; n < limit; n += 6)
+        managers.push_back(std::make_unique<QNetworkAccessManager>());
+    std::size_t nextManager = 0;
     std::function<void()> fill;
     const auto finalItem = [&](const Item& item) {
         ++processed;
@@ -264,7 +270,8 @@ qd::net::Result wadoUriRetrieveStudy(const qd::net::LocalAe& local, const qd::ne
                                               fromUtf8(item.object), syntax);
             ++inFlight;
             sendWebGet(
-                &manager, webRequest(endpoint, url, "application/dicom, */*", kObjectTimeoutMs),
+                managers[nextManager++ % managers.size()].get(),
+                webRequest(endpoint, url, "application/dicom, */*", kObjectTimeoutMs),
                 [&live](QNetworkReply* r) { live.append(r); },
                 [&onReply, item](QNetworkReply* r, const QString& refusal) { onReply(item, r, refusal); });
         }
