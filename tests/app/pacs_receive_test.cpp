@@ -5,6 +5,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/pacs/pacs_panel.h"
 #include "db/panel/database_panel.h"
+#include "db/study_database.h"
 #include "net/listener.h"
 #include "net/received_journal.h"
 #include "tests/app/pacs_fixtures.h"
@@ -198,6 +199,21 @@ TEST_F(PacsReceive, DownloadByGetLandsInTheStudyList)
     panel->resultsTree()->topLevelItem(0)->setSelected(true);
     panel->downloadButton()->click();
     ASSERT_TRUE(qd::test::waitFor([&] { return listed(window, uid); }, 60000));
+
+    // Downloading the same study again never removes a file already indexed.
+    QSignalSpy retrieved(panel, &PacsPanel::retrieveFinished);
+    std::vector<fs::path> indexed;
+    qd::db::StudyDatabase db;
+    ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+    for (const auto& series : db.seriesOf(uid))
+        for (const auto& image : series.images)
+            indexed.emplace_back(image.path);
+    ASSERT_EQ(indexed.size(), 3u);
+    ASSERT_TRUE(panel->retrieveStudies(node, {uid}, false));
+    ASSERT_TRUE(qd::test::waitFor([&] { return retrieved.count() == 1; }, 60000));
+    EXPECT_TRUE(retrieved.at(0).at(0).toBool());
+    for (const auto& f : indexed)
+        EXPECT_TRUE(fs::exists(f)) << f;
 }
 
 // C-MOVE: Orthanc sends to the window's receiver; the files are imported

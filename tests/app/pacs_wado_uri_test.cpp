@@ -6,6 +6,7 @@
 #include "tests/net/net_fixtures.h"
 #include "tests/support/dicom_peers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -41,6 +42,29 @@ TEST(WadoUri, ObjectAddresses)
                                             QString::fromUtf8(c.syntax))
                       .toString(),
                   QString::fromUtf8(c.expected));
+}
+
+// A study UID that is not a plain UID names no folder and asks nothing.
+TEST(WadoUri, AStudyUidThatIsNotPlainIsRefused)
+{
+    int asked = 0;
+    HttpFake wado([&asked](const HttpRequest&) {
+        ++asked;
+        return HttpResponse{200, {}, {}};
+    });
+    qd::net::Node node = qd::net::test::nodeAt(QStringLiteral("X"), qd::test::freeTcpPort(), "X");
+    node.useWado = true;
+    node.wadoUri = true;
+    node.wadoUrl = (wado.base() + QStringLiteral("/wado")).toStdString();
+    QTemporaryDir out;
+    std::vector<fs::path> files;
+    const qd::net::Result r =
+        qd::app::wadoUriRetrieveStudy(qd::net::LocalAe{}, node, "1.2/../../fora",
+                                      fs::path(out.path().toStdString()), {}, &files, nullptr, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "X: identificador de estudo inválido");
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
 }
 
 class WadoUriOrthanc : public ::testing::Test
