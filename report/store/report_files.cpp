@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kKindMedico = 0;
 constexpr int kKindAuto = 1;
+constexpr int kKindSovra = 2;
 constexpr int kKindLote = 3;
 constexpr int kKindAnterior = 6;
 
@@ -186,9 +188,19 @@ std::vector<ReportVersion> listReportVersions(const QString& versionsDir)
             continue;
         out.push_back({info.filePath(), time, static_cast<int>(kind)});
     }
-    std::sort(out.begin(), out.end(), [](const ReportVersion& a, const ReportVersion& b) {
+    // Versions of one millisecond carry "-N" before ".html": the larger N
+    // was written later.
+    const auto suffixNumber = [](const QString& path) {
+        static const QRegularExpression n(QStringLiteral("-(\\d{1,3})\\.html$"));
+        const QRegularExpressionMatch m = n.match(path);
+        return m.hasMatch() ? m.captured(1).toInt() : 1;
+    };
+    std::sort(out.begin(), out.end(), [&](const ReportVersion& a, const ReportVersion& b) {
         if (a.time != b.time)
             return a.time > b.time;
+        const int na = suffixNumber(a.path), nb = suffixNumber(b.path);
+        if (na != nb)
+            return na > nb;
         return a.path > b.path;
     });
     return out;
@@ -215,7 +227,7 @@ bool saveReportFile(const QString& reportPath, const QByteArray& html, int kind,
     if (kind == kKindMedico || kind == kKindLote) {
         int newestKind = -1;
         const QByteArray newest = newestVersionBytes(versionsDir, &newestKind);
-        physicianAgain = newest == html && newestKind != kKindMedico && newestKind != kKindLote;
+        physicianAgain = newest == html && newestKind == kKindSovra;
     }
     writeVersion(versionsDir, html, kind, when, physicianAgain);
     pruneReportVersions(versionsDir, when.isValid() ? when : QDateTime::currentDateTime(), examTitle);

@@ -477,7 +477,7 @@ std::string promptBlock(const Choice& choice, const std::string& request)
     std::string escaped;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '<' &&
-            (text.compare(i, 15, "</modelo_laudo") == 0 || text.compare(i, 13, "<modelo_laudo") == 0))
+            (text.compare(i, 14, "</modelo_laudo") == 0 || text.compare(i, 13, "<modelo_laudo") == 0))
             escaped += "\xE2\x80\xB9";
         else
             escaped += text[i];
