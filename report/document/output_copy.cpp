@@ -49,7 +49,7 @@ void removeDraftLines(QTextDocument* document)
     while (b.isValid()) {
         const QString t = b.text().trimmed();
         if (t.startsWith(QLatin1String("Rascunho gerado por IA")) ||
-            t.startsWith(QLatin1String("Análise gerada por IA"))) {
+            t.startsWith(QStringLiteral("Análise gerada por IA"))) {
             const QTextBlock next = b.next();
             const int position = b.position();
             if (next.isValid()) {

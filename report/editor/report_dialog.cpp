@@ -692,6 +692,11 @@ bool ReportDialog::physicianSave()
 bool ReportDialog::finishPhysicianSave()
 {
     if (!writeReport(kKindMedico)) {
+        if (opening_ == Opening::Unreadable) {
+            showStatus(tr(
+                "O laudo salvo deste exame não pôde ser lido e foi preservado: nada é gravado sobre ele."));
+            return false;
+        }
         showStatus(reportServices().lowDiskSpace && reportServices().lowDiskSpace(reportPath())
                        ? reportServices().diskFullText()
                        : tr("Não foi possível salvar o laudo. O texto continua no editor e no rascunho de "

@@ -223,7 +223,7 @@ rv::Entrada ReportVerifierPanel::buildInput()
         }
         const QString trimmed = b.text().trimmed();
         if (trimmed.startsWith(QLatin1String("Rascunho gerado por IA")) ||
-            trimmed.startsWith(QLatin1String("Análise gerada por IA")))
+            trimmed.startsWith(QStringLiteral("Análise gerada por IA")))
             continue;
         const std::uint64_t offset = in.texto.size();
         if (inBody && b.blockFormat().headingLevel() >= 2 && !trimmed.isEmpty())

@@ -218,6 +218,7 @@ bool saveReportFile(const QString& reportPath, const QByteArray& html, int kind,
         // The copy replaces the old one only once it is whole.
         platform::writeFileAtomically(reportPath + QStringLiteral(".bak"), old.bytes);
     }
+    QDir().mkpath(QFileInfo(reportPath).absolutePath());
     if (!platform::writeFileAtomically(reportPath, html).ok)
         return false;
     // A physician's save is kept as the physician's version even when the
