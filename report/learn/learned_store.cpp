@@ -15,11 +15,6 @@ namespace qd::app {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("LearnedCorrections", text);
-}
-
 // Never changes once files exist: it is part of every profile's name.
 constexpr char kProfileTag[] = "orvane-sovra:1";
 static_assert(sizeof kProfileTag == 15, "the profile tag has 14 characters");
@@ -54,8 +49,11 @@ QString learnedProfileIdFor(const QString& identity)
 QString learnedProfileText(const QString& profileId)
 {
     return profileId == QLatin1String("local")
-               ? tr("Perfil local (sem login): vale para quem usar este computador.")
-               : tr("Só do usuário conectado; outro médico neste computador tem as dele.");
+               ? QCoreApplication::translate("LearnedCorrections",
+                                             "Perfil local (sem login): vale para quem usar este computador.")
+               : QCoreApplication::translate(
+                     "LearnedCorrections",
+                     "Só do usuário conectado; outro médico neste computador tem as dele.");
 }
 
 LearnedStore::LearnedStore(std::filesystem::path folder, const QString& profile) : folder_(std::move(folder))
@@ -83,7 +81,9 @@ std::optional<std::vector<LearnedItem>> LearnedStore::load(QString* error) const
         if (!unreadable)
             return std::vector<LearnedItem>{};
         if (error)
-            *error = tr("Não foi possível ler as preferências aprendidas. Os arquivos foram preservados.");
+            *error = QCoreApplication::translate(
+                "LearnedCorrections",
+                "Não foi possível ler as preferências aprendidas. Os arquivos foram preservados.");
         return std::nullopt;
     }
     return parseLearnedFile(*object, profile_, error);
@@ -96,7 +96,9 @@ bool LearnedStore::save(const std::vector<LearnedItem>& items, QString* error, b
         revision = intOf(old->value(QStringLiteral("revision")), 0) + 1;
     if (!saveStoreJson(filePath(), learnedFileJson(items, profile_, revision, utcTimestamp()))) {
         if (error)
-            *error = tr("Falha ao salvar as preferências aprendidas em %1.").arg(filePath());
+            *error = QCoreApplication::translate("LearnedCorrections",
+                                                 "Falha ao salvar as preferências aprendidas em %1.")
+                         .arg(filePath());
         return false;
     }
     if (dropBackup)
@@ -112,7 +114,8 @@ bool LearnedStore::removeAll(QString* error) const
     if (QFile::remove(filePath()))
         return true;
     if (error)
-        *error = tr("Não foi possível apagar %1.").arg(filePath());
+        *error =
+            QCoreApplication::translate("LearnedCorrections", "Não foi possível apagar %1.").arg(filePath());
     return false;
 }
 
@@ -151,8 +154,10 @@ std::optional<std::vector<LearnedItem>> parseLearnedFile(const QJsonObject& obje
         !object.value(QStringLiteral("itens")).isArray() ||
         object.value(QStringLiteral("perfil")).toString() != profile) {
         if (error)
-            *error = tr("Arquivo de preferências aprendidas inválido ou de versão não suportada. Os dados "
-                        "salvos foram preservados.");
+            *error = QCoreApplication::translate(
+                "LearnedCorrections",
+                "Arquivo de preferências aprendidas inválido ou de versão não suportada. Os dados "
+                "salvos foram preservados.");
         return std::nullopt;
     }
     std::vector<LearnedItem> items;

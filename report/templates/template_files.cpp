@@ -13,11 +13,6 @@ namespace qd::app::modelo {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ReportTemplates", text);
-}
-
 void appendUtf8(std::string& out, std::uint32_t cp)
 {
     if (cp < 0x80) {
@@ -297,7 +292,9 @@ QString readTemplateFile(const QString& path, QString* error)
         QByteArray xml;
         if (readZipEntry(path, "word/document.xml", kDocxXmlMaxBytes, &xml) != ZipRead::Ok) {
             if (error)
-                *error = tr("%1 não parece um documento do Word (.docx).").arg(name);
+                *error = QCoreApplication::translate("ReportTemplates",
+                                                     "%1 não parece um documento do Word (.docx).")
+                             .arg(name);
             return {};
         }
         text = docxToText(xml.toStdString());
@@ -312,7 +309,7 @@ QString readTemplateFile(const QString& path, QString* error)
     }
     if (normalizeText(text).empty()) {
         if (error)
-            *error = tr("%1 não tem texto.").arg(name);
+            *error = QCoreApplication::translate("ReportTemplates", "%1 não tem texto.").arg(name);
         return {};
     }
     return QString::fromStdString(text);
@@ -333,7 +330,7 @@ bool writeTemplateFile(const Template& t, const QString& path, QString* error)
     const platform::WriteResult written = platform::writeFileAtomically(path, bytes);
     if (!written.ok) {
         if (error)
-            *error = tr("Não foi possível gravar %1.").arg(name);
+            *error = QCoreApplication::translate("ReportTemplates", "Não foi possível gravar %1.").arg(name);
         return false;
     }
     return true;
@@ -344,7 +341,8 @@ bool writeLibraryFile(const Library& library, const QString& path, QString* erro
     const QByteArray bytes = QJsonDocument(libraryToJson(library)).toJson(QJsonDocument::Indented);
     if (!platform::writeFileAtomically(path, bytes).ok) {
         if (error)
-            *error = tr("Não foi possível gravar %1.").arg(QFileInfo(path).fileName());
+            *error = QCoreApplication::translate("ReportTemplates", "Não foi possível gravar %1.")
+                         .arg(QFileInfo(path).fileName());
         return false;
     }
     return true;

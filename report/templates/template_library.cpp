@@ -17,11 +17,6 @@ namespace qd::app::modelo {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ReportTemplates", text);
-}
-
 std::string trimmed(const std::string& s)
 {
     return QString::fromStdString(s).trimmed().toStdString();
@@ -92,7 +87,9 @@ std::optional<Library> loadLibrary(const std::filesystem::path& templatesFolder,
         return libraryFromJson(*object, error);
     if (unreadable) {
         if (error)
-            *error = tr("Não foi possível ler a biblioteca de modelos. Os arquivos foram preservados.");
+            *error = QCoreApplication::translate(
+                "ReportTemplates",
+                "Não foi possível ler a biblioteca de modelos. Os arquivos foram preservados.");
         return std::nullopt;
     }
     Library fresh;
@@ -112,13 +109,17 @@ bool saveLibrary(const std::filesystem::path& templatesFolder, Library& library,
     // A file the loader would refuse must never replace a good one.
     if (QJsonDocument(json).toJson(QJsonDocument::Indented).size() > kLibraryMaxBytes) {
         if (error)
-            *error = tr("A biblioteca de modelos ficaria grande demais para ser lida de novo; nada foi "
-                        "salvo. Apague ou encurte alguns modelos.");
+            *error = QCoreApplication::translate(
+                "ReportTemplates",
+                "A biblioteca de modelos ficaria grande demais para ser lida de novo; nada foi "
+                "salvo. Apague ou encurte alguns modelos.");
         return false;
     }
     if (!saveStoreJson(path, json)) {
         if (error)
-            *error = tr("Falha ao salvar a biblioteca de modelos em %1.").arg(path);
+            *error = QCoreApplication::translate("ReportTemplates",
+                                                 "Falha ao salvar a biblioteca de modelos em %1.")
+                         .arg(path);
         return false;
     }
     library.revision = copy.revision;
@@ -160,8 +161,10 @@ std::optional<Library> libraryFromJson(const QJsonObject& object, QString* error
         !object.value(QStringLiteral("ferramenta")).isString() || !versionNumber || *versionNumber != 1 ||
         !object.value(QStringLiteral("modelos")).isArray()) {
         if (error)
-            *error = tr("Biblioteca de modelos inválida ou de versão não suportada. Os dados salvos foram "
-                        "preservados.");
+            *error = QCoreApplication::translate(
+                "ReportTemplates",
+                "Biblioteca de modelos inválida ou de versão não suportada. Os dados salvos foram "
+                "preservados.");
         return std::nullopt;
     }
     Library library;
@@ -243,7 +246,7 @@ int mergeTemplates(Library& target, const Library& source)
             continue;
         Template t = incoming;
         if (clash)
-            t.nome += tr(" (importado)").toStdString();
+            t.nome += QCoreApplication::translate("ReportTemplates", " (importado)").toStdString();
         const std::string created = t.criadoEm;
         addTemplate(target, std::move(t));
         if (!created.empty())
@@ -259,12 +262,14 @@ bool readLimitedFile(const QString& path, QByteArray& out, QString* error, qint6
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = tr("Não foi possível abrir %1.").arg(name);
+            *error = QCoreApplication::translate("ReportTemplates", "Não foi possível abrir %1.").arg(name);
         return false;
     }
     if (file.size() > limit) {
         if (error)
-            *error = tr("%1 é grande demais para um modelo de laudo.").arg(name);
+            *error =
+                QCoreApplication::translate("ReportTemplates", "%1 é grande demais para um modelo de laudo.")
+                    .arg(name);
         return false;
     }
     // A file that grew after the size check is still cut at the limit.
@@ -272,7 +277,9 @@ bool readLimitedFile(const QString& path, QByteArray& out, QString* error, qint6
     if (out.size() > limit) {
         out.clear();
         if (error)
-            *error = tr("%1 é grande demais para um modelo de laudo.").arg(name);
+            *error =
+                QCoreApplication::translate("ReportTemplates", "%1 é grande demais para um modelo de laudo.")
+                    .arg(name);
         return false;
     }
     return true;
@@ -287,7 +294,8 @@ std::optional<Library> readLibraryFile(const QString& path, QString* error)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
         if (error)
-            *error = tr("%1 não é uma biblioteca de modelos.").arg(QFileInfo(path).fileName());
+            *error = QCoreApplication::translate("ReportTemplates", "%1 não é uma biblioteca de modelos.")
+                         .arg(QFileInfo(path).fileName());
         return std::nullopt;
     }
     return libraryFromJson(doc.object(), error);
