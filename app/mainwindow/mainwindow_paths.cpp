@@ -156,6 +156,20 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
     }));
 }
 
+void MainWindow::openStartupPaths(const QStringList& paths, std::function<void(bool)> done)
+{
+    QPointer<MainWindow> self(this);
+    openPaths(
+        paths,
+        [self, done = std::move(done)](bool ok) {
+            if (!ok && self && self->statusCard_)
+                self->statusCard_->keepShown();
+            if (done)
+                done(ok);
+        },
+        false);
+}
+
 // Archives: MainWindow::openZip lives in mainwindow_archives.cpp.
 
 void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> done)
