@@ -23,12 +23,13 @@ bool recordAutoCritical(StudyDatabase& db, const std::string& studyUid, std::int
     if (!db.exec("BEGIN IMMEDIATE"))
         return false;
     sqlite3_stmt* s = nullptr;
-    bool ok = sqlite3_prepare_v2(db.handle(),
-                                 "INSERT INTO critical_findings (study_uid, auto_level, auto_names, auto_urgency, "
-                                 "auto_source, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, CURRENT_TIMESTAMP) "
-                                 "ON CONFLICT(study_uid) DO UPDATE SET auto_level = ?2, auto_names = ?3, "
-                                 "auto_urgency = ?4, auto_source = ?5, updated_at = CURRENT_TIMESTAMP",
-                                 -1, &s, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_prepare_v2(db.handle(),
+                           "INSERT INTO critical_findings (study_uid, auto_level, auto_names, auto_urgency, "
+                           "auto_source, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, CURRENT_TIMESTAMP) "
+                           "ON CONFLICT(study_uid) DO UPDATE SET auto_level = ?2, auto_names = ?3, "
+                           "auto_urgency = ?4, auto_source = ?5, updated_at = CURRENT_TIMESTAMP",
+                           -1, &s, nullptr) == SQLITE_OK;
     if (ok) {
         bindText(s, 1, studyUid);
         sqlite3_bind_int(s, 2, level);
@@ -40,10 +41,11 @@ bool recordAutoCritical(StudyDatabase& db, const std::string& studyUid, std::int
     sqlite3_finalize(s);
     if (ok) {
         s = nullptr;
-        ok = sqlite3_prepare_v2(db.handle(),
-                                "DELETE FROM critical_findings WHERE study_uid = ?1 AND auto_level = 0 AND manual "
-                                "IS NULL",
-                                -1, &s, nullptr) == SQLITE_OK;
+        ok = sqlite3_prepare_v2(
+                 db.handle(),
+                 "DELETE FROM critical_findings WHERE study_uid = ?1 AND auto_level = 0 AND manual "
+                 "IS NULL",
+                 -1, &s, nullptr) == SQLITE_OK;
         if (ok) {
             bindText(s, 1, studyUid);
             ok = sqlite3_step(s) == SQLITE_DONE;
@@ -62,10 +64,11 @@ CriticalFindingRow criticalFinding(StudyDatabase& db, const std::string& studyUi
     CriticalFindingRow row;
     row.studyUid = studyUid;
     sqlite3_stmt* s = nullptr;
-    if (!db.isOpen() || sqlite3_prepare_v2(db.handle(),
-                                           "SELECT auto_level, auto_names, auto_urgency, auto_source, manual FROM "
-                                           "critical_findings WHERE study_uid = ?1",
-                                           -1, &s, nullptr) != SQLITE_OK) {
+    if (!db.isOpen() ||
+        sqlite3_prepare_v2(db.handle(),
+                           "SELECT auto_level, auto_names, auto_urgency, auto_source, manual FROM "
+                           "critical_findings WHERE study_uid = ?1",
+                           -1, &s, nullptr) != SQLITE_OK) {
         sqlite3_finalize(s);
         return row;
     }

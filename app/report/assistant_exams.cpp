@@ -46,7 +46,8 @@ Resolution resolveNumber(const std::string& raw, const std::vector<Exam>& list, 
 
 namespace qd::app {
 
-QString examFromToolArgs(const QJsonObject& arguments, const ToolExamContext& context, QString* error, int* number)
+QString examFromToolArgs(const QJsonObject& arguments, const ToolExamContext& context, QString* error,
+                         int* number)
 {
     if (error)
         error->clear();
@@ -58,12 +59,13 @@ QString examFromToolArgs(const QJsonObject& arguments, const ToolExamContext& co
     QString text;
     if (value.isDouble()) {
         const double d = value.toDouble();
-        text = d == static_cast<double>(static_cast<int>(d)) ? QString::number(static_cast<int>(d)) : QStringLiteral("-1");
+        text = d == static_cast<double>(static_cast<int>(d)) ? QString::number(static_cast<int>(d))
+                                                             : QStringLiteral("-1");
     } else if (value.isString()) {
         text = value.toString();
     }
-    const sovra::exams::Resolution r =
-        sovra::exams::resolveNumber(text.toStdString(), context.list, context.jointReport, context.openPatientId);
+    const sovra::exams::Resolution r = sovra::exams::resolveNumber(
+        text.toStdString(), context.list, context.jointReport, context.openPatientId);
     if (number)
         *number = r.number;
     const auto refuse = [&](const QString& message) {
@@ -76,7 +78,8 @@ QString examFromToolArgs(const QJsonObject& arguments, const ToolExamContext& co
     case 4:
         return {};
     case 2:
-        return refuse(QObject::tr("O exame %1 não está na lista deste pedido: laude só os exames da lista.").arg(r.number));
+        return refuse(QObject::tr("O exame %1 não está na lista deste pedido: laude só os exames da lista.")
+                          .arg(r.number));
     case 3:
         return refuse(QObject::tr("O exame %1 é de outro paciente: recusado.").arg(r.number));
     case 5:

@@ -29,7 +29,8 @@ struct Exam
 
 struct Resolution
 {
-    int code = 0; // 0 open exam, 1 another exam, 2 not in the list, 3 other patient, 4 joint report, 5 bad text
+    int code =
+        0; // 0 open exam, 1 another exam, 2 not in the list, 3 other patient, 4 joint report, 5 bad text
     int number = 1;
     std::string studyUid;
 };
@@ -52,14 +53,15 @@ struct ToolExamContext
 
 // The study UID a tool must act on; empty for the open exam or a refusal
 // (then with its sentence in `error`).
-QString examFromToolArgs(const QJsonObject& arguments, const ToolExamContext& context, QString* error = nullptr,
-                         int* number = nullptr);
+QString examFromToolArgs(const QJsonObject& arguments, const ToolExamContext& context,
+                         QString* error = nullptr, int* number = nullptr);
 
 // Keeps the assistant's report of another exam as that exam's draft. The
 // batch's own refusal text is passed on: a store that failed is not told as
 // a batch in progress.
 using DraftSaver = std::function<bool(const QString& studyUid, const QJsonObject& draft, QString* error)>;
-QString saveOtherExamDraft(const DraftSaver& saveDraft, const QString& studyUid, const QJsonObject& arguments);
+QString saveOtherExamDraft(const DraftSaver& saveDraft, const QString& studyUid,
+                           const QJsonObject& arguments);
 
 // A prior's date as the PACS search shows it (the locale's short date) as
 // yyyyMMdd; a two-digit year is read as the one nearest today, never 19xx

@@ -99,7 +99,8 @@ void ReportRoom::installServices()
     s.audit = [](const ReportAuditEvent& e) {
         const QString detail =
             e.origin.isEmpty() ? e.detail : QStringLiteral("%1 (origem: %2)").arg(e.detail, e.origin);
-        audit::record(e.action, audit::Object{e.studyUid, e.accession, e.patientId, e.modality, e.description},
+        audit::record(e.action,
+                      audit::Object{e.studyUid, e.accession, e.patientId, e.modality, e.description},
                       e.destination, e.success, detail);
     };
     s.presentationMode = [] { return qd::view::presentationMode(); };
@@ -304,7 +305,8 @@ void ReportRoom::evaluateCriticalFindings(const QString& studyUid,
     CriticalTable& table = criticalTable();
     if (!table.attempted) {
         table.attempted = true;
-        const report::critico::TabelaCarregada loaded = report::critico::loadCriticalTable(qd::db::dataFolder().string());
+        const report::critico::TabelaCarregada loaded =
+            report::critico::loadCriticalTable(qd::db::dataFolder().string());
         table.config = loaded.config;
         for (const std::string& error : loaded.config.erros)
             logLine(QStringLiteral("Achados críticos (%1): %2")
@@ -326,11 +328,13 @@ void ReportRoom::evaluateCriticalFindings(const QString& studyUid,
                 settings.value(QString::fromStdString(a.preferencia), false).toBool());
     const report::critico::Resumo verdict = report::critico::summarizeSections(table.config, sections);
     const std::string names = report::critico::namesAtTopLevel(verdict);
-    const std::string urgency = verdict.nivel > 0 ? report::critico::urgencyName(verdict.urgencia) : std::string();
+    const std::string urgency =
+        verdict.nivel > 0 ? report::critico::urgencyName(verdict.urgencia) : std::string();
     qd::db::StudyDatabase db;
     db.setBusyRetryMs(0);
     if (!db.open(qd::db::databaseFile(qd::db::dataFolder())) ||
-        !qd::db::recordAutoCritical(db, studyUid.toStdString(), verdict.nivel, names, urgency, source.toStdString())) {
+        !qd::db::recordAutoCritical(db, studyUid.toStdString(), verdict.nivel, names, urgency,
+                                    source.toStdString())) {
         logLine(QStringLiteral("Achados críticos: a marca do exame não foi gravada (%1).")
                     .arg(QString::fromStdString(db.lastError())));
         return;
