@@ -93,6 +93,16 @@ TEST_F(Library_, DamagedFilesFallBackToTheCopyOrAreRefusedUntouched)
     ASSERT_TRUE(l);
     EXPECT_EQ(l->modelos.at(0).nome, "Do backup");
 
+    // Saving over the damaged file keeps the good copy as the backup.
+    const QByteArray goodCopy = libraryJson(QStringLiteral("[{\"nome\": \"Do backup\", \"texto\": \"t\"}]"));
+    Library fromBackup = *l;
+    ASSERT_TRUE(saveLibrary(folder_, fromBackup));
+    QFile bak(file_ + ".bak");
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), goodCopy);
+    bak.close();
+    write(file_, "{ quebrado");
+
     write(file_ + ".bak", "também quebrado");
     QString error;
     EXPECT_FALSE(loadLibrary(folder_, &error));
