@@ -135,6 +135,14 @@ void ReportDialog::copyReport(bool withImages)
     report::stripImagesForCopy(textCopy.get());
     report::trimDocumentEnds(textCopy.get(), true);
     const int start = report::reportBodyStart(textCopy.get(), context_.examDescription);
+    if (reportPresentationMode()) {
+        // The copy leaves the header out, but the text may name the patient
+        // too: in presentation mode those names leave as the demo names.
+        const QString institution =
+            reportServices().demoInstitutionName ? reportServices().demoInstitutionName() : QString();
+        replaceNameInDocument(textCopy.get(), context_.patientName, patientNameForDisplay());
+        replaceNameInDocument(textCopy.get(), context_.institution, institution);
+    }
     QString text = clipboardText(textCopy.get(), start, true);
     text.replace(QChar(0x2028), QLatin1Char('\n'))
         .replace(QChar(0x2029), QLatin1Char('\n'))

@@ -240,6 +240,14 @@ TEST_F(ReportWindow, PresentationModeAnonymisesThePdfAndItsImages)
     EXPECT_GT(placeholder, 1000);
     EXPECT_EQ(red, 0);
     EXPECT_GT(blue, 1000);
+    // The copy names the demo patient too, and leaves the untagged picture out.
+    d->copyReport(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->copyInProgress(); }, 5000));
+    const QString copied = QApplication::clipboard()->mimeData()->text();
+    EXPECT_FALSE(copied.contains(QStringLiteral("Fulano"))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("PACIENTE DEMO 42")));
+    EXPECT_EQ(d->statusLine()->text(),
+              QStringLiteral("Laudo e 1 imagem copiados · 1 imagem não copiada no modo anônimo"));
     // The editor still shows the real text.
     EXPECT_TRUE(d->editor()->toPlainText().contains(QStringLiteral("Fulano de Tal")));
 }
