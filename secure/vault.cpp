@@ -41,7 +41,7 @@ std::shared_ptr<VaultStore> currentStore()
     VaultState& s = state();
     QMutexLocker lock(&s.mutex);
     if (!s.store) {
-        s.store = std::make_shared<FileVaultStore>(defaultVaultFolder());
+        s.store = std::make_shared<FileVaultStore>(QString());
         // There is no keychain on this platform: say once where secrets live.
         qInfo("Cofre: segredos guardados em arquivos só do usuário (pasta 0700, arquivos 0600)");
     }
@@ -75,6 +75,11 @@ bool isOwnPlainFile(const QString& path)
 FileVaultStore::FileVaultStore(QString folder) : folder_(std::move(folder))
 {}
 
+QString FileVaultStore::folder() const
+{
+    return folder_.isEmpty() ? defaultVaultFolder() : folder_;
+}
+
 QString FileVaultStore::fileFor(const QString& account) const
 {
     QString clean;
@@ -86,18 +91,19 @@ QString FileVaultStore::fileFor(const QString& account) const
         clean.append(keep ? c : QLatin1Char('_'));
     }
     const QByteArray digest = QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return folder_ + QLatin1Char('/') + clean.left(120) + QLatin1Char('.') +
+    return folder() + QLatin1Char('/') + clean.left(120) + QLatin1Char('.') +
            QString::fromLatin1(digest.left(12)) + QStringLiteral(".segredo");
 }
 
 bool FileVaultStore::folderReady()
 {
-    return !folder_.isEmpty() && qd::platform::ensurePrivateFolder(folder_);
+    const QString dir = folder();
+    return !dir.isEmpty() && qd::platform::ensurePrivateFolder(dir);
 }
 
 std::optional<QByteArray> FileVaultStore::read(const QString& account)
 {
-    if (!qd::platform::isPrivateFolder(folder_))
+    if (!qd::platform::isPrivateFolder(folder()))
         return std::nullopt;
     const QString path = fileFor(account);
     if (!isOwnPlainFile(path))
@@ -121,7 +127,7 @@ bool FileVaultStore::write(const QString& account, const QByteArray& value)
 
 void FileVaultStore::remove(const QString& account)
 {
-    if (qd::platform::isPrivateFolder(folder_))
+    if (qd::platform::isPrivateFolder(folder()))
         QFile::remove(fileFor(account));
 }
 
@@ -149,10 +155,31 @@ void MemoryVaultStore::remove(const QString& account)
 
 QString defaultVaultFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/Orvane Pro/cofre");
+    QString dir = qEnvironmentVariable("QD_DATA_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("cofre"));
+}
+
+QString vaultFolder()
+{
+    const auto files = std::dynamic_pointer_cast<FileVaultStore>(currentStore());
+    return files ? files->folder() : QString();
+}
+
+void setVaultFolder(const QString& folder)
+{
+    VaultState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.store = std::make_shared<FileVaultStore>(folder);
+    s.cache.clear();
+}
+
+void forgetCachedSecrets()
+{
+    VaultState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.cache.clear();
 }
 
 void setVaultStore(std::shared_ptr<VaultStore> store)

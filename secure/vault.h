@@ -1,8 +1,9 @@
 // The workstation's named secrets (tokens, keys, passwords): kept out of the
 // settings and the log, behind three store operations. On Linux the store is
-// an owner-only folder of files (folder 0700, files 0600, atomic writes);
-// around it sit a process-wide read cache, a session-only store for values
-// the store refused, and the moving of secrets found in the settings.
+// an owner-only folder of files, "cofre" in the data folder (folder 0700,
+// files 0600, atomic writes); around it sit a process-wide read cache, a
+// session-only store for values the store refused, and the moving of
+// secrets found in the settings.
 #pragma once
 
 #include <QByteArray>
@@ -26,9 +27,10 @@ public:
     virtual void remove(const QString& account) = 0;
 };
 
-// One file per secret in `folder`, which is made owner-only (0700) and must
-// stay ours; files are written atomically with mode 0600, and a name that is
-// a link or not a plain file reads as absent.
+// One file per secret in `folder` (empty: the default folder, looked up at
+// every operation), which is made owner-only (0700) and must stay ours;
+// files are written atomically with mode 0600, and a name that is a link or
+// not a plain file reads as absent.
 class FileVaultStore : public VaultStore
 {
 public:
@@ -37,7 +39,7 @@ public:
     bool write(const QString& account, const QByteArray& value) override;
     void remove(const QString& account) override;
 
-    QString folder() const { return folder_; }
+    QString folder() const;
     // The file of an account: its name with characters outside A-Z a-z 0-9
     // _ . - replaced by "_", a "." and 12 hex digits of its SHA-256 (so two
     // names that clean up alike never share a file), and ".segredo".
@@ -61,11 +63,19 @@ private:
     QHash<QString, QByteArray> items_;
 };
 
-// The per-user folder of the file store.
+// "cofre" inside the data folder (QD_DATA_DIR, or the application's data
+// location).
 QString defaultVaultFolder();
+// The folder of the file store in use (empty when the store is not one).
+QString vaultFolder();
+// Points the file store at another folder (an empty text goes back to the
+// default) and forgets every cached copy.
+void setVaultFolder(const QString& folder);
 // Replaces the store (null: the file store in defaultVaultFolder) and empties
 // the cache and the session store.
 void setVaultStore(std::shared_ptr<VaultStore> store);
+// Drops every cached copy (the stored values stay).
+void forgetCachedSecrets();
 
 // The entry name, followed by "@" and 12 hex digits of the SHA-256 of the
 // clean absolute path of QD_DATA_DIR when that is set, so a copy running on

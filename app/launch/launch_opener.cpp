@@ -3,7 +3,7 @@
 #include "app/launch/launch_opener.h"
 
 #include "app/launch/ris_folders.h"
-#include "app/launch/wado_download.h"
+#include "app/launch/wado_fallback.h"
 #include "app/log/program_log.h"
 #include "app/opening/open_timing.h"
 #include "app/ris/ris_sync.h"
@@ -406,40 +406,43 @@ void LaunchOpener::downloadByWado(const RisRequest& request, std::function<void(
             sweepOldFolders(QFileInfo(folder).absolutePath(), 8);
             self->host_.showStatus(Tr::tr("Baixando o exame do PACS..."), true);
             self->host_.showBar(0, 0);
-            auto* wado = new WadoDownload(dl.network(), reply.endpoint(), uid, folder, 32, self);
-            wado->setBackup(reply.backup());
-            dl.wadoDownload = wado;
-            connect(wado, &WadoDownload::progress, self, [self](int doneCount, int total) {
-                self->host_.showBar(doneCount, std::max(total, 1));
-                self->host_.showStatus(
-                    Tr::tr("Baixando o exame do PACS: %1/%2 imagens").arg(doneCount).arg(total), true);
-            });
-            connect(wado, &WadoDownload::finished, self,
-                    [self, wado, uid, folder, done, generation](bool ok, int files, const QString& error) {
-                        wado->deleteLater();
-                        RisDownloads& dl = *self->downloads_;
-                        if (!ok && generation != dl.generation) {
-                            // A newer launch took over: this one ends quietly.
-                            logLine(
-                                QStringLiteral("RIS %1: download por WADO trocado por outro exame").arg(uid));
-                            if (done)
-                                done(false);
-                            return;
-                        }
-                        if (ok) {
-                            self->host_.showStatus(Tr::tr("%n imagem(ns) baixada(s) do PACS", nullptr, files),
-                                                   false);
-                            writeMarker(folder, kCompleteMarker);
-                            if (dl.launchDownloadUid == uid)
-                                dl.launchDownloadUid.clear();
-                            self->host_.openFolder(folder, self->importWhenOpened(folder, done));
-                            return;
-                        }
-                        const usererror::UserError record = usererror::describe(
-                            usererror::kindFromText(error, kDownloadFailedKind), hideAddresses(error));
-                        self->wadoFail(uid, done, usererror::logAndText(record));
-                    });
-            wado->start();
+            WadoRequest job;
+            job.primary = reply.endpoint();
+            job.backup = reply.backup();
+            job.studyUid = uid;
+            job.folder = folder;
+            job.parallel = 32;
+            startWadoWithBackup(
+                dl.network(), job, self, &dl.wadoDownload,
+                [self](int doneCount, int total) {
+                    self->host_.showBar(doneCount, std::max(total, 1));
+                    self->host_.showStatus(
+                        Tr::tr("Baixando o exame do PACS: %1/%2 imagens").arg(doneCount).arg(total), true);
+                },
+                [self, uid, folder, done, generation](bool ok, int files, const QString& error) {
+                    if (!self)
+                        return;
+                    RisDownloads& dl = *self->downloads_;
+                    if (!ok && generation != dl.generation) {
+                        // A newer launch took over: this one ends quietly.
+                        logLine(QStringLiteral("RIS %1: download por WADO trocado por outro exame").arg(uid));
+                        if (done)
+                            done(false);
+                        return;
+                    }
+                    if (ok) {
+                        self->host_.showStatus(Tr::tr("%n imagem(ns) baixada(s) do PACS", nullptr, files),
+                                               false);
+                        writeMarker(folder, kCompleteMarker);
+                        if (dl.launchDownloadUid == uid)
+                            dl.launchDownloadUid.clear();
+                        self->host_.openFolder(folder, self->importWhenOpened(folder, done));
+                        return;
+                    }
+                    const usererror::UserError record = usererror::describe(
+                        usererror::kindFromText(error, kDownloadFailedKind), hideAddresses(error));
+                    self->wadoFail(uid, done, usererror::logAndText(record));
+                });
         });
 }
 

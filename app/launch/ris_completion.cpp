@@ -4,7 +4,7 @@
 // check that fetches only the images the local copy lacks.
 #include "app/launch/launch_opener.h"
 #include "app/launch/ris_folders.h"
-#include "app/launch/wado_download.h"
+#include "app/launch/wado_fallback.h"
 #include "app/log/program_log.h"
 #include "teaching/case_image.h"
 
@@ -191,57 +191,60 @@ void LaunchOpener::checkStudyOnRis(const QString& studyUid, const QString& reque
             }
             const QString folder =
                 tempSubPath(QStringLiteral("OrvanePro-wado"), studyUid + QStringLiteral("-novas"));
-            if (folder.isEmpty() || !WadoDownload::isFileUid(studyUid)) {
+            if (folder.isEmpty() || !isDicomUid(studyUid)) {
                 lock->release();
                 tell(outcome(examrefresh::Outcome::Failed, 0,
                              Tr::tr("Não foi possível conferir no PACS da clínica")));
                 return;
             }
             QDir(folder).removeRecursively();
-            auto* wado =
-                new WadoDownload(self->downloads_->network(), reply.endpoint(), studyUid, folder, 8, self);
-            wado->setBackup(reply.backup());
-            wado->setSkipSops(known);
-            wado->setSkipNonImages(true);
-            connect(wado, &WadoDownload::finished, self,
-                    [self, wado, studyUid, folder, tell, lock](bool ok, int files, const QString& error) {
-                        wado->deleteLater();
-                        lock->release();
-                        const QString detail = !ok ? hideAddresses(error)
-                                               : files < 1
-                                                   ? QStringLiteral("completo")
-                                                   : QStringLiteral("%1 imagem(ns) nova(s)").arg(files);
-                        logLine(QStringLiteral("RIS %1: conferência: %2").arg(studyUid, detail));
-                        if (!ok && files <= 0) {
-                            tell(outcome(examrefresh::Outcome::Failed, 0,
-                                         Tr::tr("Não foi possível conferir no PACS da clínica")));
-                            return;
-                        }
-                        if (ok && files < 1) {
-                            tell(outcome(examrefresh::Outcome::Done));
-                            return;
-                        }
-                        std::vector<std::filesystem::path> found;
-                        QDirIterator it(folder, {QStringLiteral("*.dcm")}, QDir::Files,
-                                        QDirIterator::Subdirectories);
-                        while (it.hasNext()) {
-                            const QString path = it.next();
-                            found.push_back(std::filesystem::u8path(path.toStdString()));
-                            self->clinicFetchedSops_[studyUid].insert(QFileInfo(path).completeBaseName());
-                        }
-                        if (found.empty()) {
-                            tell(outcome(examrefresh::Outcome::Failed, 0,
-                                         Tr::tr("Não foi possível conferir no PACS da clínica")));
-                            return;
-                        }
-                        tell(outcome(examrefresh::Outcome::Done, int(found.size())));
-                        self->host_.refreshAfterImport(studyUid);
-                        self->host_.importFiles(
-                            found,
-                            Tr::tr("Importando %n imagem(ns) nova(s) do PACS...", nullptr, int(found.size())),
-                            QStringLiteral("completar"));
-                    });
-            wado->start();
+            WadoRequest job;
+            job.primary = reply.endpoint();
+            job.backup = reply.backup();
+            job.studyUid = studyUid;
+            job.folder = folder;
+            job.parallel = 8;
+            job.knownInstances = known;
+            job.imagesOnly = true;
+            startWadoWithBackup(
+                self->downloads_->network(), job, self, nullptr, {},
+                [self, studyUid, folder, tell, lock](bool ok, int files, const QString& error) {
+                    lock->release();
+                    if (!self)
+                        return;
+                    const QString detail = !ok         ? hideAddresses(error)
+                                           : files < 1 ? QStringLiteral("completo")
+                                                       : QStringLiteral("%1 imagem(ns) nova(s)").arg(files);
+                    logLine(QStringLiteral("RIS %1: conferência: %2").arg(studyUid, detail));
+                    if (!ok && files <= 0) {
+                        tell(outcome(examrefresh::Outcome::Failed, 0,
+                                     Tr::tr("Não foi possível conferir no PACS da clínica")));
+                        return;
+                    }
+                    if (ok && files < 1) {
+                        tell(outcome(examrefresh::Outcome::Done));
+                        return;
+                    }
+                    std::vector<std::filesystem::path> found;
+                    QDirIterator it(folder, {QStringLiteral("*.dcm")}, QDir::Files,
+                                    QDirIterator::Subdirectories);
+                    while (it.hasNext()) {
+                        const QString path = it.next();
+                        found.push_back(std::filesystem::u8path(path.toStdString()));
+                        self->clinicFetchedSops_[studyUid].insert(QFileInfo(path).completeBaseName());
+                    }
+                    if (found.empty()) {
+                        tell(outcome(examrefresh::Outcome::Failed, 0,
+                                     Tr::tr("Não foi possível conferir no PACS da clínica")));
+                        return;
+                    }
+                    tell(outcome(examrefresh::Outcome::Done, int(found.size())));
+                    self->host_.refreshAfterImport(studyUid);
+                    self->host_.importFiles(
+                        found,
+                        Tr::tr("Importando %n imagem(ns) nova(s) do PACS...", nullptr, int(found.size())),
+                        QStringLiteral("completar"));
+                });
         });
 }
 

@@ -2,7 +2,6 @@
 #include "app/launch/ris_zip_download.h"
 
 #include "app/examrefresh/exam_refresh.h"
-#include "app/launch/wado_download.h"
 #include "app/log/program_log.h"
 #include "app/usererror/user_error.h"
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/launch/viewer_config.h"
+#include "app/pacs/web/wado_download.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,8 +22,6 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace qd::app {
-
-class WadoDownload;
 
 struct RisZipDownload
 {

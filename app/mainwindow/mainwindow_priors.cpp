@@ -5,6 +5,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_priors_host.h"
 #include "app/opening/study_preload.h"
+#include "app/pacs/pacs_panel.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "db/study_database.h"
@@ -52,13 +53,17 @@ bool WindowPriorsHost::isLocalStudy(const QString& studyUid) const
 
 qd::net::LocalAe WindowPriorsHost::localAe() const
 {
-    return {};
+    return window_.pacsPanel_ ? window_.pacsPanel_->networkConfig().local() : qd::net::LocalAe{};
 }
 
 std::vector<qd::net::Node> WindowPriorsHost::nodes() const
 {
-    // The PACS panel configures its nodes once its settings exist.
-    return {};
+    std::vector<qd::net::Node> nodes;
+    if (window_.pacsPanel_)
+        for (const qd::net::Node& node : window_.pacsPanel_->networkConfig().nodes)
+            if (!node.useWado) // DICOMweb nodes answer QIDO, not C-FIND
+                nodes.push_back(node);
+    return nodes;
 }
 
 bool WindowPriorsHost::risDownloadRunning() const

@@ -6,10 +6,10 @@
 #include "app/jobs/path_jobs.h"
 #include "app/launch/launch_opener.h"
 #include "app/launch/ris_folders.h"
-#include "app/launch/wado_download.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/pacs/web/wado_download.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
@@ -443,41 +443,32 @@ TEST(WadoDownloadChecks, HostileUidsNeverNameAFile)
     pacs.handler = [&](const HttpRequest& r) {
         if (r.path.endsWith("/metadata"))
             return HttpResponse::json(
-                QJsonDocument(QJsonArray{dataset("../x", "1.1"), dataset("1.2", "../../y"),
-                                         dataset("1.2", ".."), dataset("1.2", "1.3")})
+                QJsonDocument(QJsonArray{dataset("../x", "1.1"), dataset("..", "1.4"),
+                                         dataset("1.2", "../../y"), dataset("1.2", ".."),
+                                         dataset(".5", "1.6"), dataset("1.2", "1.3")})
                     .toJson(QJsonDocument::Compact));
         return HttpResponse::json("{}", 404);
     };
     QNetworkAccessManager network;
-    const QString folder = dir.filePath(QStringLiteral("estudo"));
+    const QString folder = dir.filePath(QStringLiteral("estudo/interno"));
     WadoDownload wado(&network, {pacs.base(), {}}, QStringLiteral("1.2.3"), folder, 4);
-    bool finished = false, ok = true;
-    QString error;
-    QObject::connect(&wado, &WadoDownload::finished, [&](bool o, int, const QString& e) {
-        finished = true;
-        ok = o;
-        error = e;
-    });
+    bool finished = false;
+    QObject::connect(&wado, &WadoDownload::finished, [&](bool, int, const QString&) { finished = true; });
     wado.start();
     QTRY_VERIFY(finished);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(error, QStringLiteral("download incompleto (0 de 4)"));
-    // Only the one valid instance was asked for.
-    int instanceRequests = 0;
+    // Only the one plain UID was asked for; nothing landed beside the folder.
+    QStringList asked;
     for (const auto& r : pacs.requests)
         if (r.path.contains("/instances/"))
-            ++instanceRequests;
-    EXPECT_EQ(instanceRequests, 1);
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x"))));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("y.dcm"))));
-
-    bool invalid = false;
-    WadoDownload bad(&network, {pacs.base(), {}}, QStringLiteral("../1"), folder, 4);
-    QObject::connect(&bad, &WadoDownload::finished, [&](bool, int, const QString& e) {
-        invalid = e == QStringLiteral("Estudo ou endereço DICOMweb inválido.");
-    });
-    bad.start();
-    QTRY_VERIFY(invalid);
+            asked << QString::fromLatin1(r.path);
+    EXPECT_EQ(asked.size(), 1) << asked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(asked.value(0).endsWith(QStringLiteral("/series/1.2/instances/1.3")));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("estudo")))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .size() <= 1);
+    for (const char* uid : {"..", ".", ".5", "1..2", "../1"})
+        EXPECT_FALSE(isDicomUid(QString::fromLatin1(uid))) << uid;
+    EXPECT_TRUE(isDicomUid(QStringLiteral("1.2.840.10008")));
 }
 
 // An unchanged archive is extracted once; a changed one gets a folder of its own.
