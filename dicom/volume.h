@@ -65,7 +65,7 @@ struct Volume
     std::int32_t inclinationBlocks = 0;
     std::array<double, 3> sliceStep{0.0, 0.0, 0.0};
     double petSuvFactor = 0.0;
-    qd::measure::PixelCalibration calibration;
+    qd::dicom::PixelCalibration calibration;
     double petSulFactor = 0.0;
     double petWeightKg = 0.0;
     double petInjectedDose = 0.0;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "dicom/volume.h"
+#include "measure/engine/calibrated_value.h"
+#include "measure/engine/mask_editor.h" // mask brush
+#include "measure/engine/measurement.h"
+#include "measure/smart/engine/smart_measure.h"
 #include "view/interaction/slice_player.h" // scrolling and projection turns
-#include "view/measure/calibrated_value.h"
-#include "view/measure/mask_editor.h" // mask brush
-#include "view/measure/measurement.h"
-#include "view/measure/region_stats.h"
-#include "view/measure/smart_measure.h"
+#include "view/measure/region_sampling.h"
 #include "view/render/measure_style.h"
 #include "view/render/reslice_quality.h"
 

@@ -2,8 +2,8 @@
 // view's own region mask), painting strokes with the left button, the ring
 // under the pointer, the label-mask overlay and the undo entries that carry
 // the mask.
+#include "measure/engine/voxel_reader.h"
 #include "view/interaction/brush_cursor.h"
-#include "view/measure/voxel_reader.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
 

@@ -178,8 +178,7 @@ void SliceView::placeFusionLayer()
     if (!hasFrontLayer() || !hasVolume())
         return;
     std::array<double, 16> layerToVolume{};
-    qd::measure::trackz::multiplyMatrices(layerToVolume, fusionMatrix_,
-                                          qd::dicom::volumeToVolume(fusion_, volume_));
+    qd::dicom::multiplyMatrices(layerToVolume, fusionMatrix_, qd::dicom::volumeToVolume(fusion_, volume_));
     auto fixed = vtkSmartPointer<vtkMatrix4x4>::New();
     fixed->DeepCopy(layerToVolume.data());
     // The reslice plane is followed live: the placement concatenates the

@@ -1,6 +1,6 @@
 // The slice view's own keyboard, double click, press and focus handling, the
 // short hint, contour vertex edits and the magnifier lens.
-#include "view/interaction/contour_edit.h"
+#include "measure/engine/contour_edit.h"
 #include "view/slice_view.h"
 
 #include <QAction>

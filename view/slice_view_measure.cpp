@@ -1,8 +1,8 @@
 // Slice view measurements: the list, picking, editing, undo, placing with the
 // mouse tools and the overlay of handles drawn before every render.
-#include "view/interaction/spine_levels.h"
+#include "measure/engine/measure_math.h"
+#include "measure/engine/spine_levels.h"
 #include "view/measure/label_text.h"
-#include "view/measure/measure_math.h"
 #include "view/measure/outline.h"
 #include "view/measure/spine_settings.h"
 #include "view/render/label_layout.h"

@@ -2,12 +2,12 @@
 // window.
 #include "app/mainwindow/main_window.h"
 
+#include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/theme/station_finish.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/cache/volume_cache.h"
 #include "view/overlay/presentation.h"

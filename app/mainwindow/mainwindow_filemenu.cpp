@@ -1,7 +1,7 @@
 // The File menu ("&Arquivo"): opening and importing exams, and the entries of
 // the subsystems that come later (they say so when chosen).
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
-#include "db/panel/database_panel.h"
 #include "platform/archive_tools.h"
 
 #include <QAction>

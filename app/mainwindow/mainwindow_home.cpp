@@ -1,12 +1,12 @@
 // The home page (home bar and study list), the series column and the side
 // docks of the main window.
 #include "app/audit/audit.h"
+#include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/series/column_icons.h"
 #include "app/series/series_thumb_list.h" // series column
 #include "app/series/study_card.h"        // series column
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "view/overlay/presentation.h"
 #include "view/slice_view.h"

@@ -2,12 +2,12 @@
 // the open study, a derived series' confirmation, studies waiting for their
 // retrieval, the PACS-arrival difference and the "Atualizar do PACS" result,
 // with the PACS panel's signals that prepare those decisions.
+#include "app/database/database_panel.h"
 #include "app/examrefresh/exam_refresh.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/pacs/pacs_panel.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 
 #include <QStatusBar>

@@ -1,12 +1,12 @@
 // Quick opening of a study from the database, the staggering of the pane
 // loads and the window's open-progress session.
+#include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/open_timing.h"
 #include "app/opening/pane_load_cover.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"

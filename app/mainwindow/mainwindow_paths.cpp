@@ -1,5 +1,6 @@
 // Opening folders, DICOMDIR files, loose files and archives, and the small
 // database-side operations beside them.
+#include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
@@ -8,7 +9,6 @@
 #include "app/opening/path_kinds.h"
 #include "app/opening/paths_opened.h" // database import after opening
 #include "db/import/import_job.h"     // the scan's texts, shared with the import
-#include "db/panel/database_panel.h"
 #include "dicom/scan/file_scan.h"
 
 #include <QFutureWatcher>

@@ -1,14 +1,14 @@
 // Taking over a study's series list: the series-list opening, the series
 // column, clearing the panes and choosing the layout (saved workspace,
 // hanging screen, modality layout, another window's grid, 1 × 1).
+#include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/open_timing.h"
-#include "db/panel/database_panel.h"
-#include "view/protocols/hanging_protocol.h"
-#include "view/protocols/protocol_choice.h"
+#include "dicom/protocols/hanging_protocol.h"
+#include "dicom/protocols/protocol_choice.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 

@@ -7,6 +7,7 @@
 #include "app/ris/ris_push.h"
 #include "app/ris/ris_sync.h"
 #include "app/usererror/user_error.h"
+#include "secure/watermark.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 

@@ -1,10 +1,10 @@
 // The View menu ("&Exibir"): commands on the active pane, series stepping,
 // docks, the one exclusive group of grid layouts, special layouts and modes,
 // and the switches of the window.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/theme/theme_mode.h"
-#include "db/panel/database_panel.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "view/overlay/overlay_layout.h"
 #include "view/overlay/presentation.h"

@@ -1,9 +1,9 @@
 // Importing opened paths into the study database after a successful opening.
 #include "app/opening/paths_opened.h"
 
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/opening/path_kinds.h"
-#include "db/panel/database_panel.h"
 
 #include <QCoreApplication>
 

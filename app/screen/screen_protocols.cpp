@@ -1,7 +1,7 @@
 // Screen-protocol rows in the settings and the station catalogue.
 #include "app/screen/screen_protocols.h"
 
-#include "view/protocols/series_names.h"
+#include "dicom/protocols/series_names.h"
 
 #include <QCoreApplication>
 #include <QSettings>

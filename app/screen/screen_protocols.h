@@ -3,8 +3,8 @@
 // those rows may name.
 #pragma once
 
+#include "dicom/protocols/hanging_protocol.h"
 #include "dicom/series_info.h"
-#include "view/protocols/hanging_protocol.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "app/mainwindow/status_label.h"
 #include "app/screen/screen_protocols.h"
 #include "dicom/header/read_tags.h"
+#include "dicom/protocols/protocol_choice.h"
 #include "dicom/text/latin1.h"
-#include "view/protocols/protocol_choice.h"
 #include "view/viewer_grid.h"
 
 #include <QPointer>

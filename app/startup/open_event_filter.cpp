@@ -40,7 +40,7 @@ void OpenEventFilter::handleOpen(const QString& text)
         target->show();
     target->raise();
     target->activateWindow();
-    if (isLaunchLink(text))
+    if (qd::secure::isLaunchLink(text))
         target->openLaunchUrl(text, {});
     else if (!text.isEmpty())
         target->openPaths(QStringList{text}, {}, false);

@@ -232,10 +232,10 @@ int answerWithoutDisplay(int argc, char** argv)
 
 int workstationMain(int& argc, char** argv)
 {
-    if (isMcpCall(argc, argv))
-        return mcpMain(argc, argv);
+    if (qd::ai::isMcpCall(argc, argv))
+        return qd::ai::mcpMain(argc, argv);
     // The report worker's arguments are not the workstation's.
-    if (!isReportWorkerCall(argc, argv)) {
+    if (!qd::ai::isReportWorkerCall(argc, argv)) {
         const int answer = answerWithoutDisplay(argc, argv);
         if (answer >= 0)
             return answer;
@@ -264,8 +264,8 @@ int workstationMain(int& argc, char** argv)
     for (const QString& line : settingsSetAside)
         std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 
-    if (isReportWorkerCall(argc, argv))
-        return runReportWorker();
+    if (qd::ai::isReportWorkerCall(argc, argv))
+        return qd::ai::runReportWorker();
 
     openLog();
     for (const QString& line : settingsSetAside)
@@ -313,7 +313,7 @@ int workstationMain(int& argc, char** argv)
     QString launchLink;
     QStringList paths;
     for (const QString& arg : parser.positionalArguments()) {
-        if (isLaunchLink(arg))
+        if (qd::secure::isLaunchLink(arg))
             launchLink = arg;
         else
             paths.append(arg);
@@ -341,7 +341,7 @@ int workstationMain(int& argc, char** argv)
 
     if (splash)
         splash->setStage(StartupSplash::SigningIn);
-    if (!ensureSignedIn(nullptr, QString()))
+    if (!qd::secure::ensureSignedIn(nullptr, QString()))
         return shutdown(0);
 
     if (splash)
@@ -350,7 +350,7 @@ int workstationMain(int& argc, char** argv)
     MainWindow* main = window.get();
     QObject::connect(qd::secure::Session::instance(), &qd::secure::Session::revoked, main,
                      [main](const QString& message) {
-                         if (!ensureSignedIn(main, message))
+                         if (!qd::secure::ensureSignedIn(main, message))
                              QCoreApplication::quit();
                      });
     installAccountMenu(main);

@@ -3,11 +3,11 @@
 // dark look comes back exactly.
 #include "app/theme/theme_mode.h"
 
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/theme/light_colours.h"
 #include "app/theme/light_stylesheet.h"
 #include "app/theme/palettes.h"
-#include "db/panel/database_panel.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -193,7 +193,7 @@ Matrix4 relativeTransform(const Matrix4& a, const Matrix4& b)
 {
     Matrix4 out{};
     const Matrix4 inverse = invertRigid(b);
-    return qd::measure::trackz::multiplyMatrices(out, inverse, a);
+    return qd::dicom::multiplyMatrices(out, inverse, a);
 }
 
 int nearestSlicePlane(const std::vector<SlicePlane>& planes, const std::array<double, 3>& point,

@@ -2,11 +2,11 @@
 // waiting for its retrieval opens, new PACS content of the open study is
 // counted, the "Atualizar do PACS" results, the derived-save callback, the
 // automatic-completion lock and the bounded arrival set.
+#include "app/database/database_panel.h"
 #include "app/examrefresh/exam_refresh.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/pacs/pacs_panel.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
 #include "tools/samplegen/sample_generator.h"

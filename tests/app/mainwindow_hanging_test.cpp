@@ -1,8 +1,8 @@
 // A study opened from a folder hangs by the first stored hanging protocol
 // that fits it; without stored protocols the modality layout stays in charge.
 #include "app/mainwindow/main_window.h"
+#include "dicom/protocols/hanging_protocol.h"
 #include "tools/samplegen/sample_generator.h"
-#include "view/protocols/hanging_protocol.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -103,7 +103,8 @@ TEST_F(Hanging, ProtocolOfAnotherModalityLeavesTheDefaultOpening)
 
     MainWindow window;
     int calls = 0;
-    window.openPaths({mr_}, [&](bool) { ++calls; }, false);
+    window.openPaths(
+        {mr_}, [&](bool) { ++calls; }, false);
     ASSERT_TRUE(waitFor([&] { return calls > 0; }));
     EXPECT_EQ(window.viewerGrid()->rows() * window.viewerGrid()->columns(), 1);
 }

@@ -1,9 +1,9 @@
 // Every entry of the main window's menus (the View menu has its own tests)
 // and of the study list either works or says that it is not available yet;
 // none does nothing silently.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/series_info.h"
 

@@ -1,10 +1,10 @@
 // The real main window opening studies offscreen: a folder, a DICOMDIR, a
 // study of the database, the progress texts, a stale request and the stop.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/series/series_thumb_list.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
 #include "tests/app/startup_env.h"

@@ -1,9 +1,9 @@
 // The main window drawn on a real display in the dark and in the light
 // theme: its bars and panels take the colours of the theme in force.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/theme/palettes.h"
 #include "app/theme/theme_mode.h"
-#include "db/panel/database_panel.h"
 #include "tests/app/startup_env.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Opening paths and archives in a real main window: the database import after
 // opening, archives of generated DICOM (ZIP, 7z, tar) opened through private
 // work folders, a hostile archive refused, and the launch-link completion.
+#include "app/database/database_panel.h"
 #include "app/jobs/path_jobs.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/paths_opened.h"
-#include "db/panel/database_panel.h"
 #include "platform/private_folder.h"
 #include "tools/samplegen/sample_generator.h"
 

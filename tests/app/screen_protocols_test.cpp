@@ -4,9 +4,9 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/screen/screen_protocols.h"
+#include "dicom/protocols/protocol_choice.h"
 #include "dicom/scan/file_scan.h"
 #include "tools/samplegen/sample_generator.h"
-#include "view/protocols/protocol_choice.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 

@@ -1,9 +1,9 @@
 // A hanging protocol applied to a generated MR study in a four-pane viewer
 // grid, rendered for real (Xvfb + Mesa) and checked by pixels.
 #include "dicom/load/load_volume.h"
+#include "dicom/protocols/protocol_choice.h"
 #include "dicom/scan/file_scan.h"
 #include "tools/samplegen/sample_generator.h"
-#include "view/protocols/protocol_choice.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 

@@ -3,8 +3,8 @@
 // moves paints once per frame with the newest position applied at release,
 // Shift erases, a quick second click takes the dot back, a double press
 // starts nothing, and a mask freed by its owner mid-stroke is never written.
+#include "measure/engine/mask_editor.h"
 #include "tests/view/slice_gl_support.h"
-#include "view/measure/mask_editor.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>

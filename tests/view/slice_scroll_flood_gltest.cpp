@@ -215,7 +215,7 @@ TEST_F(SliceScroll, SliceBarTooltipAndFrontLayerModifiers)
 {
     auto v = ctVolume(11);
     v.image->SetSpacing(1.0, 1.0, 1.0);
-    v.calibration.kind = qd::measure::kUncalibrated;
+    v.calibration.kind = qd::dicom::kUncalibrated;
     view_->setVolume(v, QStringLiteral("TC"));
     view_->setSlice(5);
     view_->renderNow();

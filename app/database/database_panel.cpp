@@ -1,0 +1,599 @@
+// Construction of the study-list panel: filter row, study tree, row and
+// column menus, preview pane, timers and the wiring of the import queue.
+#include "app/database/database_panel.h"
+
+#include "app/database/fit_to_current_combo.h"
+#include "app/database/period_presets.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qd::app {
+
+namespace {
+
+const QString kAssistant = QStringLiteral("Sovra");
+
+// The little lens of the "search the reports" action in the search field.
+QIcon lensIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 3.0, Qt::SolidLine, Qt::RoundCap));
+    painter.drawEllipse(QRectF(5, 5, 15, 15));
+    painter.drawLine(QPointF(18, 18), QPointF(27, 27));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// Selects the item whose data is key; the first item when it is missing.
+void selectByKey(QComboBox* combo, const QString& key)
+{
+    combo->setCurrentIndex(std::max(0, combo->findData(key)));
+}
+
+} // namespace
+
+QList<QPointer<DatabasePanel>>& livePanels()
+{
+    static QList<QPointer<DatabasePanel>> panels;
+    return panels;
+}
+
+DeletingStudies& deletingStudyUids()
+{
+    static DeletingStudies record;
+    return record;
+}
+
+DatabasePanel::DatabasePanel(const std::filesystem::path& dataDir, QWidget* parent)
+    : QWidget(parent), dataDir(dataDir), previewCancel(std::make_shared<std::atomic<bool>>(false))
+{
+    setObjectName(QStringLiteral("painelBanco"));
+    livePanels().removeAll(QPointer<DatabasePanel>());
+    livePanels().append(this);
+
+    importQueue = new qd::db::ImportQueue(dataDir, this);
+    importQueue->setDeletionRunning([] { return deletingStudyUids().running; });
+
+    QSettings settings;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 2);
+    buildFilters(layout, settings);
+    buildTree();
+    buildRowMenu(settings);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setHandleWidth(1);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: #303030; }"));
+    splitter->addWidget(tree);
+    // The preview of the current row's series; hidden until a preview is loaded.
+    preview = new QWidget(splitter);
+    preview->setObjectName(QStringLiteral("previaEstudo"));
+    preview->hide();
+    splitter->addWidget(preview);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter, 1);
+
+    emptyLabel = new QLabel(this);
+    setImportAction(nullptr);
+    emptyLabel->setObjectName(QStringLiteral("bancoVazio"));
+    emptyLabel->setTextFormat(Qt::RichText);
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLabel->setStyleSheet(QStringLiteral("color: #a0a0a0; padding: 24px;"));
+    emptyLabel->hide();
+    layout->addWidget(emptyLabel, 1);
+
+    // Every filter change is saved at once and refreshes the list.
+    connect(searchEdit, &QLineEdit::textChanged, this, &DatabasePanel::onFilterChanged);
+    connect(registrationEdit, &QLineEdit::textChanged, this, &DatabasePanel::onFilterChanged);
+    for (QComboBox* combo : {static_cast<QComboBox*>(dateCombo), static_cast<QComboBox*>(modalityCombo),
+                             static_cast<QComboBox*>(periodCombo)})
+        connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                &DatabasePanel::onFilterChanged);
+    connect(fromDateEdit, &QDateEdit::dateChanged, this, &DatabasePanel::onFilterChanged);
+    connect(toDateEdit, &QDateEdit::dateChanged, this, &DatabasePanel::onFilterChanged);
+
+    QHeaderView* header = tree->header();
+    const QByteArray state = settings.value(QStringLiteral("banco/colunas_lt")).toByteArray();
+    if (!state.isEmpty())
+        header->restoreState(state);
+    if (header->sectionSize(ColSovra) <= 169)
+        header->resizeSection(ColSovra, 200);
+    if (!header->isSectionHidden(ColDeadline) && header->sectionSize(ColDeadline) <= 119)
+        header->resizeSection(ColDeadline, 190);
+
+    deadlineTimer = new QTimer(this);
+    deadlineTimer->setInterval(60000);
+    connect(deadlineTimer, &QTimer::timeout, this,
+            [this] { recountDeadlines(QDateTime::currentSecsSinceEpoch(), true); });
+    deadlineTimer->start();
+
+    refreshDebounce = new QTimer(this);
+    refreshDebounce->setSingleShot(true);
+    refreshDebounce->setInterval(150);
+    connect(refreshDebounce, &QTimer::timeout, this, [this] { refresh(currentStudyUid()); });
+
+    connect(header, &QHeaderView::sectionResized, this, &DatabasePanel::saveColumnState);
+    connect(header, &QHeaderView::sectionMoved, this, &DatabasePanel::saveColumnState);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &DatabasePanel::saveColumnState);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &DatabasePanel::showColumnMenu);
+
+    connect(tree, &QTreeWidget::itemSelectionChanged, this, &DatabasePanel::updateDeleteActionText);
+    connect(tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+        if (item)
+            emit studyActivated(item->data(ColName, Qt::UserRole).toString());
+    });
+
+    // The import queue reports through the panel's own signals.
+    connect(importQueue, &qd::db::ImportQueue::busy, this, &DatabasePanel::busy);
+    connect(importQueue, &qd::db::ImportQueue::progress, this, &DatabasePanel::progress);
+    connect(importQueue, &qd::db::ImportQueue::resultReady, this, &DatabasePanel::handleImportResult);
+    connect(importQueue, &qd::db::ImportQueue::finished, this, [this](const QString& message, bool quiet) {
+        quietFinish = quiet;
+        emit finished(message);
+    });
+    connect(importQueue, &qd::db::ImportQueue::imported, this, &DatabasePanel::imported);
+    connect(importQueue, &qd::db::ImportQueue::logLine, this, [](const QString& line) { writeLog(line); });
+
+    // The GUI thread never waits beyond SQLite's own busy timeout.
+    db.setBusyRetryMs(0);
+    const bool opened = db.open(dataDir / "estudos.sqlite");
+    if (!opened) {
+        const QString message =
+            tr("Não foi possível abrir o banco de estudos: %1").arg(QString::fromStdString(db.lastError()));
+        QTimer::singleShot(0, this, [this, message] {
+            quietFinish = false;
+            emit finished(message);
+        });
+    }
+
+    // First run: no limit for a library that already holds studies, 20 GB for
+    // a new one. An unreadable database says nothing about that, so the
+    // choice waits for a start at which it opens.
+    if (opened && !settings.contains(QStringLiteral("banco/limiteGb")))
+        settings.setValue(QStringLiteral("banco/limiteGb"), db.listStudies(std::string()).empty() ? 20 : 0);
+
+    refresh(QString());
+}
+
+DatabasePanel::~DatabasePanel()
+{
+    // The running job must drop its result before anything it reports to goes.
+    delete importQueue;
+    importQueue = nullptr;
+    previewCancel->store(true);
+}
+
+void DatabasePanel::buildFilters(QVBoxLayout* layout, QSettings& settings)
+{
+    searchEdit = new QLineEdit(this);
+    searchEdit->setObjectName(QStringLiteral("lista-pesquisa"));
+    searchEdit->setPlaceholderText(tr("Paciente, exame, data, acesso, modalidade..."));
+    searchEdit->setClearButtonEnabled(true);
+    searchEdit->setMinimumWidth(22 * searchEdit->fontMetrics().horizontalAdvance(QLatin1Char('x')));
+    searchEdit->setText(settings.value(QStringLiteral("banco/filtros/pesquisa")).toString());
+    QAction* reportSearch = searchEdit->addAction(lensIcon(), QLineEdit::TrailingPosition);
+    reportSearch->setObjectName(QStringLiteral("lista-buscar-nos-laudos"));
+    reportSearch->setText(tr("Buscar nos laudos"));
+    const QString reportSearchTip =
+        tr("Buscar estas palavras nos laudos deste computador (ex.: hamartoma). Nada é enviado.");
+    reportSearch->setToolTip(reportSearchTip);
+    reportSearch->setStatusTip(reportSearchTip);
+    connect(reportSearch, &QAction::triggered, this,
+            [this] { emit reportSearchRequested(searchEdit->text()); });
+
+    registrationEdit = new QLineEdit(this);
+    registrationEdit->setObjectName(QStringLiteral("lista-registro"));
+    registrationEdit->setClearButtonEnabled(true);
+    registrationEdit->setText(settings.value(QStringLiteral("banco/filtros/registro")).toString());
+
+    dateCombo = new FitToCurrentCombo(this, 28);
+    dateCombo->setObjectName(QStringLiteral("lista-data"));
+    for (const PeriodPreset& preset : periodPresets(QDateTime::currentDateTime()))
+        dateCombo->addItem(QIcon(), preset.label, preset.key);
+    dateCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    selectByKey(dateCombo,
+                settings.value(QStringLiteral("banco/filtros/data"), QStringLiteral("nenhum")).toString());
+
+    const QDate today = QDate::currentDate();
+    fromDateEdit = new QDateEdit(this);
+    toDateEdit = new QDateEdit(this);
+    fromDateEdit->setObjectName(QStringLiteral("lista-inicio"));
+    toDateEdit->setObjectName(QStringLiteral("lista-fim"));
+    for (QDateEdit* edit : {fromDateEdit, toDateEdit}) {
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    const QDate from = settings.value(QStringLiteral("banco/filtros/inicio")).toDate();
+    const QDate to = settings.value(QStringLiteral("banco/filtros/fim")).toDate();
+    fromDateEdit->setDate(from.isValid() ? from : today.addDays(-7));
+    toDateEdit->setDate(to.isValid() ? to : today);
+    dateRangeBox = new QWidget(this);
+    dateRangeBox->setObjectName(QStringLiteral("lista-intervalo"));
+    auto* rangeLayout = new QHBoxLayout(dateRangeBox);
+    rangeLayout->setContentsMargins(0, 0, 0, 0);
+    rangeLayout->addWidget(fromDateEdit, 1);
+    rangeLayout->addWidget(new QLabel(tr("até"), dateRangeBox), 0);
+    rangeLayout->addWidget(toDateEdit, 1);
+    updateRangeBox();
+
+    modalityCombo = new FitToCurrentCombo(this, 0);
+    modalityCombo->setObjectName(QStringLiteral("lista-modalidade"));
+    modalityCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    modalityCombo->addItem(tr("Todas modalidades"), QString());
+    for (const char* code : {"AU", "CR", "CT", "DR", "DX", "BMD", "ES", "SC", "MG", "MR", "NM",
+                             "OT", "PT", "PX", "RF", "RG", "SR",  "VL", "US", "XA", "XC"})
+        modalityCombo->addItem(QString::fromLatin1(code), QString::fromLatin1(code));
+    selectByKey(modalityCombo, settings.value(QStringLiteral("banco/filtros/modalidade")).toString());
+
+    periodCombo = new FitToCurrentCombo(this, 0);
+    periodCombo->setObjectName(QStringLiteral("lista-mostrar"));
+    periodCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    periodCombo->addItem(tr("Todos"), QStringLiteral("todos"));
+    periodCombo->addItem(tr("Paciente atual"), QStringLiteral("atual"));
+    periodCombo->addItem(tr("Recentes"), QStringLiteral("recentes"));
+    periodCombo->addItem(tr("Adicionados hoje"), QStringLiteral("hoje"));
+    periodCombo->addItem(tr("Adicionados em 7 dias"), QStringLiteral("7"));
+    periodCombo->addItem(tr("Adicionados em 30 dias"), QStringLiteral("30"));
+    periodCombo->addItem(tr("Achados críticos primeiro"), QStringLiteral("criticos"));
+    periodCombo->addItem(tr("Prioridade e prazo primeiro"), QStringLiteral("prioridade"));
+    periodCombo->setItemData(
+        periodCombo->count() - 1,
+        tr("Todos os exames: urgentes, pronto-socorro e internados no alto, o prazo que "
+           "acaba antes primeiro. Só com dado de prioridade do RIS ou do DICOM. A ordem só "
+           "muda ao escolher ou atualizar a lista."),
+        Qt::ToolTipRole);
+    periodCombo->addItem(tr("Só atrasados e vencendo"), QStringLiteral("urgentes-atrasados"));
+    periodCombo->setItemData(
+        periodCombo->count() - 1,
+        tr("Os mesmos exames do contador do rodapé: dos últimos 7 dias, sem laudo salvo "
+           "neste visualizador, com o prazo estourado ou que vencem em breve, na ordem de "
+           "prioridade e prazo. Os outros filtros não valem aqui. O limite de \"vence em "
+           "breve\" fica em Preferências › Armazenamento."),
+        Qt::ToolTipRole);
+    periodCombo->setToolTip(
+        tr("Paciente atual: todos os exames do paciente aberto. Recentes: abertos por último. Adicionados: "
+           "pela data em que entraram no banco. Achados críticos primeiro: todos os exames, com os de achado "
+           "crítico (linha vermelha) no alto. Prioridade e prazo primeiro: urgentes, pronto-socorro e "
+           "internados no alto. Só atrasados e vencendo: os exames do contador de prazo do rodapé."));
+    selectByKey(periodCombo,
+                settings.value(QStringLiteral("banco/periodo"), QStringLiteral("todos")).toString());
+
+    auto* clearButton = new QPushButton(tr("Limpar filtro"), this);
+    clearButton->setObjectName(QStringLiteral("lista-limpar"));
+    clearButton->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; }"));
+    clearButton->setToolTip(tr("Limpar filtros"));
+    connect(clearButton, &QPushButton::clicked, this, &DatabasePanel::clearFilters);
+
+    sovraReportButton = new QPushButton(QStringLiteral("✦ ") + tr("Laudar com o %1").arg(kAssistant), this);
+    sovraReportButton->setObjectName(QStringLiteral("lista-laudar-sovra"));
+    sovraReportButton->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #29aeaa; padding: 4px 10px; } QPushButton:disabled { color: #656565; }"));
+    sovraReportButton->hide();
+    connect(sovraReportButton, &QPushButton::clicked, this, [this] {
+        const QStringList uids = selectedStudyUids();
+        if (!uids.isEmpty())
+            emit sovraRequested(uids);
+    });
+    sovraPanelButton = new QPushButton(tr("Laudos do %1").arg(kAssistant), this);
+    sovraPanelButton->setObjectName(QStringLiteral("lista-laudos-sovra"));
+    sovraPanelButton->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 10px; }"));
+    sovraPanelButton->setToolTip(
+        tr("Todos os exames do laudo automático: prontos para revisar, na fila, não laudados e falhas."));
+    sovraPanelButton->hide();
+    connect(sovraPanelButton, &QPushButton::clicked, this, &DatabasePanel::sovraPanelRequested);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    const QStringList captions = {tr("Pesquisa"), tr("Número de Registro"), tr("Data do Estudo"),
+                                  tr("Modalidades"), tr("Mostrar")};
+    for (int column = 0; column < captions.size(); ++column) {
+        auto* caption = new QLabel(captions.at(column), this);
+        caption->setStyleSheet(QStringLiteral("color: #a0a0a0; font-size: 11px;"));
+        grid->addWidget(caption, 0, column);
+    }
+    grid->addWidget(searchEdit, 1, 0);
+    grid->addWidget(registrationEdit, 1, 1);
+    grid->addWidget(dateCombo, 1, 2);
+    grid->addWidget(modalityCombo, 1, 3);
+    grid->addWidget(periodCombo, 1, 4);
+    grid->addWidget(clearButton, 1, 5);
+    grid->addWidget(sovraReportButton, 1, 6);
+    grid->addWidget(sovraPanelButton, 1, 7);
+    grid->addWidget(dateRangeBox, 2, 2);
+    grid->setColumnStretch(0, 1);
+    layout->addLayout(grid, 0);
+}
+
+void DatabasePanel::buildTree()
+{
+    tree = new QTreeWidget(this);
+    tree->setObjectName(QStringLiteral("listaEstudos"));
+    tree->setColumnCount(ColumnCount);
+    tree->setHeaderLabels({tr("Nome do Paciente"), tr("ID do Paciente"), tr("Modalidade"), tr("Nascimento"),
+                           tr("Sexo"), tr("Idade"), tr("Adquirido"), tr("Adicionado"),
+                           tr("Última Visualização"), tr("Descrição"), tr("Imagens"), kAssistant,
+                           tr("Prazo")});
+    tree->headerItem()->setToolTip(
+        ColDeadline, tr("Prioridade e tempo até o prazo do laudo (âmbar: perto; vermelho: atrasado). Só com "
+                        "dado do RIS ou do DICOM. Prazos em Preferências › Armazenamento. Botão direito no "
+                        "cabeçalho esconde a coluna."));
+    tree->setRootIsDecorated(false);
+    tree->setAlternatingRowColors(true);
+    // Every row is one line: the view need not measure thousands of them.
+    tree->setUniformRowHeights(true);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(36);
+    header->setSectionResizeMode(ColName, QHeaderView::Interactive);
+    header->resizeSection(ColName, 240);
+    header->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
+    tree->setSortingEnabled(true);
+    tree->sortByColumn(ColName, Qt::AscendingOrder);
+    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tree->setStyleSheet(
+        QStringLiteral(
+            "QTreeView::item:selected, QTreeView::item:selected:hover { background: %1; color: white; }")
+            .arg(QColor(0x29, 0xae, 0xaa).name()));
+    tree->installEventFilter(this);
+    tree->viewport()->installEventFilter(this);
+}
+
+void DatabasePanel::buildRowMenu(QSettings&)
+{
+    auto addAction = [this](const QString& text, const QString& objectName = QString(),
+                            const QString& toolTip = QString()) {
+        auto* action = new QAction(text, tree);
+        if (!objectName.isEmpty())
+            action->setObjectName(objectName);
+        if (!toolTip.isEmpty())
+            action->setToolTip(toolTip);
+        tree->addAction(action);
+        return action;
+    };
+    auto exactlyOne = [this]() -> QString {
+        const QStringList uids = selectedStudyUids();
+        return uids.size() == 1 ? uids.first() : QString();
+    };
+
+    openReportAction =
+        addAction(tr("Abrir o laudo"), QStringLiteral("lista-abrir-laudo"),
+                  tr("Abre o exame e a janela do laudo dele: o laudo salvo ou o rascunho do %1 "
+                     "(sugestão — conferir). Sem laudo, fica cinza.")
+                      .arg(kAssistant));
+    openReportAction->setEnabled(false);
+    connect(openReportAction, &QAction::triggered, this, [this, exactlyOne] {
+        const QString uid = exactlyOne();
+        if (!uid.isEmpty())
+            emit reportRequested(uid);
+    });
+
+    sovraThisStudyAction =
+        addAction(tr("Laudar este exame com o %1").arg(kAssistant), QStringLiteral("lista-laudar-de-novo"));
+    sovraThisStudyAction->setVisible(false);
+    connect(sovraThisStudyAction, &QAction::triggered, this, [this, exactlyOne] {
+        const QString uid = exactlyOne();
+        if (uid.isEmpty())
+            return;
+        const int kind = sovraThisStudyAction->data().toInt();
+        if (kind == 1)
+            emit sovraRequested({uid});
+        else if (kind == 2)
+            emit sovraBatchRequested({uid});
+    });
+
+    sovraReportMoreAction = addAction(tr("Laudar com o %1...").arg(kAssistant));
+    sovraReportMoreAction->setVisible(false);
+    connect(sovraReportMoreAction, &QAction::triggered, this, [this] {
+        const QStringList uids = selectedStudyUids();
+        if (!uids.isEmpty())
+            emit sovraRequested(uids);
+    });
+
+    sovraDraftsAction = addAction(
+        tr("Preparar rascunhos do %1...").arg(kAssistant), QString(),
+        tr("O %1 prepara em segundo plano o rascunho do laudo dos exames selecionados. O rascunho aparece no "
+           "editor de laudo ao abrir o exame, marcado \"sugestão — conferir\"; nada é salvo nem enviado.")
+            .arg(kAssistant));
+    sovraDraftsAction->setVisible(false);
+    connect(sovraDraftsAction, &QAction::triggered, this, [this] {
+        const QStringList uids = selectedStudyUids();
+        if (!uids.isEmpty())
+            emit sovraBatchRequested(uids);
+    });
+
+    sovraSeparator = addAction(QString());
+    sovraSeparator->setSeparator(true);
+    sovraSeparator->setVisible(false);
+
+    markCriticalAction =
+        addAction(tr("Marcar achado crítico"), QStringLiteral("lista-marcar-critico"),
+                  tr("A linha do exame fica vermelha na lista. Só neste computador; nada vai "
+                     "para o RIS e ninguém é avisado."));
+    unmarkCriticalAction =
+        addAction(tr("Tirar marca de achado crítico"), QStringLiteral("lista-tirar-critico"),
+                  tr("A linha volta ao normal. Se a marca veio da leitura do laudo, ela não "
+                     "volta sozinha neste exame."));
+    // The critical-finding marks are not in this build yet: the entries say so.
+    for (QAction* action : {markCriticalAction, unmarkCriticalAction})
+        connect(action, &QAction::triggered, this, &DatabasePanel::notAvailable);
+    addAction(QString())->setSeparator(true);
+
+    deleteAction =
+        addAction(tr("Excluir estudo..."), QStringLiteral("lista-excluir"),
+                  tr("Tira da lista deste computador e apaga os arquivos baixados e o laudo gravado "
+                     "aqui. Não apaga do PACS nem do RIS. Pede confirmação."));
+    deleteAction->setShortcut(QKeySequence::Delete);
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(deleteAction, &QAction::triggered, this, &DatabasePanel::deleteSelectedStudy);
+
+    auto forCurrent = [this](QAction* action, auto emitter) {
+        connect(action, &QAction::triggered, this, [this, emitter] {
+            const QString uid = currentStudyUid();
+            if (!uid.isEmpty())
+                emitter(uid);
+        });
+    };
+    forCurrent(addAction(tr("Enviar para PACS...")), [this](const QString& uid) { emit sendRequested(uid); });
+    forCurrent(addAction(tr("Atualizar do PACS (séries novas)")),
+               [this](const QString& uid) { emit updateRequested(uid); });
+    forCurrent(
+        addAction(tr("Sessões salvas..."), QString(),
+                  tr("Reconstruções salvas deste exame (planos, curvas, cortes do 3D): escolha uma para "
+                     "abrir o exame como estava.")),
+        [this](const QString& uid) { emit reconSessionsRequested(uid); });
+    forCurrent(addAction(tr("Anonimizar...")), [this](const QString& uid) { emit anonymizeRequested(uid); });
+    forCurrent(addAction(tr("Baixar DICOM (zip)..."), QString(),
+                         tr("Salva as imagens DICOM do exame num arquivo .zip (com DICOMDIR), na pasta "
+                            "Downloads ou onde você escolher")),
+               [this](const QString& uid) { emit downloadRequested(uid); });
+    forCurrent(addAction(tr("Exportar para CD ou pendrive (DICOMDIR)...")),
+               [this](const QString& uid) { emit exportRequested(uid); });
+    forCurrent(addAction(tr("Gravar em CD/DVD...")),
+               [this](const QString& uid) { emit burnRequested(uid, false); });
+    forCurrent(addAction(tr("Salvar imagem ISO do CD...")),
+               [this](const QString& uid) { emit burnRequested(uid, true); });
+
+    // The study preview is not in this build yet: the entry carries no tick
+    // that would promise one, says so when chosen, and leaves the stored
+    // choice ("banco/previa") for when the preview comes.
+    previewAction = addAction(tr("Mostrar prévia ao selecionar"), QStringLiteral("lista-previa"));
+    connect(previewAction, &QAction::triggered, this, &DatabasePanel::notAvailable);
+}
+
+void DatabasePanel::setImportAction(QAction* action)
+{
+    // The empty list teaches the shortcut the import entry really has, and
+    // follows it when the user binds another one.
+    if (action && action != importAction) {
+        importAction = action;
+        connect(action, &QAction::changed, this, [this] { setImportAction(importAction); });
+    }
+    const QKeySequence key = importAction ? importAction->shortcut() : QKeySequence();
+    const QString text = key.isEmpty()
+                             ? tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD,<br>"
+                                  "arraste arquivos para a janela<br>ou baixe do PACS.")
+                             : tr("Nenhum estudo no banco ainda.<br><br>Importe uma pasta ou CD (%1),<br>"
+                                  "arraste arquivos para a janela<br>ou baixe do PACS.")
+                                   .arg(key.toString(QKeySequence::NativeText).toHtmlEscaped());
+    emptyLabel->setText(text);
+}
+
+void DatabasePanel::updateRangeBox()
+{
+    dateRangeBox->setVisible(dateCombo->currentData().toString() == QLatin1String("personalizado"));
+}
+
+void DatabasePanel::onFilterChanged()
+{
+    updateRangeBox();
+    saveFilters();
+    refresh(currentStudyUid());
+}
+
+void DatabasePanel::showColumnMenu(const QPoint& pos)
+{
+    QHeaderView* header = tree->header();
+    QMenu menu(this);
+    for (int column = 1; column < ColumnCount; ++column) {
+        QAction* entry = menu.addAction(tree->headerItem()->text(column));
+        entry->setCheckable(true);
+        entry->setChecked(!header->isSectionHidden(column));
+        connect(entry, &QAction::toggled, this, [this, column](bool shown) {
+            tree->header()->setSectionHidden(column, !shown);
+            saveColumnState();
+        });
+    }
+    menu.exec(header->mapToGlobal(pos));
+}
+
+void DatabasePanel::updateDeleteActionText()
+{
+    const int count = static_cast<int>(tree->selectedItems().size());
+    deleteAction->setText(deleteEntryText(count, true));
+    deleteAction->setProperty("qdTextoPt", deleteEntryText(count, false));
+}
+
+QString DatabasePanel::deleteActionText(bool translated) const
+{
+    return deleteMenuText(static_cast<int>(tree->selectedItems().size()), translated);
+}
+
+QString DatabasePanel::currentStudyUid() const
+{
+    const QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return item ? item->data(ColName, Qt::UserRole).toString() : QString();
+}
+
+QStringList DatabasePanel::selectedStudyUids() const
+{
+    QStringList uids;
+    for (const QTreeWidgetItem* item : tree->selectedItems()) {
+        const QString uid = item->data(ColName, Qt::UserRole).toString();
+        if (!uid.isEmpty() && !uids.contains(uid))
+            uids.append(uid);
+    }
+    if (uids.isEmpty()) {
+        const QString current = currentStudyUid();
+        if (!current.isEmpty())
+            uids.append(current);
+    }
+    return uids;
+}
+
+QList<QAction*> DatabasePanel::paletteActions()
+{
+    QList<QAction*> actions;
+    for (QAction* action : {openReportAction, sovraThisStudyAction}) {
+        if (!action->isVisible())
+            continue;
+        action->setProperty("qdBuscaCaminho", QStringLiteral("Lista de exames › "));
+        actions.append(action);
+    }
+    return actions;
+}
+
+bool DatabasePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu && tree && (watched == tree || watched == tree->viewport()))
+        updateDeleteActionText();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DatabasePanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (refreshPending && !isImportRunning()) {
+        QString uid = pendingSelection;
+        pendingSelection.clear();
+        if (uid.isEmpty())
+            uid = currentStudyUid();
+        refresh(uid);
+    }
+}
+
+} // namespace qd::app
