@@ -4,6 +4,7 @@
 #include "dicom/scan/identity.h"
 #include "dicom/scan/ordering.h"
 #include "dicom/scan/splitting.h"
+#include "dicom/text/person_name.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -931,18 +932,8 @@ std::string displayPersonName(const std::string& value)
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = value.find('\\', start);
-        std::string piece = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        piece = piece.substr(0, piece.find('='));
-        std::string name;
-        for (char c : piece) {
-            const char out = c == '^' ? ' ' : c;
-            if (out == ' ' && (name.empty() || name.back() == ' '))
-                continue;
-            name.push_back(out);
-        }
-        const auto first = name.find_first_not_of(" \t\r\n");
-        const auto last = name.find_last_not_of(" \t\r\n");
-        name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+        const std::string name = qd::dicom::personNameText(std::string_view(value).substr(
+            start, end == std::string::npos ? std::string::npos : end - start));
         if (!name.empty() && std::find(kept.begin(), kept.end(), name) == kept.end())
             kept.push_back(name);
         if (end == std::string::npos)

@@ -2,6 +2,7 @@
 #include "app/database/study_list_text.h"
 
 #include "db/study_row.h"
+#include "dicom/text/dicom_date.h"
 #include "dicom/text/dicom_text.h"
 
 #include <QRegularExpression>
@@ -20,10 +21,7 @@ QString dicomDisplayText(const std::string& bytes)
 
 QString dicomDateText(const std::string& date)
 {
-    const QString text = QString::fromStdString(date);
-    if (text.size() != 8)
-        return text;
-    return QStringLiteral("%1/%2/%3").arg(text.mid(6, 2), text.mid(4, 2), text.left(4));
+    return qd::dicom::dayFirstDate(date, false);
 }
 
 namespace {
@@ -111,22 +109,10 @@ QString storedTimeText(const std::string& text)
     return QString::fromLatin1(out, 16);
 }
 
-namespace {
-
-// "yyyyMMdd" as a date; invalid unless it is exactly eight digits of a real day.
-QDate compactDate(const std::string& text)
-{
-    if (text.size() != 8)
-        return {};
-    return QDate(digitsAt(text, 0, 4), digitsAt(text, 4, 2), digitsAt(text, 6, 2));
-}
-
-} // namespace
-
 QString ageText(const std::string& birthDate, const std::string& studyDate)
 {
-    const QDate birth = compactDate(birthDate);
-    const QDate study = compactDate(studyDate);
+    const QDate birth = qd::dicom::dicomDate(birthDate);
+    const QDate study = qd::dicom::dicomDate(studyDate);
     if (!birth.isValid() || !study.isValid() || study < birth)
         return QStringLiteral("-");
     int years = study.year() - birth.year();
@@ -137,7 +123,7 @@ QString ageText(const std::string& birthDate, const std::string& studyDate)
 
 QDateTime studyMoment(const std::string& studyDate, const std::string& studyTime)
 {
-    const QDate date = compactDate(studyDate.substr(0, 8));
+    const QDate date = qd::dicom::dicomDate(studyDate.substr(0, 8));
     if (!date.isValid())
         return {};
     std::string timeText = studyTime.substr(0, 6);

@@ -7,6 +7,7 @@
 #include "app/ris/ris_push.h"
 #include "app/ris/ris_sync.h"
 #include "app/usererror/user_error.h"
+#include "dicom/text/dicom_date.h"
 #include "secure/watermark.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -33,8 +34,8 @@ QImage captureView(qd::view::SliceView* view)
 
 QString dayFirst(const std::string& dicomDate)
 {
-    const QDate d = QDate::fromString(QString::fromStdString(dicomDate), QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromStdString(dicomDate);
+    const QString day = qd::dicom::dicomDateText(dicomDate);
+    return day.isEmpty() ? QString::fromStdString(dicomDate) : day;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Texts and ordering rules of the series column.
 #include "app/series/series_items.h"
 
+#include "dicom/text/dicom_date.h"
 #include "dicom/text/dicom_text.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,7 @@ QString fromDicomText(const std::string& bytes)
 
 QString formatDicomDate(const QString& dicomDate)
 {
-    if (dicomDate.size() != 8)
-        return dicomDate;
-    for (const QChar c : dicomDate)
-        if (!c.isDigit())
-            return dicomDate;
-    return QStringLiteral("%1/%2/%3").arg(dicomDate.mid(6, 2), dicomDate.mid(4, 2), dicomDate.left(4));
+    return qd::dicom::dayFirstDate(dicomDate.toStdString(), true);
 }
 
 QString normalizeExamDescription(const QString& description, const QString& modalities)
