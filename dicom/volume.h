@@ -138,4 +138,9 @@ std::string planeName(const Volume& volume, int axis);
 // One to three letters of "LPSRAI" for a direction in patient coordinates.
 std::string orientationLetters(const std::array<double, 3>& v);
 
+// The voxel buffer of an image, found without touching the image's cached
+// members (viewers ask while decoding threads fill the same image); null
+// when it has none.
+void* voxelMemory(vtkImageData* image);
+
 } // namespace qd::dicom

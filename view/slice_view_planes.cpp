@@ -1,5 +1,6 @@
 // Slice view planes: colour maps, inversion, flips and turns, orientation
 // letters, oblique reslice matrix, thick slab, plane lines and plane turning.
+#include "dicom/geometry/vec3.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
@@ -29,23 +30,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Point3 cross(const Point3& a, const Point3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double dot(const Point3& a, const Point3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Point3 unit(const std::array<double, 3>& v)
-{
-    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(n > 0))
-        return {0, 0, 0};
-    return {v[0] / n, v[1] / n, v[2] / n};
-}
+using qd::dicom::cross;
+using qd::dicom::dot;
+using qd::dicom::unit;
 
 void setLine(vtkActor* actor, const Point3& a, const Point3& b)
 {

@@ -91,13 +91,7 @@ QByteArray pseudonymKey()
 
 QString joined(const std::vector<qd::dicom::SeriesInfo>& series, std::string qd::dicom::SeriesInfo::*field)
 {
-    QStringList values;
-    for (const auto& s : series) {
-        const QString v = QString::fromStdString(s.*field);
-        if (!v.isEmpty() && !values.contains(v))
-            values.append(v);
-    }
-    return values.join(QStringLiteral(", "));
+    return QString::fromStdString(qd::dicom::distinctValues(series, field));
 }
 
 } // namespace

@@ -34,13 +34,7 @@ void appendNew(std::vector<Exame>& first, const std::vector<Exame>& second)
 
 QString joined(const std::vector<qd::dicom::SeriesInfo>& series, std::string qd::dicom::SeriesInfo::*field)
 {
-    QStringList values;
-    for (const auto& s : series) {
-        const QString v = QString::fromStdString(s.*field);
-        if (!v.isEmpty() && !values.contains(v))
-            values.append(v);
-    }
-    return values.join(QStringLiteral(", "));
+    return QString::fromStdString(qd::dicom::distinctValues(series, field));
 }
 
 } // namespace

@@ -326,17 +326,8 @@ void MainWindow::applySeriesCollapse()
 QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& series) const
 {
     const qd::dicom::SeriesInfo& open = seriesList_.front();
-    QStringList modalities;
-    long long images = 0;
-    for (const auto& s : seriesList_) {
-        if (s.studyUid != series.studyUid)
-            continue;
-        images += qd::dicom::imageCount(s);
-        const QString modality = QString::fromStdString(s.modality);
-        if (!modality.isEmpty() && !modalities.contains(modality))
-            modalities.append(modality);
-    }
-    const QString modalityText = modalities.join(QLatin1Char('/'));
+    const StudySummary summary = studySummary(seriesList_, series.studyUid);
+    const QString& modalityText = summary.modalities;
     const QString description = fromDicomText(series.studyDescription);
     // Another patient is named on the row itself (masked in presentation
     // mode), so that no one takes its images for the open patient's.
@@ -353,7 +344,7 @@ QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& serie
     item->setData(kIndex, kOtherExamRow);
     item->setData(kStudyUid, QString::fromStdString(series.studyUid));
     item->setData(kModality, modalityText);
-    item->setData(kImageCount, QString::number(images));
+    item->setData(kImageCount, QString::number(summary.images));
     item->setData(kDate, formatDicomDate(QString::fromStdString(series.studyDate)));
     item->setData(kTitle, title);
     item->setData(kSortKey, QString::fromStdString(series.studyDate + series.studyTime));
@@ -513,21 +504,12 @@ void MainWindow::regroupSeriesColumn()
             openHeader = new QListWidgetItem;
             openHeader->setData(kIndex, kOpenExamRow);
         }
-        QStringList modalities;
-        long long images = 0;
-        for (const auto& s : seriesList_) {
-            if (s.studyUid != first.studyUid)
-                continue;
-            images += qd::dicom::imageCount(s);
-            const QString modality = QString::fromStdString(s.modality);
-            if (!modality.isEmpty() && !modalities.contains(modality))
-                modalities.append(modality);
-        }
-        const QString modalityText = modalities.join(QLatin1Char('/'));
+        const StudySummary summary = studySummary(seriesList_, first.studyUid);
+        const QString& modalityText = summary.modalities;
         const QString description = fromDicomText(first.studyDescription);
         openHeader->setData(kStudyUid, QString::fromStdString(first.studyUid));
         openHeader->setData(kModality, modalityText);
-        openHeader->setData(kImageCount, QString::number(images));
+        openHeader->setData(kImageCount, QString::number(summary.images));
         openHeader->setData(kDate, formatDicomDate(QString::fromStdString(first.studyDate)));
         openHeader->setData(kTitle, normalizeExamDescription(description, modalityText));
         openHeader->setData(kSortKey, openKey);

@@ -3,6 +3,7 @@
 #include "dicom/load/load_volume.h"
 
 #include "dicom/display/display_defaults.h"
+#include "dicom/geometry/vec3.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "dicom/header/image_header.h"
 #include "dicom/header/read_tags.h"
@@ -34,16 +35,6 @@
 namespace qd::dicom {
 
 namespace {
-
-std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 std::array<double, 3> rowOf(const ImageEntry& e)
 {
@@ -181,16 +172,6 @@ void blankFailedSlices(Volume& volume, void* voxels, std::int32_t type, std::siz
         if (overlay != nullptr)
             std::memset(overlay + k * sliceVoxels, 0, sliceVoxels);
     }
-}
-
-void* voxelMemory(vtkImageData* image)
-{
-    if (image == nullptr || image->GetPointData() == nullptr)
-        return nullptr;
-    vtkDataArray* scalars = image->GetPointData()->GetScalars();
-    if (scalars == nullptr || scalars->GetNumberOfTuples() == 0)
-        return nullptr;
-    return scalars->GetVoidPointer(0);
 }
 
 // Asks the kernel to back the voxel buffer with 2 MiB pages where it can:

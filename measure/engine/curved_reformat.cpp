@@ -2,6 +2,7 @@
 // of the volume's voxels.
 #include "measure/engine/curved_reformat.h"
 
+#include "dicom/geometry/vec3.h"
 #include "measure/engine/voxel_reader.h"
 
 #include <vtkImageData.h>
@@ -19,6 +20,9 @@ namespace qd::measure {
 namespace {
 
 using V3 = std::array<double, 3>;
+using qd::dicom::cross;
+using qd::dicom::dot;
+using qd::dicom::norm;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::int64_t kMaxSide = 16384;
@@ -36,18 +40,6 @@ V3 add(const V3& a, const V3& b)
 V3 scale(const V3& a, double k)
 {
     return {a[0] * k, a[1] * k, a[2] * k};
-}
-double dot(const V3& a, const V3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-V3 cross(const V3& a, const V3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double norm(const V3& a)
-{
-    return std::sqrt(dot(a, a));
 }
 bool finite(const V3& a)
 {
