@@ -25,6 +25,9 @@ PACKAGES=(
   # symbols of interface texts that neither Inter nor DejaVu draw (the "ⓘ"
   # of the message pills)
   fonts-symbola
+  # report PDF fonts (Noto Sans regular and bold, Noto Sans Math), bundled
+  # into the report resources
+  fonts-noto-core
   # Brazilian Portuguese locale: number parsing is tested under it
   locales
 )
