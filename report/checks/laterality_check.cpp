@@ -1,6 +1,7 @@
 // Laterality check: sides that contradict each other between the impression,
 // the findings, the request, the title and the exam description.
 #include "report/checks/check_messages.h"
+#include "dicom/text/ascii_text.h"
 #include "report/checks/laterality_vocabulary.h"
 #include "report/checks/report_checks.h"
 #include "report/checks/sections.h"
@@ -41,17 +42,7 @@ std::string sideWord(std::int32_t lado)
 
 std::string span(std::string_view texto, const Mencao& m)
 {
-    std::string_view t = texto.substr(m.inicio, m.fim - m.inicio);
-    auto sp = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    while (!t.empty() && sp(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && sp(t.back())) {
-        t.remove_suffix(1);
-    }
-    return std::string(t);
+    return std::string(qd::dicom::trimAscii(texto.substr(m.inicio, m.fim - m.inicio)));
 }
 
 std::string fill(const char* modelo, std::initializer_list<std::string> valores)

@@ -219,12 +219,7 @@ namespace qd::report {
 
 std::int32_t textLanguage(std::string_view codigo)
 {
-    std::string two(codigo.substr(0, 2));
-    for (char& c : two) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + 32);
-        }
-    }
+    const std::string two = qd::dicom::toAsciiLower(codigo.substr(0, 2));
     return two == "en" ? 1 : two == "es" ? 2 : 0;
 }
 
