@@ -159,6 +159,13 @@ bool StudyDatabase::exec(const std::string& sql)
     return true;
 }
 
+void StudyDatabase::setBusyTimeoutMs(int ms)
+{
+    busyTimeoutMs_ = std::max(0, ms);
+    if (handle_)
+        sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+}
+
 bool StudyDatabase::open(const std::filesystem::path& file)
 {
     close();
@@ -175,7 +182,7 @@ bool StudyDatabase::open(const std::filesystem::path& file)
         return false;
     }
     handle_ = db;
-    sqlite3_busy_timeout(handle_, 3000);
+    sqlite3_busy_timeout(handle_, busyTimeoutMs_);
 
     if (!exec(kCoreSchema)) {
         close();

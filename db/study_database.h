@@ -38,10 +38,14 @@ public:
     bool exec(const std::string& sql);
 
     // How long a write transaction that finds the file locked by another
-    // writer is tried again (after SQLite's own 3 s wait) before it fails.
+    // writer is tried again (after SQLite's own wait) before it fails.
     // 0 turns the retry off (the GUI thread's own writes use that).
     void setBusyRetryMs(int ms) { busyRetryMs_ = ms; }
     int busyRetryMs() const { return busyRetryMs_; }
+    // SQLite's own wait, inside each attempt, for a file another writer has
+    // locked (3 s unless set); kept across open().
+    void setBusyTimeoutMs(int ms);
+    int busyTimeoutMs() const { return busyTimeoutMs_; }
 
     // Stores scanned series in one transaction. Returns the number of images
     // not stored before, or -1 (nothing stored). Series with an empty study or
@@ -100,6 +104,7 @@ private:
     std::string lastError_;
     int lastErrorCode_ = 0;
     int busyRetryMs_ = 30000;
+    int busyTimeoutMs_ = 3000;
 };
 
 // Binds the bytes of text as a TEXT parameter (empty text, never NULL).

@@ -9,6 +9,7 @@
 #include "app/pacs/pacs_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 
 #include <QCoreApplication>
@@ -21,29 +22,21 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-class Imports : public ::testing::Test
+class Imports : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         first_ = write("um", "estudo-a", 1, 8);
         second_ = write("dois", "estudo-a", 2, 6);
         other_ = write("outro", "estudo-b", 1, 5);
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     std::vector<qd::dicom::SeriesInfo> write(const char* name, const char* seed, int number, int slices)
     {
@@ -53,10 +46,9 @@ protected:
         o.slices = slices;
         o.seed = seed;
         o.seriesNumber = number;
-        const auto folder = std::filesystem::u8path(dir_.filePath(QString::fromLatin1(name)).toStdString());
-        const auto r = sg::writeCt(o, folder);
-        EXPECT_TRUE(r.error.empty()) << r.error;
-        return qd::dicom::scanFolder(folder, {}, 0);
+        writeCtInto(QString::fromLatin1(name), o);
+        return qd::dicom::scanFolder(
+            std::filesystem::u8path(dir_.filePath(QString::fromLatin1(name)).toStdString()), {}, 0);
     }
     void addToDatabase(const std::vector<qd::dicom::SeriesInfo>& series)
     {
@@ -69,7 +61,6 @@ protected:
         return QString::fromStdString(s.front().studyUid);
     }
 
-    QTemporaryDir dir_;
     std::vector<qd::dicom::SeriesInfo> first_, second_, other_;
 };
 

@@ -5,6 +5,7 @@
 #include "app/mainwindow/status_label.h"
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -24,25 +25,18 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 // One study of two CT series: "ARTERIAL" (noise added) and "SEM CONTRASTE".
-class Loaded : public ::testing::Test
+class Loaded : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         for (int n = 1; n <= 2; ++n) {
             sg::CtOptions o;
             o.columns = 48;
@@ -60,7 +54,6 @@ protected:
         if (series_[0].description != "ARTERIAL")
             std::swap(series_[0], series_[1]);
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     // A window with the study installed and the grid at rows × columns.
     void prepare(MainWindow& window, int rows, int columns)
@@ -70,7 +63,6 @@ protected:
         window.applyGridLayout(rows, columns);
     }
 
-    QTemporaryDir dir_;
     std::vector<qd::dicom::SeriesInfo> series_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/mainwindow/status_label.h"
 #include "app/opening/paths_opened.h"
 #include "platform/private_folder.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 
 #include <QCoreApplication>
@@ -18,21 +19,16 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
-
-bool waitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 int run(const QString& program, const QStringList& args, const QString& workDir)
 {
@@ -44,16 +40,14 @@ int run(const QString& program, const QStringList& args, const QString& workDir)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-class PathsOpening : public ::testing::Test
+class PathsOpening : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         QSettings().remove(QStringLiteral("ris/mesmoDia"));
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     QString writeCt(const QString& name, const char* seed)
     {
@@ -62,13 +56,9 @@ protected:
         o.rows = 64;
         o.slices = 6;
         o.seed = seed;
-        const QString folder = dir_.filePath(name);
-        const auto r = sg::writeCt(o, std::filesystem::u8path(folder.toStdString()));
-        EXPECT_TRUE(r.error.empty()) << r.error;
-        return folder;
+        writeCtInto(name, o);
+        return dir_.filePath(name);
     }
-
-    QTemporaryDir dir_;
 };
 
 TEST_F(PathsOpening, WorkFoldersArePrivateAndNamedByKey)
@@ -277,10 +267,13 @@ TEST_F(PathsOpening, LaunchLinkCompletion)
                                               dir_.filePath(QStringLiteral("x.zip")), {});
     QSettings().setValue(QStringLiteral("ris/mesmoDia"), true);
     step(true);
+    // A timer of the check's delay, started after it, fires after it: when
+    // it has fired, so has (or would have) the check.
+    bool checkTime = false;
+    QTimer::singleShot(1500, [&] { checkTime = true; });
     window.reset();
-    QDeadlineTimer wait(1700);
-    while (!wait.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(waitFor([&] { return checkTime; }));
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/screen/screen_protocols.h"
 #include "dicom/protocols/protocol_choice.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -20,17 +21,11 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 using qd::dicom::HangingProtocol;
 namespace sg = qd::tools::samplegen;
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 HangingProtocol row(const char* name, const char* modality, const char* words, int rows, int cols,
                     const char* target = "", bool enabled = true, bool compute = false)

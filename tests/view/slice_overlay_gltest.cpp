@@ -5,7 +5,7 @@
 // exam-duration line in its own place at the bottom right.
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/overlay/field_text.h"
 #include "view/overlay/overlay_layout.h"
@@ -57,8 +57,7 @@ protected:
         qd::view::setPresentationMode(false);
         view_ = std::make_unique<SliceView>();
         view_->resize(320, 320);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
         view_->setVolume(*volume_, QStringLiteral("TC"));
         view_->setSliceSliderMode(false); // as the window does: the slice bar at the right edge
         qd::test::settleEvents(50);

@@ -3,7 +3,7 @@
 // most once per frame, ending on the last position; accelerated and
 // hold-and-pull scrolling show every slice in turn; the slice bar, the hover
 // tooltip and the front-layer window modifiers.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
 
@@ -51,8 +51,7 @@ protected:
         qd::view::setMouseSettings(qd::view::MouseSettings{});
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
     }
 
     void TearDown() override { qd::view::setMouseSettings(saved_); }

@@ -1,8 +1,10 @@
 // Shared pieces of the slice view tests that draw: small CT volumes in axial
-// geometry, the VTK surface format, and letting queued events run.
+// geometry, the VTK surface format, showing a view until its first frame is
+// drawn, and letting queued events run.
 #pragma once
 
 #include "dicom/volume.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +32,20 @@ inline qd::dicom::Volume axialCtVolume(vtkSmartPointer<vtkImageData> image)
     v.normal = {0, 0, 1};
     v.hasGeometry = true;
     return v;
+}
+
+// The CT most drawing tests read: 64 × 64 × 8 voxels of 0.5 × 0.5 × 2 mm, the
+// left half of every row 40 HU and the right half -1000 HU.
+inline qd::dicom::Volume ctVolume()
+{
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(64, 64, 8);
+    image->SetSpacing(0.5, 0.5, 2.0);
+    image->AllocateScalars(VTK_SHORT, 1);
+    auto* p = static_cast<short*>(image->GetScalarPointer());
+    for (int i = 0; i < 64 * 64 * 8; ++i)
+        p[i] = static_cast<short>((i % 64) < 32 ? 40 : -1000);
+    return axialCtVolume(image);
 }
 
 // VTK's Qt widget needs its surface format before the first view is made.
