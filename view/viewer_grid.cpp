@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <vtkImageData.h>
 

@@ -72,8 +72,8 @@ public:
     static void endRankedSort();
 
 private:
-    quint64 rankBatch = 0;
-    int rank = 0;
+    quint64 rankBatch_ = 0;
+    int rank_ = 0;
 };
 
 class DatabasePanel : public QWidget
@@ -136,7 +136,7 @@ public:
     static void writeAudit(const QString& action, const exclusao::AuditSubject& subject,
                            const QString& destination, bool success, const QString& detail);
     // Set by the end of a deletion, whose text always needs showing.
-    void setQuietFinish(bool quiet) { quietFinish = quiet; }
+    void setQuietFinish(bool quiet) { quietFinish_ = quiet; }
 
     // --- list contents ---
     // Rebuilds the list from the database; selectUid becomes the current row.
@@ -155,8 +155,8 @@ public:
     void showDueOnly(bool toggle);
     void focusList();
     void recountDeadlines(qint64 now, bool fromTimer);
-    int overdueExams() const { return overdueCount; }
-    int dueSoonExams() const { return dueSoonCount; }
+    int overdueExams() const { return overdueCount_; }
+    int dueSoonExams() const { return dueSoonCount_; }
     // Redraws the marks of the listed rows (theme change, marks changed elsewhere).
     void updateRowMarks();
     // Writes the "viewed" marks not yet stored; true when none is left.
@@ -174,7 +174,7 @@ public:
     void setImportGate(std::function<bool()> gate);
     bool isImportRunning() const;
     // True when the text of the last `finished` needs no display.
-    bool isQuietFinish() const { return quietFinish; }
+    bool isQuietFinish() const { return quietFinish_; }
 
     std::vector<qd::db::StudyRow> recentStudies(int limit, const QString& exceptStudyUid);
     QString studyUidAt(const QString& studyUid, int offset) const;
@@ -262,59 +262,59 @@ private:
     void fillItem(StudyItem* item, const qd::db::StudyRow& row, bool presenting) const;
     void handleImportResult(const qd::db::ImportResult& result, const qd::db::ImportJobInfo& info);
 
-    std::filesystem::path dataDir;
-    qd::db::ImportQueue* importQueue = nullptr; // owned; runs one import at a time
-    qd::db::StudyDatabase db;
-    QLineEdit* searchEdit = nullptr;
-    QLineEdit* registrationEdit = nullptr;
-    FitToCurrentCombo* dateCombo = nullptr;
-    QWidget* dateRangeBox = nullptr;
-    QDateEdit* fromDateEdit = nullptr;
-    QDateEdit* toDateEdit = nullptr;
-    FitToCurrentCombo* modalityCombo = nullptr;
-    FitToCurrentCombo* periodCombo = nullptr;
-    QTreeWidget* tree = nullptr;
-    QWidget* preview = nullptr;
-    QLabel* emptyLabel = nullptr;
-    QPointer<QAction> importAction;
-    std::shared_ptr<std::atomic<bool>> previewCancel;
-    bool quietFinish = false;
-    QPushButton* sovraReportButton = nullptr;
-    QPushButton* sovraPanelButton = nullptr;
-    QAction* sovraReportMoreAction = nullptr;
-    QAction* sovraSeparator = nullptr;
-    QAction* sovraDraftsAction = nullptr;
-    QAction* openReportAction = nullptr;
-    QAction* sovraThisStudyAction = nullptr;
-    QAction* previewAction = nullptr;
-    bool refreshPending = false;
-    bool refreshScheduled = false;
-    QString pendingSelection;
-    QAction* markCriticalAction = nullptr;
-    QAction* unmarkCriticalAction = nullptr;
-    QAction* deleteAction = nullptr;
-    QTimer* deadlineTimer = nullptr;
-    QTimer* refreshDebounce = nullptr;
+    std::filesystem::path dataDir_;
+    qd::db::ImportQueue* importQueue_ = nullptr; // owned; runs one import at a time
+    qd::db::StudyDatabase db_;
+    QLineEdit* searchEdit_ = nullptr;
+    QLineEdit* registrationEdit_ = nullptr;
+    FitToCurrentCombo* dateCombo_ = nullptr;
+    QWidget* dateRangeBox_ = nullptr;
+    QDateEdit* fromDateEdit_ = nullptr;
+    QDateEdit* toDateEdit_ = nullptr;
+    FitToCurrentCombo* modalityCombo_ = nullptr;
+    FitToCurrentCombo* periodCombo_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QWidget* preview_ = nullptr;
+    QLabel* emptyLabel_ = nullptr;
+    QPointer<QAction> importAction_;
+    std::shared_ptr<std::atomic<bool>> previewCancel_;
+    bool quietFinish_ = false;
+    QPushButton* sovraReportButton_ = nullptr;
+    QPushButton* sovraPanelButton_ = nullptr;
+    QAction* sovraReportMoreAction_ = nullptr;
+    QAction* sovraSeparator_ = nullptr;
+    QAction* sovraDraftsAction_ = nullptr;
+    QAction* openReportAction_ = nullptr;
+    QAction* sovraThisStudyAction_ = nullptr;
+    QAction* previewAction_ = nullptr;
+    bool refreshPending_ = false;
+    bool refreshScheduled_ = false;
+    QString pendingSelection_;
+    QAction* markCriticalAction_ = nullptr;
+    QAction* unmarkCriticalAction_ = nullptr;
+    QAction* deleteAction_ = nullptr;
+    QTimer* deadlineTimer_ = nullptr;
+    QTimer* refreshDebounce_ = nullptr;
 
-    std::set<std::string> localStudyUidSet;
-    std::map<std::string, qd::db::StudyRow> shownRows;
-    QString openStudyUid;
-    QString openPatientId;
-    std::map<std::string, std::string> pendingViewMarks;
-    QString previousView;
+    std::set<std::string> localStudyUidSet_;
+    std::map<std::string, qd::db::StudyRow> shownRows_;
+    QString openStudyUid_;
+    QString openPatientId_;
+    std::map<std::string, std::string> pendingViewMarks_;
+    QString previousView_;
     // Every study of the database in database order (newest first).
-    std::vector<std::unique_ptr<ListedStudy>> listed;
-    std::vector<ListedStudy*> listedByUid; // the same studies in UID order
-    bool listedValid = false;
-    qint64 listedDataVersion = -1;
-    qint64 listedOwnChanges = -1;
+    std::vector<std::unique_ptr<ListedStudy>> listed_;
+    std::vector<ListedStudy*> listedByUid_; // the same studies in UID order
+    bool listedValid_ = false;
+    qint64 listedDataVersion_ = -1;
+    qint64 listedOwnChanges_ = -1;
     // Items built before a change of generation (theme, presentation mode)
     // are built again at the next refresh.
-    quint64 itemGeneration = 1;
-    bool itemsPresenting = false;
-    std::set<std::string> alertStudies;
-    int overdueCount = 0;
-    int dueSoonCount = 0;
+    quint64 itemGeneration_ = 1;
+    bool itemsPresenting_ = false;
+    std::set<std::string> alertStudies_;
+    int overdueCount_ = 0;
+    int dueSoonCount_ = 0;
 };
 
 } // namespace qd::app

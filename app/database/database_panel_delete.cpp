@@ -138,8 +138,8 @@ void DatabasePanel::writeAudit(const QString& action, const exclusao::AuditSubje
 bool DatabasePanel::importInProgress()
 {
     for (const QPointer<DatabasePanel>& panel : livePanels())
-        if (panel && panel->importQueue &&
-            (panel->importQueue->isRunning() || panel->importQueue->userImportPending()))
+        if (panel && panel->importQueue_ &&
+            (panel->importQueue_->isRunning() || panel->importQueue_->userImportPending()))
             return true;
     return false;
 }
@@ -164,11 +164,11 @@ void DatabasePanel::deleteSelectedStudy()
         return exclusao::Exame{item->data(ColName, Qt::UserRole).toString(), shown(item, ColName),
                                shown(item, ColAcquired)};
     };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (const QTreeWidgetItem* item = tree->topLevelItem(i); item->isSelected())
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem* item = tree_->topLevelItem(i); item->isSelected())
             candidates.push_back(candidate(item));
     if (candidates.empty()) {
-        if (const QTreeWidgetItem* current = tree->currentItem())
+        if (const QTreeWidgetItem* current = tree_->currentItem())
             candidates.push_back(candidate(current));
         else
             return;
@@ -178,7 +178,7 @@ void DatabasePanel::deleteSelectedStudy()
     const auto situation = [this] {
         exclusao::Situacao s;
         s.abertos = openStudies();
-        s.abertos.append(openStudyUid);
+        s.abertos.append(openStudyUid_);
         s.abertos.removeAll(QString());
         return s;
     };
@@ -222,8 +222,8 @@ void DatabasePanel::deleteStudies(const exclusao::Triagem& triagem)
     }
     // A deleted study must not come back through its own pending prefetch.
     for (const QPointer<DatabasePanel>& panel : livePanels())
-        if (panel && panel->importQueue)
-            panel->importQueue->removePrefetchImports(uidSet);
+        if (panel && panel->importQueue_)
+            panel->importQueue_->removePrefetchImports(uidSet);
     refreshEveryPanel();
 
     Contexto context;
@@ -232,8 +232,8 @@ void DatabasePanel::deleteStudies(const exclusao::Triagem& triagem)
     context.subjects = std::make_shared<exclusao::AuditSubjects>();
     emit busy(uids.size() == 1 ? tr("Excluindo 1 exame...")
                                : tr("Excluindo %1 exames...").arg(static_cast<int>(uids.size())));
-    context.index = dataDir / "estudos.sqlite";
-    context.library = qd::db::libraryFolder(dataDir);
+    context.index = dataDir_ / "estudos.sqlite";
+    context.library = qd::db::libraryFolder(dataDir_);
 
     auto* watcher = new QFutureWatcher<exclusao::NoBanco>(qApp);
     QObject::connect(watcher, &QFutureWatcherBase::finished, qApp, [watcher, context] {

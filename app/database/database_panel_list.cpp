@@ -111,9 +111,9 @@ bool sortsBySortText(int column)
 
 bool StudyItem::operator<(const QTreeWidgetItem& other) const
 {
-    if (rankedSortBatch != 0 && rankBatch == rankedSortBatch) {
-        if (const auto* peer = dynamic_cast<const StudyItem*>(&other); peer && peer->rankBatch == rankBatch)
-            return rank < peer->rank;
+    if (rankedSortBatch != 0 && rankBatch_ == rankedSortBatch) {
+        if (const auto* peer = dynamic_cast<const StudyItem*>(&other); peer && peer->rankBatch_ == rankBatch_)
+            return rank_ < peer->rank_;
     }
     if (const QTreeWidget* owner = treeWidget()) {
         const int column = owner->sortColumn();
@@ -165,8 +165,8 @@ void StudyItem::rankForSort(const std::vector<StudyItem*>& items, int column)
         // Equal values share a rank, so the tree's stable sort keeps their order.
         if (i > 0 && less(keys[i - 1], keys[i]))
             ++rank;
-        keys[i].item->rankBatch = batch;
-        keys[i].item->rank = rank;
+        keys[i].item->rankBatch_ = batch;
+        keys[i].item->rank_ = rank;
     }
     rankedSortBatch = batch;
 }
@@ -216,43 +216,43 @@ void DatabasePanel::writeLog(const QString& line)
 
 QString DatabasePanel::viewKey() const
 {
-    return periodCombo->currentData().toString();
+    return periodCombo_->currentData().toString();
 }
 
 void DatabasePanel::refresh(const QString& selectUid)
 {
     const QStringList keptSelection = selectedStudyUids();
-    tree->setUpdatesEnabled(false);
-    tree->setSortingEnabled(false);
+    tree_->setUpdatesEnabled(false);
+    tree_->setSortingEnabled(false);
     // The rows leave the tree but live on in `listed`: a study whose row did
     // not change is shown again with the item it had.
-    tree->selectionModel()->clear();
-    tree->invisibleRootItem()->takeChildren();
+    tree_->selectionModel()->clear();
+    tree_->invisibleRootItem()->takeChildren();
     const QString view = viewKey();
 
     syncListed();
-    const bool databaseHasStudies = !listed.empty();
-    localStudyUidSet.clear();
-    for (const auto& study : listed)
-        localStudyUidSet.insert(study->row.studyUid);
-    refreshPending = false;
-    pendingSelection.clear();
+    const bool databaseHasStudies = !listed_.empty();
+    localStudyUidSet_.clear();
+    for (const auto& study : listed_)
+        localStudyUidSet_.insert(study->row.studyUid);
+    refreshPending_ = false;
+    pendingSelection_.clear();
 
     // Date labels follow the clock; the range comes from the chosen preset.
     const QDateTime now = QDateTime::currentDateTime();
     const std::vector<PeriodPreset> presets = periodPresets(now);
     // A label is set only when its text moved on: each change makes the combo
     // measure itself again.
-    for (int i = 0; i < dateCombo->count() && i < static_cast<int>(presets.size()) && i < 28; ++i) {
+    for (int i = 0; i < dateCombo_->count() && i < static_cast<int>(presets.size()) && i < 28; ++i) {
         const QString& label = presets[static_cast<std::size_t>(i)].label;
-        if (dateCombo->itemText(i) != label)
-            dateCombo->setItemText(i, label);
+        if (dateCombo_->itemText(i) != label)
+            dateCombo_->setItemText(i, label);
     }
     RowFilter filter;
-    const QString dateKey = dateCombo->currentData().toString();
+    const QString dateKey = dateCombo_->currentData().toString();
     if (dateKey == kDateCustom) {
-        const QDate first = std::min(fromDateEdit->date(), toDateEdit->date());
-        const QDate last = std::max(fromDateEdit->date(), toDateEdit->date());
+        const QDate first = std::min(fromDateEdit_->date(), toDateEdit_->date());
+        const QDate last = std::max(fromDateEdit_->date(), toDateEdit_->date());
         filter.from = QDateTime(first, QTime(0, 0), Qt::LocalTime);
         filter.to = QDateTime(last.addDays(1), QTime(0, 0), Qt::LocalTime);
     } else if (dateKey != kDateNone) {
@@ -264,17 +264,17 @@ void DatabasePanel::refresh(const QString& selectUid)
             }
         }
     }
-    filter.search = searchEdit->text().trimmed();
-    filter.registration = registrationEdit->text().trimmed();
-    filter.modality = modalityCombo->currentData().toString();
+    filter.search = searchEdit_->text().trimmed();
+    filter.registration = registrationEdit_->text().trimmed();
+    filter.modality = modalityCombo_->currentData().toString();
     const qint64 nowSeconds = now.toSecsSinceEpoch();
 
     const DeletingStudies& deleting = deletingStudyUids();
     static const QStringList noParts;
     static const QString noText;
     std::vector<ListedStudy*> rows;
-    rows.reserve(listed.size());
-    for (const auto& entry : listed) {
+    rows.reserve(listed_.size());
+    for (const auto& entry : listed_) {
         ListedStudy& study = *entry;
         const qd::db::StudyRow& row = study.row;
         if (!deleting.uids.isEmpty() && deleting.uids.contains(QString::fromStdString(row.studyUid)))
@@ -298,7 +298,7 @@ void DatabasePanel::refresh(const QString& selectUid)
     }
 
     if (view == kViewCurrentPatient) {
-        const std::string patient = openPatientId.toStdString();
+        const std::string patient = openPatientId_.toStdString();
         rows.erase(std::remove_if(rows.begin(), rows.end(),
                                   [&](const ListedStudy* study) {
                                       return patient.empty() || study->row.patientId != patient;
@@ -322,7 +322,7 @@ void DatabasePanel::refresh(const QString& selectUid)
     } else if (view == kViewDue) {
         // Only exams whose report deadline is overdue or near; without priority
         // data of any exam there are none.
-        const std::set<std::string>& alerts = alertStudies;
+        const std::set<std::string>& alerts = alertStudies_;
         rows.erase(
             std::remove_if(rows.begin(), rows.end(),
                            [&](const ListedStudy* study) { return !alerts.count(study->row.studyUid); }),
@@ -359,9 +359,9 @@ void DatabasePanel::refresh(const QString& selectUid)
     const bool presenting = callbacks().presentationActive && callbacks().presentationActive();
     // Stand-in names come from outside and may change between refreshes:
     // while presenting, rows are always built anew.
-    if (presenting || presenting != itemsPresenting)
-        ++itemGeneration;
-    itemsPresenting = presenting;
+    if (presenting || presenting != itemsPresenting_)
+        ++itemGeneration_;
+    itemsPresenting_ = presenting;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(rows.size()));
     std::vector<StudyItem*> studyItems;
@@ -369,13 +369,13 @@ void DatabasePanel::refresh(const QString& selectUid)
     QTreeWidgetItem* current = nullptr;
     const std::string selectText = selectUid.toStdString();
     for (ListedStudy* study : rows) {
-        if (study->item && study->itemGeneration != itemGeneration) {
+        if (study->item && study->itemGeneration != itemGeneration_) {
             delete study->item;
             study->item = nullptr;
         }
         if (!study->item) {
             study->item = new StudyItem(0);
-            study->itemGeneration = itemGeneration;
+            study->itemGeneration = itemGeneration_;
             fillItem(study->item, study->row, presenting);
         }
         StudyItem* item = study->item;
@@ -385,12 +385,12 @@ void DatabasePanel::refresh(const QString& selectUid)
         studyItems.push_back(item);
     }
     const bool sorts = !isOrderingView(view);
-    const int sortColumn = tree->header()->sortIndicatorSection();
+    const int sortColumn = tree_->header()->sortIndicatorSection();
     if (sorts && sortColumn >= 0 && sortColumn < ColumnCount)
         StudyItem::rankForSort(studyItems, sortColumn);
-    tree->addTopLevelItems(items);
+    tree_->addTopLevelItems(items);
     if (current)
-        tree->setCurrentItem(current);
+        tree_->setCurrentItem(current);
     if (keptSelection.size() >= 2) {
         const QSet<QString> wanted(keptSelection.begin(), keptSelection.end());
         for (QTreeWidgetItem* item : items)
@@ -399,16 +399,16 @@ void DatabasePanel::refresh(const QString& selectUid)
     }
 
     if (sorts)
-        tree->setSortingEnabled(true);
+        tree_->setSortingEnabled(true);
     StudyItem::endRankedSort();
     if (!QSettings().contains(QStringLiteral("banco/colunas_lt"))) {
         for (int column = ColPatientId; column <= ColViewed; ++column)
-            tree->resizeColumnToContents(column);
-        tree->resizeColumnToContents(ColImages);
+            tree_->resizeColumnToContents(column);
+        tree_->resizeColumnToContents(ColImages);
     }
-    tree->setUpdatesEnabled(true);
-    tree->setVisible(databaseHasStudies);
-    emptyLabel->setVisible(!databaseHasStudies);
+    tree_->setUpdatesEnabled(true);
+    tree_->setVisible(databaseHasStudies);
+    emptyLabel_->setVisible(!databaseHasStudies);
     updateDeleteActionText();
     recountDeadlines(nowSeconds, false);
 }
@@ -418,26 +418,26 @@ void DatabasePanel::updateShownRows(const std::vector<ListedStudy*>& rows)
     // Copying ten thousand rows into the map at every keystroke costs more
     // than the rest of a refresh: the map is brought up to date in place,
     // walking it beside the studies in the same (UID) order.
-    for (const auto& study : listed)
+    for (const auto& study : listed_)
         study->shown = false;
     for (ListedStudy* study : rows)
         study->shown = true;
-    auto at = shownRows.begin();
-    for (const ListedStudy* study : listedByUid) {
+    auto at = shownRows_.begin();
+    for (const ListedStudy* study : listedByUid_) {
         if (!study->shown)
             continue;
         const std::string& uid = study->row.studyUid;
-        while (at != shownRows.end() && at->first < uid)
-            at = shownRows.erase(at);
-        if (at != shownRows.end() && at->first == uid) {
+        while (at != shownRows_.end() && at->first < uid)
+            at = shownRows_.erase(at);
+        if (at != shownRows_.end() && at->first == uid) {
             if (!sameRow(at->second, study->row))
                 at->second = study->row;
             ++at;
         } else {
-            shownRows.emplace_hint(at, uid, study->row);
+            shownRows_.emplace_hint(at, uid, study->row);
         }
     }
-    shownRows.erase(at, shownRows.end());
+    shownRows_.erase(at, shownRows_.end());
 }
 
 void DatabasePanel::fillItem(StudyItem* item, const qd::db::StudyRow& row, bool presenting) const
@@ -488,52 +488,52 @@ DatabasePanel::ListedStudy::~ListedStudy()
 
 void DatabasePanel::syncListed()
 {
-    if (!db.isOpen()) {
-        listedByUid.clear();
-        listed.clear();
-        listedValid = false;
+    if (!db_.isOpen()) {
+        listedByUid_.clear();
+        listed_.clear();
+        listedValid_ = false;
         return;
     }
     // The filters change far more often than the database: the rows of the
     // last read serve again while no connection has written since.
     sqlite3_stmt* statement = nullptr;
     qint64 version = -1;
-    if (sqlite3_prepare_v2(db.handle(), "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db_.handle(), "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW)
         version = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
-    const qint64 ownChanges = sqlite3_total_changes64(db.handle());
-    if (version >= 0 && listedValid && listedDataVersion == version && listedOwnChanges == ownChanges)
+    const qint64 ownChanges = sqlite3_total_changes64(db_.handle());
+    if (version >= 0 && listedValid_ && listedDataVersion_ == version && listedOwnChanges_ == ownChanges)
         return;
-    std::vector<qd::db::StudyRow> rows = db.listStudies(std::string());
+    std::vector<qd::db::StudyRow> rows = db_.listStudies(std::string());
 
     // A study whose row reads the same keeps its item and filter texts.
     std::unordered_map<std::string, std::unique_ptr<ListedStudy>> previous;
-    previous.reserve(listed.size());
-    for (auto& study : listed)
+    previous.reserve(listed_.size());
+    for (auto& study : listed_)
         previous.emplace(study->row.studyUid, std::move(study));
-    listed.clear();
-    listed.reserve(rows.size());
+    listed_.clear();
+    listed_.reserve(rows.size());
     for (qd::db::StudyRow& row : rows) {
         const auto found = previous.find(row.studyUid);
         if (found != previous.end() && sameRow(found->second->row, row)) {
-            listed.push_back(std::move(found->second));
+            listed_.push_back(std::move(found->second));
             previous.erase(found);
             continue;
         }
         auto study = std::make_unique<ListedStudy>();
         study->row = std::move(row);
-        listed.push_back(std::move(study));
+        listed_.push_back(std::move(study));
     }
-    listedByUid.clear();
-    listedByUid.reserve(listed.size());
-    for (const auto& study : listed)
-        listedByUid.push_back(study.get());
-    std::sort(listedByUid.begin(), listedByUid.end(),
+    listedByUid_.clear();
+    listedByUid_.reserve(listed_.size());
+    for (const auto& study : listed_)
+        listedByUid_.push_back(study.get());
+    std::sort(listedByUid_.begin(), listedByUid_.end(),
               [](const ListedStudy* a, const ListedStudy* b) { return a->row.studyUid < b->row.studyUid; });
-    listedValid = version >= 0 && !listed.empty();
-    listedDataVersion = version;
-    listedOwnChanges = ownChanges;
+    listedValid_ = version >= 0 && !listed_.empty();
+    listedDataVersion_ = version;
+    listedOwnChanges_ = ownChanges;
 }
 
 void DatabasePanel::recountDeadlines(qint64 now, bool fromTimer)
@@ -543,50 +543,50 @@ void DatabasePanel::recountDeadlines(qint64 now, bool fromTimer)
     const std::set<std::string> alerts;
     const int overdue = 0;
     const int dueSoon = 0;
-    const bool setChanged = alerts != alertStudies;
-    if (!setChanged && overdue == overdueCount && dueSoon == dueSoonCount)
+    const bool setChanged = alerts != alertStudies_;
+    if (!setChanged && overdue == overdueCount_ && dueSoon == dueSoonCount_)
         return;
-    alertStudies = alerts;
-    if (overdue != overdueCount || dueSoon != dueSoonCount) {
-        overdueCount = overdue;
-        dueSoonCount = dueSoon;
+    alertStudies_ = alerts;
+    if (overdue != overdueCount_ || dueSoon != dueSoonCount_) {
+        overdueCount_ = overdue;
+        dueSoonCount_ = dueSoon;
         emit deadlineCountChanged();
     }
-    if (setChanged && fromTimer && refreshDebounce && viewKey() == kViewDue)
-        refreshDebounce->start();
+    if (setChanged && fromTimer && refreshDebounce_ && viewKey() == kViewDue)
+        refreshDebounce_->start();
 }
 
 void DatabasePanel::saveFilters()
 {
     QSettings settings;
-    settings.setValue(QStringLiteral("banco/filtros/pesquisa"), searchEdit->text());
-    settings.setValue(QStringLiteral("banco/filtros/registro"), registrationEdit->text());
-    settings.setValue(QStringLiteral("banco/filtros/data"), dateCombo->currentData().toString());
-    settings.setValue(QStringLiteral("banco/filtros/inicio"), fromDateEdit->date());
-    settings.setValue(QStringLiteral("banco/filtros/fim"), toDateEdit->date());
-    settings.setValue(QStringLiteral("banco/filtros/modalidade"), modalityCombo->currentData().toString());
+    settings.setValue(QStringLiteral("banco/filtros/pesquisa"), searchEdit_->text());
+    settings.setValue(QStringLiteral("banco/filtros/registro"), registrationEdit_->text());
+    settings.setValue(QStringLiteral("banco/filtros/data"), dateCombo_->currentData().toString());
+    settings.setValue(QStringLiteral("banco/filtros/inicio"), fromDateEdit_->date());
+    settings.setValue(QStringLiteral("banco/filtros/fim"), toDateEdit_->date());
+    settings.setValue(QStringLiteral("banco/filtros/modalidade"), modalityCombo_->currentData().toString());
     settings.setValue(QStringLiteral("banco/periodo"), viewKey());
 }
 
 void DatabasePanel::saveColumnState()
 {
-    QSettings().setValue(QStringLiteral("banco/colunas_lt"), tree->header()->saveState());
+    QSettings().setValue(QStringLiteral("banco/colunas_lt"), tree_->header()->saveState());
 }
 
 void DatabasePanel::clearFilters()
 {
     {
-        const QSignalBlocker blockSearch(searchEdit);
-        const QSignalBlocker blockRegistration(registrationEdit);
-        const QSignalBlocker blockDate(dateCombo);
-        const QSignalBlocker blockModality(modalityCombo);
-        const QSignalBlocker blockView(periodCombo);
-        searchEdit->clear();
-        registrationEdit->clear();
-        dateCombo->setCurrentIndex(indexOfKey(dateCombo, kDateNone));
-        modalityCombo->setCurrentIndex(0);
-        periodCombo->setCurrentIndex(indexOfKey(periodCombo, kViewAll));
-        dateRangeBox->hide();
+        const QSignalBlocker blockSearch(searchEdit_);
+        const QSignalBlocker blockRegistration(registrationEdit_);
+        const QSignalBlocker blockDate(dateCombo_);
+        const QSignalBlocker blockModality(modalityCombo_);
+        const QSignalBlocker blockView(periodCombo_);
+        searchEdit_->clear();
+        registrationEdit_->clear();
+        dateCombo_->setCurrentIndex(indexOfKey(dateCombo_, kDateNone));
+        modalityCombo_->setCurrentIndex(0);
+        periodCombo_->setCurrentIndex(indexOfKey(periodCombo_, kViewAll));
+        dateRangeBox_->hide();
         saveFilters();
         refresh(currentStudyUid());
     }
@@ -594,31 +594,31 @@ void DatabasePanel::clearFilters()
 
 void DatabasePanel::showDueOnly(bool toggle)
 {
-    const int dueIndex = periodCombo->findData(kViewDue);
+    const int dueIndex = periodCombo_->findData(kViewDue);
     if (dueIndex < 0)
         return;
-    if (periodCombo->currentIndex() == dueIndex) {
+    if (periodCombo_->currentIndex() == dueIndex) {
         if (!toggle)
             return;
-        int back = periodCombo->findData(previousView);
-        if (back < 0 || previousView == kViewDue)
-            back = indexOfKey(periodCombo, kViewAll);
-        periodCombo->setCurrentIndex(back);
+        int back = periodCombo_->findData(previousView_);
+        if (back < 0 || previousView_ == kViewDue)
+            back = indexOfKey(periodCombo_, kViewAll);
+        periodCombo_->setCurrentIndex(back);
         return;
     }
-    previousView = viewKey();
+    previousView_ = viewKey();
     {
-        const QSignalBlocker blockSearch(searchEdit);
-        const QSignalBlocker blockRegistration(registrationEdit);
-        const QSignalBlocker blockDate(dateCombo);
-        const QSignalBlocker blockModality(modalityCombo);
-        const QSignalBlocker blockView(periodCombo);
-        searchEdit->clear();
-        registrationEdit->clear();
-        dateCombo->setCurrentIndex(indexOfKey(dateCombo, kDateNone));
-        modalityCombo->setCurrentIndex(0);
-        dateRangeBox->hide();
-        periodCombo->setCurrentIndex(dueIndex);
+        const QSignalBlocker blockSearch(searchEdit_);
+        const QSignalBlocker blockRegistration(registrationEdit_);
+        const QSignalBlocker blockDate(dateCombo_);
+        const QSignalBlocker blockModality(modalityCombo_);
+        const QSignalBlocker blockView(periodCombo_);
+        searchEdit_->clear();
+        registrationEdit_->clear();
+        dateCombo_->setCurrentIndex(indexOfKey(dateCombo_, kDateNone));
+        modalityCombo_->setCurrentIndex(0);
+        dateRangeBox_->hide();
+        periodCombo_->setCurrentIndex(dueIndex);
     }
     saveFilters();
     refresh(currentStudyUid());
@@ -626,30 +626,30 @@ void DatabasePanel::showDueOnly(bool toggle)
 
 void DatabasePanel::focusList()
 {
-    if (!tree->isVisible())
+    if (!tree_->isVisible())
         return;
-    tree->setFocus(Qt::ShortcutFocusReason);
-    if (QTreeWidgetItem* item = tree->currentItem())
-        tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
+    tree_->setFocus(Qt::ShortcutFocusReason);
+    if (QTreeWidgetItem* item = tree_->currentItem())
+        tree_->scrollToItem(item, QAbstractItemView::EnsureVisible);
 }
 
 void DatabasePanel::updateRowMarks()
 {
     // Marks are drawn from the cell data that refresh writes, so redrawing the
     // rows is rebuilding them where they are.
-    ++itemGeneration;
+    ++itemGeneration_;
     refresh(currentStudyUid());
 }
 
 void DatabasePanel::setCurrentStudy(const QString& studyUid, const QString& patientId)
 {
-    openStudyUid = studyUid;
-    openPatientId = patientId;
+    openStudyUid_ = studyUid;
+    openPatientId_ = patientId;
     if (viewKey() != kViewCurrentPatient)
         return;
-    refreshPending = true;
+    refreshPending_ = true;
     if (!studyUid.isEmpty())
-        pendingSelection = studyUid;
+        pendingSelection_ = studyUid;
     scheduleDeferredRefresh();
 }
 
@@ -659,7 +659,7 @@ std::string DatabasePanel::noteViewPending(const QString& studyUid)
         return {};
     const std::string stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
-    pendingViewMarks[studyUid.toStdString()] = stamp;
+    pendingViewMarks_[studyUid.toStdString()] = stamp;
     return stamp;
 }
 
@@ -667,48 +667,48 @@ void DatabasePanel::viewMarkWritten(const QString& studyUid, const std::string& 
 {
     if (!written)
         return;
-    const auto found = pendingViewMarks.find(studyUid.toStdString());
-    if (found != pendingViewMarks.end() && found->second == stamp)
-        pendingViewMarks.erase(found);
-    refreshPending = true;
+    const auto found = pendingViewMarks_.find(studyUid.toStdString());
+    if (found != pendingViewMarks_.end() && found->second == stamp)
+        pendingViewMarks_.erase(found);
+    refreshPending_ = true;
     scheduleDeferredRefresh();
 }
 
 bool DatabasePanel::flushPendingViewMarks()
 {
-    for (auto mark = pendingViewMarks.begin(); mark != pendingViewMarks.end();) {
-        if (db.markViewed(mark->first, mark->second))
-            mark = pendingViewMarks.erase(mark);
+    for (auto mark = pendingViewMarks_.begin(); mark != pendingViewMarks_.end();) {
+        if (db_.markViewed(mark->first, mark->second))
+            mark = pendingViewMarks_.erase(mark);
         else
             ++mark;
     }
-    return pendingViewMarks.empty();
+    return pendingViewMarks_.empty();
 }
 
 void DatabasePanel::scheduleDeferredRefresh()
 {
-    if (refreshScheduled)
+    if (refreshScheduled_)
         return;
-    refreshScheduled = true;
+    refreshScheduled_ = true;
     QTimer::singleShot(0, this, &DatabasePanel::deferredRefreshCheck);
 }
 
 void DatabasePanel::deferredRefreshCheck()
 {
-    refreshScheduled = false;
-    if (!refreshPending || !isVisible() || isImportRunning())
+    refreshScheduled_ = false;
+    if (!refreshPending_ || !isVisible() || isImportRunning())
         return;
-    QString uid = pendingSelection;
-    pendingSelection.clear();
+    QString uid = pendingSelection_;
+    pendingSelection_.clear();
     refresh(uid.isEmpty() ? currentStudyUid() : uid);
 }
 
 bool DatabasePanel::flushPendingRefresh()
 {
-    if (!refreshPending || isImportRunning())
+    if (!refreshPending_ || isImportRunning())
         return false;
-    QString uid = pendingSelection;
-    pendingSelection.clear();
+    QString uid = pendingSelection_;
+    pendingSelection_.clear();
     refresh(uid.isEmpty() ? currentStudyUid() : uid);
     return true;
 }
@@ -717,50 +717,50 @@ bool DatabasePanel::flushPendingRefresh()
 
 bool DatabasePanel::isImportRunning() const
 {
-    return importQueue && importQueue->isRunning();
+    return importQueue_ && importQueue_->isRunning();
 }
 
 void DatabasePanel::importFolder(const QString& folder)
 {
-    if (importQueue->importFolder(folder))
+    if (importQueue_->importFolder(folder))
         emit importRequested(folder);
 }
 
 void DatabasePanel::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                                 const QString& source)
 {
-    importQueue->importFiles(files, label, source);
+    importQueue_->importFiles(files, label, source);
 }
 
 void DatabasePanel::importPrefetchFolder(const QString& folder)
 {
-    importQueue->importPrefetchFolder(folder);
+    importQueue_->importPrefetchFolder(folder);
 }
 
 void DatabasePanel::startNext()
 {
-    importQueue->startNext();
+    importQueue_->startNext();
 }
 
 void DatabasePanel::setImportGate(std::function<bool()> gate)
 {
-    importQueue->setImportGate(std::move(gate));
+    importQueue_->setImportGate(std::move(gate));
 }
 
 void DatabasePanel::handleImportResult(const qd::db::ImportResult& result, const qd::db::ImportJobInfo& info)
 {
     if (info.isPrefetch) {
         for (const std::string& uid : result.studyUids)
-            localStudyUidSet.insert(uid);
+            localStudyUidSet_.insert(uid);
         if (result.newImages > 0)
-            refreshPending = true;
+            refreshPending_ = true;
         // A run of prefetch imports refreshes the list once, after the last.
-        if (importQueue->hasQueuedPrefetch() || !refreshPending || !isVisible())
+        if (importQueue_->hasQueuedPrefetch() || !refreshPending_ || !isVisible())
             return;
-        QScrollBar* scroll = tree->verticalScrollBar();
+        QScrollBar* scroll = tree_->verticalScrollBar();
         const int position = scroll->value();
-        QString uid = pendingSelection;
-        pendingSelection.clear();
+        QString uid = pendingSelection_;
+        pendingSelection_.clear();
         refresh(uid.isEmpty() ? currentStudyUid() : uid);
         scroll->setValue(position);
         return;
@@ -775,7 +775,7 @@ std::vector<qd::db::StudyRow> DatabasePanel::recentStudies(int limit, const QStr
 {
     std::vector<qd::db::StudyRow> rows;
     const std::string except = exceptStudyUid.toStdString();
-    for (qd::db::StudyRow& row : db.listStudies(std::string()))
+    for (qd::db::StudyRow& row : db_.listStudies(std::string()))
         if (!row.viewedAt.empty() && row.studyUid != except)
             rows.push_back(std::move(row));
     std::sort(rows.begin(), rows.end(),
@@ -787,14 +787,14 @@ std::vector<qd::db::StudyRow> DatabasePanel::recentStudies(int limit, const QStr
 
 QString DatabasePanel::studyUidAt(const QString& studyUid, int offset) const
 {
-    const int count = tree->topLevelItemCount();
+    const int count = tree_->topLevelItemCount();
     for (int i = 0; i < count; ++i) {
-        if (tree->topLevelItem(i)->data(ColName, Qt::UserRole).toString() != studyUid)
+        if (tree_->topLevelItem(i)->data(ColName, Qt::UserRole).toString() != studyUid)
             continue;
         const int target = i + offset;
         if (target < 0 || target >= count)
             return {};
-        return tree->topLevelItem(target)->data(ColName, Qt::UserRole).toString();
+        return tree_->topLevelItem(target)->data(ColName, Qt::UserRole).toString();
     }
     return {};
 }
@@ -802,12 +802,12 @@ QString DatabasePanel::studyUidAt(const QString& studyUid, int offset) const
 std::vector<qd::db::StudyRow> DatabasePanel::visibleStudies() const
 {
     std::vector<qd::db::StudyRow> rows;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = tree->topLevelItem(i);
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree_->topLevelItem(i);
         if (item->isHidden())
             continue;
-        const auto found = shownRows.find(item->data(ColName, Qt::UserRole).toString().toStdString());
-        if (found != shownRows.end())
+        const auto found = shownRows_.find(item->data(ColName, Qt::UserRole).toString().toStdString());
+        if (found != shownRows_.end())
             rows.push_back(found->second);
     }
     return rows;
@@ -815,7 +815,7 @@ std::vector<qd::db::StudyRow> DatabasePanel::visibleStudies() const
 
 std::set<std::string> DatabasePanel::localStudyUids() const
 {
-    return localStudyUidSet;
+    return localStudyUidSet_;
 }
 
 } // namespace qd::app

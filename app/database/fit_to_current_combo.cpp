@@ -8,7 +8,7 @@
 
 namespace qd::app {
 
-FitToCurrentCombo::FitToCurrentCombo(QWidget* parent, int maxChars) : QComboBox(parent), maxChars(maxChars)
+FitToCurrentCombo::FitToCurrentCombo(QWidget* parent, int maxChars) : QComboBox(parent), maxChars_(maxChars)
 {
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { updateGeometry(); });
 }
@@ -20,8 +20,8 @@ QSize FitToCurrentCombo::sizeHint() const
     const QFontMetrics metrics(font());
     const QString text = currentText();
     int width = std::max(metrics.boundingRect(text).width(), metrics.horizontalAdvance(text));
-    if (maxChars > 0)
-        width = std::min(width, maxChars * metrics.horizontalAdvance(QLatin1Char('x')));
+    if (maxChars_ > 0)
+        width = std::min(width, maxChars_ * metrics.horizontalAdvance(QLatin1Char('x')));
     const int height = QComboBox::sizeHint().height();
     QStyleOptionComboBox option;
     initStyleOption(&option);
@@ -48,11 +48,11 @@ void FitToCurrentCombo::paintEvent(QPaintEvent*)
     option.currentText = fontMetrics().elidedText(full, Qt::ElideRight, field.width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 
-    if (maxChars > 0) {
-        if (toolTip() != shownToolTip)
-            baseToolTip = toolTip();
-        const QString wanted = option.currentText != full ? full : baseToolTip;
-        shownToolTip = wanted;
+    if (maxChars_ > 0) {
+        if (toolTip() != shownToolTip_)
+            baseToolTip_ = toolTip();
+        const QString wanted = option.currentText != full ? full : baseToolTip_;
+        shownToolTip_ = wanted;
         if (toolTip() != wanted)
             setToolTip(wanted);
     }

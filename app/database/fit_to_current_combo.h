@@ -23,9 +23,9 @@ public:
     void showPopup() override;
 
 private:
-    int maxChars = 0;
-    QString baseToolTip;  // tooltip last set from outside
-    QString shownToolTip; // tooltip this combo last set itself
+    int maxChars_ = 0;
+    QString baseToolTip_;  // tooltip last set from outside
+    QString shownToolTip_; // tooltip this combo last set itself
 };
 
 } // namespace qd::app

@@ -12,6 +12,7 @@
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QMessageBox>
 #include <QNetworkAccessManager>

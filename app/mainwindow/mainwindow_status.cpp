@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 
 namespace qd::app {

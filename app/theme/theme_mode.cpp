@@ -305,9 +305,9 @@ void ThemeMode::applyGlobalStyle(int mode, bool save)
 
     if (light) {
         qd::ui::setLightTheme(1);
-        if (!filterInstalled) {
+        if (!filterInstalled_) {
             qApp->installEventFilter(this);
-            filterInstalled = true;
+            filterInstalled_ = true;
         }
         const QString darkSheet = applicationStyleSheet();
         const QPalette dark = darkPalette();
@@ -323,9 +323,9 @@ void ThemeMode::applyGlobalStyle(int mode, bool save)
             qd::ui::applyLightTheme(this, widget);
     } else {
         qd::ui::setLightTheme(0);
-        if (filterInstalled) {
+        if (filterInstalled_) {
             qApp->removeEventFilter(this);
-            filterInstalled = false;
+            filterInstalled_ = false;
         }
         const auto widgets = QApplication::allWidgets();
         for (QWidget* widget : widgets)

@@ -292,7 +292,7 @@ MaskBox MaskEditor::stamp(const std::array<double, 3>& p, int a)
         return box;
     const std::int64_t n[3] = {nx_, ny_, nz_};
     const double s[3] = {sx_, sy_, sz_};
-    const double R = std::max(0.5 * std::max(s[u], s[v]), radius_);
+    const double reach = std::max(0.5 * std::max(s[u], s[v]), radius_);
     // Ranges are worked out in doubles and clamped to the grid before any
     // integer conversion, so points far outside cannot overflow.
     const auto clampRange = [](double lo, double hi, std::int64_t count, std::int64_t& first,
@@ -304,14 +304,14 @@ MaskBox MaskEditor::stamp(const std::array<double, 3>& p, int a)
     std::int64_t z0, z1;
     clampRange(k0 - spread_, k0 + spread_, n[a], z0, z1);
     std::int64_t r0, r1;
-    clampRange(std::ceil(p[v] - R / s[v]), std::floor(p[v] + R / s[v]), n[v], r0, r1);
+    clampRange(std::ceil(p[v] - reach / s[v]), std::floor(p[v] + reach / s[v]), n[v], r0, r1);
     const std::uint8_t target = strokeErases_ ? 0 : label_;
     for (std::int64_t k = z0; k <= z1; ++k) {
         for (std::int64_t j = r0; j <= r1; ++j) {
             const double d = (static_cast<double>(j) - p[v]) * s[v];
-            if (R * R - d * d < 0.0)
+            if (reach * reach - d * d < 0.0)
                 continue;
-            const double half = std::sqrt(R * R - d * d) / s[u];
+            const double half = std::sqrt(reach * reach - d * d) / s[u];
             std::int64_t c0, c1;
             clampRange(std::ceil(p[u] - half), std::floor(p[u] + half), n[u], c0, c1);
             for (std::int64_t i = c0; i <= c1; ++i) {

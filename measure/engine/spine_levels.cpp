@@ -74,16 +74,16 @@ std::vector<double> fitSpineLevelPositions(const std::vector<double>& profile, i
                                            double* score, double s)
 {
     const int n = static_cast<int>(profile.size());
-    const double L = (n - 1) * s;
+    const double span = (n - 1) * s;
     if (score)
         *score = 0.0;
     std::vector<double> out;
     if (s <= 0 || count < 2 || n <= 3) {
         for (int i = 0; i < std::max(count, 0); ++i)
-            out.push_back(count == 1 ? 0.0 : i * L / (count - 1));
+            out.push_back(count == 1 ? 0.0 : i * span / (count - 1));
         return out;
     }
-    const double d = L / (count - 1);
+    const double d = span / (count - 1);
     const int w = std::max(static_cast<int>(std::lround(d / s * 0.5)), 2);
     std::vector<double> feature(static_cast<std::size_t>(n));
     std::vector<double> window;
@@ -133,7 +133,7 @@ std::vector<double> fitSpineLevelPositions(const std::vector<double>& profile, i
     int last = -1;
     double top = none;
     for (int i = 0; i < n; ++i) {
-        const double toEnd = L - i * s;
+        const double toEnd = span - i * s;
         const double v = best[static_cast<std::size_t>(boundaries - 1)][static_cast<std::size_t>(i)];
         if (toEnd >= 0.15 * d && toEnd <= 0.85 * d && v != none && v > top) {
             top = v;
@@ -156,7 +156,7 @@ std::vector<double> fitSpineLevelPositions(const std::vector<double>& profile, i
     for (int k = 1; k <= count - 2; ++k)
         out.push_back((bounds[static_cast<std::size_t>(k - 1)] + bounds[static_cast<std::size_t>(k)]) / 2.0 *
                       s);
-    out.push_back(L);
+    out.push_back(span);
     return out;
 }
 

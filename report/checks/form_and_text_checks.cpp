@@ -258,7 +258,7 @@ std::vector<Aviso> checkUnreviewedAssistantText(const Entrada& e)
     Aviso a;
     a.tipo = 6;
     for (const auto& [b, f] : e.sugestoes) {
-        if (b != npos && f != npos && f >= b && f <= e.texto.size()) {
+        if (b != kNoPosition && f != kNoPosition && f >= b && f <= e.texto.size()) {
             a.inicio = b;
             a.fim = f;
             break;

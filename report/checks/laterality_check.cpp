@@ -1,7 +1,7 @@
 // Laterality check: sides that contradict each other between the impression,
 // the findings, the request, the title and the exam description.
-#include "report/checks/check_messages.h"
 #include "dicom/text/ascii_text.h"
+#include "report/checks/check_messages.h"
 #include "report/checks/laterality_vocabulary.h"
 #include "report/checks/report_checks.h"
 #include "report/checks/sections.h"
@@ -141,8 +141,8 @@ std::vector<Aviso> checkLaterality(const Entrada& e)
                 if (t.orgao != r.orgao || t.lado != opposite(r.lado)) {
                     continue;
                 }
-                std::uint64_t b = npos;
-                std::uint64_t f = npos;
+                std::uint64_t b = kNoPosition;
+                std::uint64_t f = kNoPosition;
                 const std::size_t k = texto.find(e.titulo);
                 if (k != std::string::npos) {
                     b = t.inicio + k;
