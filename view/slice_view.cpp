@@ -10,6 +10,7 @@
 #include "view/render/render_batch.h"
 #include "view/slice_view_p.h"
 #include "view/text/outlined_text.h"
+#include "view/text/script_text.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -372,7 +373,7 @@ void SliceView::buildScene()
     }
 
     // The notice at the top centre, over its box.
-    d_->noticeText_ = vtkSmartPointer<vtkTextActor>::New();
+    d_->noticeText_ = vtkSmartPointer<ScriptTextActor>::New();
     d_->noticeText_->SetInput("");
     d_->noticeText_->GetTextProperty()->SetFontFamilyToArial();
     d_->noticeText_->PickableOff();
@@ -392,7 +393,7 @@ void SliceView::buildScene()
         return t;
     };
     // The badge sits on its own box and needs no outline.
-    d_->badgeText_ = vtkSmartPointer<vtkTextActor>::New();
+    d_->badgeText_ = vtkSmartPointer<ScriptTextActor>::New();
     d_->badgeText_->SetInput("");
     d_->badgeText_->GetTextProperty()->SetFontFamilyToArial();
     d_->badgeText_->GetTextProperty()->ShadowOff();
