@@ -194,7 +194,8 @@ TEST_F(SliceScroll, AcceleratedAndPulledScrollingShowEverySliceInTurn)
     mouse(QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, c + QPoint(0, 26), Qt::NoButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(view_->slicePlayer().velocity(), 20.0);
-    qd::test::settleEvents(400);
+    // Held, it plays on (a loaded machine draws fewer frames a second).
+    EXPECT_TRUE(qd::test::waitFor([&] { return view_->sliceIndex() >= 7; }, 10000));
     mouse(QEvent::MouseButtonRelease, c + QPoint(0, 26), Qt::LeftButton, Qt::NoButton);
     const int stopped = checkOneAtATime(5, 1);
     EXPECT_GE(stopped, 7);
