@@ -167,7 +167,8 @@ public:
 
     // --- import queue ---
     void importFolder(const QString& folder);
-    void importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
+    // True when the list is kept for a restart (see ImportQueue::importFiles).
+    bool importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                      const QString& source);
     void importPrefetchFolder(const QString& folder);
     void startNext();
@@ -229,6 +230,7 @@ private:
     static void writeLog(const QString& line);
     void buildFilters(QVBoxLayout* layout, QSettings& settings);
     void buildTree();
+    void widenTimeColumns();
     void buildRowMenu(QSettings& settings);
     void onFilterChanged();
     void showColumnMenu(const QPoint& pos);

@@ -405,6 +405,7 @@ void DatabasePanel::refresh(const QString& selectUid)
         for (int column = ColPatientId; column <= ColViewed; ++column)
             tree_->resizeColumnToContents(column);
         tree_->resizeColumnToContents(ColImages);
+        widenTimeColumns();
     }
     tree_->setUpdatesEnabled(true);
     tree_->setVisible(databaseHasStudies);
@@ -726,10 +727,10 @@ void DatabasePanel::importFolder(const QString& folder)
         emit importRequested(folder);
 }
 
-void DatabasePanel::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
+bool DatabasePanel::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                                 const QString& source)
 {
-    importQueue_->importFiles(files, label, source);
+    return importQueue_->importFiles(files, label, source);
 }
 
 void DatabasePanel::importPrefetchFolder(const QString& folder)

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qd::db {
 struct StudyRow;
@@ -17,14 +18,15 @@ namespace qd::app {
 
 // Name or description bytes as text: UTF-8 when well-formed, else Latin-1;
 // "^" becomes a space and the ends are trimmed.
-QString dicomDisplayText(const std::string& bytes);
+QString dicomDisplayText(std::string_view bytes);
 // "yyyyMMdd" as "dd/MM/yyyy"; any text that is not 8 characters comes back as it is.
 QString dicomDateText(const std::string& date);
 // A stored "yyyy-MM-dd HH:mm:ss" read as UTC; invalid when it does not read.
 QDateTime parseStoredTime(const std::string& text);
 // A stored UTC time shown in local time as "dd/MM/yyyy HH:mm"; empty when it does not read.
 QString storedTimeText(const std::string& text);
-// Age at the study as "045Y"; "-" when either date does not read or the study is older than the birth.
+// Age at the study in whole years, three digits and the unit of the interface language ("045A"
+// in Portuguese, "045Y" in English); "-" when either date does not read or the study is older than the birth.
 QString ageText(const std::string& birthDate, const std::string& studyDate);
 // The local moment of a study: date "yyyyMMdd" and time "HHmmss" (padded; midnight when unreadable).
 QDateTime studyMoment(const std::string& studyDate, const std::string& studyTime);

@@ -2,6 +2,7 @@
 // the subsystems that come later (they say so when chosen).
 #include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
+#include "app/pacs/pacs_panel.h"
 #include "platform/archive_tools.h"
 #include "report/widgets/report_branding_dialog.h"
 
@@ -71,13 +72,7 @@ void MainWindow::buildFileMenu()
     QAction* pacs = m->addAction(tr("Buscar no PACS..."));
     pacs->setObjectName(QStringLiteral("buscarPacs"));
     pacs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
-    pacs->setProperty("qdIndisponivel", true);
-    connect(pacs, &QAction::triggered, this, [this] {
-        pacsDockWanted_ = true;
-        pacsDock_->show();
-        pacsDock_->raise();
-        sayNotAvailable(); // the dock holds only its notice in this build
-    });
+    connect(pacs, &QAction::triggered, this, &MainWindow::showPacsPanel);
     addPendingEntry(m, tr("Worklist (exames agendados)..."), QStringLiteral("worklist"))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
     QAction* send = m->addAction(tr("Enviar estudo selecionado para PACS..."));
@@ -87,8 +82,10 @@ void MainWindow::buildFileMenu()
     addPendingEntry(m->addMenu(tr("Enviar ao PACS")), tr("Imagem ativa"), QStringLiteral("enviarPacsImagem"));
     addPendingEntry(m->addMenu(tr("Segunda opinião")), tr("Pedir segunda opinião..."),
                     QStringLiteral("segundaOpiniao"));
-    addPendingEntry(m, tr("Configurar rede DICOM..."), QStringLiteral("configurarRede"))
-        ->setMenuRole(QAction::NoRole);
+    QAction* network = m->addAction(tr("Configurar rede DICOM..."));
+    network->setObjectName(QStringLiteral("configurarRede"));
+    network->setMenuRole(QAction::NoRole);
+    connect(network, &QAction::triggered, this, [this] { pacsPanel_->configure(); });
     addPendingEntry(m, tr("Rotinas de encaminhamento DICOM..."), QStringLiteral("rotinasEncaminhamento"));
     QAction* pending =
         addPendingEntry(m, tr("Envios pendentes ao PACS..."), QStringLiteral("enviosPendentesPacs"));

@@ -111,13 +111,9 @@ void MainWindow::buildPacsDock()
 {
     pacsDock_ = new QDockWidget(tr("Rede DICOM (PACS)"), this);
     pacsDock_->setObjectName(QStringLiteral("pacsDock"));
-    auto* placeholder = new QLabel(tr("A busca no PACS ainda não está disponível nesta versão."), pacsDock_);
-    placeholder->setObjectName(QStringLiteral("pacsPanel"));
-    placeholder->setWordWrap(true);
-    placeholder->setAlignment(Qt::AlignCenter);
-    pacsDock_->setWidget(placeholder);
     addDockWidget(Qt::LeftDockWidgetArea, pacsDock_);
     pacsDock_->hide();
+    wirePacsPanel(); // mainwindow_pacs.cpp
 }
 
 void MainWindow::buildSeriesColumn()
@@ -335,12 +331,7 @@ void MainWindow::buildHomeBar()
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
     };
-    add(tr("Buscar PACS"), tr("Consultar e baixar exames do PACS"), [this] {
-        pacsDockWanted_ = true;
-        pacsDock_->show();
-        pacsDock_->raise();
-        sayNotAvailable(); // the dock holds only its notice in this build
-    });
+    add(tr("Buscar PACS"), tr("Consultar e baixar exames do PACS"), [this] { showPacsPanel(); });
     add(tr("Recentes"), tr("Exames abertos recentemente"), [this] { sayNotAvailable(); });
     menuOf({QStringLiteral("importarPasta"), QStringLiteral("importarCompactado")},
            add(tr("Upload"), tr("Importar exames para o banco (pasta, CD, .zip)"), {}));

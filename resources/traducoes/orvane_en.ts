@@ -824,6 +824,166 @@ PET SUV mean: %1  max: %2</translation>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>The preferences file %1 is not a regular file and could not be set aside (%2); in this session the program uses the default preferences, kept separately.</translation>
     </message>
+    <message>
+        <source>o servidor recusou o acesso (HTTP %1): confira usuário e senha ou o token</source>
+        <translation>the server refused access (HTTP %1): check the user name and password or the token</translation>
+    </message>
+    <message>
+        <source>endereço DICOMweb não encontrado (HTTP 404): confira a URL (ex.: .../dicom-web ou .../rs)</source>
+        <translation>DICOMweb address not found (HTTP 404): check the URL (e.g. .../dicom-web or .../rs)</translation>
+    </message>
+    <message>
+        <source>Consulta cancelada.</source>
+        <translation>Query cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s)</source>
+        <translation>%1 study(ies)</translation>
+    </message>
+    <message>
+        <source>a resposta não é DICOMweb (QIDO-RS): confira a URL (ex.: .../dicom-web ou .../rs) e o acesso</source>
+        <translation>the answer is not DICOMweb (QIDO-RS): check the URL (e.g. .../dicom-web or .../rs) and the access</translation>
+    </message>
+    <message>
+        <source> (só os primeiros %1: restrinja a busca por data ou nome)</source>
+        <translation> (only the first %1: narrow the search by date or name)</translation>
+    </message>
+    <message>
+        <source>%1 série(s)</source>
+        <translation>%1 series</translation>
+    </message>
+    <message>
+        <source>DICOMweb sem resposta: %1</source>
+        <translation>DICOMweb did not answer: %1</translation>
+    </message>
+    <message>
+        <source>DICOMweb (QIDO-RS) respondeu em %1 ms (HTTP %2)</source>
+        <translation>DICOMweb (QIDO-RS) answered in %1 ms (HTTP %2)</translation>
+    </message>
+    <message>
+        <source>o endereço respondeu (HTTP %1), mas não como DICOMweb (QIDO-RS): confira a URL</source>
+        <translation>the address answered (HTTP %1), but not as DICOMweb (QIDO-RS): check the URL</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO-RS de %2</source>
+        <translation>%1 image(s) downloaded by WADO-RS from %2</translation>
+    </message>
+    <message>
+        <source>Porta DICOM (busca): %1</source>
+        <translation>DICOM port (search): %1</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO recusou o acesso (HTTP %1): confira usuário e senha</source>
+        <translation>DICOM port ok; WADO refused access (HTTP %1): check the user name and password</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO não respondeu (%1): confira a porta e o caminho do WADO</source>
+        <translation>DICOM port ok; WADO did not answer (%1): check the WADO port and path</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok e WADO ok (respondeu em %1 ms)</source>
+        <translation>DICOM port ok and WADO ok (answered in %1 ms)</translation>
+    </message>
+    <message>
+        <source>identificador de estudo inválido</source>
+        <translation>invalid study identifier</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma série com identificador inválido</source>
+        <translation>the server listed a series with an invalid identifier</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma imagem com identificador inválido</source>
+        <translation>the server listed an image with an invalid identifier</translation>
+    </message>
+    <message>
+        <source>Download cancelado.</source>
+        <translation>Download cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 imagem(ns) baixada(s) por WADO; %3</source>
+        <translation>%1 of %2 image(s) downloaded by WADO; %3</translation>
+    </message>
+    <message>
+        <source>completo</source>
+        <translation>complete</translation>
+    </message>
+    <message>
+        <source>o servidor não listou nenhuma imagem desse estudo</source>
+        <translation>the server listed no image of this study</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar a imagem (disco cheio?)</source>
+        <translation>the image could not be written (disk full?)</translation>
+    </message>
+    <message>
+        <source>o servidor não devolveu um arquivo DICOM (confira o caminho do WADO)</source>
+        <translation>the server did not return a DICOM file (check the WADO path)</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO de %2</source>
+        <translation>%1 image(s) downloaded by WADO from %2</translation>
+    </message>
+    <message>
+        <source>Preencha a URL DICOMweb (WADO-RS/QIDO-RS) do servidor.</source>
+        <translation>Fill in the server&apos;s DICOMweb URL (WADO-RS/QIDO-RS).</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa começar com http:// ou https://.</source>
+        <translation>The DICOMweb URL must start with http:// or https://.</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa do endereço do servidor (IP ou nome).</source>
+        <translation>The DICOMweb URL needs the server&apos;s address (IP or name).</translation>
+    </message>
+    <message>
+        <source>Porta da URL DICOMweb inválida.</source>
+        <translation>Invalid port in the DICOMweb URL.</translation>
+    </message>
+    <message>
+        <source>Tire o usuário e a senha da URL DICOMweb: use o campo Autenticação, que guarda a senha no cofre do sistema.</source>
+        <translation>Remove the user name and password from the DICOMweb URL: use the Authentication field, which keeps the password in the system vault.</translation>
+    </message>
+    <message>
+        <source>A senha ou o token vai sem criptografia (http://) até %1: quem estiver na rede pode ler. Use https:// se o PACS oferecer.</source>
+        <translation>The password or token travels unencrypted (http://) to %1: anyone on the network can read it. Use https:// if the PACS offers it.</translation>
+    </message>
+    <message>
+        <source>o servidor mandou para outro endereço (%1), que não recebe a senha nem o pedido: confira a URL</source>
+        <translation>the server redirected to another address (%1), which receives neither the password nor the request: check the URL</translation>
+    </message>
+    <message>
+        <source>redirecionamentos demais: confira a URL</source>
+        <translation>too many redirects: check the URL</translation>
+    </message>
+    <message>
+        <source>Mostra esta ajuda das opções da linha de comando.</source>
+        <translation>Displays this help on the command-line options.</translation>
+    </message>
+    <message>
+        <source>Mostra a versão do programa.</source>
+        <translation>Displays the program&apos;s version.</translation>
+    </message>
+    <message>
+        <source>%1a</source>
+        <comment>idade em anos</comment>
+        <translation>%1y</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>idade em meses</comment>
+        <translation>%1m</translation>
+    </message>
+    <message>
+        <source>%1s</source>
+        <comment>idade em semanas</comment>
+        <translation>%1w</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <comment>idade em dias</comment>
+        <translation>%1d</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -1239,6 +1399,11 @@ PET SUV mean: %1  max: %2</translation>
         <source>Excluindo %1 exames...</source>
         <translation>Deleting %1 exams...</translation>
     </message>
+    <message>
+        <source>%1A</source>
+        <comment>idade em anos, na lista de estudos</comment>
+        <translation>%1Y</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MainWindow</name>
@@ -1481,10 +1646,6 @@ Subtraction</translation>
     <message>
         <source>Rede DICOM (PACS)</source>
         <translation>DICOM network (PACS)</translation>
-    </message>
-    <message>
-        <source>A busca no PACS ainda não está disponível nesta versão.</source>
-        <translation>PACS search is not available in this version yet.</translation>
     </message>
     <message>
         <source>Séries do protocolo: escolher quais séries abrem sozinhas nos quadros</source>
@@ -2408,6 +2569,21 @@ Subtraction</translation>
         <source>Outro paciente: %1</source>
         <translation>Another patient: %1</translation>
     </message>
+    <message>
+        <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
+        <translation>No PACS server registered: use File › Configure DICOM network...</translation>
+    </message>
+    <message>
+        <source>Este estudo não tem imagens no banco para enviar.</source>
+        <translation>This study has no images in the database to send.</translation>
+    </message>
+    <message numerus="yes">
+        <source>o exame inteiro (%n imagem(ns))</source>
+        <translation>
+            <numerusform>the whole exam (%n image)</numerusform>
+            <numerusform>the whole exam (%n images)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
@@ -2434,6 +2610,676 @@ Subtraction</translation>
     <message>
         <source>Parar de carregar as séries que faltam (as que já apareceram ficam)</source>
         <translation>Stop loading the remaining series (those already shown stay)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsConfig</name>
+    <message>
+        <source>Não consegui passar a senha do PACS para o cofre do sistema; ela vale só até fechar o programa. Digite-a de novo em Configurar...</source>
+        <translation>The PACS password could not be moved into the system vault; it holds only until the program closes. Type it again in Configure...</translation>
+    </message>
+    <message>
+        <source>Não consegui ler a senha do PACS no cofre do sistema; digite-a de novo em Configurar...</source>
+        <translation>The PACS password could not be read from the system vault; type it again in Configure...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsPanel</name>
+    <message numerus="yes">
+        <source>%n exame(s) na fila: baixa(m) quando a operação em andamento terminar.</source>
+        <translation>
+            <numerusform>%n exam queued: it downloads when the operation under way ends.</numerusform>
+            <numerusform>%n exams queued: they download when the operation under way ends.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) baixada(s)...</source>
+        <translation>Importing %1 downloaded image(s)...</translation>
+    </message>
+    <message>
+        <source>Para baixar por C-MOVE o receptor precisa estar ligado (Configurar...), ou use C-GET ou WADO-RS.</source>
+        <translation>To download by C-MOVE the receiver must be on (Configure...), or use C-GET or WADO-RS.</translation>
+    </message>
+    <message>
+        <source>Baixando %1 estudo(s) de %2...</source>
+        <translation>Downloading %1 study(ies) from %2...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) baixado(s)</source>
+        <translation>%1 study(ies) downloaded</translation>
+    </message>
+    <message>
+        <source>Configurar...</source>
+        <translation>Configure...</translation>
+    </message>
+    <message>
+        <source>Meu AE title, porta e lista de servidores</source>
+        <translation>My AE title, port and list of servers</translation>
+    </message>
+    <message>
+        <source>começa com; aceita * e ?</source>
+        <translation>starts with; accepts * and ?</translation>
+    </message>
+    <message>
+        <source>Paciente:</source>
+        <translation>Patient:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Acesso:</source>
+        <translation>Accession:</translation>
+    </message>
+    <message>
+        <source>Qualquer data</source>
+        <translation>Any date</translation>
+    </message>
+    <message>
+        <source>Hoje</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Ontem</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>Últimos 3 dias</source>
+        <translation>Last 3 days</translation>
+    </message>
+    <message>
+        <source>Últimos 7 dias</source>
+        <translation>Last 7 days</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>Últimos 365 dias</source>
+        <translation>Last 365 days</translation>
+    </message>
+    <message>
+        <source>Período da data do exame na busca. &quot;Últimos 3 dias&quot; = hoje e os 2 dias anteriores (padrão ao abrir). A busca dos exames anteriores do paciente usa sempre &quot;Qualquer data&quot;.</source>
+        <translation>Period of the exam date in the search. &quot;Last 3 days&quot; = today and the 2 days before (the default on opening). The search for the patient&apos;s prior exams always uses &quot;Any date&quot;.</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Baixar</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados (vários de uma vez: Ctrl/⌘ ou Shift + clique), sem abrir</source>
+        <translation>Downloads the selected exams (several at once: Ctrl/⌘ or Shift + click), without opening</translation>
+    </message>
+    <message>
+        <source>Baixar e abrir</source>
+        <translation>Download and open</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados e abre o primeiro que chegar; os outros só baixam (o mesmo do duplo clique)</source>
+        <translation>Downloads the selected exams and opens the first to arrive; the others only download (the same as a double click)</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Mod.</source>
+        <translation>Mod.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Acesso</source>
+        <translation>Accession</translation>
+    </message>
+    <message>
+        <source>Servidor</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames</source>
+        <translation>Download the %1 exams</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames e abrir o primeiro</source>
+        <translation>Download the %1 exams and open the first</translation>
+    </message>
+    <message>
+        <source>Voltar ao lado</source>
+        <translation>Back to the side</translation>
+    </message>
+    <message>
+        <source>Encaixa a busca no PACS de novo ao lado da lista de estudos</source>
+        <translation>Docks the PACS search again beside the study list</translation>
+    </message>
+    <message>
+        <source>Abrir em nova janela</source>
+        <translation>Open in a new window</translation>
+    </message>
+    <message>
+        <source>Abre a busca no PACS numa janela própria (dá para levar a outro monitor); ela continua aberta ao abrir e fechar exames</source>
+        <translation>Opens the PACS search in a window of its own (it can go to another monitor); it stays open while exams are opened and closed</translation>
+    </message>
+    <message>
+        <source>Nenhum servidor configurado</source>
+        <translation>No server configured</translation>
+    </message>
+    <message>
+        <source>Todos os servidores</source>
+        <translation>All servers</translation>
+    </message>
+    <message>
+        <source>Não consegui guardar a senha no cofre do sistema; ela vale só até fechar o programa.</source>
+        <translation>The password could not be stored in the system vault; it holds only until the program closes.</translation>
+    </message>
+    <message>
+        <source>Aguarde: há uma operação de rede em andamento.</source>
+        <translation>Please wait: a network operation is under way.</translation>
+    </message>
+    <message>
+        <source>O receptor aceita imagens de qualquer estação: nenhuma origem autorizada está cadastrada.</source>
+        <translation>The receiver accepts images from any station: no allowed sender is registered.</translation>
+    </message>
+    <message>
+        <source>Para aceitar só os servidores da lista, marque &quot;Receber só dos servidores da lista&quot; em Configurar...</source>
+        <translation>To accept only the listed servers, tick &quot;Receive only from the listed servers&quot; in Configure...</translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) recebida(s)...</source>
+        <translation>Importing %1 received image(s)...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1...</source>
+        <translation>Searching %1...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1 servidores...</source>
+        <translation>Searching %1 servers...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) em %2 servidor(es)</source>
+        <translation>%1 study(ies) on %2 server(s)</translation>
+    </message>
+    <message>
+        <source> (falharam: %1)</source>
+        <translation> (failed: %1)</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS</source>
+        <translation>Send to PACS</translation>
+    </message>
+    <message>
+        <source>Enviar %1 para:</source>
+        <translation>Send %1 to:</translation>
+    </message>
+    <message>
+        <source>%1 só recebe por DICOMweb (STOW-RS), que esta versão ainda não envia.</source>
+        <translation>%1 receives only by DICOMweb (STOW-RS), which this version does not send yet.</translation>
+    </message>
+    <message>
+        <source>Enviando %1 arquivo(s) para %2...</source>
+        <translation>Sending %1 file(s) to %2...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsSettingsDialog</name>
+    <message>
+        <source>Igual ao DICOM</source>
+        <translation>As in the DICOM</translation>
+    </message>
+    <message>
+        <source>Explicit Little Endian</source>
+        <translation>Explicit Little Endian</translation>
+    </message>
+    <message>
+        <source>Implicit Little Endian</source>
+        <translation>Implicit Little Endian</translation>
+    </message>
+    <message>
+        <source>JPEG Lossless</source>
+        <translation>JPEG Lossless</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perdas</source>
+        <translation>JPEG-LS lossless</translation>
+    </message>
+    <message>
+        <source>JPEG 2000 sem perdas</source>
+        <translation>JPEG 2000 lossless</translation>
+    </message>
+    <message>
+        <source>JPEG 2000</source>
+        <translation>JPEG 2000</translation>
+    </message>
+    <message>
+        <source>Implicit LE</source>
+        <translation>Implicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão. Padrão do DICOM: todo PACS aceita.</source>
+        <translation>No compression. The DICOM default: every PACS accepts it.</translation>
+    </message>
+    <message>
+        <source>Explicit LE</source>
+        <translation>Explicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão, com o tipo de cada campo no arquivo.</source>
+        <translation>No compression, with the type of each field in the file.</translation>
+    </message>
+    <message>
+        <source>Deflated LE</source>
+        <translation>Deflated LE</translation>
+    </message>
+    <message>
+        <source>Sem perda: o arquivo inteiro compactado (zip). Poucos PACS aceitam.</source>
+        <translation>Lossless: the whole file compressed (zip). Few PACS accept it.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda</source>
+        <translation>JPEG lossless</translation>
+    </message>
+    <message>
+        <source>Sem perda. A compressão sem perda mais aceita pelos PACS.</source>
+        <translation>Lossless. The lossless compression most PACS accept.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda 14</source>
+        <translation>JPEG lossless 14</translation>
+    </message>
+    <message>
+        <source>Sem perda (outro preditor do JPEG sem perda).</source>
+        <translation>Lossless (another predictor of lossless JPEG).</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perda</source>
+        <translation>JPEG-LS lossless</translation>
+    </message>
+    <message>
+        <source>Sem perda; arquivos menores que o JPEG sem perda.</source>
+        <translation>Lossless; smaller files than lossless JPEG.</translation>
+    </message>
+    <message>
+        <source>JPEG-LS com perda</source>
+        <translation>JPEG-LS lossy</translation>
+    </message>
+    <message>
+        <source>Perda pequena e limitada (até 2 níveis por pixel).</source>
+        <translation>Small, bounded loss (up to 2 levels per pixel).</translation>
+    </message>
+    <message>
+        <source>J2K sem perda</source>
+        <translation>J2K lossless</translation>
+    </message>
+    <message>
+        <source>Sem perda.</source>
+        <translation>Lossless.</translation>
+    </message>
+    <message>
+        <source>J2K com perda</source>
+        <translation>J2K lossy</translation>
+    </message>
+    <message>
+        <source>Com perda (cerca de 10:1).</source>
+        <translation>Lossy (about 10:1).</translation>
+    </message>
+    <message>
+        <source>HTJ2K sem perda</source>
+        <translation>HTJ2K lossless</translation>
+    </message>
+    <message>
+        <source>Alta velocidade (HTJ2K).</source>
+        <translation>High throughput (HTJ2K).</translation>
+    </message>
+    <message>
+        <source>HTJ2K RPCL</source>
+        <translation>HTJ2K RPCL</translation>
+    </message>
+    <message>
+        <source>HTJ2K com perda</source>
+        <translation>HTJ2K lossy</translation>
+    </message>
+    <message>
+        <source>RLE</source>
+        <translation>RLE</translation>
+    </message>
+    <message>
+        <source>Sem perda; compressão simples, arquivos maiores.</source>
+        <translation>Lossless; simple compression, larger files.</translation>
+    </message>
+    <message>
+        <source>JPEG 8b c/ perda</source>
+        <translation>JPEG 8b lossy</translation>
+    </message>
+    <message>
+        <source>Com perda e 8 bits: TC e RM perdem faixa de densidades.</source>
+        <translation>Lossy and 8 bits: CT and MR lose range of densities.</translation>
+    </message>
+    <message>
+        <source>JPEG 12b c/ perda</source>
+        <translation>JPEG 12b lossy</translation>
+    </message>
+    <message>
+        <source>Com perda, até 12 bits.</source>
+        <translation>Lossy, up to 12 bits.</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor (C-STORE e STOW-RS).</source>
+        <translation>Syntax used when sending to this server (C-STORE and STOW-RS).</translation>
+    </message>
+    <message>
+        <source>Configurar…</source>
+        <translation>Configure…</translation>
+    </message>
+    <message>
+        <source>Configurar rede DICOM</source>
+        <translation>Configure DICOM network</translation>
+    </message>
+    <message>
+        <source>Meu AE title:</source>
+        <translation>My AE title:</translation>
+    </message>
+    <message>
+        <source>Minha porta:</source>
+        <translation>My port:</translation>
+    </message>
+    <message>
+        <source>Tempo limite:</source>
+        <translation>Time-out:</translation>
+    </message>
+    <message>
+        <source>Receber imagens nesta porta (necessário para C-MOVE e envios de outras estações)</source>
+        <translation>Receive images on this port (needed for C-MOVE and for sends from other stations)</translation>
+    </message>
+    <message>
+        <source>Receber só dos servidores da lista (AE title e endereço conferidos)</source>
+        <translation>Receive only from the listed servers (AE title and address checked)</translation>
+    </message>
+    <message>
+        <source>Desmarcado, qualquer estação da rede pode mandar imagens para esta porta.</source>
+        <translation>Unticked, any station on the network may send images to this port.</translation>
+    </message>
+    <message>
+        <source>Servidores (PACS e outras estações):</source>
+        <translation>Servers (PACS and other stations):</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>AE title</source>
+        <translation>AE title</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Baixar por</source>
+        <translation>Download by</translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation>Syntax</translation>
+    </message>
+    <message>
+        <source>Sintaxe de envio</source>
+        <translation>Send syntax</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO)</source>
+        <translation>DICOMweb (WADO)</translation>
+    </message>
+    <message>
+        <source>Meu AE (opcional)</source>
+        <translation>My AE (optional)</translation>
+    </message>
+    <message>
+        <source>Sintaxe pedida ao baixar (C-GET e WADO-RS).</source>
+        <translation>Syntax asked for when downloading (C-GET and WADO-RS).</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor: envio manual, encaminhamento automático e &quot;Salvar e enviar&quot;.
+Automática = como sempre: cada imagem vai como está guardada.</source>
+        <translation>Syntax used when sending to this server: manual sending, automatic routing and &quot;Save and send&quot;.
+Automatic = as always: each image goes as it is stored.</translation>
+    </message>
+    <message>
+        <source>Adicionar</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Testar conexão</source>
+        <translation>Test connection</translation>
+    </message>
+    <message>
+        <source>C-ECHO nos servidores DIMSE; nos servidores WADO-RS, um QIDO-RS com o tempo de resposta.</source>
+        <translation>C-ECHO on DIMSE servers; on WADO-RS servers, a QIDO-RS with the response time.</translation>
+    </message>
+    <message>
+        <source>C-MOVE: o PACS abre outra conexão para a minha porta (ele precisa conhecer meu AE).
+C-GET: as imagens vêm na mesma conexão, sem configurar nada no PACS.
+WADO-RS: busca (QIDO-RS) e download por HTTP(S), várias imagens ao mesmo tempo; usa a URL DICOMweb
+da coluna ao lado. AE title e porta DIMSE ficam opcionais.
+WADO: busca pela porta DICOM (AE, endereço e porta) e baixa
+cada imagem por HTTP na porta e no caminho do WADO (de fábrica 9090 e &quot;wado&quot;).</source>
+        <translation>C-MOVE: the PACS opens another connection to my port (it must know my AE).
+C-GET: the images come on the same connection, with nothing to set up in the PACS.
+WADO-RS: search (QIDO-RS) and download over HTTP(S), several images at once; uses the DICOMweb URL
+of the next column. AE title and DIMSE port become optional.
+WADO: search through the DICOM port (AE, address and port) and download
+each image over HTTP on the WADO port and path (by default 9090 and &quot;wado&quot;).</translation>
+    </message>
+    <message>
+        <source>Como pedir as imagens no C-GET e no WADO-RS: como o PACS guarda (mais rápido), sem compressão ou numa
+compressão preferida. No WADO-RS, se o servidor não tiver a sintaxe pedida, vem como ele guarda.</source>
+        <translation>How to ask for the images in C-GET and WADO-RS: as the PACS stores them (fastest), uncompressed or in a
+preferred compression. In WADO-RS, if the server lacks the syntax asked for, they come as it stores them.</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Automática (como recebida; o PACS escolhe).
+Cada imagem vai como está guardada. Se o PACS não aceitar uma compressão sem perda, ela vai sem compressão; imagem com perda vai só como está.</source>
+        <translation>Automatic (as received; the PACS chooses).
+Each image goes as it is stored. If the PACS does not accept a lossless compression, it goes uncompressed; a lossy image goes only as it is.</translation>
+    </message>
+    <message>
+        <source> (padrão DICOM)</source>
+        <translation> (DICOM default)</translation>
+    </message>
+    <message>
+        <source>Pode perder detalhe; confira antes de laudar.</source>
+        <translation>May lose detail; check before reporting.</translation>
+    </message>
+    <message>
+        <source>Indisponível: este programa ainda não tem o codificador desta sintaxe.</source>
+        <translation>Unavailable: this program has no encoder for this syntax yet.</translation>
+    </message>
+    <message>
+        <source>UID: %1</source>
+        <translation>UID: %1</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb (WADO-RS/QIDO-RS), autenticação e downloads em paralelo</source>
+        <translation>DICOMweb URL (WADO-RS/QIDO-RS), authentication and parallel downloads</translation>
+    </message>
+    <message>
+        <source>preencha o AE title do servidor (até 16 caracteres, sem barra invertida).</source>
+        <translation>fill in the server&apos;s AE title (up to 16 characters, no backslash).</translation>
+    </message>
+    <message>
+        <source>linha %1</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>endereço inválido: use o IP (ex.: 192.168.0.10) ou o nome da máquina, sem http:// nem porta.</source>
+        <translation>invalid address: use the IP (e.g. 192.168.0.10) or the machine&apos;s name, without http:// or port.</translation>
+    </message>
+    <message>
+        <source>porta inválida (1 a 65535; a padrão do DICOM é 104 ou 11112).</source>
+        <translation>invalid port (1 to 65535; the DICOM default is 104 or 11112).</translation>
+    </message>
+    <message>
+        <source>Envio com perda para: %1.
+Pode perder detalhe; confira antes de laudar. Salvar assim?</source>
+        <translation>Lossy sending to: %1.
+May lose detail; check before reporting. Save like this?</translation>
+    </message>
+    <message>
+        <source>Selecione um servidor com AE title e endereço preenchidos.</source>
+        <translation>Select a server with AE title and address filled in.</translation>
+    </message>
+    <message>
+        <source>Preencha AE title e endereço deste servidor.</source>
+        <translation>Fill in this server&apos;s AE title and address.</translation>
+    </message>
+    <message>
+        <source>Testando %1...</source>
+        <translation>Testing %1...</translation>
+    </message>
+    <message>
+        <source>%1 respondeu: %2</source>
+        <translation>%1 answered: %2</translation>
+    </message>
+    <message>
+        <source>Quantas imagens baixar ao mesmo tempo. Mais é mais rápido; se o PACS reclamar, diminua.</source>
+        <translation>How many images to download at the same time. More is faster; if the PACS complains, lower it.</translation>
+    </message>
+    <message>
+        <source>Salvar assim?</source>
+        <translation>Save like this?</translation>
+    </message>
+    <message>
+        <source>A busca vai pela porta DICOM da linha (AE %1, porta %2) e cada imagem vem de %3. Senha guardada só neste computador.</source>
+        <translation>The search goes through the row&apos;s DICOM port (AE %1, port %2) and each image comes from %3. Password kept only on this computer.</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO-RS e QIDO-RS)</source>
+        <translation>DICOMweb (WADO-RS and QIDO-RS)</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb:</source>
+        <translation>DICOMweb URL:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP:</source>
+        <translation>HTTP port:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP do servidor web do PACS (não é a porta DIMSE)</source>
+        <translation>HTTP port of the PACS&apos;s web server (not the DIMSE port)</translation>
+    </message>
+    <message>
+        <source>Outro</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Preencher pelo PACS:</source>
+        <translation>Fill in for the PACS:</translation>
+    </message>
+    <message>
+        <source>Nenhuma</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Usuário e senha</source>
+        <translation>User name and password</translation>
+    </message>
+    <message>
+        <source>Token (Bearer)</source>
+        <translation>Token (Bearer)</translation>
+    </message>
+    <message>
+        <source>Autenticação:</source>
+        <translation>Authentication:</translation>
+    </message>
+    <message>
+        <source>Usuário:</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>Senha:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Token:</source>
+        <translation>Token:</translation>
+    </message>
+    <message>
+        <source>Downloads em paralelo:</source>
+        <translation>Parallel downloads:</translation>
+    </message>
+    <message>
+        <source>Com &quot;Baixar por: WADO-RS&quot;, a busca deste servidor vai por QIDO-RS e o download por WADO-RS. A senha e o token ficam guardados só neste computador.</source>
+        <translation>With &quot;Download by: WADO-RS&quot;, this server is searched by QIDO-RS and downloaded by WADO-RS. The password and the token are kept only on this computer.</translation>
+    </message>
+    <message>
+        <source>Testar DICOMweb</source>
+        <translation>Test DICOMweb</translation>
+    </message>
+    <message>
+        <source>Testando...</source>
+        <translation>Testing...</translation>
+    </message>
+    <message>
+        <source>Caminho do WADO:</source>
+        <translation>WADO path:</translation>
+    </message>
+    <message>
+        <source>Porta do WADO:</source>
+        <translation>WADO port:</translation>
+    </message>
+    <message>
+        <source>Criptografia:</source>
+        <translation>Encryption:</translation>
+    </message>
+    <message>
+        <source>Usuário HTTP:</source>
+        <translation>HTTP user name:</translation>
+    </message>
+    <message>
+        <source>Senha HTTP:</source>
+        <translation>HTTP password:</translation>
     </message>
 </context>
 <context>
@@ -2660,6 +3506,41 @@ Subtraction</translation>
     <message>
         <source>Recolher ou mostrar as séries do estudo</source>
         <translation>Collapse or show the series of the study</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::WadoDownload</name>
+    <message>
+        <source>Estudo ou endereço DICOMweb inválido.</source>
+        <translation>Invalid study or DICOMweb address.</translation>
+    </message>
+    <message>
+        <source>cancelado</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>metadados do estudo: %1</source>
+        <translation>study metadata: %1</translation>
+    </message>
+    <message>
+        <source>o PACS não listou nenhuma imagem do estudo</source>
+        <translation>the PACS listed no image of the study</translation>
+    </message>
+    <message>
+        <source>imagem %1: %2</source>
+        <translation>image %1: %2</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar %1</source>
+        <translation>%1 could not be written</translation>
+    </message>
+    <message>
+        <source>imagem %1 não veio como DICOM</source>
+        <translation>image %1 did not come as DICOM</translation>
+    </message>
+    <message>
+        <source>download incompleto (%1 de %2)</source>
+        <translation>incomplete download (%1 of %2)</translation>
     </message>
 </context>
 <context>
@@ -2982,6 +3863,14 @@ Subtraction</translation>
     <message>
         <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
         <translation>Part of the line is outside the calibrated region; measured in pixels.</translation>
+    </message>
+    <message>
+        <source>Ocultar informações</source>
+        <translation>Hide information</translation>
+    </message>
+    <message>
+        <source>Mostrar informações</source>
+        <translation>Show information</translation>
     </message>
 </context>
 </TS>

@@ -824,6 +824,166 @@ PET SUV medio: %1  máx: %2</translation>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>El archivo de preferencias %1 no es un archivo normal y no se pudo apartar (%2); en esta sesión el programa usa las preferencias predeterminadas, guardadas aparte.</translation>
     </message>
+    <message>
+        <source>o servidor recusou o acesso (HTTP %1): confira usuário e senha ou o token</source>
+        <translation>el servidor rechazó el acceso (HTTP %1): revise el usuario y la contraseña o el token</translation>
+    </message>
+    <message>
+        <source>endereço DICOMweb não encontrado (HTTP 404): confira a URL (ex.: .../dicom-web ou .../rs)</source>
+        <translation>dirección DICOMweb no encontrada (HTTP 404): revise la URL (p. ej. .../dicom-web o .../rs)</translation>
+    </message>
+    <message>
+        <source>Consulta cancelada.</source>
+        <translation>Consulta cancelada.</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s)</source>
+        <translation>%1 estudio(s)</translation>
+    </message>
+    <message>
+        <source>a resposta não é DICOMweb (QIDO-RS): confira a URL (ex.: .../dicom-web ou .../rs) e o acesso</source>
+        <translation>la respuesta no es DICOMweb (QIDO-RS): revise la URL (p. ej. .../dicom-web o .../rs) y el acceso</translation>
+    </message>
+    <message>
+        <source> (só os primeiros %1: restrinja a busca por data ou nome)</source>
+        <translation> (solo los primeros %1: acote la búsqueda por fecha o nombre)</translation>
+    </message>
+    <message>
+        <source>%1 série(s)</source>
+        <translation>%1 serie(s)</translation>
+    </message>
+    <message>
+        <source>DICOMweb sem resposta: %1</source>
+        <translation>DICOMweb sin respuesta: %1</translation>
+    </message>
+    <message>
+        <source>DICOMweb (QIDO-RS) respondeu em %1 ms (HTTP %2)</source>
+        <translation>DICOMweb (QIDO-RS) respondió en %1 ms (HTTP %2)</translation>
+    </message>
+    <message>
+        <source>o endereço respondeu (HTTP %1), mas não como DICOMweb (QIDO-RS): confira a URL</source>
+        <translation>la dirección respondió (HTTP %1), pero no como DICOMweb (QIDO-RS): revise la URL</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO-RS de %2</source>
+        <translation>%1 imagen(es) descargada(s) por WADO-RS de %2</translation>
+    </message>
+    <message>
+        <source>Porta DICOM (busca): %1</source>
+        <translation>Puerto DICOM (búsqueda): %1</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO recusou o acesso (HTTP %1): confira usuário e senha</source>
+        <translation>Puerto DICOM correcto; WADO rechazó el acceso (HTTP %1): revise el usuario y la contraseña</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO não respondeu (%1): confira a porta e o caminho do WADO</source>
+        <translation>Puerto DICOM correcto; WADO no respondió (%1): revise el puerto y la ruta de WADO</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok e WADO ok (respondeu em %1 ms)</source>
+        <translation>Puerto DICOM correcto y WADO correcto (respondió en %1 ms)</translation>
+    </message>
+    <message>
+        <source>identificador de estudo inválido</source>
+        <translation>identificador de estudio no válido</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma série com identificador inválido</source>
+        <translation>el servidor listó una serie con identificador no válido</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma imagem com identificador inválido</source>
+        <translation>el servidor listó una imagen con identificador no válido</translation>
+    </message>
+    <message>
+        <source>Download cancelado.</source>
+        <translation>Descarga cancelada.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 imagem(ns) baixada(s) por WADO; %3</source>
+        <translation>%1 de %2 imagen(es) descargada(s) por WADO; %3</translation>
+    </message>
+    <message>
+        <source>completo</source>
+        <translation>completo</translation>
+    </message>
+    <message>
+        <source>o servidor não listou nenhuma imagem desse estudo</source>
+        <translation>el servidor no listó ninguna imagen de ese estudio</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar a imagem (disco cheio?)</source>
+        <translation>no se pudo grabar la imagen (¿disco lleno?)</translation>
+    </message>
+    <message>
+        <source>o servidor não devolveu um arquivo DICOM (confira o caminho do WADO)</source>
+        <translation>el servidor no devolvió un archivo DICOM (revise la ruta de WADO)</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO de %2</source>
+        <translation>%1 imagen(es) descargada(s) por WADO de %2</translation>
+    </message>
+    <message>
+        <source>Preencha a URL DICOMweb (WADO-RS/QIDO-RS) do servidor.</source>
+        <translation>Complete la URL DICOMweb (WADO-RS/QIDO-RS) del servidor.</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa começar com http:// ou https://.</source>
+        <translation>La URL DICOMweb debe empezar con http:// o https://.</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa do endereço do servidor (IP ou nome).</source>
+        <translation>La URL DICOMweb necesita la dirección del servidor (IP o nombre).</translation>
+    </message>
+    <message>
+        <source>Porta da URL DICOMweb inválida.</source>
+        <translation>Puerto de la URL DICOMweb no válido.</translation>
+    </message>
+    <message>
+        <source>Tire o usuário e a senha da URL DICOMweb: use o campo Autenticação, que guarda a senha no cofre do sistema.</source>
+        <translation>Quite el usuario y la contraseña de la URL DICOMweb: use el campo Autenticación, que guarda la contraseña en el almacén seguro del sistema.</translation>
+    </message>
+    <message>
+        <source>A senha ou o token vai sem criptografia (http://) até %1: quem estiver na rede pode ler. Use https:// se o PACS oferecer.</source>
+        <translation>La contraseña o el token viaja sin cifrar (http://) hasta %1: cualquiera en la red puede leerlo. Use https:// si el PACS lo ofrece.</translation>
+    </message>
+    <message>
+        <source>o servidor mandou para outro endereço (%1), que não recebe a senha nem o pedido: confira a URL</source>
+        <translation>el servidor redirigió a otra dirección (%1), que no recibe ni la contraseña ni la solicitud: revise la URL</translation>
+    </message>
+    <message>
+        <source>redirecionamentos demais: confira a URL</source>
+        <translation>demasiadas redirecciones: revise la URL</translation>
+    </message>
+    <message>
+        <source>Mostra esta ajuda das opções da linha de comando.</source>
+        <translation>Muestra esta ayuda de las opciones de la línea de comandos.</translation>
+    </message>
+    <message>
+        <source>Mostra a versão do programa.</source>
+        <translation>Muestra la versión del programa.</translation>
+    </message>
+    <message>
+        <source>%1a</source>
+        <comment>idade em anos</comment>
+        <translation>%1a</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>idade em meses</comment>
+        <translation>%1m</translation>
+    </message>
+    <message>
+        <source>%1s</source>
+        <comment>idade em semanas</comment>
+        <translation>%1s</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <comment>idade em dias</comment>
+        <translation>%1d</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -1239,6 +1399,11 @@ PET SUV medio: %1  máx: %2</translation>
         <source>Excluindo %1 exames...</source>
         <translation>Eliminando %1 exámenes...</translation>
     </message>
+    <message>
+        <source>%1A</source>
+        <comment>idade em anos, na lista de estudos</comment>
+        <translation>%1A</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MainWindow</name>
@@ -1481,10 +1646,6 @@ Sustracción</translation>
     <message>
         <source>Rede DICOM (PACS)</source>
         <translation>Red DICOM (PACS)</translation>
-    </message>
-    <message>
-        <source>A busca no PACS ainda não está disponível nesta versão.</source>
-        <translation>La búsqueda en el PACS todavía no está disponible en esta versión.</translation>
     </message>
     <message>
         <source>Séries do protocolo: escolher quais séries abrem sozinhas nos quadros</source>
@@ -2408,6 +2569,21 @@ Sustracción</translation>
         <source>Outro paciente: %1</source>
         <translation>Otro paciente: %1</translation>
     </message>
+    <message>
+        <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
+        <translation>Ningún servidor PACS registrado: use Archivo › Configurar red DICOM...</translation>
+    </message>
+    <message>
+        <source>Este estudo não tem imagens no banco para enviar.</source>
+        <translation>Este estudio no tiene imágenes en la base para enviar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>o exame inteiro (%n imagem(ns))</source>
+        <translation>
+            <numerusform>el examen entero (%n imagen)</numerusform>
+            <numerusform>el examen entero (%n imágenes)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpenProgressFooter</name>
@@ -2434,6 +2610,676 @@ Sustracción</translation>
     <message>
         <source>Parar de carregar as séries que faltam (as que já apareceram ficam)</source>
         <translation>Dejar de cargar las series que faltan (las que ya aparecieron se quedan)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsConfig</name>
+    <message>
+        <source>Não consegui passar a senha do PACS para o cofre do sistema; ela vale só até fechar o programa. Digite-a de novo em Configurar...</source>
+        <translation>No se pudo pasar la contraseña del PACS al almacén seguro del sistema; vale solo hasta cerrar el programa. Escríbala de nuevo en Configurar...</translation>
+    </message>
+    <message>
+        <source>Não consegui ler a senha do PACS no cofre do sistema; digite-a de novo em Configurar...</source>
+        <translation>No se pudo leer la contraseña del PACS en el almacén seguro del sistema; escríbala de nuevo en Configurar...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsPanel</name>
+    <message numerus="yes">
+        <source>%n exame(s) na fila: baixa(m) quando a operação em andamento terminar.</source>
+        <translation>
+            <numerusform>%n examen en cola: se descarga cuando termine la operación en curso.</numerusform>
+            <numerusform>%n exámenes en cola: se descargan cuando termine la operación en curso.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) baixada(s)...</source>
+        <translation>Importando %1 imagen(es) descargada(s)...</translation>
+    </message>
+    <message>
+        <source>Para baixar por C-MOVE o receptor precisa estar ligado (Configurar...), ou use C-GET ou WADO-RS.</source>
+        <translation>Para descargar por C-MOVE el receptor debe estar encendido (Configurar...), o use C-GET o WADO-RS.</translation>
+    </message>
+    <message>
+        <source>Baixando %1 estudo(s) de %2...</source>
+        <translation>Descargando %1 estudio(s) de %2...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) baixado(s)</source>
+        <translation>%1 estudio(s) descargado(s)</translation>
+    </message>
+    <message>
+        <source>Configurar...</source>
+        <translation>Configurar...</translation>
+    </message>
+    <message>
+        <source>Meu AE title, porta e lista de servidores</source>
+        <translation>Mi AE title, puerto y lista de servidores</translation>
+    </message>
+    <message>
+        <source>começa com; aceita * e ?</source>
+        <translation>empieza con; acepta * y ?</translation>
+    </message>
+    <message>
+        <source>Paciente:</source>
+        <translation>Paciente:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Acesso:</source>
+        <translation>Acceso:</translation>
+    </message>
+    <message>
+        <source>Qualquer data</source>
+        <translation>Cualquier fecha</translation>
+    </message>
+    <message>
+        <source>Hoje</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Ontem</source>
+        <translation>Ayer</translation>
+    </message>
+    <message>
+        <source>Últimos 3 dias</source>
+        <translation>Últimos 3 días</translation>
+    </message>
+    <message>
+        <source>Últimos 7 dias</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Últimos 365 dias</source>
+        <translation>Últimos 365 días</translation>
+    </message>
+    <message>
+        <source>Período da data do exame na busca. &quot;Últimos 3 dias&quot; = hoje e os 2 dias anteriores (padrão ao abrir). A busca dos exames anteriores do paciente usa sempre &quot;Qualquer data&quot;.</source>
+        <translation>Período de la fecha del examen en la búsqueda. &quot;Últimos 3 días&quot; = hoy y los 2 días anteriores (predeterminado al abrir). La búsqueda de los exámenes anteriores del paciente usa siempre &quot;Cualquier fecha&quot;.</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>Todas</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Fecha:</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Baixar</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados (vários de uma vez: Ctrl/⌘ ou Shift + clique), sem abrir</source>
+        <translation>Descarga los exámenes seleccionados (varios a la vez: Ctrl/⌘ o Mayús + clic), sin abrir</translation>
+    </message>
+    <message>
+        <source>Baixar e abrir</source>
+        <translation>Descargar y abrir</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados e abre o primeiro que chegar; os outros só baixam (o mesmo do duplo clique)</source>
+        <translation>Descarga los exámenes seleccionados y abre el primero que llegue; los demás solo se descargan (lo mismo que el doble clic)</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Paciente</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Mod.</source>
+        <translation>Mod.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Imágenes</translation>
+    </message>
+    <message>
+        <source>Acesso</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>Servidor</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames</source>
+        <translation>Descargar los %1 exámenes</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames e abrir o primeiro</source>
+        <translation>Descargar los %1 exámenes y abrir el primero</translation>
+    </message>
+    <message>
+        <source>Voltar ao lado</source>
+        <translation>Volver al lado</translation>
+    </message>
+    <message>
+        <source>Encaixa a busca no PACS de novo ao lado da lista de estudos</source>
+        <translation>Vuelve a acoplar la búsqueda en el PACS al lado de la lista de estudios</translation>
+    </message>
+    <message>
+        <source>Abrir em nova janela</source>
+        <translation>Abrir en una ventana nueva</translation>
+    </message>
+    <message>
+        <source>Abre a busca no PACS numa janela própria (dá para levar a outro monitor); ela continua aberta ao abrir e fechar exames</source>
+        <translation>Abre la búsqueda en el PACS en una ventana propia (se puede llevar a otro monitor); sigue abierta al abrir y cerrar exámenes</translation>
+    </message>
+    <message>
+        <source>Nenhum servidor configurado</source>
+        <translation>Ningún servidor configurado</translation>
+    </message>
+    <message>
+        <source>Todos os servidores</source>
+        <translation>Todos los servidores</translation>
+    </message>
+    <message>
+        <source>Não consegui guardar a senha no cofre do sistema; ela vale só até fechar o programa.</source>
+        <translation>No se pudo guardar la contraseña en el almacén seguro del sistema; vale solo hasta cerrar el programa.</translation>
+    </message>
+    <message>
+        <source>Aguarde: há uma operação de rede em andamento.</source>
+        <translation>Espere: hay una operación de red en curso.</translation>
+    </message>
+    <message>
+        <source>O receptor aceita imagens de qualquer estação: nenhuma origem autorizada está cadastrada.</source>
+        <translation>El receptor acepta imágenes de cualquier estación: no hay ningún origen autorizado registrado.</translation>
+    </message>
+    <message>
+        <source>Para aceitar só os servidores da lista, marque &quot;Receber só dos servidores da lista&quot; em Configurar...</source>
+        <translation>Para aceptar solo los servidores de la lista, marque &quot;Recibir solo de los servidores de la lista&quot; en Configurar...</translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) recebida(s)...</source>
+        <translation>Importando %1 imagen(es) recibida(s)...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1...</source>
+        <translation>Buscando en %1...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1 servidores...</source>
+        <translation>Buscando en %1 servidores...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) em %2 servidor(es)</source>
+        <translation>%1 estudio(s) en %2 servidor(es)</translation>
+    </message>
+    <message>
+        <source> (falharam: %1)</source>
+        <translation> (fallaron: %1)</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS</source>
+        <translation>Enviar al PACS</translation>
+    </message>
+    <message>
+        <source>Enviar %1 para:</source>
+        <translation>Enviar %1 a:</translation>
+    </message>
+    <message>
+        <source>%1 só recebe por DICOMweb (STOW-RS), que esta versão ainda não envia.</source>
+        <translation>%1 solo recibe por DICOMweb (STOW-RS), que esta versión aún no envía.</translation>
+    </message>
+    <message>
+        <source>Enviando %1 arquivo(s) para %2...</source>
+        <translation>Enviando %1 archivo(s) a %2...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsSettingsDialog</name>
+    <message>
+        <source>Igual ao DICOM</source>
+        <translation>Igual que el DICOM</translation>
+    </message>
+    <message>
+        <source>Explicit Little Endian</source>
+        <translation>Explicit Little Endian</translation>
+    </message>
+    <message>
+        <source>Implicit Little Endian</source>
+        <translation>Implicit Little Endian</translation>
+    </message>
+    <message>
+        <source>JPEG Lossless</source>
+        <translation>JPEG Lossless</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perdas</source>
+        <translation>JPEG-LS sin pérdidas</translation>
+    </message>
+    <message>
+        <source>JPEG 2000 sem perdas</source>
+        <translation>JPEG 2000 sin pérdidas</translation>
+    </message>
+    <message>
+        <source>JPEG 2000</source>
+        <translation>JPEG 2000</translation>
+    </message>
+    <message>
+        <source>Implicit LE</source>
+        <translation>Implicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão. Padrão do DICOM: todo PACS aceita.</source>
+        <translation>Sin compresión. Estándar de DICOM: todo PACS la acepta.</translation>
+    </message>
+    <message>
+        <source>Explicit LE</source>
+        <translation>Explicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão, com o tipo de cada campo no arquivo.</source>
+        <translation>Sin compresión, con el tipo de cada campo en el archivo.</translation>
+    </message>
+    <message>
+        <source>Deflated LE</source>
+        <translation>Deflated LE</translation>
+    </message>
+    <message>
+        <source>Sem perda: o arquivo inteiro compactado (zip). Poucos PACS aceitam.</source>
+        <translation>Sin pérdida: el archivo entero comprimido (zip). Pocos PACS lo aceptan.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda</source>
+        <translation>JPEG sin pérdida</translation>
+    </message>
+    <message>
+        <source>Sem perda. A compressão sem perda mais aceita pelos PACS.</source>
+        <translation>Sin pérdida. La compresión sin pérdida más aceptada por los PACS.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda 14</source>
+        <translation>JPEG sin pérdida 14</translation>
+    </message>
+    <message>
+        <source>Sem perda (outro preditor do JPEG sem perda).</source>
+        <translation>Sin pérdida (otro predictor del JPEG sin pérdida).</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perda</source>
+        <translation>JPEG-LS sin pérdida</translation>
+    </message>
+    <message>
+        <source>Sem perda; arquivos menores que o JPEG sem perda.</source>
+        <translation>Sin pérdida; archivos más pequeños que el JPEG sin pérdida.</translation>
+    </message>
+    <message>
+        <source>JPEG-LS com perda</source>
+        <translation>JPEG-LS con pérdida</translation>
+    </message>
+    <message>
+        <source>Perda pequena e limitada (até 2 níveis por pixel).</source>
+        <translation>Pérdida pequeña y limitada (hasta 2 niveles por píxel).</translation>
+    </message>
+    <message>
+        <source>J2K sem perda</source>
+        <translation>J2K sin pérdida</translation>
+    </message>
+    <message>
+        <source>Sem perda.</source>
+        <translation>Sin pérdida.</translation>
+    </message>
+    <message>
+        <source>J2K com perda</source>
+        <translation>J2K con pérdida</translation>
+    </message>
+    <message>
+        <source>Com perda (cerca de 10:1).</source>
+        <translation>Con pérdida (cerca de 10:1).</translation>
+    </message>
+    <message>
+        <source>HTJ2K sem perda</source>
+        <translation>HTJ2K sin pérdida</translation>
+    </message>
+    <message>
+        <source>Alta velocidade (HTJ2K).</source>
+        <translation>Alta velocidad (HTJ2K).</translation>
+    </message>
+    <message>
+        <source>HTJ2K RPCL</source>
+        <translation>HTJ2K RPCL</translation>
+    </message>
+    <message>
+        <source>HTJ2K com perda</source>
+        <translation>HTJ2K con pérdida</translation>
+    </message>
+    <message>
+        <source>RLE</source>
+        <translation>RLE</translation>
+    </message>
+    <message>
+        <source>Sem perda; compressão simples, arquivos maiores.</source>
+        <translation>Sin pérdida; compresión simple, archivos más grandes.</translation>
+    </message>
+    <message>
+        <source>JPEG 8b c/ perda</source>
+        <translation>JPEG 8b c/ pérdida</translation>
+    </message>
+    <message>
+        <source>Com perda e 8 bits: TC e RM perdem faixa de densidades.</source>
+        <translation>Con pérdida y 8 bits: TC y RM pierden rango de densidades.</translation>
+    </message>
+    <message>
+        <source>JPEG 12b c/ perda</source>
+        <translation>JPEG 12b c/ pérdida</translation>
+    </message>
+    <message>
+        <source>Com perda, até 12 bits.</source>
+        <translation>Con pérdida, hasta 12 bits.</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor (C-STORE e STOW-RS).</source>
+        <translation>Sintaxis usada al enviar a este servidor (C-STORE y STOW-RS).</translation>
+    </message>
+    <message>
+        <source>Configurar…</source>
+        <translation>Configurar…</translation>
+    </message>
+    <message>
+        <source>Configurar rede DICOM</source>
+        <translation>Configurar red DICOM</translation>
+    </message>
+    <message>
+        <source>Meu AE title:</source>
+        <translation>Mi AE title:</translation>
+    </message>
+    <message>
+        <source>Minha porta:</source>
+        <translation>Mi puerto:</translation>
+    </message>
+    <message>
+        <source>Tempo limite:</source>
+        <translation>Tiempo límite:</translation>
+    </message>
+    <message>
+        <source>Receber imagens nesta porta (necessário para C-MOVE e envios de outras estações)</source>
+        <translation>Recibir imágenes en este puerto (necesario para C-MOVE y envíos de otras estaciones)</translation>
+    </message>
+    <message>
+        <source>Receber só dos servidores da lista (AE title e endereço conferidos)</source>
+        <translation>Recibir solo de los servidores de la lista (AE title y dirección comprobados)</translation>
+    </message>
+    <message>
+        <source>Desmarcado, qualquer estação da rede pode mandar imagens para esta porta.</source>
+        <translation>Sin marcar, cualquier estación de la red puede enviar imágenes a este puerto.</translation>
+    </message>
+    <message>
+        <source>Servidores (PACS e outras estações):</source>
+        <translation>Servidores (PACS y otras estaciones):</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>AE title</source>
+        <translation>AE title</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>Baixar por</source>
+        <translation>Descargar por</translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation>Sintaxis</translation>
+    </message>
+    <message>
+        <source>Sintaxe de envio</source>
+        <translation>Sintaxis de envío</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO)</source>
+        <translation>DICOMweb (WADO)</translation>
+    </message>
+    <message>
+        <source>Meu AE (opcional)</source>
+        <translation>Mi AE (opcional)</translation>
+    </message>
+    <message>
+        <source>Sintaxe pedida ao baixar (C-GET e WADO-RS).</source>
+        <translation>Sintaxis pedida al descargar (C-GET y WADO-RS).</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor: envio manual, encaminhamento automático e &quot;Salvar e enviar&quot;.
+Automática = como sempre: cada imagem vai como está guardada.</source>
+        <translation>Sintaxis usada al enviar a este servidor: envío manual, reenvío automático y &quot;Guardar y enviar&quot;.
+Automática = como siempre: cada imagen va como está guardada.</translation>
+    </message>
+    <message>
+        <source>Adicionar</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Testar conexão</source>
+        <translation>Probar conexión</translation>
+    </message>
+    <message>
+        <source>C-ECHO nos servidores DIMSE; nos servidores WADO-RS, um QIDO-RS com o tempo de resposta.</source>
+        <translation>C-ECHO en los servidores DIMSE; en los servidores WADO-RS, un QIDO-RS con el tiempo de respuesta.</translation>
+    </message>
+    <message>
+        <source>C-MOVE: o PACS abre outra conexão para a minha porta (ele precisa conhecer meu AE).
+C-GET: as imagens vêm na mesma conexão, sem configurar nada no PACS.
+WADO-RS: busca (QIDO-RS) e download por HTTP(S), várias imagens ao mesmo tempo; usa a URL DICOMweb
+da coluna ao lado. AE title e porta DIMSE ficam opcionais.
+WADO: busca pela porta DICOM (AE, endereço e porta) e baixa
+cada imagem por HTTP na porta e no caminho do WADO (de fábrica 9090 e &quot;wado&quot;).</source>
+        <translation>C-MOVE: el PACS abre otra conexión hacia mi puerto (necesita conocer mi AE).
+C-GET: las imágenes vienen en la misma conexión, sin configurar nada en el PACS.
+WADO-RS: búsqueda (QIDO-RS) y descarga por HTTP(S), varias imágenes a la vez; usa la URL DICOMweb
+de la columna de al lado. AE title y puerto DIMSE pasan a ser opcionales.
+WADO: búsqueda por el puerto DICOM (AE, dirección y puerto) y descarga
+de cada imagen por HTTP en el puerto y la ruta de WADO (de fábrica 9090 y &quot;wado&quot;).</translation>
+    </message>
+    <message>
+        <source>Como pedir as imagens no C-GET e no WADO-RS: como o PACS guarda (mais rápido), sem compressão ou numa
+compressão preferida. No WADO-RS, se o servidor não tiver a sintaxe pedida, vem como ele guarda.</source>
+        <translation>Cómo pedir las imágenes en C-GET y WADO-RS: como las guarda el PACS (más rápido), sin compresión o en una
+compresión preferida. En WADO-RS, si el servidor no tiene la sintaxis pedida, vienen como él las guarda.</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automática</translation>
+    </message>
+    <message>
+        <source>Automática (como recebida; o PACS escolhe).
+Cada imagem vai como está guardada. Se o PACS não aceitar uma compressão sem perda, ela vai sem compressão; imagem com perda vai só como está.</source>
+        <translation>Automática (como se recibió; el PACS elige).
+Cada imagen va como está guardada. Si el PACS no acepta una compresión sin pérdida, va sin compresión; una imagen con pérdida va solo como está.</translation>
+    </message>
+    <message>
+        <source> (padrão DICOM)</source>
+        <translation> (estándar DICOM)</translation>
+    </message>
+    <message>
+        <source>Pode perder detalhe; confira antes de laudar.</source>
+        <translation>Puede perder detalle; revise antes de informar.</translation>
+    </message>
+    <message>
+        <source>Indisponível: este programa ainda não tem o codificador desta sintaxe.</source>
+        <translation>No disponible: este programa aún no tiene el codificador de esta sintaxis.</translation>
+    </message>
+    <message>
+        <source>UID: %1</source>
+        <translation>UID: %1</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb (WADO-RS/QIDO-RS), autenticação e downloads em paralelo</source>
+        <translation>URL DICOMweb (WADO-RS/QIDO-RS), autenticación y descargas en paralelo</translation>
+    </message>
+    <message>
+        <source>preencha o AE title do servidor (até 16 caracteres, sem barra invertida).</source>
+        <translation>complete el AE title del servidor (hasta 16 caracteres, sin barra invertida).</translation>
+    </message>
+    <message>
+        <source>linha %1</source>
+        <translation>fila %1</translation>
+    </message>
+    <message>
+        <source>endereço inválido: use o IP (ex.: 192.168.0.10) ou o nome da máquina, sem http:// nem porta.</source>
+        <translation>dirección no válida: use la IP (p. ej. 192.168.0.10) o el nombre de la máquina, sin http:// ni puerto.</translation>
+    </message>
+    <message>
+        <source>porta inválida (1 a 65535; a padrão do DICOM é 104 ou 11112).</source>
+        <translation>puerto no válido (1 a 65535; el estándar de DICOM es 104 o 11112).</translation>
+    </message>
+    <message>
+        <source>Envio com perda para: %1.
+Pode perder detalhe; confira antes de laudar. Salvar assim?</source>
+        <translation>Envío con pérdida para: %1.
+Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
+    </message>
+    <message>
+        <source>Selecione um servidor com AE title e endereço preenchidos.</source>
+        <translation>Seleccione un servidor con AE title y dirección completos.</translation>
+    </message>
+    <message>
+        <source>Preencha AE title e endereço deste servidor.</source>
+        <translation>Complete el AE title y la dirección de este servidor.</translation>
+    </message>
+    <message>
+        <source>Testando %1...</source>
+        <translation>Probando %1...</translation>
+    </message>
+    <message>
+        <source>%1 respondeu: %2</source>
+        <translation>%1 respondió: %2</translation>
+    </message>
+    <message>
+        <source>Quantas imagens baixar ao mesmo tempo. Mais é mais rápido; se o PACS reclamar, diminua.</source>
+        <translation>Cuántas imágenes descargar a la vez. Más es más rápido; si el PACS protesta, reduzca.</translation>
+    </message>
+    <message>
+        <source>Salvar assim?</source>
+        <translation>¿Guardar así?</translation>
+    </message>
+    <message>
+        <source>A busca vai pela porta DICOM da linha (AE %1, porta %2) e cada imagem vem de %3. Senha guardada só neste computador.</source>
+        <translation>La búsqueda va por el puerto DICOM de la fila (AE %1, puerto %2) y cada imagen viene de %3. Contraseña guardada solo en este equipo.</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO-RS e QIDO-RS)</source>
+        <translation>DICOMweb (WADO-RS y QIDO-RS)</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb:</source>
+        <translation>URL DICOMweb:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP:</source>
+        <translation>Puerto HTTP:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP do servidor web do PACS (não é a porta DIMSE)</source>
+        <translation>Puerto HTTP del servidor web del PACS (no es el puerto DIMSE)</translation>
+    </message>
+    <message>
+        <source>Outro</source>
+        <translation>Otro</translation>
+    </message>
+    <message>
+        <source>Preencher pelo PACS:</source>
+        <translation>Completar según el PACS:</translation>
+    </message>
+    <message>
+        <source>Nenhuma</source>
+        <translation>Ninguna</translation>
+    </message>
+    <message>
+        <source>Usuário e senha</source>
+        <translation>Usuario y contraseña</translation>
+    </message>
+    <message>
+        <source>Token (Bearer)</source>
+        <translation>Token (Bearer)</translation>
+    </message>
+    <message>
+        <source>Autenticação:</source>
+        <translation>Autenticación:</translation>
+    </message>
+    <message>
+        <source>Usuário:</source>
+        <translation>Usuario:</translation>
+    </message>
+    <message>
+        <source>Senha:</source>
+        <translation>Contraseña:</translation>
+    </message>
+    <message>
+        <source>Token:</source>
+        <translation>Token:</translation>
+    </message>
+    <message>
+        <source>Downloads em paralelo:</source>
+        <translation>Descargas en paralelo:</translation>
+    </message>
+    <message>
+        <source>Com &quot;Baixar por: WADO-RS&quot;, a busca deste servidor vai por QIDO-RS e o download por WADO-RS. A senha e o token ficam guardados só neste computador.</source>
+        <translation>Con &quot;Descargar por: WADO-RS&quot;, la búsqueda de este servidor va por QIDO-RS y la descarga por WADO-RS. La contraseña y el token se guardan solo en este equipo.</translation>
+    </message>
+    <message>
+        <source>Testar DICOMweb</source>
+        <translation>Probar DICOMweb</translation>
+    </message>
+    <message>
+        <source>Testando...</source>
+        <translation>Probando...</translation>
+    </message>
+    <message>
+        <source>Caminho do WADO:</source>
+        <translation>Ruta de WADO:</translation>
+    </message>
+    <message>
+        <source>Porta do WADO:</source>
+        <translation>Puerto de WADO:</translation>
+    </message>
+    <message>
+        <source>Criptografia:</source>
+        <translation>Cifrado:</translation>
+    </message>
+    <message>
+        <source>Usuário HTTP:</source>
+        <translation>Usuario HTTP:</translation>
+    </message>
+    <message>
+        <source>Senha HTTP:</source>
+        <translation>Contraseña HTTP:</translation>
     </message>
 </context>
 <context>
@@ -2660,6 +3506,41 @@ Sustracción</translation>
     <message>
         <source>Recolher ou mostrar as séries do estudo</source>
         <translation>Contraer o mostrar las series del estudio</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::WadoDownload</name>
+    <message>
+        <source>Estudo ou endereço DICOMweb inválido.</source>
+        <translation>Estudio o dirección DICOMweb no válidos.</translation>
+    </message>
+    <message>
+        <source>cancelado</source>
+        <translation>cancelado</translation>
+    </message>
+    <message>
+        <source>metadados do estudo: %1</source>
+        <translation>metadatos del estudio: %1</translation>
+    </message>
+    <message>
+        <source>o PACS não listou nenhuma imagem do estudo</source>
+        <translation>el PACS no listó ninguna imagen del estudio</translation>
+    </message>
+    <message>
+        <source>imagem %1: %2</source>
+        <translation>imagen %1: %2</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar %1</source>
+        <translation>no se pudo grabar %1</translation>
+    </message>
+    <message>
+        <source>imagem %1 não veio como DICOM</source>
+        <translation>la imagen %1 no llegó como DICOM</translation>
+    </message>
+    <message>
+        <source>download incompleto (%1 de %2)</source>
+        <translation>descarga incompleta (%1 de %2)</translation>
     </message>
 </context>
 <context>
@@ -2982,6 +3863,14 @@ Sustracción</translation>
     <message>
         <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
         <translation>Parte del trazo está fuera de la región calibrada; medida en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ocultar informações</source>
+        <translation>Ocultar información</translation>
+    </message>
+    <message>
+        <source>Mostrar informações</source>
+        <translation>Mostrar información</translation>
     </message>
 </context>
 </TS>
