@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 # A layer is a top-level folder, except two: measure/ splits into its engines
 # (measure/engine/, measure/<domain>/engine/: the slice view measures with
 # them, so they sit below view/) and its stations (measure/<domain>/station/),
-# and report/widgets/ (the report dialogs, their own target) sits above the
-# report engines. A layer may always include its own headers.
+# and report/widgets/ with report/editor/ (the report dialogs and window,
+# their own target) sits above the report engines. A layer may always include its own headers.
 declare -A MAY_USE=(
   [platform]=""
   [dicom]="platform"
@@ -49,13 +49,15 @@ NAMESPACE_EXCEPTIONS=(
   "app/theme/ qd::ui"
 )
 # Files outside the window's own folder (and the start-up that makes the
-# window) that still include main_window.h; the opening room takes these
-# reaches away. A file listed here that no longer reaches back is reported so
-# the entry can go.
+# window) that still include main_window.h: the opening room takes the first
+# reaches away; the report room still holds the window itself rather than a
+# host interface. A file listed here that no longer reaches back is reported
+# so the entry can go.
 WINDOW_REACHES=(
   app/audit/audit.cpp
   app/jobs/path_jobs.cpp
   app/opening/paths_opened.cpp
+  app/report/report_room.cpp
   app/screen/screen_window.cpp
   app/theme/theme_mode.cpp
 )
@@ -65,7 +67,7 @@ layer_of() {
   case "$1" in
     measure/*/station/*) layer=measure-station ;;
     measure/*) layer=measure-engine ;;
-    report/widgets/*) layer=report-widgets ;;
+    report/widgets/* | report/editor/*) layer=report-widgets ;;
     *) layer=${1%%/*} ;;
   esac
 }

@@ -193,6 +193,9 @@ public:
                                      std::function<QString(const QString&)> demoName);
     // The program log, from the application layer.
     static void setLogWriter(std::function<void(const QString&)> writer);
+    // What else a deleted study leaves in the data folder (its report files),
+    // removed from a worker thread during the deletion.
+    static void setStudyFilesRemover(std::function<void(const std::string&)> remover);
 
 signals:
     void studyActivated(const QString& studyUid);

@@ -3,6 +3,7 @@
 #include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/pacs/pacs_panel.h"
+#include "app/report/report_room.h"
 #include "platform/archive_tools.h"
 #include "report/widgets/report_branding_dialog.h"
 
@@ -91,13 +92,20 @@ void MainWindow::buildFileMenu()
         addPendingEntry(m, tr("Envios pendentes ao PACS..."), QStringLiteral("enviosPendentesPacs"));
     pending->setProperty("qdTextoPt", QStringLiteral("Envios pendentes ao PACS..."));
     m->addSeparator();
-    QAction* report = addPendingEntry(m, tr("Laudo do estudo aberto..."), QStringLiteral("laudoEstudo"));
+    // The report entries: the window's report room does the work.
+    QAction* report = m->addAction(tr("Laudo do estudo aberto..."));
+    report->setObjectName(QStringLiteral("laudoEstudo"));
     report->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     report->setProperty("qdBuscaTexto", tr("Abrir o laudo do exame aberto"));
-    addPendingEntry(m, tr("Modelos de laudo (frases e máscaras)..."), QStringLiteral("modelosLaudo"));
+    connect(report, &QAction::triggered, this, [this] { ReportRoom::of(this)->openForActive(); });
+    QAction* templates = m->addAction(tr("Modelos de laudo (frases e máscaras)..."));
+    templates->setObjectName(QStringLiteral("modelosLaudo"));
+    connect(templates, &QAction::triggered, this, [this] { ReportRoom::of(this)->openTemplates(); });
     addPendingEntry(m->addMenu(tr("Rascunho do Sovra no laudo")), tr("Revisar rascunho"),
                     QStringLiteral("rascunhoSovra"));
-    addPendingEntry(m, tr("Histórico do laudo..."), QStringLiteral("historicoLaudo"));
+    QAction* history = m->addAction(tr("Histórico do laudo..."));
+    history->setObjectName(QStringLiteral("historicoLaudo"));
+    connect(history, &QAction::triggered, this, [this] { ReportRoom::of(this)->openHistoryForActive(); });
     m->addSeparator();
     addPendingEntry(m, tr("Salvar sessão de reconstrução..."), QStringLiteral("salvarSessaoReconstrucao"));
     addPendingEntry(m->addMenu(tr("Achado crítico")), tr("Registrar achado crítico..."),

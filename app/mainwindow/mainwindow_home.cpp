@@ -4,6 +4,7 @@
 #include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/report/report_room.h"
 #include "app/series/column_icons.h"
 #include "app/series/series_thumb_list.h" // series column
 #include "app/series/study_card.h"        // series column
@@ -87,9 +88,10 @@ void MainWindow::buildDatabase()
     connect(databasePanel_, &DatabasePanel::sendRequested, this,
             [this](const QString& uid) { sendStudy(uid, -1); });
     for (auto signal : {&DatabasePanel::anonymizeRequested, &DatabasePanel::exportRequested,
-                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested,
-                        &DatabasePanel::reportRequested})
+                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested})
         connect(databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
+    connect(databasePanel_, &DatabasePanel::reportRequested, this,
+            [this](const QString& uid) { ReportRoom::of(this)->openForStudy(uid); });
     // Entries of the list whose feature is not in this build: disc burning, the
     // search in the reports, the critical-finding marks, the preview.
     connect(databasePanel_, &DatabasePanel::burnRequested, this, [this] { sayNotAvailable(); });
