@@ -2,6 +2,7 @@
 // window.
 #include "app/mainwindow/main_window.h"
 
+#include "app/jobs/task_queue.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
@@ -102,6 +103,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
 {
     setObjectName(QStringLiteral("janelaPrincipal"));
     paneSeries_.fill(-1);
+    tasks_ = new TaskQueue(this);
     qd::view::setStationPaneFinisher(&qd::ui::installStationFinish);
     volumeCache_ =
         primary ? primary->volumeCache_ : std::make_shared<VolumeCache>(qd::dicom::volumeCacheBudget());
@@ -145,6 +147,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildToolsMenu();
     buildLaterMenus();
     buildStatusCard();
+    wireTaskQueue();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 

@@ -66,7 +66,8 @@ class OpenProgressSession;
 class PaneLoadFeedback;
 class StatusCard;
 class StatusLabel;
-class StudyCardLabel;                       // series column: the study card
+class StudyCardLabel; // series column: the study card
+class TaskQueue;
 using VolumeCache = qd::dicom::VolumeCache; // volume cache
 
 // "Orvane Pro", or the test-copy title when QD_TESTE is set.
@@ -224,10 +225,9 @@ public:
     using BackgroundTask = qd::app::BackgroundTask;
     void submitTask(const QString& name, BackgroundTask::Job job, std::function<void(const QString&)> done,
                     int kind = 0, std::shared_ptr<std::atomic<bool>> cancelFlag = {});
-    void startTask(const std::shared_ptr<BackgroundTask>& task);
+    TaskQueue* taskQueue() const { return tasks_; }
+    bool taskRunning() const;
     QToolButton* taskCancelButton();
-    std::shared_ptr<BackgroundTask> currentTask;
-    std::vector<std::shared_ptr<BackgroundTask>> queuedTasks;
 
     // ---- loaded series, overlay layer, import completion, screen protocols (mainwindow_loading.cpp,
     // mainwindow_layers.cpp, mainwindow_imports.cpp, app/screen/)
@@ -388,6 +388,8 @@ private:
     std::function<void(bool)> importAfterOpening(const QStringList& paths, std::function<void(bool)> done);
     void saveSessionSnapshot();
 
+    void wireTaskQueue();
+
     // kinds of window
     QPointer<MainWindow> primaryWindow_;
     bool autoReportWindow_ = false;
@@ -472,6 +474,8 @@ private:
     bool modeEntryRunning_ = false;
     QAction* syncWindowLevel_ = nullptr;
     bool syncingWindowLevel_ = false;
+
+    TaskQueue* tasks_ = nullptr;
 
     // session keeper
     QTimer* keeperTimer_ = nullptr;

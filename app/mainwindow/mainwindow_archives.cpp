@@ -45,7 +45,7 @@ void MainWindow::openZip(const QString& archive, std::function<void(bool)> done,
         return;
     }
 
-    if (!currentTask) // a running task keeps the card's caption and bar
+    if (!taskRunning()) // a running task keeps the card's caption and bar
         showStatusText(tr("Preparando o exame..."), true);
     showBusyBar(0, 0);
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();

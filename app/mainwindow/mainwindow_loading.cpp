@@ -65,7 +65,7 @@ void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int
     const int images = qd::dicom::imageCount(series);
     openProgressPane(pane, images, cancel);
     // A running background task keeps the card's caption and bar.
-    if (!openInProgress() && !currentTask) {
+    if (!openInProgress() && !taskRunning()) {
         if (statusLabel_)
             statusLabel_->showText(tr("Carregando %1 imagens...").arg(images), true);
         showBusyBar(0, 0);
@@ -259,7 +259,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
 
     grid->updateReferenceLines(grid->activePane());
     refreshPaneModeControls();
-    if (statusLabel_ && !openInProgress() && !currentTask)
+    if (statusLabel_ && !openInProgress() && !taskRunning())
         statusLabel_->showPlain(QString());
     if (stationClosed)
         showStatusText(tr("Outra série aberta: a estação foi fechada."));
@@ -355,7 +355,7 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
             callback(*hit);
         return;
     }
-    if (statusLabel_ && !currentTask)
+    if (statusLabel_ && !taskRunning())
         statusLabel_->showText(tr("Carregando %1 imagens...").arg(qd::dicom::imageCount(series)), true);
     showBusyBar(0, 0);
     auto* watcher = new QFutureWatcher<qd::dicom::Volume>(this);

@@ -65,7 +65,7 @@ void MainWindow::finishScan(SeriesVector series, const qd::dicom::ScanReport& re
 void MainWindow::openFolder(const QString& folder, std::function<void(bool)> done)
 {
     if (!beginOpenProgress(true)) {
-        if (!currentTask)
+        if (!taskRunning())
             showStatusText(tr("Abrindo o exame..."), true);
         showBusyBar(0, 0);
     }
@@ -123,7 +123,7 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
         return;
     }
     if (!beginOpenProgress(true)) {
-        if (!currentTask)
+        if (!taskRunning())
             showStatusText(tr("Abrindo o exame..."), true);
         showBusyBar(0, 0);
     }

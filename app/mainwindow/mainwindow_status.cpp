@@ -83,7 +83,7 @@ void MainWindow::showStatusPlain(const QString& text, bool busy)
 // task's (startTask and its end drive the bar directly).
 void MainWindow::showBusyBar(int done, int total)
 {
-    if (!statusProgress_ || currentTask)
+    if (!statusProgress_ || taskRunning())
         return;
     statusProgress_->setRange(0, std::max(total, 0));
     if (total > 0)
@@ -93,7 +93,7 @@ void MainWindow::showBusyBar(int done, int total)
 
 void MainWindow::hideBusyBar()
 {
-    if (statusProgress_ && !currentTask)
+    if (statusProgress_ && !taskRunning())
         statusProgress_->hide();
 }
 

@@ -1,17 +1,12 @@
-// Background tasks of the main window: one long task at a time, the others
-// wait in a queue; the running task's caption, progress and cancel button.
-#include "app/jobs/background_task.h"
-#include "app/log/program_log.h"
+// The main window's side of its task queue (app/jobs/task_queue.h): the
+// running task's caption, progress and cancel button.
+#include "app/jobs/task_queue.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
-#include "app/opening/gui_relay.h"
 
 #include <QBoxLayout>
-#include <QFutureWatcher>
 #include <QProgressBar>
-#include <QThreadPool>
 #include <QToolButton>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
@@ -48,95 +43,49 @@ void MainWindow::submitTask(const QString& name, BackgroundTask::Job job,
                             std::function<void(const QString&)> done, int kind,
                             std::shared_ptr<std::atomic<bool>> cancelFlag)
 {
-    auto task = std::make_shared<BackgroundTask>();
-    task->name = name;
-    task->job = std::move(job);
-    task->done = std::move(done);
-    task->kind = kind;
-    task->cancelFlag = cancelFlag ? std::move(cancelFlag) : std::make_shared<std::atomic<bool>>(false);
-    if (currentTask) {
-        queuedTasks.push_back(task);
-        if (statusLabel_)
-            statusLabel_->showText(tr("Na fila: %1 Começa quando terminar: %2")
-                                       .arg(name.toHtmlEscaped(), currentTask->name.toHtmlEscaped()));
-        return;
-    }
-    startTask(task);
+    tasks_->submit(name, std::move(job), std::move(done), kind, std::move(cancelFlag));
 }
 
-void MainWindow::startTask(const std::shared_ptr<BackgroundTask>& task)
+bool MainWindow::taskRunning() const
 {
-    if (!task)
-        return;
-    currentTask = task;
-    if (statusLabel_)
-        statusLabel_->showCaption(task->name.toHtmlEscaped());
-    if (statusProgress_) {
-        statusProgress_->setRange(0, 0);
-        statusProgress_->show();
-    }
-    if (QToolButton* cancel = taskCancelButton()) {
-        cancel->setEnabled(true);
-        cancel->setVisible(task->kind != BackgroundTask::kNotCancellable);
-    }
+    return tasks_->busy();
+}
 
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, task] {
-        QString result;
-        try {
-            result = watcher->result();
-        } catch (...) {
-            // runTaskJob never throws; a stray exception must not stall the queue either.
-            logLine(QStringLiteral("Tarefa em segundo plano sem resultado: %1").arg(task->name));
+void MainWindow::wireTaskQueue()
+{
+    connect(tasks_, &TaskQueue::queued, this, [this](const QString& name, const QString& running) {
+        if (statusLabel_)
+            statusLabel_->showText(tr("Na fila: %1 Começa quando terminar: %2")
+                                       .arg(name.toHtmlEscaped(), running.toHtmlEscaped()));
+    });
+    connect(tasks_, &TaskQueue::started, this, [this](const QString& name, int kind) {
+        if (statusLabel_)
+            statusLabel_->showCaption(name.toHtmlEscaped());
+        if (statusProgress_) {
+            statusProgress_->setRange(0, 0);
+            statusProgress_->show();
         }
-        watcher->deleteLater();
-        const bool wasCurrent = currentTask == task;
-        if (wasCurrent) {
-            if (QToolButton* cancel = taskCancelButton())
-                cancel->hide();
-            if (statusProgress_)
-                statusProgress_->hide();
-            // Results may carry data (names, descriptions): shown literally.
-            if (statusLabel_)
-                statusLabel_->showPlain(result);
-            currentTask.reset();
-        }
-        if (task->done) {
-            try {
-                task->done(result);
-            } catch (const std::exception& e) {
-                logLine(QStringLiteral("Conclusão de tarefa interrompida | detalhe: %1")
-                            .arg(QString::fromUtf8(e.what())));
-            } catch (...) {
-                logLine(QStringLiteral("Conclusão de tarefa interrompida"));
-            }
-        }
-        if (wasCurrent && !currentTask && !queuedTasks.empty()) {
-            const std::shared_ptr<BackgroundTask> next = queuedTasks.front();
-            queuedTasks.erase(queuedTasks.begin());
-            startTask(next);
+        if (QToolButton* cancel = taskCancelButton()) {
+            cancel->setEnabled(true);
+            cancel->setVisible(kind != BackgroundTask::kNotCancellable);
         }
     });
-
-    const std::shared_ptr<const GuiRelay> relay = GuiRelay::to(this);
-    const std::weak_ptr<BackgroundTask> weakTask = task;
-    const TaskProgress progress = [relay, weakTask](std::uint64_t done, std::uint64_t total) {
-        relay->post([weakTask, done, total](QObject* target) {
-            auto* window = static_cast<MainWindow*>(target);
-            const std::shared_ptr<BackgroundTask> task = weakTask.lock();
-            // Calls that arrive after the task ended, or once a newer one runs, are ignored.
-            if (!task || window->currentTask != task || !window->statusProgress_)
-                return;
-            window->statusProgress_->setRange(0, narrowed(total));
-            window->statusProgress_->setValue(narrowed(std::min(done, total)));
-            window->statusProgress_->show();
-        });
-    };
-    const BackgroundTask::Job job = task->job;
-    const std::shared_ptr<std::atomic<bool>> cancelFlag = task->cancelFlag;
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [job, cancelFlag, progress] {
-        return runTaskJob(job, cancelFlag, progress);
-    }));
+    connect(tasks_, &TaskQueue::progressed, this, [this](quint64 done, quint64 total) {
+        if (!statusProgress_)
+            return;
+        statusProgress_->setRange(0, narrowed(total));
+        statusProgress_->setValue(narrowed(std::min<quint64>(done, total)));
+        statusProgress_->show();
+    });
+    connect(tasks_, &TaskQueue::finished, this, [this](const QString& result) {
+        if (QToolButton* cancel = taskCancelButton())
+            cancel->hide();
+        if (statusProgress_)
+            statusProgress_->hide();
+        // Results may carry data (names, descriptions): shown literally.
+        if (statusLabel_)
+            statusLabel_->showPlain(result);
+    });
 }
 
 QToolButton* MainWindow::taskCancelButton()
@@ -171,10 +120,7 @@ QToolButton* MainWindow::taskCancelButton()
     } else {
         box->insertWidget(index + 1, button, 0, Qt::AlignVCenter);
     }
-    connect(button, &QToolButton::clicked, this, [this] {
-        if (currentTask && currentTask->kind != BackgroundTask::kNotCancellable && currentTask->cancelFlag)
-            currentTask->cancelFlag->store(true);
-    });
+    connect(button, &QToolButton::clicked, tasks_, &TaskQueue::cancelCurrent);
     return button;
 }
 

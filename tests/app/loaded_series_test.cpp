@@ -194,7 +194,7 @@ TEST_F(Loaded, SubtractionLayerFromTwoGeneratedSeries)
     QString answer = QStringLiteral("nada");
     window.subtractLayer(0, 0, [&](const QString& text) { answer = text; });
     EXPECT_EQ(answer, QStringLiteral("Quadro sem imagem."));
-    EXPECT_FALSE(window.currentTask);
+    EXPECT_FALSE(window.taskRunning());
 
     bool shown = false;
     window.loadSeries(
@@ -302,8 +302,8 @@ TEST_F(Loaded, SubtractionFailuresKeepThePreviousLayer)
     EXPECT_NE(answer, noOverlap);
     EXPECT_EQ(window.layerVolume, layer);
     EXPECT_EQ(pane->frontLayerImage(), layer->image.Get()); // overlay layer on the view
-    waitFor([&] { return !window.currentTask; }, 5000);
-    EXPECT_FALSE(window.currentTask);
+    waitFor([&] { return !window.taskRunning(); }, 5000);
+    EXPECT_FALSE(window.taskRunning());
 }
 
 TEST_F(Loaded, LayerChooserAsksOnlyOverAnImage)
@@ -338,7 +338,7 @@ TEST_F(Loaded, LayerChooserAsksOnlyOverAnImage)
     window.addSeriesAsLayer(1, 0);
     EXPECT_EQ(title, QStringLiteral("Adicionar como camada"));
     EXPECT_EQ(buttons, 2);
-    EXPECT_FALSE(window.currentTask);
+    EXPECT_FALSE(window.taskRunning());
 
     // Choosing the subtraction makes the pane active and starts its load.
     window.viewerGrid()->setActivePane(0);
