@@ -245,11 +245,16 @@ void ViewerGrid::updatePaneHighlight()
     const bool framed = paneCount > 1 && maximizedPane < 0;
     for (int i = 0; i < kPaneCount; ++i) {
         const bool active = !framed || i == activeIndex;
-        paneFrames[i]->setStyleSheet(framed ? borderStyle(i == activeIndex ? kActiveColour : kOtherColour)
-                                            : kTransparentFrame);
+        // A new sheet re-polishes the whole pane with its controls, some
+        // milliseconds each: only frames whose look changes get one.
+        const QString sheet = framed ? borderStyle(i == activeIndex ? kActiveColour : kOtherColour)
+                                     : QString(kTransparentFrame);
+        if (paneFrames[i]->styleSheet() != sheet)
+            paneFrames[i]->setStyleSheet(sheet);
         // Read by the slice view's own controls (only the active pane shows
         // its mini-localizer).
-        paneViews[i]->setProperty("qdPainelAtivo", active);
+        if (paneViews[i]->property("qdPainelAtivo") != QVariant(active))
+            paneViews[i]->setProperty("qdPainelAtivo", active);
     }
 }
 
