@@ -108,7 +108,6 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     volumeCache_ =
         primary ? primary->volumeCache_ : std::make_shared<VolumeCache>(qd::dicom::volumeCacheBudget());
     studyDatabase_ = std::make_shared<qd::db::StudyDatabase>();
-    quickOpenDatabase_ = std::make_shared<qd::db::StudyDatabase>();
 
     if (autoReportWindow_)
         registry().autoReport.append(this);
@@ -136,6 +135,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     resize(1400, 900);
 
     viewerGrid_ = new qd::view::ViewerGrid(this);
+    createOpener();
     buildHomePage();
     wirePanes();
     buildSeriesColumn();
@@ -177,19 +177,7 @@ MainWindow::~MainWindow()
         statusLabel_ = nullptr;
         statusProgress_ = nullptr;
     }
-    // Every background job of the window owns its flag and data: raise them
-    // and let the jobs end on their own.
-    quickOpenRequest_.cancelCurrent();
-    pathOpenRequest_.cancelCurrent();
-    for (auto& flag : paneCancel_)
-        if (flag)
-            flag->store(true);
-    if (quickOpenPool_) {
-        // The pool's thread holds the quick-open connection; it must end
-        // before the window's members go.
-        quickOpenPool_->clear();
-        quickOpenPool_->waitForDone();
-    }
+    destroyOpener();
     auto prune = [this](QList<QPointer<MainWindow>>& list) {
         list.removeAll(QPointer<MainWindow>());
         list.removeAll(this);
@@ -305,7 +293,7 @@ QList<MainWindow*> MainWindow::windowGroup() const
     }
     const QList<QScreen*> order = registry().screenOrder ? registry().screenOrder() : savedScreenOrder();
     const auto rank = [&order](MainWindow* w) {
-        const int i = order.indexOf(w->monitorScreen ? w->monitorScreen.data() : w->screen());
+        const int i = order.indexOf(w->monitorScreen_ ? w->monitorScreen_.data() : w->screen());
         return i < 0 ? order.size() : i;
     };
     std::stable_sort(group.begin(), group.end(),
@@ -321,16 +309,27 @@ void MainWindow::refreshAllExamBands()
 void MainWindow::handleScreenRemoved(QScreen* screen)
 {
     for (const auto& w : extraWindows_) {
-        if (!w || w->monitorScreen.data() != screen)
+        if (!w || w->monitorScreen_.data() != screen)
             continue;
         QPointer<MainWindow> extra = w;
         QTimer::singleShot(10000, Qt::CoarseTimer, this, [extra] {
             // The monitor did not come back: the orphan window closes.
             if (extra &&
-                (!extra->monitorScreen || !QGuiApplication::screens().contains(extra->monitorScreen)))
+                (!extra->monitorScreen_ || !QGuiApplication::screens().contains(extra->monitorScreen_)))
                 extra->close();
         });
     }
+}
+
+QScreen* MainWindow::monitorScreen() const
+{
+    return monitorScreen_.data();
+}
+
+void MainWindow::setMonitorScreen(QScreen* screen, const QString& key)
+{
+    monitorScreen_ = screen;
+    monitorKey_ = key;
 }
 
 qd::view::ViewerGrid* MainWindow::viewerGrid() const

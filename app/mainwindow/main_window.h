@@ -1,13 +1,14 @@
 // The workstation's main window: home page with the study list, series
-// column, viewer grid, menus and status line. The class is a front: the work
-// is done by the opening objects it owns (app/opening) and its method bodies
-// are split by subject into mainwindow_<subject>.cpp files.
+// column, viewer grid, menus and status line. The class is a front: opening a
+// study is the StudyOpener's (app/opening/study_opener.h), the background
+// tasks the TaskQueue's (app/jobs/task_queue.h), the stations the catalogue's
+// (measure/station_catalog.h); its own method bodies are split by subject
+// into mainwindow_<subject>.cpp files.
 #pragma once
 
-#include "app/audit/audit.h"          // image push to the RIS report: audit subject
+#include "app/audit/audit.h"          // the window is an audit source
 #include "app/jobs/background_task.h" // background tasks
 #include "app/opening/latest_request.h"
-#include "app/opening/stagger_state.h"
 #include "dicom/series_info.h"
 
 #include <QHash>
@@ -63,11 +64,14 @@ struct Outcome;
 class StudyLock;
 } // namespace examrefresh
 class OpenProgressSession;
-class PaneLoadFeedback;
+struct StaggerState;
 class StatusCard;
 class StatusLabel;
 class StudyCardLabel; // series column: the study card
+class StudyOpener;
 class TaskQueue;
+class WindowOpeningHost;
+struct LaunchLinkWindow;
 using VolumeCache = qd::dicom::VolumeCache; // volume cache
 
 // "Orvane Pro", or the test-copy title when QD_TESTE is set.
@@ -75,12 +79,11 @@ QString windowTitleText();
 // "TESTE <name>" when QD_TESTE is set, else empty.
 QString testCopyTag();
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public audit::Source
 {
     Q_OBJECT
 public:
     static constexpr int kPanes = 12;
-    using StaggerState = qd::app::StaggerState;
 
     // primary: the primary window for an extra-monitor window or the
     // in-process automatic-report window, null otherwise; autoReportWindow:
@@ -105,12 +108,13 @@ public:
     bool isReportWorkerWindow() const { return autoReportWindow_; }
     bool hasLivePrimary() const { return !primaryWindow_.isNull(); }
     QList<QPointer<MainWindow>>& extraWindows() { return extraWindows_; }
-    QPointer<QScreen> monitorScreen;
-    QString monitorKey;
+    // The monitor an extra window was placed on, with its stored key.
+    QScreen* monitorScreen() const;
+    void setMonitorScreen(QScreen* screen, const QString& key);
 
     qd::view::SliceView* activeView() const;
     qd::view::ViewerGrid* viewerGrid() const;
-    QString activeStudyUid() const;
+    QString activeStudyUid() const override;
     QString activeRisExamId() const;
 
     // ---- parts other code reaches
@@ -127,17 +131,18 @@ public:
     QListWidget* seriesThumbs() const { return seriesThumbs_; }
     QDockWidget* seriesDock() const { return seriesDock_; }
     std::shared_ptr<VolumeCache> volumeCache() const { return volumeCache_; }
-    const std::vector<qd::dicom::SeriesInfo>& seriesList() const { return seriesList_; }
+    const std::vector<qd::dicom::SeriesInfo>& seriesList() const override { return seriesList_; }
     const std::array<int, kPanes>& paneSeries() const { return paneSeries_; }
-    OpenProgressSession* openProgressSession() const { return session_; }
-    const StaggerState& stagger() const { return stagger_; }
+    StudyOpener* opener() const { return opener_; }
+    OpenProgressSession* openProgressSession() const;
+    const StaggerState& stagger() const;
 
     // ---- home page
     void showDatabasePage();
     void showViewerPage();
     void buildHomeBar();
 
-    // ---- opening a study
+    // ---- opening a study: forwarded to the StudyOpener
     void openStudyQuick(const QString& studyUid);
     void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series, std::function<void(bool)> done);
     void openStudyFromDatabase(const QString& studyUid);
@@ -149,7 +154,7 @@ public:
     void paneReady(int pane);
     void cancelPaneLoad(int pane);
     void runWithBusyFlag(const std::function<void()>& fn);
-    bool busyFlag() const { return busyFlag_; }
+    bool busyFlag() const;
 
     // ---- open-progress session
     bool beginOpenProgress(bool hideBusyBar);
@@ -194,15 +199,19 @@ public:
     void sendStudy(const QString& studyUid, int nodeIndex);
     std::vector<std::string> currentStudyFiles() const;
     // ---- launch links and archives (mainwindow_archives.cpp, app/jobs/path_jobs.h)
-    QString pendingLaunchUrl;
-    QString sameDayStudyUid;
+    QString pendingLaunchUrl() const { return pendingLaunchUrl_; }
+    void setPendingLaunchUrl(const QString& studyUid) { pendingLaunchUrl_ = studyUid; }
+    QString sameDayStudyUid() const { return sameDayStudyUid_; }
     void showSameDayExams();
+    // This window as the completion of a launch link sees it.
+    LaunchLinkWindow launchLinkWindow();
 
     // ---- menus and tools
     void selectMouseTool(QAction* leaving);
     void handleStatusLink(const QString& link);
-    std::function<void()> pendingStationAction;
-    bool quitRequested = false;
+    // The status line's "estacao-pronta" link runs this once.
+    void offerStation(std::function<void()> open);
+    bool stationOffered() const { return static_cast<bool>(pendingStationAction_); }
 
     // ---- image push to the RIS report (mainwindow_ris.cpp)
     struct RisPush
@@ -217,8 +226,8 @@ public:
     QString risExamForStudy(const QString& studyUid, QString* label, QString* date) const;
     qd::app::audit::Object auditObject() const;
     QNetworkAccessManager* networkAccess();
-    QString risExamId;
-    QString risOrigin;
+    // Where a launch link came from (the RIS origin the push answers).
+    void setRisOrigin(const QString& origin) { risOrigin_ = origin; }
     QHash<QString, QString>& risExamByStudy() { return risExamIds_; }
 
     // ---- background tasks (mainwindow_tasks.cpp): one long task at a time, the rest queue
@@ -238,29 +247,44 @@ public:
     void autoAngioOnOpen();
     void autoChestOnOpen();
     void labelSpine(int pane, bool quiet);
-    std::shared_ptr<const qd::dicom::Volume> petVolume;
-    std::shared_ptr<const qd::dicom::Volume> layerVolume;
-    int layerSeriesIndex = -1;
-    bool layerIsSubtraction = false;
-    std::array<double, 2> layerRange{0.0, 0.0};
-    QString layerName;
-    std::array<double, 16> layerMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::array<bool, kPanes> layerPanes{};
+    // The last PET volume shown with its SUV factor.
+    std::shared_ptr<const qd::dicom::Volume> petVolume() const { return petVolume_; }
+    // The fusion or subtraction layer laid over panes.
+    struct OverlayLayer
+    {
+        std::shared_ptr<const qd::dicom::Volume> volume;
+        int seriesIndex = -1;
+        bool subtraction = false;
+        std::array<double, 2> range{0.0, 0.0};
+        QString name;
+        std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::array<bool, kPanes> panes{};
+    };
+    const OverlayLayer& overlayLayer() const { return layer_; }
     void applyOverlayLayer();
     void subtractLayer(int pane, int series, std::function<void(const QString&)> done = {});
     void addSeriesAsLayer(int pane, int series);
     void startFusion(int series, std::function<void(bool)> done);
     void finishSubtraction(qd::view::SliceView* view, const qd::dicom::Volume& difference,
                            const QString& error, int series, const std::function<void(const QString&)>& done);
-    QString derivedSaveStudy;
-    std::function<void(bool, const QString&)> derivedSaveDone;
-    QStringList openWhenRetrieved;
-    QStringList requestedFromPacs;
-    QSet<QString> pacsArrivals;
-    QHash<QString, std::shared_ptr<qd::app::examrefresh::StudyLock>> autoCheckLocks;
-    QString examRefreshStudy;
-    QString pacsUpdateStudy;
-    int pacsUpdateSeriesBefore = 0;
+    // What the import completion waits for (mainwindow_imports.cpp).
+    struct ImportWaits
+    {
+        QString derivedSaveStudy;
+        std::function<void(bool, const QString&)> derivedSaveDone;
+        QStringList openWhenRetrieved;
+        QStringList requestedFromPacs;
+        QSet<QString> pacsArrivals;
+        QHash<QString, std::shared_ptr<qd::app::examrefresh::StudyLock>> autoCheckLocks;
+        QString examRefreshStudy;
+        QString pacsUpdateStudy;
+        int pacsUpdateSeriesBefore = 0;
+    };
+    const ImportWaits& importWaits() const { return imports_; }
+    // The save of a derived series of the study: `done` hears once its import ends.
+    void awaitDerivedSave(const QString& studyUid, std::function<void(bool, const QString&)> done);
+    // An update of the study from the PACS, which had that many series.
+    void awaitPacsUpdate(const QString& studyUid, int seriesBefore);
     PacsPanel* pacsPanel() const { return pacsPanel_; }
     void connectImportSignals();
     void holdAutoCheckLock(const QString& studyUid, std::shared_ptr<qd::app::examrefresh::StudyLock> lock);
@@ -281,6 +305,8 @@ public:
     std::function<void(bool)> screenStationOpener(const QString& stationId);
     void runScreenStation(const QString& examType, const QString& stationId, bool compute);
     void showTimedStatus(const QString& text, int milliseconds);
+    // Opens a station of the catalogue (measure/station_catalog.h) by its key.
+    void openStation(const QString& key, bool compute);
 
     // ---- series column: cards, thumbnails, study card, drag and drop (mainwindow_series.cpp,
     // mainwindow_dragdrop.cpp)
@@ -336,7 +362,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // layer buttons of the panes
 
 private:
-    // construction (mainwindow_construct.cpp)
+    friend class WindowOpeningHost; // the window as the StudyOpener sees it (mainwindow_opening.cpp)
+
+    // construction (main_window.cpp, mainwindow_opening.cpp)
+    void createOpener();
+    void destroyOpener();
     void wirePanes();
     void restoreWindowState();
     // home page and docks (mainwindow_home.cpp)
@@ -351,6 +381,7 @@ private:
     void buildFileMenu();
     void buildViewMenu();
     void buildToolsMenu();
+    void buildStationEntries(QMenu* tools);
     void buildLaterMenus();
     QAction* addPendingEntry(QMenu* menu, const QString& text, const QString& objectName = {});
     void openExamDialog();
@@ -376,16 +407,6 @@ private:
     void showStatusPlain(const QString& text, bool busy = false);
     void showBusyBar(int done, int total);
     void hideBusyBar();
-    // opening internals (mainwindow_opening.cpp, mainwindow_loading.cpp)
-    void runStaggerQueue(std::vector<StaggerState::Entry> entries);
-    void afterFirstSeries();
-    void refreshStudyNavigation();
-    void ensureSession();
-    void showVolumeInPane(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
-                          bool stationLoad, const std::function<void(bool)>& done, int pane, int seriesIndex);
-    void finishScan(std::vector<qd::dicom::SeriesInfo> series, const qd::dicom::ScanReport& report,
-                    std::function<void(bool)> done, const LatestRequest::Ticket& ticket);
-    std::function<void(bool)> importAfterOpening(const QStringList& paths, std::function<void(bool)> done);
     void saveSessionSnapshot();
 
     void wireTaskQueue();
@@ -395,27 +416,29 @@ private:
     bool autoReportWindow_ = false;
     QList<QPointer<MainWindow>> extraWindows_;
 
+    QPointer<QScreen> monitorScreen_;
+    QString monitorKey_;
+    bool quitRequested_ = false;
+
     // study state
     std::shared_ptr<VolumeCache> volumeCache_;
     std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
     std::vector<qd::dicom::SeriesInfo> seriesList_;
     std::array<int, kPanes> paneSeries_;
-    std::array<std::shared_ptr<std::atomic<bool>>, kPanes> paneCancel_;
     QHash<QString, QString> risExamIds_;
     bool aiWorkspaceActive_ = false;
-    bool stationLoad_ = false;
-    bool monitorWindow_ = false;
+    std::shared_ptr<const qd::dicom::Volume> petVolume_;
+    OverlayLayer layer_;
+    ImportWaits imports_;
+    QString risExamId_;
+    QString risOrigin_;
+    QString pendingLaunchUrl_;
+    QString sameDayStudyUid_;
+    std::function<void()> pendingStationAction_;
 
-    // opening
-    LatestRequest quickOpenRequest_;
-    LatestRequest pathOpenRequest_;
-    QThreadPool* quickOpenPool_ = nullptr;
-    std::shared_ptr<qd::db::StudyDatabase> quickOpenDatabase_;
-    bool busyFlag_ = false;
-    StaggerState stagger_;
-    int deferredThumbnailStart_ = -1;
-    OpenProgressSession* session_ = nullptr;
-    std::array<std::shared_ptr<PaneLoadFeedback>, kPanes> paneFeedback_;
+    // opening: the opener and the window as its host
+    WindowOpeningHost* openingHost_ = nullptr;
+    StudyOpener* opener_ = nullptr;
 
     // widgets
     QStackedWidget* centralStack_ = nullptr;
@@ -448,7 +471,6 @@ private:
     bool reconstructionLayout() const;
     int zoneFrameAt(const QPoint& position) const;
     int dropFrameAt(const QPoint& position) const;
-    void startDeferredThumbnails();
     // layer buttons of the panes (mainwindow_dragdrop.cpp)
     void wireLayerButtons();
     bool layerButtonDragEvent(QToolButton* button, int pane, QEvent* event);

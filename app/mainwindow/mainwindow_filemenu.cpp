@@ -134,7 +134,7 @@ void MainWindow::buildFileMenu()
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [this] {
         MainWindow* target = primaryWindow_ ? primaryWindow_.data() : this;
-        target->quitRequested = true;
+        target->quitRequested_ = true;
         target->close();
     });
     connect(m, &QMenu::aboutToShow, this, &MainWindow::updateDeleteEntryText);

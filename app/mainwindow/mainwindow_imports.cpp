@@ -95,23 +95,23 @@ void MainWindow::importCompleted(const QString& message)
     const QString openStudy =
         seriesList_.empty() ? QString() : QString::fromUtf8(seriesList_.front().studyUid.c_str());
 
-    if (!derivedSaveStudy.isEmpty()) {
-        const QString study = std::exchange(derivedSaveStudy, QString());
+    if (!imports_.derivedSaveStudy.isEmpty()) {
+        const QString study = std::exchange(imports_.derivedSaveStudy, QString());
         if (study == openStudy)
             replaceStudySeries(studySeriesFromDatabase(study));
-        if (auto done = std::exchange(derivedSaveDone, nullptr))
+        if (auto done = std::exchange(imports_.derivedSaveDone, nullptr))
             done(true, message);
     }
 
     finishArrivedPriors();
 
     // A copy: the list is cleared below while the study is still needed.
-    const QStringList waiting = openWhenRetrieved;
+    const QStringList waiting = imports_.openWhenRetrieved;
     for (const QString& uid : waiting) {
         if (studySeriesFromDatabase(uid).empty())
             continue;
-        openWhenRetrieved.clear();
-        requestedFromPacs.clear();
+        imports_.openWhenRetrieved.clear();
+        imports_.requestedFromPacs.clear();
         if (uid != openStudy)
             openStudyFromDatabase(uid);
         break;
@@ -119,7 +119,7 @@ void MainWindow::importCompleted(const QString& message)
 
     if (!openStudy.isEmpty() && !seriesList_.empty() &&
         QString::fromUtf8(seriesList_.front().studyUid.c_str()) == openStudy &&
-        pacsArrivals.remove(openStudy)) {
+        imports_.pacsArrivals.remove(openStudy)) {
         const std::string study = openStudy.toUtf8().toStdString();
         int seriesBefore = 0;
         const int before = studyImages(seriesList_, study, &seriesBefore);
@@ -127,7 +127,7 @@ void MainWindow::importCompleted(const QString& message)
         int seriesAfter = 0;
         const int after = studyImages(seriesList_, study, &seriesAfter);
         const int added = after - before;
-        if (std::exchange(examRefreshStudy, QString()) == openStudy) {
+        if (std::exchange(imports_.examRefreshStudy, QString()) == openStudy) {
             examrefresh::Outcome outcome;
             outcome.newImages = std::max(added, 0);
             finishExamRefresh(outcome);
@@ -142,30 +142,42 @@ void MainWindow::importCompleted(const QString& message)
         }
     }
 
-    if (!pacsUpdateStudy.isEmpty()) {
-        const QString study = std::exchange(pacsUpdateStudy, QString());
+    if (!imports_.pacsUpdateStudy.isEmpty()) {
+        const QString study = std::exchange(imports_.pacsUpdateStudy, QString());
         const int count = static_cast<int>(studySeriesFromDatabase(study).size());
-        if (count > pacsUpdateSeriesBefore) {
+        if (count > imports_.pacsUpdateSeriesBefore) {
             if (study == openStudy)
                 openStudyFromDatabase(study);
             showStatusText(tr("Estudo atualizado do PACS: %n série(s) nova(s).", nullptr,
-                              count - pacsUpdateSeriesBefore));
+                              count - imports_.pacsUpdateSeriesBefore));
         } else {
             showStatusText(tr("Estudo atualizado do PACS: nenhuma série nova."));
         }
     }
 }
 
+void MainWindow::awaitDerivedSave(const QString& studyUid, std::function<void(bool, const QString&)> done)
+{
+    imports_.derivedSaveStudy = studyUid;
+    imports_.derivedSaveDone = std::move(done);
+}
+
+void MainWindow::awaitPacsUpdate(const QString& studyUid, int seriesBefore)
+{
+    imports_.pacsUpdateStudy = studyUid;
+    imports_.pacsUpdateSeriesBefore = seriesBefore;
+}
+
 void MainWindow::retrieveFinished(bool ok, int images, bool viaMove)
 {
-    if (pacsUpdateStudy.isEmpty())
+    if (imports_.pacsUpdateStudy.isEmpty())
         return;
     if (ok && images == 0 && !viaMove) {
-        pacsUpdateStudy.clear();
+        imports_.pacsUpdateStudy.clear();
         showStatusText(tr("Estudo atualizado do PACS: nenhuma imagem recebida."));
     } else if (!ok) {
         // The panel reports the failure itself.
-        pacsUpdateStudy.clear();
+        imports_.pacsUpdateStudy.clear();
     }
 }
 
@@ -173,36 +185,38 @@ void MainWindow::notePacsArrival(const QString& studyUid)
 {
     if (studyUid.isEmpty())
         return;
-    if (pacsArrivals.size() >= kMaxPacsArrivals && !pacsArrivals.contains(studyUid)) {
+    if (imports_.pacsArrivals.size() >= kMaxPacsArrivals && !imports_.pacsArrivals.contains(studyUid)) {
         // Keep what can still matter: the open study and those waiting to open.
         const QString open =
             seriesList_.empty() ? QString() : QString::fromUtf8(seriesList_.front().studyUid.c_str());
-        for (auto it = pacsArrivals.begin(); it != pacsArrivals.end();)
-            if (*it != open && !openWhenRetrieved.contains(*it) && !requestedFromPacs.contains(*it))
-                it = pacsArrivals.erase(it);
+        for (auto it = imports_.pacsArrivals.begin(); it != imports_.pacsArrivals.end();)
+            if (*it != open && !imports_.openWhenRetrieved.contains(*it) &&
+                !imports_.requestedFromPacs.contains(*it))
+                it = imports_.pacsArrivals.erase(it);
             else
                 ++it;
     }
-    pacsArrivals.insert(studyUid);
+    imports_.pacsArrivals.insert(studyUid);
 }
 
 void MainWindow::studyArriving(const QString& studyUid, bool open)
 {
     notePacsArrival(studyUid);
-    if (open && requestedFromPacs.contains(studyUid) && !openWhenRetrieved.contains(studyUid))
-        openWhenRetrieved.append(studyUid);
+    if (open && imports_.requestedFromPacs.contains(studyUid) &&
+        !imports_.openWhenRetrieved.contains(studyUid))
+        imports_.openWhenRetrieved.append(studyUid);
 }
 
 void MainWindow::studiesRequestedForOpening(const QStringList& studyUids)
 {
     readingQueueStudyOpened(QString(), true);
-    requestedFromPacs = studyUids;
+    imports_.requestedFromPacs = studyUids;
 }
 
 void MainWindow::studyCompleted(const QString& studyUid, int newSeries, int images, const QString& ending)
 {
     logLine(QStringLiteral("PACS %1: conferência automática: %2").arg(studyUid, ending));
-    if (const auto lock = autoCheckLocks.take(studyUid))
+    if (const auto lock = imports_.autoCheckLocks.take(studyUid))
         lock->release();
     if (newSeries > 0 || images > 0)
         notePacsArrival(studyUid);
@@ -212,15 +226,15 @@ void MainWindow::holdAutoCheckLock(const QString& studyUid, std::shared_ptr<exam
 {
     if (studyUid.isEmpty() || !lock)
         return;
-    autoCheckLocks.insert(studyUid, lock);
+    imports_.autoCheckLocks.insert(studyUid, lock);
     // A completion that never reports (a lost association, a panel closed
     // mid-way) must not leave the study marked as being refreshed.
     std::weak_ptr<examrefresh::StudyLock> weak = lock;
     QTimer::singleShot(kAutoCheckLockMs, this, [this, studyUid, weak] {
         const auto held = weak.lock();
-        if (!held || autoCheckLocks.value(studyUid) != held)
+        if (!held || imports_.autoCheckLocks.value(studyUid) != held)
             return;
-        autoCheckLocks.remove(studyUid);
+        imports_.autoCheckLocks.remove(studyUid);
         held->release();
         logLine(
             QStringLiteral("PACS %1: conferência automática sem resposta; estudo liberado").arg(studyUid));

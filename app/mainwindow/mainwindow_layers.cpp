@@ -168,25 +168,25 @@ void MainWindow::finishSubtraction(qd::view::SliceView* view, const qd::dicom::V
         return;
     }
     qd::view::ViewerGrid* grid = viewerGrid();
-    if (layerIsSubtraction || (layerVolume && layerVolume->image)) {
+    if (layer_.subtraction || (layer_.volume && layer_.volume->image)) {
         for (int i = 0; i < kPanes; ++i)
-            if (layerPanes[std::size_t(i)])
+            if (layer_.panes[std::size_t(i)])
                 if (qd::view::SliceView* v = grid->pane(i);
                     v && v->hasFrontLayer()) // overlay layer on the view
                     v->clearFusion();
-        layerPanes.fill(false);
+        layer_.panes.fill(false);
     }
-    layerIsSubtraction = true;
-    layerVolume = std::make_shared<const qd::dicom::Volume>(difference);
-    layerSeriesIndex = series;
-    layerName = QString::fromUtf8(difference.description.c_str());
-    layerMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    layer_.subtraction = true;
+    layer_.volume = std::make_shared<const qd::dicom::Volume>(difference);
+    layer_.seriesIndex = series;
+    layer_.name = QString::fromUtf8(difference.description.c_str());
+    layer_.matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     if (difference.windowWidth > 0.0) {
-        layerRange = {difference.windowCenter - difference.windowWidth / 2,
-                      difference.windowCenter + difference.windowWidth / 2};
+        layer_.range = {difference.windowCenter - difference.windowWidth / 2,
+                        difference.windowCenter + difference.windowWidth / 2};
     } else {
         const double w = view->windowWidth();
-        layerRange = {-w / 2, w / 2};
+        layer_.range = {-w / 2, w / 2};
     }
     for (int i = 0; i < kPanes; ++i)
         if (grid->pane(i) == view) {
@@ -197,7 +197,7 @@ void MainWindow::finishSubtraction(qd::view::SliceView* view, const qd::dicom::V
     showStatusText(
         tr("Subtração pronta, em camada sobre a série original: %1. Janela › \"Janelar a camada da "
            "frente\" (Alt+W) escolhe qual das duas o arraste janela.")
-            .arg(layerName.toHtmlEscaped()));
+            .arg(layer_.name.toHtmlEscaped()));
     if (done)
         done(QString());
 }
@@ -207,7 +207,7 @@ void MainWindow::applyOverlayLayer()
     // The panes that carry the layer get its placement, image and name; a
     // subtraction is drawn in opaque grey over its own range.
     qd::view::ViewerGrid* grid = viewerGrid();
-    if (!layerVolume || !layerVolume->image)
+    if (!layer_.volume || !layer_.volume->image)
         return;
     std::vector<int> targets;
     if (grid->mprMode)
@@ -218,14 +218,14 @@ void MainWindow::applyOverlayLayer()
         if (i >= 0 && i < kPanes && grid->pane(i) && grid->pane(i)->hasVolume()) {
             // overlay layer on the view
             qd::view::SliceView* view = grid->pane(i);
-            view->setFusionMatrix(layerMatrix);
-            view->setFusionImage(*layerVolume, layerName);
-            if (layerIsSubtraction) {
+            view->setFusionMatrix(layer_.matrix);
+            view->setFusionImage(*layer_.volume, layer_.name);
+            if (layer_.subtraction) {
                 view->setFusionLut(2);
                 view->setFusionOpacity(1.0);
-                view->setFusionRange(layerRange[0], layerRange[1]);
+                view->setFusionRange(layer_.range[0], layer_.range[1]);
             }
-            layerPanes[std::size_t(i)] = true;
+            layer_.panes[std::size_t(i)] = true;
         }
 }
 

@@ -1,26 +1,24 @@
-// Loading series into panes: the volume from the cache or loadVolume on the
-// global pool, per-pane cancel flags, progress, the load cover, and showing
-// the finished volume by the grid's layout with its automatic follow-ups.
+// Showing a loaded series: the finished volume placed by the grid's layout,
+// opened at its first image, with its automatic follow-ups; and volumes
+// fetched for other uses than a pane. The pane loads themselves are the
+// StudyOpener's (app/opening/study_opener.h).
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
-#include "app/opening/gui_relay.h"
-#include "app/opening/open_progress_session.h"
-#include "app/opening/open_timing.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/opening/pane_load_job.h"
+#include "app/opening/study_opener.h"
 #include "app/series/series_items.h"
 #include "dicom/cache/volume_cache.h"
 #include "dicom/geometry/volume_geometry.h"
+#include "dicom/pool/shared_pool.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QProgressBar>
 #include <QSettings>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -28,130 +26,6 @@
 #include <optional>
 
 namespace qd::app {
-
-bool MainWindow::deferWhileAiWorkspace(std::function<void()> retry)
-{
-    if (!aiWorkspaceActive_)
-        return false;
-    QTimer::singleShot(100, this, [this, retry] {
-        if (!deferWhileAiWorkspace(retry))
-            retry();
-    });
-    return true;
-}
-
-void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int pane)
-{
-    // Whoever waits on a load is told when there is nothing to load.
-    const auto nothing = [&done] {
-        if (done)
-            done(false);
-    };
-    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
-        return nothing();
-    qd::view::ViewerGrid* grid = viewerGrid();
-    if (pane < 0)
-        pane = grid->activePane();
-    if (pane < 0 || pane >= kPanes)
-        return nothing();
-    if (staggerLoad(seriesIndex, done, pane))
-        return;
-    cancelPaneLoad(pane);
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    paneCancel_[pane] = cancel;
-    paneSeries_[pane] = seriesIndex;
-
-    const qd::dicom::SeriesInfo series = seriesList_[seriesIndex];
-    const int images = qd::dicom::imageCount(series);
-    openProgressPane(pane, images, cancel);
-    // A running background task keeps the card's caption and bar.
-    if (!openInProgress() && !taskRunning()) {
-        if (statusLabel_)
-            statusLabel_->showText(tr("Carregando %1 imagens...").arg(images), true);
-        showBusyBar(0, 0);
-    }
-
-    qd::view::SliceView* view = grid->pane(pane);
-    std::shared_ptr<PaneLoadFeedback> feedback;
-    const bool plainGrid = !modeOn() && pane < grid->rows() * grid->columns();
-    if (!aiWorkspaceActive_ && !stationLoad_ && !autoReportWindow_ && plainGrid &&
-        !volumeCache_->contains(series))
-        feedback = PaneLoadFeedback::create(view, view && !view->hasVolume(), cancel);
-    paneFeedback_[pane] = feedback;
-
-    auto* watcher = new QFutureWatcher<qd::dicom::Volume>(this);
-    const bool askedInAi = aiWorkspaceActive_;
-    const bool station = stationLoad_;
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, series, cancel, done, pane, seriesIndex, askedInAi, station, feedback, images] {
-                const qd::dicom::Volume volume = watcher->result();
-                watcher->deleteLater();
-                const bool cancelled = cancel->load();
-                if (session_)
-                    session_->paneDone(pane, cancel, volume.image && volume.error.empty() && !cancelled);
-                if (cancelled) {
-                    if (feedback)
-                        feedback->finish();
-                    // Never shown; a caller waiting on the completion is told
-                    // so rather than left waiting.
-                    if (done)
-                        done(false);
-                    return;
-                }
-                // The list may have been replaced meanwhile (an import
-                // completion): the series keeps its identity, not its index.
-                int index = seriesIndex;
-                if (index < 0 || index >= static_cast<int>(seriesList_.size()) ||
-                    seriesList_[std::size_t(index)].seriesUid != series.seriesUid) {
-                    index = -1;
-                    for (std::size_t k = 0; k < seriesList_.size(); ++k)
-                        if (seriesList_[k].seriesUid == series.seriesUid)
-                            index = static_cast<int>(k);
-                }
-                const bool swapped = askedInAi != aiWorkspaceActive_;
-                if (swapped)
-                    swapWorkspaceGrid();
-                showVolumeInPane(volume, series, station, done, pane, index);
-                if (swapped)
-                    swapWorkspaceGrid();
-                if (!askedInAi) {
-                    paneReady(pane);
-                    if (!swapped)
-                        finishOpenTiming(images);
-                }
-                if (feedback)
-                    feedback->finish();
-                if (paneFeedback_[pane] == feedback)
-                    paneFeedback_[pane].reset();
-            });
-
-    PaneLoadRequest request;
-    request.series = series;
-    request.cache = volumeCache_;
-    request.cancel = cancel;
-    request.feedback = feedback;
-    const std::shared_ptr<const GuiRelay> relay = GuiRelay::to(this);
-    request.progress = [relay, pane, cancel](std::uint64_t doneImages, std::uint64_t total) {
-        relay->post([pane, cancel, doneImages, total](QObject* target) {
-            auto* window = static_cast<MainWindow*>(target);
-            if (cancel->load())
-                return;
-            if (window->statusProgress_ && window->statusProgress_->isVisible())
-                window->showBusyBar(static_cast<int>(doneImages), static_cast<int>(total));
-            if (window->session_)
-                window->session_->paneProgress(pane, cancel, doneImages, total);
-        });
-    };
-    watcher->setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), [request] { return runPaneLoad(request); }));
-}
-
-void MainWindow::showVolumeInPane(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
-                                  bool stationLoad, const std::function<void(bool)>& done, int pane,
-                                  int seriesIndex)
-{
-    showLoadedSeries(volume, series, done, pane, seriesIndex, stationLoad);
-}
 
 void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
                                   std::function<void(bool)> done, int pane, int seriesIndex, bool keepStation)
@@ -255,7 +129,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     }
 
     if (volume.modality == "PT" && volume.petSuvFactor > 0.0)
-        petVolume = std::make_shared<const qd::dicom::Volume>(volume);
+        petVolume_ = std::make_shared<const qd::dicom::Volume>(volume);
 
     grid->updateReferenceLines(grid->activePane());
     refreshPaneModeControls();
@@ -267,7 +141,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     if (pane == grid->activePane() || mpr || volumeOnly || cinematic)
         selectSeriesInList(seriesIndex);
 
-    if (!monitorWindow_ && primaryWindow_.isNull()) {
+    if (!opener_->receivedFromAnotherWindow() && primaryWindow_.isNull()) {
         autoAngioOnOpen();
         autoChestOnOpen();
         if (mpr) {
@@ -377,8 +251,8 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
             swapWorkspaceGrid();
     });
     const std::shared_ptr<VolumeCache> cache = volumeCache_;
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [series, cache] { return runFetchLoad(series, cache); }));
+    watcher->setFuture(
+        QtConcurrent::run(qd::dicom::sharedPool(), [series, cache] { return runFetchLoad(series, cache); }));
 }
 
 } // namespace qd::app

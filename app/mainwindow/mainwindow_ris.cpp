@@ -69,9 +69,9 @@ QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QSt
         return direct;
     // A prior exam of the patient whose exam the RIS opened: its images go
     // to that exam's report, marked as coming from the prior.
-    if (risExamId.isEmpty())
+    if (risExamId_.isEmpty())
         return {};
-    const QString risStudy = risExamIds_.key(risExamId);
+    const QString risStudy = risExamIds_.key(risExamId_);
     const qd::dicom::SeriesInfo* current = nullptr;
     const qd::dicom::SeriesInfo* prior = nullptr;
     for (const auto& s : seriesList_) {
@@ -88,7 +88,7 @@ QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QSt
         *label = tr("Exame anterior (%1)").arg(when);
     if (date)
         *date = when;
-    return risExamId;
+    return risExamId_;
 }
 
 void MainWindow::pushImageToRis(const RisPush& request)
@@ -124,11 +124,11 @@ void MainWindow::pushImageToRis(const RisPush& request)
             finish(false);
             return;
         }
-        const QString text = risExamId.isEmpty()
+        const QString text = risExamId_.isEmpty()
                                  ? tr("Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.")
                                  : tr("Esta imagem não é do paciente do exame %1, aberto pelo RIS: ela não "
                                       "vai para o laudo dele.")
-                                       .arg(risExamId);
+                                       .arg(risExamId_);
         QMessageBox box(QMessageBox::Information, tr("Enviar para o laudo"), text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText); // the exam id comes from a launch link
         box.exec();
@@ -187,7 +187,7 @@ void MainWindow::pushImageToRis(const RisPush& request)
 
     // 10-12.
     const QStringList origins =
-        risPushOrigins(risOrigin, QSettings().value(QStringLiteral("ris/origem")).toString(),
+        risPushOrigins(risOrigin_, QSettings().value(QStringLiteral("ris/origem")).toString(),
                        risPushSettings().defaultOrigin);
     if (statusLabel_)
         statusLabel_->showText(tr("Enviando a imagem para o laudo..."));

@@ -6,6 +6,7 @@
 #include "app/jobs/series_jobs.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/opening/study_opener.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
@@ -195,12 +196,9 @@ void MainWindow::appendStudySeries(const QString& studyUid)
 void MainWindow::loadThumbnails(int firstIndex)
 {
     firstIndex = std::max(firstIndex, 0);
-    if (stagger_.active) {
-        // No decode while the study opens: the end of the opening starts them.
-        deferredThumbnailStart_ =
-            deferredThumbnailStart_ < 0 ? firstIndex : std::min(deferredThumbnailStart_, firstIndex);
+    // No decode while the study opens: the end of the opening starts them.
+    if (opener_->holdThumbnails(firstIndex))
         return;
-    }
     if (firstIndex >= static_cast<int>(seriesList_.size()))
         return;
     if (thumbnailRequest_.current.id == 0)
@@ -243,14 +241,6 @@ void MainWindow::loadThumbnails(int firstIndex)
             return runThumbnailJob(series, ticket.cancelled);
         }));
     }
-}
-
-void MainWindow::startDeferredThumbnails()
-{
-    const int first = deferredThumbnailStart_;
-    deferredThumbnailStart_ = -1;
-    if (first >= 0)
-        loadThumbnails(first);
 }
 
 void MainWindow::updatePriorsBar()

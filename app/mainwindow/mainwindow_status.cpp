@@ -1,5 +1,5 @@
-// The status card of the main window, its links and the one sentence of the
-// entries whose feature is not in this build yet.
+// The status card of the main window, its links, timed texts and offers, and
+// the one sentence of the entries whose feature is not in this build yet.
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "view/slice_view.h"
@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace qd::app {
 
@@ -38,8 +40,8 @@ void MainWindow::buildStatusCard()
 void MainWindow::handleStatusLink(const QString& link)
 {
     if (link == QLatin1String("estacao-pronta")) {
-        auto action = std::move(pendingStationAction);
-        pendingStationAction = nullptr;
+        auto action = std::move(pendingStationAction_);
+        pendingStationAction_ = nullptr;
         if (action)
             action();
         return;
@@ -49,6 +51,24 @@ void MainWindow::handleStatusLink(const QString& link)
                                       QStringLiteral("cancelar-coro"), QStringLiteral("protocolo-tela")};
     if (later.contains(link) || link.startsWith(QLatin1String("laudo:")))
         sayNotAvailable();
+}
+
+void MainWindow::offerStation(std::function<void()> open)
+{
+    pendingStationAction_ = std::move(open);
+}
+
+void MainWindow::showTimedStatus(const QString& text, int milliseconds)
+{
+    if (!statusLabel_ || statusLabel_->held)
+        return;
+    statusLabel_->showText(text);
+    const QString shown = statusLabel_->text();
+    QPointer<StatusLabel> label(statusLabel_);
+    QTimer::singleShot(milliseconds, this, [label, shown] {
+        if (label && !label->held && label->text() == shown)
+            label->showText(QString());
+    });
 }
 
 void MainWindow::sayNotAvailable()

@@ -3,12 +3,14 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/series/spine_options_dialog.h" // spine labelling options
+#include "measure/station_catalog.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -192,24 +194,64 @@ void MainWindow::buildToolsMenu()
             statusLabel_->showNote(tr("Medidas apagadas"));
     });
     m->addSeparator();
-    for (const char* group : {QT_TR_NOOP("Abdome"), QT_TR_NOOP("Neuro e PET"), QT_TR_NOOP("Osteoarticular"),
-                              QT_TR_NOOP("Oncologia e radioterapia"), QT_TR_NOOP("Imagem e reconstrução")}) {
-        QMenu* sub = m->addMenu(tr(group));
+    buildStationEntries(m);
+    addPendingEntry(m, tr("Referências pediátricas de órgãos..."), QStringLiteral("referenciasPediatricas"));
+    QAction* palette = addPendingEntry(m, tr("Buscar qualquer função..."), QStringLiteral("buscaFuncoes"));
+    palette->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    palette->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(palette);
+}
+
+void MainWindow::buildStationEntries(QMenu* tools)
+{
+    // The group submenus in their order: the five of the tool areas are always
+    // there; the others appear once a station of the catalogue names them,
+    // and a group no one lists here follows the rest.
+    QStringList order = {QStringLiteral("RADS"),
+                         QStringLiteral("Coração e vasos"),
+                         QStringLiteral(QT_TR_NOOP("Abdome")),
+                         QStringLiteral(QT_TR_NOOP("Neuro e PET")),
+                         QStringLiteral(QT_TR_NOOP("Osteoarticular")),
+                         QStringLiteral(QT_TR_NOOP("Oncologia e radioterapia")),
+                         QStringLiteral(QT_TR_NOOP("Imagem e reconstrução")),
+                         QStringLiteral("Análises automáticas")};
+    const QStringList always = order.mid(2, 5);
+    QHash<QString, QList<const qd::measure::Station*>> byGroup;
+    for (const qd::measure::Station& station : qd::measure::stations()) {
+        if (!station.menuGroup || !station.menuText)
+            continue;
+        const QString group = QString::fromUtf8(station.menuGroup);
+        if (!order.contains(group))
+            order.append(group);
+        byGroup[group].append(&station);
+    }
+    for (const QString& group : order) {
+        const auto entries = byGroup.value(group);
+        if (entries.isEmpty() && !always.contains(group))
+            continue;
+        QMenu* sub = tools->addMenu(tr(group.toUtf8().constData()));
         sub->setProperty("qdGrupoFerramentas", true);
-        addPendingEntry(sub, tr("Estações desta área"), QString());
+        for (const qd::measure::Station* station : entries) {
+            QAction* entry = sub->addAction(tr(station->menuText));
+            entry->setObjectName(station->objectName);
+            entry->setMenuRole(QAction::NoRole);
+            if (!station->searchPhrases.isEmpty())
+                entry->setProperty("qdBuscaPrincipal", station->searchPhrases);
+            if (!station->available)
+                entry->setProperty("qdIndisponivel", true);
+            const QString key = station->key;
+            connect(entry, &QAction::triggered, this, [this, key] { openStation(key, false); });
+        }
+        if (entries.isEmpty())
+            addPendingEntry(sub, tr("Estações desta área"), QString());
         // spine labelling options: the "Coluna" submenu of the bone and joint group
-        if (QLatin1String(group) == QLatin1String("Osteoarticular")) {
+        if (group == QLatin1String("Osteoarticular")) {
             QAction* spine = sub->addMenu(tr("Coluna"))->addAction(tr("Opções da rotulagem da coluna..."));
             spine->setObjectName(QStringLiteral("opcoesRotulagemColuna"));
             spine->setMenuRole(QAction::NoRole);
             connect(spine, &QAction::triggered, this, [this] { showSpineLabelingOptions(this); });
         }
     }
-    addPendingEntry(m, tr("Referências pediátricas de órgãos..."), QStringLiteral("referenciasPediatricas"));
-    QAction* palette = addPendingEntry(m, tr("Buscar qualquer função..."), QStringLiteral("buscaFuncoes"));
-    palette->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-    palette->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(palette);
 }
 
 void MainWindow::buildLaterMenus()

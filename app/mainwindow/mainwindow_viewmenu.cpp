@@ -296,6 +296,11 @@ void MainWindow::buildViewMenu()
             showStatusText(QString());
     });
     ThemeMode::instance()->addLightThemeAction(this, m);
+    // The study list recolours its row marks for the new theme.
+    connect(ThemeMode::instance(), &ThemeMode::changed, this, [this] {
+        if (databasePanel_)
+            databasePanel_->updateRowMarks();
+    });
     QAction* overlay60 = m->addAction(tr("Mostrar overlay DICOM (60xx)"));
     overlay60->setObjectName(QStringLiteral("overlayDicom60xx"));
     overlay60->setCheckable(true);

@@ -1,0 +1,80 @@
+// The station catalogue: one list for the process, filled by the built-in
+// stations' registrations on first use (GUI thread only).
+#include "measure/station_catalog.h"
+
+#include "measure/stations.h"
+
+#include <algorithm>
+
+namespace qd::measure {
+namespace {
+
+std::vector<Station>& catalogue()
+{
+    static std::vector<Station> list;
+    return list;
+}
+
+std::uint64_t& generation()
+{
+    static std::uint64_t g = 0;
+    return g;
+}
+
+bool& builtInRegistered()
+{
+    static bool done = false;
+    return done;
+}
+
+void ensureBuiltIn()
+{
+    if (builtInRegistered())
+        return;
+    builtInRegistered() = true;
+    registerBuiltInStations();
+}
+
+} // namespace
+
+void registerStation(Station station)
+{
+    ensureBuiltIn();
+    auto& list = catalogue();
+    const auto same =
+        std::find_if(list.begin(), list.end(), [&](const Station& s) { return s.key == station.key; });
+    if (same != list.end())
+        *same = std::move(station);
+    else
+        list.push_back(std::move(station));
+    ++generation();
+}
+
+const std::vector<Station>& stations()
+{
+    ensureBuiltIn();
+    return catalogue();
+}
+
+const Station* findStation(const QString& key)
+{
+    for (const Station& s : stations())
+        if (s.key == key)
+            return &s;
+    return nullptr;
+}
+
+std::uint64_t stationsGeneration()
+{
+    ensureBuiltIn();
+    return generation();
+}
+
+void resetStationsForTest()
+{
+    catalogue().clear();
+    builtInRegistered() = false;
+    ++generation();
+}
+
+} // namespace qd::measure
