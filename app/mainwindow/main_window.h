@@ -63,7 +63,6 @@ namespace examrefresh {
 struct Outcome;
 class StudyLock;
 } // namespace examrefresh
-class OpenProgressSession;
 struct StaggerState;
 class StatusCard;
 class StatusLabel;
@@ -134,7 +133,6 @@ public:
     const std::vector<qd::dicom::SeriesInfo>& seriesList() const override { return seriesList_; }
     const std::array<int, kPanes>& paneSeries() const { return paneSeries_; }
     StudyOpener* opener() const { return opener_; }
-    OpenProgressSession* openProgressSession() const;
     const StaggerState& stagger() const;
 
     // ---- home page
@@ -154,7 +152,6 @@ public:
     void paneReady(int pane);
     void cancelPaneLoad(int pane);
     void runWithBusyFlag(const std::function<void()>& fn);
-    bool busyFlag() const;
 
     // ---- open-progress session
     bool beginOpenProgress(bool hideBusyBar);
@@ -179,10 +176,6 @@ public:
     void saveCurrentWorkspace();
     std::vector<int> currentStudySeries() const;
     int firstStudySeries() const;
-    bool applyHangingScreen(int screenNumber);
-    // Opens the study in the first stored hanging protocol that fits it.
-    bool applyStoredHangingProtocol(std::function<void(bool)>& done);
-    static QString layoutModalityKey(const std::vector<qd::dicom::SeriesInfo>& series);
     bool applyModalityLayout(std::function<void(bool)> done);
     void applyGridLayout(int rows, int columns);
 

@@ -104,19 +104,9 @@ void MainWindow::destroyOpener()
     openingHost_ = nullptr;
 }
 
-OpenProgressSession* MainWindow::openProgressSession() const
-{
-    return opener_->session();
-}
-
 const StaggerState& MainWindow::stagger() const
 {
     return opener_->stagger();
-}
-
-bool MainWindow::busyFlag() const
-{
-    return opener_->busyFlag();
 }
 
 void MainWindow::openStudyQuick(const QString& studyUid)
@@ -214,21 +204,6 @@ void MainWindow::receiveStudy(const std::vector<qd::dicom::SeriesInfo>& series,
                               const QList<QString>& excludedSeriesUids, int startOffset, int screenNumber)
 {
     opener_->receiveStudy(series, excludedSeriesUids, startOffset, screenNumber);
-}
-
-bool MainWindow::applyHangingScreen(int screenNumber)
-{
-    return opener_->applyHangingScreen(screenNumber);
-}
-
-bool MainWindow::applyStoredHangingProtocol(std::function<void(bool)>& done)
-{
-    return opener_->applyStoredHangingProtocol(done);
-}
-
-QString MainWindow::layoutModalityKey(const std::vector<qd::dicom::SeriesInfo>& series)
-{
-    return StudyOpener::layoutModalityKey(series);
 }
 
 bool MainWindow::applyModalityLayout(std::function<void(bool)> done)
