@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +101,10 @@ public:
             longest_ = now - last_;
             longestEnd_ = now;
         }
+        // With QD_BENCH_ETAPAS=1 every stall over 30 ms is printed.
+        if (last_ >= 0 && now - last_ > 30000000 && qEnvironmentVariableIntValue("QD_BENCH_ETAPAS") == 1)
+            std::fprintf(stderr, "%8.1f ms  laço de eventos parado por %.1f ms\n", now / 1e6,
+                         (now - last_) / 1e6);
         last_ = now;
     }
 
@@ -302,11 +307,19 @@ void BM_OpenFourPanes(benchmark::State& state)
         clock.start();
         StallWatch stalls;
         window->openPaths({folder}, {}, false);
-        const auto allShown = [window] {
-            for (int pane = 0; pane < 4; ++pane)
-                if (!window->viewerGrid()->pane(pane) || !window->viewerGrid()->pane(pane)->hasVolume())
-                    return false;
-            return true;
+        std::array<bool, 4> shown{};
+        const auto allShown = [window, &shown, &clock] {
+            bool all = true;
+            for (int pane = 0; pane < 4; ++pane) {
+                const bool has =
+                    window->viewerGrid()->pane(pane) && window->viewerGrid()->pane(pane)->hasVolume();
+                if (has && !shown[std::size_t(pane)] && qEnvironmentVariableIntValue("QD_BENCH_ETAPAS") == 1)
+                    std::fprintf(stderr, "%8.1f ms  quadro %d com a série\n", clock.nsecsElapsed() / 1e6,
+                                 pane);
+                shown[std::size_t(pane)] = shown[std::size_t(pane)] || has;
+                all = all && has;
+            }
+            return all;
         };
         while (!allShown() && clock.elapsed() < 120000)
             QApplication::processEvents(QEventLoop::AllEvents, 1);

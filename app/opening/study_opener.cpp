@@ -118,8 +118,10 @@ std::string headerText(const SeriesVector& list)
         std::string text;
         for (const char* name : {"BodyPartExamined", "ProtocolName"}) {
             const auto it = tags.find(name);
-            if (it != tags.end() && !it->second.empty())
-                text += " " + qd::dicom::toUtf8(it->second);
+            if (it != tags.end() && !it->second.empty()) {
+                text += ' ';
+                text += qd::dicom::toUtf8(it->second);
+            }
         }
         return text;
     }
