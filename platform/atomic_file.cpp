@@ -56,14 +56,15 @@ void syncFolder(const QByteArray& folder)
 }
 
 // The content of a regular file; nothing for anything else (a FIFO in the
-// store's place must not block the reader) or on a read error.
-std::optional<QByteArray> readRegularFile(const QString& path)
+// store's place must not block the reader), for a file longer than
+// `maxBytes` (when not negative) or on a read error.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes = -1)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (maxBytes >= 0 && st.st_size > maxBytes)) {
         ::close(fd);
         return std::nullopt;
     }
@@ -72,17 +73,21 @@ std::optional<QByteArray> readRegularFile(const QString& path)
         ::close(fd);
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // A file that grew since fstat is read only up to one byte past the
+    // limit, enough to see that it is too long.
+    const QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes + 1) : file.readAll();
+    if (file.error() != QFileDevice::NoError || (maxBytes >= 0 && bytes.size() > maxBytes))
         return std::nullopt;
     return bytes;
 }
 
-bool parses(const QByteArray& bytes)
+std::optional<QJsonDocument> parsed(const QByteArray& bytes, const JsonReadLimits& limits)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    return error.error == QJsonParseError::NoError && !doc.isNull();
+    if (error.error != QJsonParseError::NoError || doc.isNull() || (limits.objectOnly && !doc.isObject()))
+        return std::nullopt;
+    return doc;
 }
 
 } // namespace
@@ -95,14 +100,15 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, in
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
 
+    struct stat st = {};
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return failure("o destino não é um arquivo comum", EINVAL);
     mode_t bits = 0644;
-    if (mode >= 0) {
+    if (mode >= 0)
         bits = static_cast<mode_t>(mode) & 07777;
-    } else {
-        struct stat st = {};
-        if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            bits = st.st_mode & 07777;
-    }
+    else if (exists)
+        bits = st.st_mode & 07777;
 
     // A hidden name beside the target: same file system, so the rename is
     // one step, and a leftover from a crash is never taken for the file.
@@ -147,9 +153,10 @@ QString backupPathOf(const QString& path)
 }
 
 WriteResult writeJsonAtomically(const QString& path, const QJsonDocument& document,
-                                QJsonDocument::JsonFormat format)
+                                QJsonDocument::JsonFormat format, const JsonReadLimits& limits)
 {
-    if (const std::optional<QByteArray> bytes = readRegularFile(path); bytes && parses(*bytes)) {
+    if (const std::optional<QByteArray> bytes = readRegularFile(path, limits.maxBytes);
+        bytes && parsed(*bytes, limits)) {
         const WriteResult kept = writeFileAtomically(backupPathOf(path), *bytes);
         if (!kept.ok)
             return kept; // the main file stays as it is
@@ -157,15 +164,14 @@ WriteResult writeJsonAtomically(const QString& path, const QJsonDocument& docume
     return writeFileAtomically(path, document.toJson(format));
 }
 
-std::optional<QJsonDocument> readJsonWithBackup(const QString& path, bool* fromBackup)
+std::optional<QJsonDocument> readJsonWithBackup(const QString& path, bool* fromBackup,
+                                                const JsonReadLimits& limits)
 {
     for (const QString& name : {path, backupPathOf(path)}) {
-        const std::optional<QByteArray> bytes = readRegularFile(name);
+        const std::optional<QByteArray> bytes = readRegularFile(name, limits.maxBytes);
         if (!bytes)
             continue;
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
-        if (error.error == QJsonParseError::NoError && !doc.isNull()) {
+        if (std::optional<QJsonDocument> doc = parsed(*bytes, limits)) {
             if (fromBackup)
                 *fromBackup = name != path;
             return doc;

@@ -3,6 +3,7 @@
 #include "app/mainwindow/main_window.h"
 #include "db/panel/database_panel.h"
 #include "platform/archive_tools.h"
+#include "report/widgets/report_branding_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,8 +122,12 @@ void MainWindow::buildFileMenu()
     addPendingEntry(exportMenu, tr("Estudo para CD ou pendrive (DICOMDIR)..."),
                     QStringLiteral("exportarMidia"));
     m->addSeparator();
-    addPendingEntry(m, tr("Modelo dos laudos em PDF (logo e dados da clínica)..."),
-                    QStringLiteral("modeloPdf"));
+    QAction* pdfModel = m->addAction(tr("Modelo dos laudos em PDF (logo e dados da clínica)..."));
+    pdfModel->setObjectName(QStringLiteral("modeloPdf"));
+    connect(pdfModel, &QAction::triggered, this, [this] {
+        ReportBrandingDialog dialog(this);
+        dialog.exec();
+    });
     QAction* prefs = m->addAction(tr("Preferências..."));
     prefs->setObjectName(QStringLiteral("preferencias"));
     prefs->setShortcut(QKeySequence::Preferences);

@@ -701,7 +701,7 @@ bool StudyOpener::applyScreenProtocol(std::function<void(bool)> done)
                 if (now.empty() || now.front().studyUid != study)
                     return;
                 const qd::view::ViewerGrid* g = self->host_.viewerGrid();
-                if (g->mprMode || g->volumePaneInUse || g->cinematicMode)
+                if (g->mprMode() || g->volumePaneInUse() || g->cinematicMode())
                     return;
                 self->runScreenStation(examType, stationId, compute);
             });

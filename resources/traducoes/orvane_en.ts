@@ -211,6 +211,10 @@
         <source>erro do banco de estudos (código %1)</source>
         <translation>study database error (code %1)</translation>
     </message>
+    <message>
+        <source>%1 imagem(ns) têm o identificador (SOPInstanceUID) de imagens diferentes já guardadas e foram guardadas à parte, sem substituir as anteriores.</source>
+        <translation>%1 image(s) carry the identifier (SOPInstanceUID) of different images already stored and were stored apart, without replacing the earlier ones.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -819,6 +823,33 @@ PET SUV mean: %1  max: %2</translation>
     <message>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>The preferences file %1 is not a regular file and could not be set aside (%2); in this session the program uses the default preferences, kept separately.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>%1 (continuação)</source>
+        <translation>%1 (continued)</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Gerado em %1</source>
+        <translation>Generated on %1</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>O laudo passou de %1 páginas; o PDF não foi gerado.</source>
+        <translation>The report is longer than %1 pages; the PDF was not created.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1.</source>
+        <translation>Could not write %1.</translation>
     </message>
 </context>
 <context>
@@ -2450,6 +2481,168 @@ Subtraction</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Loading the series: %1 of %2 images (%3 to go)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportBrandingDialog</name>
+    <message>
+        <source>Linha de assinatura no fim do laudo</source>
+        <translation>Signature line at the end of the report</translation>
+    </message>
+    <message>
+        <source>Modelo dos laudos em PDF</source>
+        <translation>PDF report template</translation>
+    </message>
+    <message>
+        <source>endereço · telefone</source>
+        <translation>address · phone</translation>
+    </message>
+    <message>
+        <source>site, e-mail ou outra linha no rodapé</source>
+        <translation>website, e-mail or another footer line</translation>
+    </message>
+    <message>
+        <source>Logo e dados da clínica no alto, assinatura do médico no fim e o rodapé, iguais em todos os laudos em PDF das ferramentas (laudo estruturado).</source>
+        <translation>Clinic logo and details at the top, the physician&apos;s signature at the end and the footer, the same in every PDF report of the tools (structured report).</translation>
+    </message>
+    <message>
+        <source>Clínica</source>
+        <translation>Clinic</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Escolher...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>Tirar</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Physician</translation>
+    </message>
+    <message>
+        <source>Rodapé</source>
+        <translation>Footer</translation>
+    </message>
+    <message>
+        <source>Como fica o alto da página:</source>
+        <translation>How the top of the page looks:</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Logo da clínica</source>
+        <translation>Clinic logo</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.svg *.bmp)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.svg *.bmp)</translation>
+    </message>
+    <message>
+        <source>(nome da clínica)</source>
+        <translation>(clinic name)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportPdfChoicesDialog</name>
+    <message>
+        <source>Imagem</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>não informado</source>
+        <translation>not stated</translation>
+    </message>
+    <message>
+        <source>ausente</source>
+        <translation>absent</translation>
+    </message>
+    <message>
+        <source>presente</source>
+        <translation>present</translation>
+    </message>
+    <message>
+        <source>Gerar PDF</source>
+        <translation>Create PDF</translation>
+    </message>
+    <message>
+        <source>Imagens no PDF (opcional)</source>
+        <translation>Images in the PDF (optional)</translation>
+    </message>
+    <message>
+        <source>Adicionar quadro atual</source>
+        <translation>Add current frame</translation>
+    </message>
+    <message>
+        <source>Adicionar arquivo de imagem…</source>
+        <translation>Add image file…</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Incluir nome do paciente (nos dados de identificação)</source>
+        <translation>Include the patient&apos;s name (in the identification data)</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Physician</translation>
+    </message>
+    <message>
+        <source>Mastectomia %1</source>
+        <translation>Mastectomy %1</translation>
+    </message>
+    <message>
+        <source>Mamas</source>
+        <translation>Breasts</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar D</source>
+        <translation>Enlarged axillary lymph nodes R</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar E</source>
+        <translation>Enlarged axillary lymph nodes L</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>O quadro ativo não mostra este exame.</source>
+        <translation>The active frame does not show this exam.</translation>
+    </message>
+    <message>
+        <source>Quadro atual</source>
+        <translation>Current frame</translation>
+    </message>
+    <message>
+        <source>Imagem para o PDF</source>
+        <translation>Image for the PDF</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir essa imagem.</source>
+        <translation>Could not open that image.</translation>
     </message>
 </context>
 <context>

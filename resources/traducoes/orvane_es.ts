@@ -211,6 +211,10 @@
         <source>erro do banco de estudos (código %1)</source>
         <translation>error de la base de estudios (código %1)</translation>
     </message>
+    <message>
+        <source>%1 imagem(ns) têm o identificador (SOPInstanceUID) de imagens diferentes já guardadas e foram guardadas à parte, sem substituir as anteriores.</source>
+        <translation>%1 imagen(es) tienen el identificador (SOPInstanceUID) de imágenes diferentes ya guardadas y se guardaron aparte, sin reemplazar las anteriores.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -819,6 +823,33 @@ PET SUV medio: %1  máx: %2</translation>
     <message>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>El archivo de preferencias %1 no es un archivo normal y no se pudo apartar (%2); en esta sesión el programa usa las preferencias predeterminadas, guardadas aparte.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdf</name>
+    <message>
+        <source>%1 (continuação)</source>
+        <translation>%1 (continuación)</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Gerado em %1</source>
+        <translation>Generado el %1</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Paciente</translation>
+    </message>
+    <message>
+        <source>O laudo passou de %1 páginas; o PDF não foi gerado.</source>
+        <translation>El informe superó las %1 páginas; no se generó el PDF.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1.</source>
+        <translation>No se pudo guardar %1.</translation>
     </message>
 </context>
 <context>
@@ -2450,6 +2481,168 @@ Sustracción</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Cargando la serie: %1 de %2 imágenes (faltan %3)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportBrandingDialog</name>
+    <message>
+        <source>Linha de assinatura no fim do laudo</source>
+        <translation>Línea de firma al final del informe</translation>
+    </message>
+    <message>
+        <source>Modelo dos laudos em PDF</source>
+        <translation>Plantilla de los informes en PDF</translation>
+    </message>
+    <message>
+        <source>endereço · telefone</source>
+        <translation>dirección · teléfono</translation>
+    </message>
+    <message>
+        <source>site, e-mail ou outra linha no rodapé</source>
+        <translation>sitio web, correo u otra línea en el pie de página</translation>
+    </message>
+    <message>
+        <source>Logo e dados da clínica no alto, assinatura do médico no fim e o rodapé, iguais em todos os laudos em PDF das ferramentas (laudo estruturado).</source>
+        <translation>Logotipo y datos de la clínica arriba, firma del médico al final y el pie de página, iguales en todos los informes en PDF de las herramientas (informe estructurado).</translation>
+    </message>
+    <message>
+        <source>Clínica</source>
+        <translation>Clínica</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Escolher...</source>
+        <translation>Elegir...</translation>
+    </message>
+    <message>
+        <source>Tirar</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Logo</source>
+        <translation>Logotipo</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Médico</translation>
+    </message>
+    <message>
+        <source>Rodapé</source>
+        <translation>Pie de página</translation>
+    </message>
+    <message>
+        <source>Como fica o alto da página:</source>
+        <translation>Cómo queda la parte superior de la página:</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Logo da clínica</source>
+        <translation>Logotipo de la clínica</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.svg *.bmp)</source>
+        <translation>Imágenes (*.png *.jpg *.jpeg *.svg *.bmp)</translation>
+    </message>
+    <message>
+        <source>(nome da clínica)</source>
+        <translation>(nombre de la clínica)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportPdfChoicesDialog</name>
+    <message>
+        <source>Imagem</source>
+        <translation>Imagen</translation>
+    </message>
+    <message>
+        <source>não informado</source>
+        <translation>no informado</translation>
+    </message>
+    <message>
+        <source>ausente</source>
+        <translation>ausente</translation>
+    </message>
+    <message>
+        <source>presente</source>
+        <translation>presente</translation>
+    </message>
+    <message>
+        <source>Gerar PDF</source>
+        <translation>Generar PDF</translation>
+    </message>
+    <message>
+        <source>Imagens no PDF (opcional)</source>
+        <translation>Imágenes en el PDF (opcional)</translation>
+    </message>
+    <message>
+        <source>Adicionar quadro atual</source>
+        <translation>Añadir cuadro actual</translation>
+    </message>
+    <message>
+        <source>Adicionar arquivo de imagem…</source>
+        <translation>Añadir archivo de imagen…</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Incluir nome do paciente (nos dados de identificação)</source>
+        <translation>Incluir el nombre del paciente (en los datos de identificación)</translation>
+    </message>
+    <message>
+        <source>Médico</source>
+        <translation>Médico</translation>
+    </message>
+    <message>
+        <source>Mastectomia %1</source>
+        <translation>Mastectomía %1</translation>
+    </message>
+    <message>
+        <source>Mamas</source>
+        <translation>Mamas</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar D</source>
+        <translation>Adenomegalia axilar D</translation>
+    </message>
+    <message>
+        <source>Linfonodomegalia axilar E</source>
+        <translation>Adenomegalia axilar I</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>O quadro ativo não mostra este exame.</source>
+        <translation>El cuadro activo no muestra este estudio.</translation>
+    </message>
+    <message>
+        <source>Quadro atual</source>
+        <translation>Cuadro actual</translation>
+    </message>
+    <message>
+        <source>Imagem para o PDF</source>
+        <translation>Imagen para el PDF</translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</source>
+        <translation>Imágenes (*.png *.jpg *.jpeg *.bmp *.tif *.tiff)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir essa imagem.</source>
+        <translation>No se pudo abrir esa imagen.</translation>
     </message>
 </context>
 <context>

@@ -9,11 +9,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +64,7 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("excluirEstudo"),
         QStringLiteral("enviarEstudoPacs"),
         QStringLiteral("preferencias"),
+        QStringLiteral("modeloPdf"),
         QStringLiteral("sair"),
         QStringLiteral("medidaInteligenteLiga"),
         QStringLiteral("apagarTodasMedidas"),
@@ -89,6 +93,17 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
     }
     EXPECT_GT(pending, 0);
     EXPECT_FALSE(window.helpMenu()->actions().isEmpty());
+
+    // The PDF model entry opens the clinic's branding dialog.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    window.findChild<QAction*>(QStringLiteral("modeloPdf"))->trigger();
+    EXPECT_EQ(opened, QStringLiteral("qd::app::ReportBrandingDialog"));
     qunsetenv("QD_DATA_DIR");
 }
 

@@ -127,4 +127,46 @@ TEST(AtomicFile, JsonStoreKeepsAGoodBackupAndReadsItWhenTheMainFileIsDamaged)
     EXPECT_FALSE(readJsonWithBackup(dir.filePath(QStringLiteral("ausente.json"))));
 }
 
+TEST(AtomicFile, OnlyRegularFilesAreReplaced)
+{
+    // Renaming over a device, a FIFO or a folder would replace the node itself.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fila"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& target : {fifo, dir.filePath(QStringLiteral("."))}) {
+        const WriteResult r = writeFileAtomically(target, "x");
+        EXPECT_FALSE(r.ok) << target.toStdString();
+        EXPECT_EQ(r.errorNumber, EINVAL);
+    }
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("fila")}); // and no temporary file left
+}
+
+TEST(AtomicFile, ReadLimitsMakeAFileCountAsDamaged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("estudo.json"));
+    JsonReadLimits limits;
+    limits.maxBytes = 64;
+    limits.objectOnly = true;
+    put(backupPathOf(path), "{\"versao\": 1}");
+    // Too long, or not an object: the backup is read instead.
+    for (const QByteArray& main :
+         {QByteArray("{\"texto\": \"") + QByteArray(60, 'a') + "\"}", QByteArray("[2]")}) {
+        put(path, main);
+        bool fromBackup = false;
+        const auto read = readJsonWithBackup(path, &fromBackup, limits);
+        ASSERT_TRUE(read) << main.constData();
+        EXPECT_TRUE(fromBackup);
+        EXPECT_TRUE(readJsonWithBackup(path)); // without limits the main file reads
+        // ... and such a main file does not replace the good backup.
+        ASSERT_TRUE(writeJsonAtomically(path, doc(3), QJsonDocument::Indented, limits).ok);
+        EXPECT_EQ(contentOf(backupPathOf(path)), QByteArray("{\"versao\": 1}"));
+    }
+}
+
 } // namespace
