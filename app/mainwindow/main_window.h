@@ -8,7 +8,6 @@
 
 #include "app/audit/audit.h"          // the window is an audit source
 #include "app/jobs/background_task.h" // background tasks
-#include "app/opening/latest_request.h"
 #include "dicom/series_info.h"
 
 #include <QHash>
@@ -21,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <experimental/propagate_const>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +29,6 @@
 class QAction;
 class QActionGroup;
 class QDockWidget;
-class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem; // series column
@@ -38,15 +37,9 @@ class QNetworkAccessManager; // image push to the RIS report
 class QProgressBar;
 class QScreen;
 class QStackedWidget;
-class QThreadPool;
-class QTimer;
 class QToolButton;
 
-namespace qd::db {
-class StudyDatabase;
-}
 namespace qd::dicom {
-struct ScanReport; // opening: what a scan left out or kept apart
 struct Volume;
 class VolumeCache; // volume cache: the shared in-memory cache of loaded volumes
 } // namespace qd::dicom
@@ -104,9 +97,9 @@ public:
     static void applySmartMeasureSetting(MainWindow* origin, bool announce);
     void handleScreenRemoved(QScreen* screen);
 
-    bool isReportWorkerWindow() const { return autoReportWindow_; }
-    bool hasLivePrimary() const { return !primaryWindow_.isNull(); }
-    QList<QPointer<MainWindow>>& extraWindows() { return extraWindows_; }
+    bool isReportWorkerWindow() const;
+    bool hasLivePrimary() const;
+    QList<QPointer<MainWindow>>& extraWindows();
     // The monitor an extra window was placed on, with its stored key.
     QScreen* monitorScreen() const;
     void setMonitorScreen(QScreen* screen, const QString& key);
@@ -117,22 +110,22 @@ public:
     QString activeRisExamId() const;
 
     // ---- parts other code reaches
-    QMenu* fileMenu() const { return fileMenu_; }
-    QMenu* viewMenu() const { return viewMenu_; }
-    QMenu* toolsMenu() const { return toolsMenu_; }
-    QMenu* helpMenu() const { return helpMenu_; }
-    DatabasePanel* databasePanel() const { return databasePanel_; }
-    QActionGroup* mouseToolGroup() const { return mouseTools_; }
-    StatusLabel* statusLabel() const { return statusLabel_; }
-    StatusCard* statusCard() const { return statusCard_; }
-    QProgressBar* statusProgress() const { return statusProgress_; }
-    QStackedWidget* centralStack() const { return centralStack_; }
-    QListWidget* seriesThumbs() const { return seriesThumbs_; }
-    QDockWidget* seriesDock() const { return seriesDock_; }
-    std::shared_ptr<VolumeCache> volumeCache() const { return volumeCache_; }
-    const std::vector<qd::dicom::SeriesInfo>& seriesList() const override { return seriesList_; }
-    const std::array<int, kPanes>& paneSeries() const { return paneSeries_; }
-    StudyOpener* opener() const { return opener_; }
+    QMenu* fileMenu() const;
+    QMenu* viewMenu() const;
+    QMenu* toolsMenu() const;
+    QMenu* helpMenu() const;
+    DatabasePanel* databasePanel() const;
+    QActionGroup* mouseToolGroup() const;
+    StatusLabel* statusLabel() const;
+    StatusCard* statusCard() const;
+    QProgressBar* statusProgress() const;
+    QStackedWidget* centralStack() const;
+    QListWidget* seriesThumbs() const;
+    QDockWidget* seriesDock() const;
+    std::shared_ptr<VolumeCache> volumeCache() const;
+    const std::vector<qd::dicom::SeriesInfo>& seriesList() const override;
+    const std::array<int, kPanes>& paneSeries() const;
+    StudyOpener* opener() const;
     const StaggerState& stagger() const;
 
     // ---- home page
@@ -192,9 +185,9 @@ public:
     void sendStudy(const QString& studyUid, int nodeIndex);
     std::vector<std::string> currentStudyFiles() const;
     // ---- launch links and archives (mainwindow_archives.cpp, app/jobs/path_jobs.h)
-    QString pendingLaunchUrl() const { return pendingLaunchUrl_; }
-    void setPendingLaunchUrl(const QString& studyUid) { pendingLaunchUrl_ = studyUid; }
-    QString sameDayStudyUid() const { return sameDayStudyUid_; }
+    QString pendingLaunchUrl() const;
+    void setPendingLaunchUrl(const QString& studyUid);
+    QString sameDayStudyUid() const;
     void showSameDayExams();
     // This window as the completion of a launch link sees it.
     LaunchLinkWindow launchLinkWindow();
@@ -204,7 +197,7 @@ public:
     void handleStatusLink(const QString& link);
     // The status line's "estacao-pronta" link runs this once.
     void offerStation(std::function<void()> open);
-    bool stationOffered() const { return static_cast<bool>(pendingStationAction_); }
+    bool stationOffered() const;
 
     // ---- image push to the RIS report (mainwindow_ris.cpp)
     struct RisPush
@@ -220,14 +213,14 @@ public:
     qd::app::audit::Object auditObject() const;
     QNetworkAccessManager* networkAccess();
     // Where a launch link came from (the RIS origin the push answers).
-    void setRisOrigin(const QString& origin) { risOrigin_ = origin; }
-    QHash<QString, QString>& risExamByStudy() { return risExamIds_; }
+    void setRisOrigin(const QString& origin);
+    QHash<QString, QString>& risExamByStudy();
 
     // ---- background tasks (mainwindow_tasks.cpp): one long task at a time, the rest queue
     using BackgroundTask = qd::app::BackgroundTask;
     void submitTask(const QString& name, BackgroundTask::Job job, std::function<void(const QString&)> done,
                     int kind = 0, std::shared_ptr<std::atomic<bool>> cancelFlag = {});
-    TaskQueue* taskQueue() const { return tasks_; }
+    TaskQueue* taskQueue() const;
     bool taskRunning() const;
     QToolButton* taskCancelButton();
 
@@ -241,7 +234,7 @@ public:
     void autoChestOnOpen();
     void labelSpine(int pane, bool quiet);
     // The last PET volume shown with its SUV factor.
-    std::shared_ptr<const qd::dicom::Volume> petVolume() const { return petVolume_; }
+    std::shared_ptr<const qd::dicom::Volume> petVolume() const;
     // The fusion or subtraction layer laid over panes.
     struct OverlayLayer
     {
@@ -253,7 +246,7 @@ public:
         std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         std::array<bool, kPanes> panes{};
     };
-    const OverlayLayer& overlayLayer() const { return layer_; }
+    const OverlayLayer& overlayLayer() const;
     void applyOverlayLayer();
     void subtractLayer(int pane, int series, std::function<void(const QString&)> done = {});
     void addSeriesAsLayer(int pane, int series);
@@ -273,12 +266,12 @@ public:
         QString pacsUpdateStudy;
         int pacsUpdateSeriesBefore = 0;
     };
-    const ImportWaits& importWaits() const { return imports_; }
+    const ImportWaits& importWaits() const;
     // The save of a derived series of the study: `done` hears once its import ends.
     void awaitDerivedSave(const QString& studyUid, std::function<void(bool, const QString&)> done);
     // An update of the study from the PACS, which had that many series.
     void awaitPacsUpdate(const QString& studyUid, int seriesBefore);
-    PacsPanel* pacsPanel() const { return pacsPanel_; }
+    PacsPanel* pacsPanel() const;
     void connectImportSignals();
     void holdAutoCheckLock(const QString& studyUid, std::shared_ptr<qd::app::examrefresh::StudyLock> lock);
     void notePacsArrival(const QString& studyUid);
@@ -316,9 +309,9 @@ public:
     void selectSeriesInList(int seriesIndex);
     void showSeriesFrom(MainWindow* source, int seriesIndex, int pane);
     void showLayerDropZone(int pane, bool hot);
-    StudyCardLabel* studyCard() const { return patientHeader_; }
-    int seriesListGeneration() const { return seriesGeneration_; }
-    QLabel* layerDropZone() const { return dropZone_; }
+    StudyCardLabel* studyCard() const;
+    int seriesListGeneration() const;
+    QLabel* layerDropZone() const;
     // series column: exam groups, row clicks, context menu and priors (mainwindow_series.cpp)
     void regroupSeriesColumn();
     void onSeriesRowClicked(QListWidgetItem* item);
@@ -332,10 +325,10 @@ public:
 
     // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
-    bool workspaceShown() const { return aiWorkspaceActive_; }
+    bool workspaceShown() const;
     void openPreferences(bool showSpecialPage);
     void startSessionKeeper(bool mayOfferResume);
-    bool sessionKeeperRunning() const { return keeperTimer_ != nullptr; }
+    bool sessionKeeperRunning() const;
 
     // One sentence for every menu entry whose feature is not in this build.
     void sayNotAvailable();
@@ -404,63 +397,6 @@ private:
 
     void wireTaskQueue();
 
-    // kinds of window
-    QPointer<MainWindow> primaryWindow_;
-    bool autoReportWindow_ = false;
-    QList<QPointer<MainWindow>> extraWindows_;
-
-    QPointer<QScreen> monitorScreen_;
-    QString monitorKey_;
-    bool quitRequested_ = false;
-
-    // study state
-    std::shared_ptr<VolumeCache> volumeCache_;
-    std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
-    std::vector<qd::dicom::SeriesInfo> seriesList_;
-    std::array<int, kPanes> paneSeries_;
-    QHash<QString, QString> risExamIds_;
-    bool aiWorkspaceActive_ = false;
-    std::shared_ptr<const qd::dicom::Volume> petVolume_;
-    OverlayLayer layer_;
-    ImportWaits imports_;
-    QString risExamId_;
-    QString risOrigin_;
-    QString pendingLaunchUrl_;
-    QString sameDayStudyUid_;
-    std::function<void()> pendingStationAction_;
-
-    // opening: the opener and the window as its host
-    WindowOpeningHost* openingHost_ = nullptr;
-    StudyOpener* opener_ = nullptr;
-
-    // widgets
-    QStackedWidget* centralStack_ = nullptr;
-    QWidget* homePage_ = nullptr;
-    QWidget* homeBar_ = nullptr;
-    QHBoxLayout* homeBarLayout_ = nullptr;
-    QStringList homeItemNames_;
-    qd::view::ViewerGrid* viewerGrid_ = nullptr;
-    qd::view::ViewerGrid* aiGrid_ = nullptr;
-    DatabasePanel* databasePanel_ = nullptr;
-    PacsPanel* pacsPanel_ = nullptr; // import completion: the PACS panel's signals
-    QDockWidget* seriesDock_ = nullptr;
-    QDockWidget* databaseDock_ = nullptr;
-    QDockWidget* pacsDock_ = nullptr;
-    bool pacsDockWanted_ = false;
-    QWidget* seriesColumn_ = nullptr;
-    QWidget* collapsedStrip_ = nullptr;
-    StudyCardLabel* patientHeader_ = nullptr;
-    QListWidget* seriesThumbs_ = nullptr;
-    QToolButton* previousExamButton_ = nullptr;
-    QToolButton* nextExamButton_ = nullptr;
-    bool seriesSortAscending_ = true;
-    // series column: refill generation, appended studies, thumbnail request, card study, drop zone
-    int seriesGeneration_ = 0;
-    QStringList appendedStudies_;
-    LatestRequest thumbnailRequest_;
-    QString cardStudyUid_;
-    QLabel* dropZone_ = nullptr;
-    QThreadPool* previewPool_ = nullptr;
     bool reconstructionLayout() const;
     int zoneFrameAt(const QPoint& position) const;
     int dropFrameAt(const QPoint& position) const;
@@ -469,32 +405,10 @@ private:
     bool layerButtonDragEvent(QToolButton* button, int pane, QEvent* event);
     // series column: rows of the patient's other exams (mainwindow_series.cpp)
     void addLocalPriorRows();
-    StatusCard* statusCard_ = nullptr;
-    StatusLabel* statusLabel_ = nullptr;
-    QProgressBar* statusProgress_ = nullptr;
 
-    // menus and actions
-    QMenu* fileMenu_ = nullptr;
-    QMenu* viewMenu_ = nullptr;
-    QMenu* toolsMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
-    QAction* deleteEntry_ = nullptr;
-    QActionGroup* mouseTools_ = nullptr;
-    QActionGroup* layoutGroup_ = nullptr;
-    QPointer<QAction> currentToolAction_;
-    QPointer<QAction> previousToolAction_;
-    QAction* currentLayoutAction_ = nullptr;
-    QAction* layoutBeforeMode_ = nullptr;
-    QAction* layout1x1_ = nullptr;
-    bool modeEntryRunning_ = false;
-    QAction* syncWindowLevel_ = nullptr;
-    bool syncingWindowLevel_ = false;
-
-    TaskQueue* tasks_ = nullptr;
-
-    // session keeper
-    QTimer* keeperTimer_ = nullptr;
-    bool mayOfferResume_ = false;
+    struct Private; // app/mainwindow/main_window_p.h
+    // Const in const methods, like the members it holds.
+    std::experimental::propagate_const<std::unique_ptr<Private>> d_;
 };
 
 } // namespace qd::app

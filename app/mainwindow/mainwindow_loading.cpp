@@ -3,6 +3,7 @@
 // fetched for other uses than a pane. The pane loads themselves are the
 // StudyOpener's (app/opening/study_opener.h).
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/opening/pane_load_job.h"
@@ -45,13 +46,13 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     bool stationClosed = false;
     if (!grid->stationName().isEmpty() && !keepStation) {
         grid->leaveModes();
-        const QList<QAction*> presets = layoutGroup_ ? layoutGroup_->actions() : QList<QAction*>();
+        const QList<QAction*> presets = d_->layoutGroup_ ? d_->layoutGroup_->actions() : QList<QAction*>();
         if (!presets.isEmpty())
             presets.front()->trigger();
         else
             applyGridLayout(1, 1);
         pane = 0;
-        paneSeries_[0] = seriesIndex;
+        d_->paneSeries_[0] = seriesIndex;
         stationClosed = true;
     }
     const bool stationOpen = !grid->stationName().isEmpty();
@@ -84,7 +85,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
             return;
         }
         first->setVolume(volume, label);
-        paneSeries_[0] = seriesIndex;
+        d_->paneSeries_[0] = seriesIndex;
         if (stationOpen) {
             if (first->axis() != 2)
                 first->setOrientation(2);
@@ -96,7 +97,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     } else if (mpr) {
         grid->enterMpr(volume, label, grid->volumePaneInUse());
         for (int i = 0; i < kPanes; ++i)
-            paneSeries_[i] = i < 3 ? seriesIndex : -1;
+            d_->paneSeries_[i] = i < 3 ? seriesIndex : -1;
     } else {
         if (!target) {
             finish(false);
@@ -116,7 +117,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
             if (coverSlice >= 0 && coverSlice < target->sliceCount())
                 target->setSlice(coverSlice);
         }
-        paneSeries_[pane] = seriesIndex;
+        d_->paneSeries_[pane] = seriesIndex;
         // lining up with neighbours: the first other pane of the same plane
         // whose camera the user moved lends its place and zoom
         for (int i = 0; i < kPanes; ++i) {
@@ -129,19 +130,19 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     }
 
     if (volume.modality == "PT" && volume.petSuvFactor > 0.0)
-        petVolume_ = std::make_shared<const qd::dicom::Volume>(volume);
+        d_->petVolume_ = std::make_shared<const qd::dicom::Volume>(volume);
 
     grid->updateReferenceLines(grid->activePane());
     refreshPaneModeControls();
-    if (statusLabel_ && !openInProgress() && !taskRunning())
-        statusLabel_->showPlain(QString());
+    if (d_->statusLabel_ && !openInProgress() && !taskRunning())
+        d_->statusLabel_->showPlain(QString());
     if (stationClosed)
         showStatusText(tr("Outra série aberta: a estação foi fechada."));
 
     if (pane == grid->activePane() || mpr || volumeOnly || cinematic)
         selectSeriesInList(seriesIndex);
 
-    if (!opener_->receivedFromAnotherWindow() && primaryWindow_.isNull()) {
+    if (!d_->opener_->receivedFromAnotherWindow() && d_->primaryWindow_.isNull()) {
         autoAngioOnOpen();
         autoChestOnOpen();
         if (mpr) {
@@ -221,19 +222,19 @@ void MainWindow::labelSpine(int pane, bool quiet)
 
 void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom::Volume&)> callback)
 {
-    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
+    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(d_->seriesList_.size()))
         return;
-    const qd::dicom::SeriesInfo series = seriesList_[seriesIndex];
-    if (auto hit = volumeCache_->get(series)) {
+    const qd::dicom::SeriesInfo series = d_->seriesList_[seriesIndex];
+    if (auto hit = d_->volumeCache_->get(series)) {
         if (callback)
             callback(*hit);
         return;
     }
-    if (statusLabel_ && !taskRunning())
-        statusLabel_->showText(tr("Carregando %1 imagens...").arg(qd::dicom::imageCount(series)), true);
+    if (d_->statusLabel_ && !taskRunning())
+        d_->statusLabel_->showText(tr("Carregando %1 imagens...").arg(qd::dicom::imageCount(series)), true);
     showBusyBar(0, 0);
     auto* watcher = new QFutureWatcher<qd::dicom::Volume>(this);
-    const bool askedInAi = aiWorkspaceActive_;
+    const bool askedInAi = d_->aiWorkspaceActive_;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, callback, askedInAi] {
         const qd::dicom::Volume volume = watcher->result();
         watcher->deleteLater();
@@ -242,7 +243,7 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
             showStatusPlain(QString::fromUtf8(volume.error.c_str()));
             return;
         }
-        const bool swapped = askedInAi != aiWorkspaceActive_;
+        const bool swapped = askedInAi != d_->aiWorkspaceActive_;
         if (swapped)
             swapWorkspaceGrid();
         if (callback)
@@ -250,7 +251,7 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
         if (swapped)
             swapWorkspaceGrid();
     });
-    const std::shared_ptr<VolumeCache> cache = volumeCache_;
+    const std::shared_ptr<VolumeCache> cache = d_->volumeCache_;
     watcher->setFuture(
         QtConcurrent::run(qd::dicom::sharedPool(), [series, cache] { return runFetchLoad(series, cache); }));
 }

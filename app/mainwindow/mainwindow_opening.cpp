@@ -2,6 +2,7 @@
 // host, and the opening methods the rest of the program calls on the window,
 // each handed to the opener (app/opening/study_opener.h).
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/opening_host.h"
 #include "app/opening/study_opener.h"
@@ -18,13 +19,13 @@ class WindowOpeningHost final : public OpeningHost
 public:
     explicit WindowOpeningHost(MainWindow& window) : w_(window) {}
 
-    bool isReportWorker() const override { return w_.autoReportWindow_; }
-    bool isExtraMonitor() const override { return !w_.primaryWindow_.isNull(); }
-    bool workspaceShown() const override { return w_.aiWorkspaceActive_; }
+    bool isReportWorker() const override { return w_.d_->autoReportWindow_; }
+    bool isExtraMonitor() const override { return !w_.d_->primaryWindow_.isNull(); }
+    bool workspaceShown() const override { return w_.d_->aiWorkspaceActive_; }
     bool modeOn() const override { return w_.modeOn(); }
     void swapWorkspaceGrid() override { w_.swapWorkspaceGrid(); }
 
-    const std::vector<qd::dicom::SeriesInfo>& seriesList() const override { return w_.seriesList_; }
+    const std::vector<qd::dicom::SeriesInfo>& seriesList() const override { return w_.d_->seriesList_; }
     void installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series) override
     {
         w_.installStudySeries(series);
@@ -32,12 +33,12 @@ public:
     std::vector<int> currentStudySeries() const override { return w_.currentStudySeries(); }
     int paneSeries(int pane) const override
     {
-        return pane >= 0 && pane < MainWindow::kPanes ? w_.paneSeries_[std::size_t(pane)] : -1;
+        return pane >= 0 && pane < MainWindow::kPanes ? w_.d_->paneSeries_[std::size_t(pane)] : -1;
     }
     void setPaneSeries(int pane, int seriesIndex) override
     {
         if (pane >= 0 && pane < MainWindow::kPanes)
-            w_.paneSeries_[std::size_t(pane)] = seriesIndex;
+            w_.d_->paneSeries_[std::size_t(pane)] = seriesIndex;
     }
     qd::view::ViewerGrid* viewerGrid() const override { return w_.viewerGrid(); }
     void clearPanes() override { w_.clearPanes(); }
@@ -54,17 +55,17 @@ public:
     std::optional<std::pair<int, int>> gridOfOtherWindow(const std::string& studyUid) const override
     {
         for (MainWindow* other : w_.windowGroup()) {
-            if ((other->opener_ && other->opener_->receivedFromAnotherWindow()) ||
-                other->seriesList_.empty() || other->modeOn() ||
-                other->seriesList_.front().studyUid != studyUid)
+            if ((other->d_->opener_ && other->d_->opener_->receivedFromAnotherWindow()) ||
+                other->d_->seriesList_.empty() || other->modeOn() ||
+                other->d_->seriesList_.front().studyUid != studyUid)
                 continue;
-            return std::make_pair(other->viewerGrid_->rows(), other->viewerGrid_->columns());
+            return std::make_pair(other->d_->viewerGrid_->rows(), other->d_->viewerGrid_->columns());
         }
         return std::nullopt;
     }
-    std::shared_ptr<qd::dicom::VolumeCache> volumeCache() const override { return w_.volumeCache_; }
-    qd::db::StudyDatabase& studyDatabase() override { return *w_.studyDatabase_; }
-    DatabasePanel* databasePanel() const override { return w_.databasePanel_; }
+    std::shared_ptr<qd::dicom::VolumeCache> volumeCache() const override { return w_.d_->volumeCache_; }
+    qd::db::StudyDatabase& studyDatabase() override { return *w_.d_->studyDatabase_; }
+    DatabasePanel* databasePanel() const override { return w_.d_->databasePanel_; }
 
     void showStatusText(const QString& richText, bool busy) override { w_.showStatusText(richText, busy); }
     void showStatusPlain(const QString& text) override { w_.showStatusPlain(text); }
@@ -74,7 +75,10 @@ public:
     }
     void showBusyBar(int done, int total) override { w_.showBusyBar(done, total); }
     void hideBusyBar() override { w_.hideBusyBar(); }
-    bool busyBarVisible() const override { return w_.statusProgress_ && w_.statusProgress_->isVisible(); }
+    bool busyBarVisible() const override
+    {
+        return w_.d_->statusProgress_ && w_.d_->statusProgress_->isVisible();
+    }
     bool taskRunning() const override { return w_.taskRunning(); }
     QStatusBar* statusBar() override
     {
@@ -90,161 +94,161 @@ private:
 
 void MainWindow::createOpener()
 {
-    openingHost_ = new WindowOpeningHost(*this);
-    opener_ = new StudyOpener(*openingHost_, this);
+    d_->openingHost_ = new WindowOpeningHost(*this);
+    d_->opener_ = new StudyOpener(*d_->openingHost_, this);
 }
 
 void MainWindow::destroyOpener()
 {
     // The opener goes first: its jobs' flags are raised while the window,
     // its host, is still whole.
-    delete opener_;
-    opener_ = nullptr;
-    delete openingHost_;
-    openingHost_ = nullptr;
+    delete d_->opener_;
+    d_->opener_ = nullptr;
+    delete d_->openingHost_;
+    d_->openingHost_ = nullptr;
 }
 
 const StaggerState& MainWindow::stagger() const
 {
-    return opener_->stagger();
+    return d_->opener_->stagger();
 }
 
 void MainWindow::openStudyQuick(const QString& studyUid)
 {
-    opener_->openStudyQuick(studyUid);
+    d_->opener_->openStudyQuick(studyUid);
 }
 
 void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series,
                                 std::function<void(bool)> done)
 {
-    opener_->openSeriesList(series, std::move(done));
+    d_->opener_->openSeriesList(series, std::move(done));
 }
 
 void MainWindow::openStudyFromDatabase(const QString& studyUid)
 {
-    opener_->openStudyFromDatabase(studyUid);
+    d_->opener_->openStudyFromDatabase(studyUid);
 }
 
 void MainWindow::markStudyViewedQuietly(const QString& studyUid)
 {
-    opener_->markStudyViewedQuietly(studyUid);
+    d_->opener_->markStudyViewedQuietly(studyUid);
 }
 
 void MainWindow::beginStaggeredOpening()
 {
-    opener_->beginStaggeredOpening();
+    d_->opener_->beginStaggeredOpening();
 }
 
 bool MainWindow::staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane)
 {
-    return opener_->staggerLoad(seriesIndex, done, pane);
+    return d_->opener_->staggerLoad(seriesIndex, done, pane);
 }
 
 void MainWindow::paneReady(int pane)
 {
-    opener_->paneReady(pane);
+    d_->opener_->paneReady(pane);
 }
 
 void MainWindow::cancelPaneLoad(int pane)
 {
-    opener_->cancelPaneLoad(pane);
+    d_->opener_->cancelPaneLoad(pane);
 }
 
 void MainWindow::runWithBusyFlag(const std::function<void()>& fn)
 {
-    opener_->runWithBusyFlag(fn);
+    d_->opener_->runWithBusyFlag(fn);
 }
 
 bool MainWindow::beginOpenProgress(bool hideBusyBar)
 {
-    return opener_->beginOpenProgress(hideBusyBar);
+    return d_->opener_->beginOpenProgress(hideBusyBar);
 }
 
 bool MainWindow::openInProgress() const
 {
-    return opener_->openInProgress();
+    return d_->opener_->openInProgress();
 }
 
 void MainWindow::openProgressFiles(std::uint64_t done, std::uint64_t total)
 {
-    opener_->openProgressFiles(done, total);
+    d_->opener_->openProgressFiles(done, total);
 }
 
 void MainWindow::openProgressStudy(const std::string& studyUid)
 {
-    opener_->openProgressStudy(studyUid);
+    d_->opener_->openProgressStudy(studyUid);
 }
 
 void MainWindow::openProgressPane(int pane, int imageCount, const std::shared_ptr<std::atomic<bool>>& cancel)
 {
-    opener_->openProgressPane(pane, imageCount, cancel);
+    d_->opener_->openProgressPane(pane, imageCount, cancel);
 }
 
 void MainWindow::endOpenProgress()
 {
-    opener_->endOpenProgress();
+    d_->opener_->endOpenProgress();
 }
 
 void MainWindow::interruptOpening()
 {
-    opener_->interruptOpening();
+    d_->opener_->interruptOpening();
 }
 
 void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int pane)
 {
-    opener_->loadSeries(seriesIndex, std::move(done), pane);
+    d_->opener_->loadSeries(seriesIndex, std::move(done), pane);
 }
 
 bool MainWindow::deferWhileAiWorkspace(std::function<void()> retry)
 {
-    return opener_->deferWhileAiWorkspace(std::move(retry));
+    return d_->opener_->deferWhileAiWorkspace(std::move(retry));
 }
 
 void MainWindow::receiveStudy(const std::vector<qd::dicom::SeriesInfo>& series,
                               const QList<QString>& excludedSeriesUids, int startOffset, int screenNumber)
 {
-    opener_->receiveStudy(series, excludedSeriesUids, startOffset, screenNumber);
+    d_->opener_->receiveStudy(series, excludedSeriesUids, startOffset, screenNumber);
 }
 
 bool MainWindow::applyModalityLayout(std::function<void(bool)> done)
 {
-    return opener_->applyModalityLayout(std::move(done));
+    return d_->opener_->applyModalityLayout(std::move(done));
 }
 
 void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase)
 {
-    opener_->openPaths(paths, std::move(done), addToDatabase);
+    d_->opener_->openPaths(paths, std::move(done), addToDatabase);
 }
 
 void MainWindow::openFolder(const QString& folder, std::function<void(bool)> done)
 {
-    opener_->openFolder(folder, std::move(done));
+    d_->opener_->openFolder(folder, std::move(done));
 }
 
 void MainWindow::openZip(const QString& archive, std::function<void(bool)> done, bool addToDatabase,
                          const QString& label)
 {
-    opener_->openZip(archive, std::move(done), addToDatabase, label);
+    d_->opener_->openZip(archive, std::move(done), addToDatabase, label);
 }
 
 bool MainWindow::applyScreenProtocol(std::function<void(bool)> done)
 {
-    return opener_->applyScreenProtocol(std::move(done));
+    return d_->opener_->applyScreenProtocol(std::move(done));
 }
 
 std::function<void(bool)> MainWindow::screenStationOpener(const QString& stationId)
 {
-    return opener_->stationOpener(stationId);
+    return d_->opener_->stationOpener(stationId);
 }
 
 void MainWindow::runScreenStation(const QString& examType, const QString& stationId, bool compute)
 {
-    opener_->runScreenStation(examType, stationId, compute);
+    d_->opener_->runScreenStation(examType, stationId, compute);
 }
 
 void MainWindow::openStation(const QString& key, bool compute)
 {
-    if (const std::function<void(bool)> open = opener_->stationOpener(key))
+    if (const std::function<void(bool)> open = d_->opener_->stationOpener(key))
         open(compute);
 }
 

@@ -2,6 +2,7 @@
 // folder imports, sending a study and the open study's files. Opening the
 // paths themselves is the StudyOpener's.
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 
@@ -19,8 +20,8 @@ void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> do
 
 void MainWindow::importFolder(const QString& folder)
 {
-    if (databasePanel_)
-        databasePanel_->importFolder(folder);
+    if (d_->databasePanel_)
+        d_->databasePanel_->importFolder(folder);
 }
 
 void MainWindow::sendStudy(const QString& studyUid, int nodeIndex)
@@ -36,11 +37,12 @@ void MainWindow::sendStudy(const QString& studyUid, int nodeIndex)
 std::vector<std::string> MainWindow::currentStudyFiles() const
 {
     std::vector<std::string> out;
-    if (seriesList_.empty())
+    if (d_->seriesList_.empty())
         return out;
-    if (!studyDatabase_->isOpen() && !studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
+    if (!d_->studyDatabase_->isOpen() &&
+        !d_->studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
         return out;
-    for (const auto& series : studyDatabase_->seriesOf(seriesList_.front().studyUid))
+    for (const auto& series : d_->studyDatabase_->seriesOf(d_->seriesList_.front().studyUid))
         for (const auto& image : series.images)
             out.push_back(image.path);
     return out;

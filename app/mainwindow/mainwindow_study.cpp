@@ -3,6 +3,7 @@
 // layout of an opening is the StudyOpener's.
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -23,19 +24,19 @@ constexpr int kSeriesRole = 256;
 
 void MainWindow::installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series)
 {
-    const std::string previous = seriesList_.empty() ? std::string() : seriesList_.front().studyUid;
+    const std::string previous = d_->seriesList_.empty() ? std::string() : d_->seriesList_.front().studyUid;
     // Each pane's series by identity, so that panes still loading follow
     // their series into the new list as well as panes already showing one.
     std::array<std::string, kPanes> paneUids;
     for (int i = 0; i < kPanes; ++i) {
-        const int k = paneSeries_[i];
-        if (k >= 0 && k < static_cast<int>(seriesList_.size()))
-            paneUids[i] = seriesList_[k].seriesUid;
+        const int k = d_->paneSeries_[i];
+        if (k >= 0 && k < static_cast<int>(d_->seriesList_.size()))
+            paneUids[i] = d_->seriesList_[k].seriesUid;
     }
-    seriesList_ = series;
-    if (!seriesList_.empty() && seriesList_.front().studyUid != previous)
+    d_->seriesList_ = series;
+    if (!d_->seriesList_.empty() && d_->seriesList_.front().studyUid != previous)
         logLine(QStringLiteral("exame-abrir"));
-    std::stable_partition(seriesList_.begin(), seriesList_.end(), [](const qd::dicom::SeriesInfo& s) {
+    std::stable_partition(d_->seriesList_.begin(), d_->seriesList_.end(), [](const qd::dicom::SeriesInfo& s) {
         const QString d = QString::fromUtf8(s.description.c_str());
         for (const QChar c : d) {
             if (c.isSpace())
@@ -45,35 +46,35 @@ void MainWindow::installStudySeries(const std::vector<qd::dicom::SeriesInfo>& se
         return false;
     });
     for (int i = 0; i < kPanes; ++i) {
-        qd::view::SliceView* view = viewerGrid_->pane(i);
+        qd::view::SliceView* view = d_->viewerGrid_->pane(i);
         const bool shown = view && view->hasVolume();
         const std::string uid = shown ? view->volume().seriesUid : paneUids[i];
         if (!shown && uid.empty())
             continue;
-        paneSeries_[i] = -1;
-        for (std::size_t k = 0; k < seriesList_.size(); ++k)
-            if (seriesList_[k].seriesUid == uid)
-                paneSeries_[i] = static_cast<int>(k);
+        d_->paneSeries_[i] = -1;
+        for (std::size_t k = 0; k < d_->seriesList_.size(); ++k)
+            if (d_->seriesList_[k].seriesUid == uid)
+                d_->paneSeries_[i] = static_cast<int>(k);
     }
     fillSeriesColumn();
-    if (seriesList_.empty())
+    if (d_->seriesList_.empty())
         return;
-    seriesDock_->show();
-    if (seriesColumn_->isVisible() || !collapsedStrip_->isVisible())
-        resizeDocks({seriesDock_}, {140}, Qt::Horizontal);
+    d_->seriesDock_->show();
+    if (d_->seriesColumn_->isVisible() || !d_->collapsedStrip_->isVisible())
+        resizeDocks({d_->seriesDock_}, {140}, Qt::Horizontal);
 }
 
 void MainWindow::clearPanes()
 {
     for (int i = 0; i < kPanes; ++i) {
         cancelPaneLoad(i);
-        paneSeries_[i] = -1;
-        if (auto* v = viewerGrid_->pane(i))
+        d_->paneSeries_[i] = -1;
+        if (auto* v = d_->viewerGrid_->pane(i))
             v->clear();
     }
-    if (aiGrid_ && !aiWorkspaceActive_)
+    if (d_->aiGrid_ && !d_->aiWorkspaceActive_)
         for (int i = 0; i < kPanes; ++i)
-            if (auto* v = aiGrid_->pane(i))
+            if (auto* v = d_->aiGrid_->pane(i))
                 v->clear();
 }
 
@@ -85,19 +86,19 @@ void MainWindow::saveCurrentWorkspace()
 std::vector<int> MainWindow::currentStudySeries() const
 {
     std::vector<int> out;
-    if (seriesList_.empty())
+    if (d_->seriesList_.empty())
         return out;
-    const std::string& study = seriesList_.front().studyUid;
-    for (int row = 0; row < seriesThumbs_->count(); ++row) {
+    const std::string& study = d_->seriesList_.front().studyUid;
+    for (int row = 0; row < d_->seriesThumbs_->count(); ++row) {
         bool ok = false;
-        const int index = seriesThumbs_->item(row)->data(kSeriesRole).toInt(&ok);
-        if (ok && index >= 0 && index < static_cast<int>(seriesList_.size()) &&
-            seriesList_[index].studyUid == study && !seriesList_[index].images.empty())
+        const int index = d_->seriesThumbs_->item(row)->data(kSeriesRole).toInt(&ok);
+        if (ok && index >= 0 && index < static_cast<int>(d_->seriesList_.size()) &&
+            d_->seriesList_[index].studyUid == study && !d_->seriesList_[index].images.empty())
             out.push_back(index);
     }
     if (out.empty())
-        for (std::size_t i = 0; i < seriesList_.size(); ++i)
-            if (seriesList_[i].studyUid == study)
+        for (std::size_t i = 0; i < d_->seriesList_.size(); ++i)
+            if (d_->seriesList_[i].studyUid == study)
                 out.push_back(static_cast<int>(i));
     return out;
 }
@@ -110,14 +111,15 @@ int MainWindow::firstStudySeries() const
 
 void MainWindow::applyGridLayout(int rows, int columns)
 {
-    viewerGrid_->setGridSize(rows, columns);
-    if (!layoutGroup_)
+    d_->viewerGrid_->setGridSize(rows, columns);
+    if (!d_->layoutGroup_)
         return;
-    for (QAction* a : layoutGroup_->actions()) {
+    for (QAction* a : d_->layoutGroup_->actions()) {
         const QPoint data = a->data().toPoint();
-        if (a->data().isValid() && data.y() == viewerGrid_->rows() && data.x() == viewerGrid_->columns()) {
+        if (a->data().isValid() && data.y() == d_->viewerGrid_->rows() &&
+            data.x() == d_->viewerGrid_->columns()) {
             a->setChecked(true);
-            currentLayoutAction_ = a;
+            d_->currentLayoutAction_ = a;
         }
     }
 }

@@ -2,6 +2,7 @@
 // running task's caption, progress and cancel button.
 #include "app/jobs/task_queue.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 
 #include <QBoxLayout>
@@ -43,64 +44,64 @@ void MainWindow::submitTask(const QString& name, BackgroundTask::Job job,
                             std::function<void(const QString&)> done, int kind,
                             std::shared_ptr<std::atomic<bool>> cancelFlag)
 {
-    tasks_->submit(name, std::move(job), std::move(done), kind, std::move(cancelFlag));
+    d_->tasks_->submit(name, std::move(job), std::move(done), kind, std::move(cancelFlag));
 }
 
 bool MainWindow::taskRunning() const
 {
-    return tasks_->busy();
+    return d_->tasks_->busy();
 }
 
 void MainWindow::wireTaskQueue()
 {
-    connect(tasks_, &TaskQueue::queued, this, [this](const QString& name, const QString& running) {
-        if (statusLabel_)
-            statusLabel_->showText(tr("Na fila: %1 Começa quando terminar: %2")
-                                       .arg(name.toHtmlEscaped(), running.toHtmlEscaped()));
+    connect(d_->tasks_, &TaskQueue::queued, this, [this](const QString& name, const QString& running) {
+        if (d_->statusLabel_)
+            d_->statusLabel_->showText(tr("Na fila: %1 Começa quando terminar: %2")
+                                           .arg(name.toHtmlEscaped(), running.toHtmlEscaped()));
     });
-    connect(tasks_, &TaskQueue::started, this, [this](const QString& name, int kind) {
-        if (statusLabel_)
-            statusLabel_->showCaption(name.toHtmlEscaped());
-        if (statusProgress_) {
-            statusProgress_->setRange(0, 0);
-            statusProgress_->show();
+    connect(d_->tasks_, &TaskQueue::started, this, [this](const QString& name, int kind) {
+        if (d_->statusLabel_)
+            d_->statusLabel_->showCaption(name.toHtmlEscaped());
+        if (d_->statusProgress_) {
+            d_->statusProgress_->setRange(0, 0);
+            d_->statusProgress_->show();
         }
         if (QToolButton* cancel = taskCancelButton()) {
             cancel->setEnabled(true);
             cancel->setVisible(kind != BackgroundTask::kNotCancellable);
         }
     });
-    connect(tasks_, &TaskQueue::progressed, this, [this](quint64 done, quint64 total) {
-        if (!statusProgress_)
+    connect(d_->tasks_, &TaskQueue::progressed, this, [this](quint64 done, quint64 total) {
+        if (!d_->statusProgress_)
             return;
-        statusProgress_->setRange(0, narrowed(total));
-        statusProgress_->setValue(narrowed(std::min<quint64>(done, total)));
-        statusProgress_->show();
+        d_->statusProgress_->setRange(0, narrowed(total));
+        d_->statusProgress_->setValue(narrowed(std::min<quint64>(done, total)));
+        d_->statusProgress_->show();
     });
-    connect(tasks_, &TaskQueue::finished, this, [this](const QString& result) {
+    connect(d_->tasks_, &TaskQueue::finished, this, [this](const QString& result) {
         if (QToolButton* cancel = taskCancelButton())
             cancel->hide();
-        if (statusProgress_)
-            statusProgress_->hide();
+        if (d_->statusProgress_)
+            d_->statusProgress_->hide();
         // Results may carry data (names, descriptions): shown literally.
-        if (statusLabel_)
-            statusLabel_->showPlain(result);
+        if (d_->statusLabel_)
+            d_->statusLabel_->showPlain(result);
     });
 }
 
 QToolButton* MainWindow::taskCancelButton()
 {
-    if (!statusProgress_ || !statusProgress_->parentWidget())
+    if (!d_->statusProgress_ || !d_->statusProgress_->parentWidget())
         return nullptr;
     // Looked up beside the bar only: other windows may hang below this one.
-    if (auto* existing = statusProgress_->parentWidget()->findChild<QToolButton*>(
+    if (auto* existing = d_->statusProgress_->parentWidget()->findChild<QToolButton*>(
             QStringLiteral("cancelarTarefa"), Qt::FindDirectChildrenOnly))
         return existing;
     int index = -1;
-    QBoxLayout* box = boxHolding(statusProgress_->parentWidget()->layout(), statusProgress_, index);
+    QBoxLayout* box = boxHolding(d_->statusProgress_->parentWidget()->layout(), d_->statusProgress_, index);
     if (!box)
         return nullptr;
-    auto* button = new QToolButton(statusProgress_->parentWidget());
+    auto* button = new QToolButton(d_->statusProgress_->parentWidget());
     button->setObjectName(QStringLiteral("cancelarTarefa"));
     button->setText(tr("Cancelar"));
     button->setToolTip(tr("Para a tarefa em andamento"));
@@ -113,14 +114,14 @@ QToolButton* MainWindow::taskCancelButton()
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        box->removeWidget(statusProgress_);
-        row->addWidget(statusProgress_, 1);
+        box->removeWidget(d_->statusProgress_);
+        row->addWidget(d_->statusProgress_, 1);
         row->addWidget(button, 0, Qt::AlignVCenter);
         box->insertLayout(index, row);
     } else {
         box->insertWidget(index + 1, button, 0, Qt::AlignVCenter);
     }
-    connect(button, &QToolButton::clicked, tasks_, &TaskQueue::cancelCurrent);
+    connect(button, &QToolButton::clicked, d_->tasks_, &TaskQueue::cancelCurrent);
     return button;
 }
 
