@@ -1,8 +1,6 @@
-// The station catalogue: one list for the process, filled by the built-in
-// stations' registrations on first use (GUI thread only).
+// The station catalogue: one list for the process, filled by the program's
+// built-in registrations on first use and by any later ones (GUI thread only).
 #include "measure/station_catalog.h"
-
-#include "measure/stations.h"
 
 #include <algorithm>
 
@@ -21,18 +19,25 @@ std::uint64_t& generation()
     return g;
 }
 
-bool& builtInRegistered()
+struct BuiltIn
 {
-    static bool done = false;
-    return done;
+    void (*registerAll)() = nullptr;
+    bool done = false;
+};
+
+BuiltIn& builtIn()
+{
+    static BuiltIn b;
+    return b;
 }
 
 void ensureBuiltIn()
 {
-    if (builtInRegistered())
+    BuiltIn& b = builtIn();
+    if (b.done || !b.registerAll)
         return;
-    builtInRegistered() = true;
-    registerBuiltInStations();
+    b.done = true;
+    b.registerAll();
 }
 
 } // namespace
@@ -70,10 +75,15 @@ std::uint64_t stationsGeneration()
     return generation();
 }
 
+void setBuiltInStations(void (*registerAll)())
+{
+    builtIn().registerAll = registerAll;
+}
+
 void resetStationsForTest()
 {
     catalogue().clear();
-    builtInRegistered() = false;
+    builtIn().done = false;
     ++generation();
 }
 

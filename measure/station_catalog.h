@@ -55,7 +55,10 @@ struct Station
 
 // Adds a station; a key registered before is replaced in its place.
 void registerStation(Station station);
-// Every station, in registration order; the built-in ones register on first use.
+// The program's list of its built-in stations, called once, on the
+// catalogue's first use after this (the catalogue knows no station itself).
+void setBuiltInStations(void (*registerAll)());
+// Every station, in registration order.
 const std::vector<Station>& stations();
 // The station with exactly that key, or null.
 const Station* findStation(const QString& key);
@@ -63,7 +66,7 @@ const Station* findStation(const QString& key);
 // catalogue rebuild it when this changed.
 std::uint64_t stationsGeneration();
 
-// Tests only: the catalogue as it stands after the built-in registrations.
+// Tests only: empties the catalogue; the built-in list runs again on next use.
 void resetStationsForTest();
 
 } // namespace qd::measure

@@ -8,6 +8,7 @@
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
+#include "app/stations/built_in_stations.h"
 #include "app/theme/station_finish.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
@@ -105,6 +106,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     d_->primaryWindow_ = primary;
     d_->autoReportWindow_ = autoReportWindow;
     setObjectName(QStringLiteral("janelaPrincipal"));
+    useBuiltInStations(); // the Tools menu and the screen protocols read the catalogue
     d_->paneSeries_.fill(-1);
     d_->tasks_ = new TaskQueue(this);
     qd::view::setStationPaneFinisher(&qd::ui::installStationFinish);

@@ -2,6 +2,7 @@
 // row may open.
 #include "app/screen/screen_protocols.h"
 
+#include "app/stations/built_in_stations.h"
 #include "measure/station_catalog.h"
 #include "view/protocols/series_names.h"
 
@@ -49,6 +50,7 @@ ScreenStation screenStationOf(const qd::measure::Station& from)
 const std::vector<ScreenStation>& screenStations()
 {
     // Rebuilt when a station registered since: the catalogue is the source.
+    useBuiltInStations();
     static std::vector<ScreenStation> list;
     static std::uint64_t builtFrom = ~std::uint64_t(0);
     if (builtFrom != qd::measure::stationsGeneration()) {

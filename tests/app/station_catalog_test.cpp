@@ -4,6 +4,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/screen/screen_protocols.h"
+#include "app/stations/built_in_stations.h"
 #include "measure/station_catalog.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@ Station testStation(const char* key, const char* group,
 class Catalogue : public ::testing::Test
 {
 protected:
+    void SetUp() override { qd::app::useBuiltInStations(); }
     void TearDown() override { qd::measure::resetStationsForTest(); }
 };
 

@@ -1,7 +1,6 @@
 // Chest CT station (LungZ): registration in the station catalogue. The station itself is not in
 // this build yet; its opener says so.
 #include "measure/station_catalog.h"
-#include "measure/stations.h"
 
 #include <QCoreApplication>
 
