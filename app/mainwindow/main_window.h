@@ -2,7 +2,7 @@
 // column, viewer grid, menus and status line. The class is a front: opening a
 // study is the StudyOpener's (app/opening/study_opener.h), the background
 // tasks the TaskQueue's (app/jobs/task_queue.h), the stations the catalogue's
-// (measure/station_catalog.h); its own method bodies are split by subject
+// (measure/engine/station_catalog.h); its own method bodies are split by subject
 // into mainwindow_<subject>.cpp files.
 #pragma once
 
@@ -291,7 +291,7 @@ public:
     std::function<void(bool)> screenStationOpener(const QString& stationId);
     void runScreenStation(const QString& examType, const QString& stationId, bool compute);
     void showTimedStatus(const QString& text, int milliseconds);
-    // Opens a station of the catalogue (measure/station_catalog.h) by its key.
+    // Opens a station of the catalogue (measure/engine/station_catalog.h) by its key.
     void openStation(const QString& key, bool compute);
 
     // ---- series column: cards, thumbnails, study card, drag and drop (mainwindow_series.cpp,

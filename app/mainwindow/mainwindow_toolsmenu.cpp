@@ -4,7 +4,7 @@
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/series/spine_options_dialog.h" // spine labelling options
-#include "measure/station_catalog.h"
+#include "measure/engine/station_catalog.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 

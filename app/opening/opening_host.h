@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dicom/series_info.h"
-#include "measure/station_catalog.h"
+#include "measure/engine/station_catalog.h"
 
 #include <QString>
 #include <QStringList>

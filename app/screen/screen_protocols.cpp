@@ -3,7 +3,7 @@
 #include "app/screen/screen_protocols.h"
 
 #include "app/stations/built_in_stations.h"
-#include "measure/station_catalog.h"
+#include "measure/engine/station_catalog.h"
 #include "view/protocols/series_names.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // Screen protocols: the rows of "hanging/telas" that open an exam type in a
 // grid layout or straight in an analysis station, and the stations of the
-// catalogue (measure/station_catalog.h) those rows may name.
+// catalogue (measure/engine/station_catalog.h) those rows may name.
 #pragma once
 
 #include "dicom/series_info.h"

@@ -1,17 +1,14 @@
 // The built-in stations, in catalogue order (screen-protocol rows and menu
 // entries follow it). A new station adds its folder, with its registration,
-// and one line here.
+// and its line here.
 #include "app/stations/built_in_stations.h"
 
-#include "measure/station_catalog.h"
-
-namespace qd::measure {
-void registerVascularStation();     // measure/vascular/station/
-void registerCoronaryStation();     // measure/cardiac/station/
-void registerPiradsStation();       // measure/prostate/station/
-void registerColonographyStation(); // measure/colon/station/
-void registerLungStation();         // measure/lung/station/
-} // namespace qd::measure
+#include "measure/cardiac/station/coronary_station.h"
+#include "measure/colon/station/colonography_station.h"
+#include "measure/engine/station_catalog.h"
+#include "measure/lung/station/lung_station.h"
+#include "measure/prostate/station/pirads_station.h"
+#include "measure/vascular/station/vascular_station.h"
 
 namespace qd::app {
 namespace {

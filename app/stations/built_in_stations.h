@@ -1,5 +1,5 @@
 // The analysis stations built into this program: each registers itself in
-// the catalogue (measure/station_catalog.h) from its own folder; this is the
+// the catalogue (measure/engine/station_catalog.h) from its own folder; this is the
 // one list that names them, read on the catalogue's first use.
 #pragma once
 

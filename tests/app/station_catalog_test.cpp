@@ -5,7 +5,7 @@
 #include "app/mainwindow/status_label.h"
 #include "app/screen/screen_protocols.h"
 #include "app/stations/built_in_stations.h"
-#include "measure/station_catalog.h"
+#include "measure/engine/station_catalog.h"
 
 #include <QAction>
 #include <QMenu>

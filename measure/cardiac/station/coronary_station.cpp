@@ -1,6 +1,8 @@
-// Coronary analysis (CardZ): registration in the station catalogue. The station itself is not in
-// this build yet; its opener says so.
-#include "measure/station_catalog.h"
+// Coronary analysis (CardZ): its entry in the station catalogue. The station
+// itself is not in this build yet; its opener says so.
+#include "measure/cardiac/station/coronary_station.h"
+
+#include "measure/engine/station_catalog.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,8 @@
-// CT colonography station: registration in the station catalogue. The station itself is not in
-// this build yet; its opener says so.
-#include "measure/station_catalog.h"
+// CT colonography station: its entry in the station catalogue. The station
+// itself is not in this build yet; its opener says so.
+#include "measure/colon/station/colonography_station.h"
+
+#include "measure/engine/station_catalog.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,8 @@
-// Chest CT station (LungZ): registration in the station catalogue. The station itself is not in
-// this build yet; its opener says so.
-#include "measure/station_catalog.h"
+// Chest CT station (LungZ): its entry in the station catalogue. The station
+// itself is not in this build yet; its opener says so.
+#include "measure/lung/station/lung_station.h"
+
+#include "measure/engine/station_catalog.h"
 
 #include <QCoreApplication>
 

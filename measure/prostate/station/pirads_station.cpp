@@ -1,6 +1,8 @@
-// Prostate MR PI-RADS station: registration in the station catalogue. The station itself is not in
-// this build yet; its opener says so.
-#include "measure/station_catalog.h"
+// Prostate MR PI-RADS station: its entry in the station catalogue. The station
+// itself is not in this build yet; its opener says so.
+#include "measure/prostate/station/pirads_station.h"
+
+#include "measure/engine/station_catalog.h"
 
 #include <QCoreApplication>
 

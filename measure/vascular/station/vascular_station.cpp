@@ -1,6 +1,8 @@
-// Vascular analysis (CT angiography): registration in the station catalogue. The station itself is not in
-// this build yet; its opener says so.
-#include "measure/station_catalog.h"
+// Vascular analysis (CT angiography): its entry in the station catalogue. The station
+// itself is not in this build yet; its opener says so.
+#include "measure/vascular/station/vascular_station.h"
+
+#include "measure/engine/station_catalog.h"
 
 #include <QCoreApplication>
 

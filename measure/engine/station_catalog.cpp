@@ -1,6 +1,6 @@
 // The station catalogue: one list for the process, filled by the program's
 // built-in registrations on first use and by any later ones (GUI thread only).
-#include "measure/station_catalog.h"
+#include "measure/engine/station_catalog.h"
 
 #include <algorithm>
 
