@@ -1,9 +1,10 @@
 // The workstation's main window: home page with the study list, series
 // column, viewer grid, menus and status line. The class is a front: opening a
 // study is the StudyOpener's (app/opening/study_opener.h), the background
-// tasks the TaskQueue's (app/jobs/task_queue.h), the stations the catalogue's
-// (measure/engine/station_catalog.h); its own method bodies are split by subject
-// into mainwindow_<subject>.cpp files.
+// tasks are the TaskQueue's (app/jobs/task_queue.h), the analysis stations
+// the catalogue's (measure/engine/station_catalog.h); its private state sits
+// behind a d-pointer (main_window_p.h) and its method bodies are split by
+// subject into mainwindow_<subject>.cpp files.
 #pragma once
 
 #include "app/audit/audit.h"          // the window is an audit source
