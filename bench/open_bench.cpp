@@ -5,11 +5,13 @@
 // early preview), with the longest stall of the GUI thread during the
 // opening (goal ≤ 50 ms). Four panes loading at once: four 250-slice series
 // of one study through the pane load job, and the same study opened into a
-// 2 × 2 layout. QD_BENCH_ETAPAS=1 prints when each stage became visible.
+// 2 × 2 layout. The CT opened from a study list of 10,000 studies, with the
+// longest GUI stall. QD_BENCH_ETAPAS=1 prints when each stage became visible.
 #include "app/mainwindow/main_window.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/opening/pane_load_job.h"
 #include "bench/bench_data.h"
+#include "db/study_database.h"
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
 #include "tools/samplegen/sample_generator.h"
@@ -261,6 +263,99 @@ void BM_ScanAndLoadVolumeWithPreview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScanAndLoadVolumeWithPreview)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A study list of 10,000 studies (two series of 25 images each, files not on
+// disk) with the 1,000-slice CT added: the database file, built once.
+const std::filesystem::path& listDatabase()
+{
+    static const std::filesystem::path file = [] {
+        const std::filesystem::path dir = qd::bench::dataRoot() / "lista10k";
+        const std::filesystem::path db = dir / "estudos.sqlite";
+        if (!std::filesystem::exists(dir / ".pronto")) {
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            qd::db::StudyDatabase database;
+            if (!database.open(db)) {
+                std::fprintf(stderr, "could not make the benchmark study list\n");
+                std::exit(1);
+            }
+            std::vector<qd::dicom::SeriesInfo> batch;
+            for (int s = 0; s < 10000; ++s) {
+                for (int k = 0; k < 2; ++k) {
+                    qd::dicom::SeriesInfo series;
+                    series.studyUid = "1.2.826.0.1.3680043.10.78." + std::to_string(s);
+                    series.seriesUid = series.studyUid + "." + std::to_string(k + 1);
+                    series.patientName = "PACIENTE^" + std::to_string(s % 3000);
+                    series.patientId = "REG" + std::to_string(100000 + s % 3000);
+                    series.studyDate =
+                        "2024" + std::string(s % 12 < 9 ? "0" : "") + std::to_string(s % 12 + 1) + "15";
+                    series.studyDescription = "EXAME " + std::to_string(s % 40);
+                    series.modality = k == 0 ? "CT" : "MR";
+                    series.seriesNumber = k + 1;
+                    for (int i = 0; i < 25; ++i) {
+                        qd::dicom::ImageEntry image;
+                        image.path = "/dados/" + series.seriesUid + "/" + std::to_string(i) + ".dcm";
+                        image.sopInstanceUid = series.seriesUid + "." + std::to_string(i + 1);
+                        series.images.push_back(std::move(image));
+                    }
+                    batch.push_back(std::move(series));
+                }
+                if (batch.size() >= 2000) {
+                    database.addSeries(batch);
+                    batch.clear();
+                }
+            }
+            database.addSeries(batch);
+            database.addSeries(qd::dicom::scanFolder(ctFolder().toStdString(), {}, 0));
+            database.close();
+            std::ofstream(dir / ".pronto") << "10000\n";
+        }
+        return db;
+    }();
+    return file;
+}
+
+// The CT opened from a study list of 10,000 studies, as a double click does
+// (openStudyQuick): time to the whole series, and the longest GUI stall from
+// the click until half a second after it, when the viewed mark and the list
+// have had their turn.
+void BM_OpenStudyFromList(benchmark::State& state)
+{
+    const std::filesystem::path source = listDatabase();
+    const std::string uid = qd::dicom::scanFolder(ctFolder().toStdString(), {}, 0).front().studyUid;
+    double wholeSum = 0;
+    double stallSum = 0;
+    double stallMax = 0;
+    for (auto _ : state) {
+        QTemporaryDir data;
+        std::filesystem::copy_file(source,
+                                   std::filesystem::path(data.path().toStdString()) / "estudos.sqlite");
+        qputenv("QD_DATA_DIR", data.path().toUtf8());
+        auto* window = new qd::app::MainWindow;
+        window->show();
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        StallWatch stalls;
+        window->openStudyQuick(QString::fromStdString(uid));
+        while (!window->viewerGrid()->pane(0)->hasVolume() && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double whole = clock.nsecsElapsed() / 1e9;
+        while (clock.elapsed() < whole * 1000 + 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(whole);
+        const double stall = stalls.longestMs();
+        wholeSum += whole;
+        stallSum += stall;
+        stallMax = std::max(stallMax, stall);
+        delete window;
+        QApplication::processEvents();
+    }
+    state.counters["whole_series_s"] = benchmark::Counter(wholeSum, benchmark::Counter::kAvgIterations);
+    state.counters["gui_stall_ms"] = benchmark::Counter(stallSum, benchmark::Counter::kAvgIterations);
+    state.counters["gui_stall_max_ms"] = stallMax;
+}
+BENCHMARK(BM_OpenStudyFromList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Four pane loads started together on the pool, as four panes of a grid ask
 // for them: the wall time until the last volume is ready.

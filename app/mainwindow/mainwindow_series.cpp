@@ -380,11 +380,11 @@ void MainWindow::addLocalPriorRows()
         !d_->studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
         return;
     const QSignalBlocker block(d_->seriesThumbs_);
-    // The search matches parts of IDs too: only the same ID, byte for byte, is
-    // this patient.
-    for (const qd::db::StudyRow& row : d_->studyDatabase_->listStudies(patientId)) {
-        if (row.patientId != first.patientId && row.patientId != patientId)
-            continue;
+    // Only the same ID, byte for byte (as stored or trimmed), is this patient.
+    std::vector<std::string> ids{first.patientId};
+    if (patientId != first.patientId)
+        ids.push_back(patientId);
+    for (const qd::db::StudyRow& row : d_->studyDatabase_->studiesOfPatient(ids)) {
         if (row.studyUid == first.studyUid)
             continue;
         const QString date = formatDicomDate(QString::fromStdString(row.studyDate));

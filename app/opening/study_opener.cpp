@@ -996,8 +996,11 @@ void StudyOpener::releaseThumbnails()
 
 void StudyOpener::refreshStudyNavigation()
 {
+    // A hidden list (the viewer page is shown) refreshes itself when it is
+    // shown again; reading 10,000 studies for it now would stall the panes
+    // still loading for a quarter of a second.
     DatabasePanel* panel = host_.databasePanel();
-    if (panel && !host_.isReportWorker())
+    if (panel && !host_.isReportWorker() && panel->isVisible())
         panel->flushPendingRefresh();
 }
 
