@@ -147,7 +147,7 @@ public:
     void cancelPaneLoad(int pane);
     void runWithBusyFlag(const std::function<void()>& fn);
 
-    // ---- open-progress session
+    // ---- open-progress session (the StudyOpener's)
     bool beginOpenProgress(bool hideBusyBar);
     bool openInProgress() const;
     void openProgressFiles(std::uint64_t done, std::uint64_t total);
@@ -156,13 +156,13 @@ public:
     void endOpenProgress();
     void interruptOpening();
 
-    // ---- series loading
+    // ---- series loading (pane loads are the StudyOpener's; mainwindow_loading.cpp shows them)
     void loadSeries(int seriesIndex, std::function<void(bool)> done = {}, int pane = -1);
     void fetchVolume(int seriesIndex, std::function<void(const qd::dicom::Volume&)> callback);
     bool deferWhileAiWorkspace(std::function<void()> retry);
     bool modeOn() const;
 
-    // ---- receiving a study
+    // ---- the study's series list and the grid (mainwindow_study.cpp); a study from another window
     void receiveStudy(const std::vector<qd::dicom::SeriesInfo>& series,
                       const QList<QString>& excludedSeriesUids, int startOffset, int screenNumber);
     void installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series);
@@ -173,7 +173,7 @@ public:
     bool applyModalityLayout(std::function<void(bool)> done);
     void applyGridLayout(int rows, int columns);
 
-    // ---- paths
+    // ---- paths (openPaths, openFolder, openZip: the StudyOpener's; the rest mainwindow_paths.cpp)
     // Opens files, folders, DICOMDIR files or archives in the background;
     // done (may be empty) gets the outcome on the GUI thread once the first
     // pane shows its image (or nothing could be opened).
@@ -217,7 +217,7 @@ public:
     void setRisOrigin(const QString& origin);
     QHash<QString, QString>& risExamByStudy();
 
-    // ---- background tasks (mainwindow_tasks.cpp): one long task at a time, the rest queue
+    // ---- background tasks: the TaskQueue's, one long task at a time (mainwindow_tasks.cpp shows them)
     using BackgroundTask = qd::app::BackgroundTask;
     void submitTask(const QString& name, BackgroundTask::Job job, std::function<void(const QString&)> done,
                     int kind = 0, std::shared_ptr<std::atomic<bool>> cancelFlag = {});
@@ -225,8 +225,9 @@ public:
     bool taskRunning() const;
     QToolButton* taskCancelButton();
 
-    // ---- loaded series, overlay layer, import completion, screen protocols (mainwindow_loading.cpp,
-    // mainwindow_layers.cpp, mainwindow_imports.cpp, app/screen/)
+    // ---- loaded series, overlay layer, import completion, screen protocols and stations
+    // (mainwindow_loading.cpp, mainwindow_layers.cpp, mainwindow_imports.cpp; screen protocols and
+    // stations: the StudyOpener's and the station catalogue's)
     void showLoadedSeries(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
                           std::function<void(bool)> done, int pane, int seriesIndex, bool keepStation);
     void openAtFirstImage(const std::vector<qd::dicom::ImageEntry>& images, const qd::dicom::Volume& volume,

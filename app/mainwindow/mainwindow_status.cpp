@@ -101,7 +101,7 @@ void MainWindow::showStatusPlain(const QString& text, bool busy)
 
 // Openings, loads and imports share the card's bar with the background
 // tasks; while a task runs the bar, its caption and its cancel button are the
-// task's (startTask and its end drive the bar directly).
+// task's (the task queue's signals drive the bar directly).
 void MainWindow::showBusyBar(int done, int total)
 {
     if (!d_->statusProgress_ || taskRunning())
