@@ -124,6 +124,11 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
     d_->opener_->openSeriesList(series, std::move(done));
 }
 
+void MainWindow::markShownStudyViewed(const std::string& studyUid)
+{
+    d_->opener_->markShownStudyViewed(studyUid);
+}
+
 void MainWindow::openStudyFromDatabase(const QString& studyUid)
 {
     d_->opener_->openStudyFromDatabase(studyUid);

@@ -1,14 +1,30 @@
-// The small database-side operations beside opening paths: launch links,
-// folder imports, sending a study and the open study's files. Opening the
-// paths themselves is the StudyOpener's.
+// The window's side of opening paths: the command line's paths, launch
+// links, folder imports, sending a study and the open study's files. Opening
+// the paths themselves is the StudyOpener's.
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
+#include "app/mainwindow/status_label.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace qd::app {
+
+void MainWindow::openStartupPaths(const QStringList& paths, std::function<void(bool)> done)
+{
+    QPointer<MainWindow> self(this);
+    openPaths(
+        paths,
+        [self, done = std::move(done)](bool ok) {
+            if (!ok && self && self->d_->statusCard_)
+                self->d_->statusCard_->keepShown();
+            if (done)
+                done(ok);
+        },
+        false);
+}
 
 void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> done)
 {

@@ -240,6 +240,15 @@ void StudyOpener::markStudyViewedQuietly(const QString& studyUid)
         QtConcurrent::run(viewMarkPool(), [file, uid, stamp] { return writeViewMark(file, uid, stamp); }));
 }
 
+void StudyOpener::markShownStudyViewed(const std::string& studyUid)
+{
+    const QString uid = QString::fromStdString(studyUid);
+    if (uid.isEmpty() || studiesMarkedViewed_.contains(uid))
+        return;
+    studiesMarkedViewed_.insert(uid);
+    markStudyViewedQuietly(uid);
+}
+
 // ---------------------------------------------------------------- paths
 
 void StudyOpener::finishScan(SeriesVector series, const qd::dicom::ScanReport& report,
@@ -457,7 +466,8 @@ void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(
             done(false);
         return;
     }
-    markStudyViewedQuietly(QString::fromStdString(series.front().studyUid));
+    studiesMarkedViewed_.clear();
+    markShownStudyViewed(series.front().studyUid);
     openProgressStudy(series.front().studyUid);
     beginStaggeredOpening();
     host_.installStudySeries(series);

@@ -10,6 +10,7 @@
 #include "dicom/series_info.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,10 @@ public:
     // The same read on the GUI thread (when the quick-open connection failed).
     void openStudyFromDatabase(const QString& studyUid);
     void markStudyViewedQuietly(const QString& studyUid);
+    // A study whose series is shown in a pane is viewed: marked once per
+    // opening, the opened study by openSeriesList and every other (another
+    // patient of an archive, a prior shown beside it) when first shown.
+    void markShownStudyViewed(const std::string& studyUid);
 
     // ---- from paths: files, folders, DICOMDIR files, archives
     void openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase);
@@ -134,6 +139,7 @@ private:
     std::shared_ptr<qd::db::StudyDatabase> quickOpenDatabase_;
     StaggerState stagger_;
     int deferredThumbnailStart_ = -1;
+    QSet<QString> studiesMarkedViewed_; // in the current opening
     std::array<std::shared_ptr<std::atomic<bool>>, kPanes> paneCancel_;
     std::array<std::shared_ptr<PaneLoadFeedback>, kPanes> paneFeedback_;
     OpenProgressSession* session_ = nullptr;

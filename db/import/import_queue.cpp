@@ -4,6 +4,7 @@
 
 #include "dicom/scan/file_scan.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ QString importOutcomeText(const ImportResult& result, qint64 elapsedMs)
     QString text = Tr::tr("%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s")
                        .arg(result.newImages)
                        .arg(result.studies)
-                       .arg(static_cast<double>(elapsedMs) / 1000.0, 0, 'f', 1);
+                       .arg(qd::platform::formatNumber(1, static_cast<double>(elapsedMs) / 1000.0));
     if (result.notCopied > 0)
         text += Tr::tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
     const QString notes = importNotesText(result);

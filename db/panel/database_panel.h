@@ -229,6 +229,7 @@ private:
     static void writeLog(const QString& line);
     void buildFilters(QVBoxLayout* layout, QSettings& settings);
     void buildTree();
+    void widenTimeColumns();
     void buildRowMenu(QSettings& settings);
     void onFilterChanged();
     void showColumnMenu(const QPoint& pos);

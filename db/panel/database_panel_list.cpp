@@ -405,6 +405,7 @@ void DatabasePanel::refresh(const QString& selectUid)
         for (int column = ColPatientId; column <= ColViewed; ++column)
             tree->resizeColumnToContents(column);
         tree->resizeColumnToContents(ColImages);
+        widenTimeColumns();
     }
     tree->setUpdatesEnabled(true);
     tree->setVisible(databaseHasStudies);

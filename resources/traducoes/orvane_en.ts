@@ -824,6 +824,34 @@ PET SUV mean: %1  max: %2</translation>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>The preferences file %1 is not a regular file and could not be set aside (%2); in this session the program uses the default preferences, kept separately.</translation>
     </message>
+    <message>
+        <source>Mostra esta ajuda das opções da linha de comando.</source>
+        <translation>Displays this help on the command-line options.</translation>
+    </message>
+    <message>
+        <source>Mostra a versão do programa.</source>
+        <translation>Displays the program&apos;s version.</translation>
+    </message>
+    <message>
+        <source>%1a</source>
+        <comment>idade em anos</comment>
+        <translation>%1y</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>idade em meses</comment>
+        <translation>%1m</translation>
+    </message>
+    <message>
+        <source>%1s</source>
+        <comment>idade em semanas</comment>
+        <translation>%1w</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <comment>idade em dias</comment>
+        <translation>%1d</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -1238,6 +1266,11 @@ PET SUV mean: %1  max: %2</translation>
     <message>
         <source>Excluindo %1 exames...</source>
         <translation>Deleting %1 exams...</translation>
+    </message>
+    <message>
+        <source>%1A</source>
+        <comment>idade em anos, na lista de estudos</comment>
+        <translation>%1Y</translation>
     </message>
 </context>
 <context>
@@ -3014,6 +3047,14 @@ Subtraction</translation>
     <message>
         <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
         <translation>Part of the line is outside the calibrated region; measured in pixels.</translation>
+    </message>
+    <message>
+        <source>Ocultar informações</source>
+        <translation>Hide information</translation>
+    </message>
+    <message>
+        <source>Mostrar informações</source>
+        <translation>Show information</translation>
     </message>
 </context>
 </TS>

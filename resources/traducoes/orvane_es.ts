@@ -824,6 +824,34 @@ PET SUV medio: %1  máx: %2</translation>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>El archivo de preferencias %1 no es un archivo normal y no se pudo apartar (%2); en esta sesión el programa usa las preferencias predeterminadas, guardadas aparte.</translation>
     </message>
+    <message>
+        <source>Mostra esta ajuda das opções da linha de comando.</source>
+        <translation>Muestra esta ayuda de las opciones de la línea de comandos.</translation>
+    </message>
+    <message>
+        <source>Mostra a versão do programa.</source>
+        <translation>Muestra la versión del programa.</translation>
+    </message>
+    <message>
+        <source>%1a</source>
+        <comment>idade em anos</comment>
+        <translation>%1a</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>idade em meses</comment>
+        <translation>%1m</translation>
+    </message>
+    <message>
+        <source>%1s</source>
+        <comment>idade em semanas</comment>
+        <translation>%1s</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <comment>idade em dias</comment>
+        <translation>%1d</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -1238,6 +1266,11 @@ PET SUV medio: %1  máx: %2</translation>
     <message>
         <source>Excluindo %1 exames...</source>
         <translation>Eliminando %1 exámenes...</translation>
+    </message>
+    <message>
+        <source>%1A</source>
+        <comment>idade em anos, na lista de estudos</comment>
+        <translation>%1A</translation>
     </message>
 </context>
 <context>
@@ -3014,6 +3047,14 @@ Sustracción</translation>
     <message>
         <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
         <translation>Parte del trazo está fuera de la región calibrada; medida en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ocultar informações</source>
+        <translation>Ocultar información</translation>
+    </message>
+    <message>
+        <source>Mostrar informações</source>
+        <translation>Mostrar información</translation>
     </message>
 </context>
 </TS>
