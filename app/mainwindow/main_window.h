@@ -293,6 +293,8 @@ public:
     void studiesRequestedForOpening(const QStringList& studyUids);
     void studyCompleted(const QString& studyUid, int newSeries, int images, const QString& ending);
     bool updateStudyFromPacs(const QString& studyUid, int node);
+    // Shows and raises the PACS dock with the search form in focus.
+    void showPacsPanel();
     void finishArrivedPriors();
     void finishExamRefresh(const qd::app::examrefresh::Outcome& outcome);
     void flashStatusMessage(const QString& text, int milliseconds);
@@ -376,6 +378,7 @@ private:
     void buildSeriesColumn();
     void buildDatabase();
     void buildPacsDock();
+    void wirePacsPanel(); // mainwindow_pacs.cpp
     void collapseSeriesColumn(bool collapsed);
     void fillSeriesColumn();
     void onSeriesItemClicked(int seriesIndex);

@@ -4,6 +4,7 @@
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
+#include "app/report/report_room.h"
 #include "app/series/column_icons.h"
 #include "app/series/series_thumb_list.h" // series column
 #include "app/series/study_card.h"        // series column
@@ -87,9 +88,10 @@ void MainWindow::buildDatabase()
     connect(d_->databasePanel_, &DatabasePanel::sendRequested, this,
             [this](const QString& uid) { sendStudy(uid, -1); });
     for (auto signal : {&DatabasePanel::anonymizeRequested, &DatabasePanel::exportRequested,
-                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested,
-                        &DatabasePanel::reportRequested})
+                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested})
         connect(d_->databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
+    connect(d_->databasePanel_, &DatabasePanel::reportRequested, this,
+            [this](const QString& uid) { ReportRoom::of(this)->openForStudy(uid); });
     // Entries of the list whose feature is not in this build: disc burning, the
     // search in the reports, the critical-finding marks, the preview.
     connect(d_->databasePanel_, &DatabasePanel::burnRequested, this, [this] { sayNotAvailable(); });
@@ -111,14 +113,9 @@ void MainWindow::buildPacsDock()
 {
     d_->pacsDock_ = new QDockWidget(tr("Rede DICOM (PACS)"), this);
     d_->pacsDock_->setObjectName(QStringLiteral("pacsDock"));
-    auto* placeholder =
-        new QLabel(tr("A busca no PACS ainda não está disponível nesta versão."), d_->pacsDock_);
-    placeholder->setObjectName(QStringLiteral("pacsPanel"));
-    placeholder->setWordWrap(true);
-    placeholder->setAlignment(Qt::AlignCenter);
-    d_->pacsDock_->setWidget(placeholder);
     addDockWidget(Qt::LeftDockWidgetArea, d_->pacsDock_);
     d_->pacsDock_->hide();
+    wirePacsPanel(); // mainwindow_pacs.cpp
 }
 
 void MainWindow::buildSeriesColumn()
@@ -337,12 +334,7 @@ void MainWindow::buildHomeBar()
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
     };
-    add(tr("Buscar PACS"), tr("Consultar e baixar exames do PACS"), [this] {
-        d_->pacsDockWanted_ = true;
-        d_->pacsDock_->show();
-        d_->pacsDock_->raise();
-        sayNotAvailable(); // the dock holds only its notice in this build
-    });
+    add(tr("Buscar PACS"), tr("Consultar e baixar exames do PACS"), [this] { showPacsPanel(); });
     add(tr("Recentes"), tr("Exames abertos recentemente"), [this] { sayNotAvailable(); });
     menuOf({QStringLiteral("importarPasta"), QStringLiteral("importarCompactado")},
            add(tr("Upload"), tr("Importar exames para o banco (pasta, CD, .zip)"), {}));

@@ -4,6 +4,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
+#include "app/pacs/pacs_panel.h"
 #include "db/panel/database_panel.h"
 #include "db/study_database.h"
 
@@ -42,12 +43,20 @@ void MainWindow::importFolder(const QString& folder)
 
 void MainWindow::sendStudy(const QString& studyUid, int nodeIndex)
 {
-    Q_UNUSED(nodeIndex);
     if (studyUid.isEmpty()) {
         showStatusText(tr("Selecione um estudo no banco para enviar."));
         return;
     }
-    sayNotAvailable();
+    std::vector<std::filesystem::path> files;
+    for (const auto& series : studySeriesFromDatabase(studyUid))
+        for (const auto& image : series.images)
+            files.emplace_back(image.path);
+    if (files.empty()) {
+        showStatusText(tr("Este estudo não tem imagens no banco para enviar."));
+        return;
+    }
+    d_->pacsPanel_->chooseNodeAndSend(
+        files, tr("o exame inteiro (%n imagem(ns))", nullptr, int(files.size())), nodeIndex);
 }
 
 std::vector<std::string> MainWindow::currentStudyFiles() const

@@ -195,10 +195,10 @@ bool ImportQueue::importFolder(const QString& folder)
     return true;
 }
 
-void ImportQueue::importFiles(const std::vector<fs::path>& files, const QString& label, const QString& source)
+bool ImportQueue::importFiles(const std::vector<fs::path>& files, const QString& label, const QString& source)
 {
     if (files.empty())
-        return;
+        return true;
     const bool prefetch = source == kPrefetch;
     PendingImport pending;
     pending.label = label;
@@ -209,7 +209,7 @@ void ImportQueue::importFiles(const std::vector<fs::path>& files, const QString&
         pending.prefetchStudyUid = prefetchStudyUidFromPath(files.front());
     else
         pending.files = files; // kept on disk until imported
-    enqueue(std::move(pending));
+    return enqueue(std::move(pending));
 }
 
 void ImportQueue::importPrefetchFolder(const QString& folder)
@@ -222,14 +222,14 @@ void ImportQueue::importPrefetchFolder(const QString& folder)
     enqueue(std::move(pending));
 }
 
-void ImportQueue::enqueue(PendingImport pending)
+bool ImportQueue::enqueue(PendingImport pending)
 {
     const bool keep = !pending.files.empty();
     queue_.push_back(std::move(pending));
-    if (keep)
-        saveUnfinished();
+    const bool kept = !keep || saveUnfinished();
     if (!running_)
         startNext();
+    return kept;
 }
 
 void ImportQueue::setImportGate(std::function<bool()> gate)
@@ -391,7 +391,7 @@ void ImportQueue::handleResult(const ImportResult& result, qint64 elapsedMs)
     startNext();
 }
 
-void ImportQueue::saveUnfinished()
+bool ImportQueue::saveUnfinished()
 {
     QJsonArray list;
     const auto add = [&list](const PendingImport& p) {
@@ -413,7 +413,7 @@ void ImportQueue::saveUnfinished()
 
     const QString file = displayPath(pendingFile(dataDir_));
     if (list.isEmpty() && !QFile::exists(file))
-        return;
+        return true;
     QDir().mkpath(displayPath(dataDir_));
     const platform::WriteResult written = platform::writeJsonAtomically(
         file,
@@ -422,6 +422,7 @@ void ImportQueue::saveUnfinished()
     if (!written.ok)
         emit logLine(
             QStringLiteral("Importações pendentes: não foi possível gravar a lista (%1)").arg(written.error));
+    return written.ok;
 }
 
 void ImportQueue::resumeUnfinished()

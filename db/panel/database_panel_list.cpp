@@ -727,10 +727,10 @@ void DatabasePanel::importFolder(const QString& folder)
         emit importRequested(folder);
 }
 
-void DatabasePanel::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
+bool DatabasePanel::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                                 const QString& source)
 {
-    importQueue->importFiles(files, label, source);
+    return importQueue->importFiles(files, label, source);
 }
 
 void DatabasePanel::importPrefetchFolder(const QString& folder)
