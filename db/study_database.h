@@ -63,6 +63,9 @@ public:
     // accession or a series modality contains the text (SQL LIKE, bound as a
     // parameter), newest study date first.
     std::vector<StudyRow> listStudies(const std::string& search);
+    // The studies whose patient ID is exactly one of the given ones, in the
+    // same order and with the same fields as listStudies.
+    std::vector<StudyRow> studiesOfPatient(const std::vector<std::string>& patientIds);
     // The stored series of a study, images in slice order, split by plane.
     std::vector<dicom::SeriesInfo> seriesOf(const std::string& studyUid);
     // Sets viewed_at (now in UTC when the time text is empty). True when a
@@ -94,6 +97,7 @@ public:
     sqlite3* handle() const { return handle_; }
 
 private:
+    std::vector<StudyRow> readStudyRows(sqlite3_stmt* statement);
     void setErrorFromHandle(const char* prefix = "");
     void rollbackKeepingError();
     int addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, int& sqliteCode);

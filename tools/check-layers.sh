@@ -49,17 +49,11 @@ NAMESPACE_EXCEPTIONS=(
   "app/theme/ qd::ui"
 )
 # Files outside the window's own folder (and the start-up that makes the
-# window) that still include main_window.h: the opening room takes the first
-# reaches away; the report room still holds the window itself rather than a
-# host interface. A file listed here that no longer reaches back is reported
-# so the entry can go.
+# window) that still include main_window.h: the report room still holds the
+# window itself rather than a host interface. A file listed here that no
+# longer reaches back is reported so the entry can go.
 WINDOW_REACHES=(
-  app/audit/audit.cpp
-  app/jobs/path_jobs.cpp
-  app/opening/paths_opened.cpp
   app/report/report_room.cpp
-  app/screen/screen_window.cpp
-  app/theme/theme_mode.cpp
 )
 
 # --- The checks --------------------------------------------------------------

@@ -18,6 +18,16 @@ QStringList OpenEventFilter::takePending()
     return out;
 }
 
+void OpenEventFilter::setMainWindow(MainWindow* window)
+{
+    window_ = window;
+}
+
+MainWindow* OpenEventFilter::mainWindow() const
+{
+    return window_;
+}
+
 bool OpenEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {

@@ -3,8 +3,6 @@
 // dark look comes back exactly.
 #include "app/theme/theme_mode.h"
 
-#include "app/database/database_panel.h"
-#include "app/mainwindow/main_window.h"
 #include "app/theme/light_colours.h"
 #include "app/theme/light_stylesheet.h"
 #include "app/theme/palettes.h"
@@ -413,11 +411,6 @@ void ThemeMode::addLightThemeAction(QObject* mainWindow, QWidget* menu)
         }
         if (!window)
             return;
-        // The study list recolours its row marks for the new theme.
-        if (auto* main = qobject_cast<MainWindow*>(window.data())) {
-            if (DatabasePanel* panel = main->databasePanel())
-                panel->updateRowMarks();
-        }
         const auto views = window->findChildren<QAbstractItemView*>();
         for (QAbstractItemView* view : views)
             view->viewport()->update();

@@ -2790,6 +2790,38 @@ Subtraction</translation>
         <translation>Another patient: %1</translation>
     </message>
     <message>
+        <source>Coração e vasos</source>
+        <translation>Heart and vessels</translation>
+    </message>
+    <message>
+        <source>Coronárias: árvore 3D, vaso esticado, coração 3D e cálcio</source>
+        <translation>Coronaries: 3D tree, stretched vessel, 3D heart and calcium</translation>
+    </message>
+    <message>
+        <source>Análises automáticas</source>
+        <translation>Automatic analyses</translation>
+    </message>
+    <message>
+        <source>Colonografia por TC (colonoscopia virtual)</source>
+        <translation>CT colonography (virtual colonoscopy)</translation>
+    </message>
+    <message>
+        <source>LungZ — estação pulmonar (nódulos, enfisema e vias aéreas)</source>
+        <translation>LungZ — lung station (nodules, emphysema and airways)</translation>
+    </message>
+    <message>
+        <source>RADS</source>
+        <translation>RADS</translation>
+    </message>
+    <message>
+        <source>Laudo PI-RADS (próstata)...</source>
+        <translation>PI-RADS report (prostate)...</translation>
+    </message>
+    <message>
+        <source>Análise vascular (angio-TC: artérias sem osso, vaso esticado)</source>
+        <translation>Vascular analysis (CT angiography: bone-free arteries, stretched vessel)</translation>
+    </message>
+    <message>
         <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
         <translation>No PACS server registered: use File › Configure DICOM network...</translation>
     </message>

@@ -2790,6 +2790,38 @@ Sustracción</translation>
         <translation>Otro paciente: %1</translation>
     </message>
     <message>
+        <source>Coração e vasos</source>
+        <translation>Corazón y vasos</translation>
+    </message>
+    <message>
+        <source>Coronárias: árvore 3D, vaso esticado, coração 3D e cálcio</source>
+        <translation>Coronarias: árbol 3D, vaso estirado, corazón 3D y calcio</translation>
+    </message>
+    <message>
+        <source>Análises automáticas</source>
+        <translation>Análisis automáticos</translation>
+    </message>
+    <message>
+        <source>Colonografia por TC (colonoscopia virtual)</source>
+        <translation>Colonografía por TC (colonoscopia virtual)</translation>
+    </message>
+    <message>
+        <source>LungZ — estação pulmonar (nódulos, enfisema e vias aéreas)</source>
+        <translation>LungZ — estación pulmonar (nódulos, enfisema y vías aéreas)</translation>
+    </message>
+    <message>
+        <source>RADS</source>
+        <translation>RADS</translation>
+    </message>
+    <message>
+        <source>Laudo PI-RADS (próstata)...</source>
+        <translation>Informe PI-RADS (próstata)...</translation>
+    </message>
+    <message>
+        <source>Análise vascular (angio-TC: artérias sem osso, vaso esticado)</source>
+        <translation>Análisis vascular (angio-TC: arterias sin hueso, vaso estirado)</translation>
+    </message>
+    <message>
         <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
         <translation>Ningún servidor PACS registrado: use Archivo › Configurar red DICOM...</translation>
     </message>

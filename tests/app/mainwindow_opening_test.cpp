@@ -4,6 +4,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
+#include "app/opening/stagger_state.h"
 #include "app/series/series_thumb_list.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
@@ -565,7 +566,7 @@ TEST_F(Opening, StatusLineEscapesDataAndRunsThePendingStationOnce)
     window.statusLabel()->showPlain(QStringLiteral("<a href=\"laudo:x\">Fulano</a>"));
     EXPECT_TRUE(window.statusLabel()->text().startsWith(QStringLiteral("&lt;a")));
     int runs = 0;
-    window.pendingStationAction = [&] { ++runs; };
+    window.offerStation([&] { ++runs; });
     window.handleStatusLink(QStringLiteral("estacao-pronta"));
     window.handleStatusLink(QStringLiteral("estacao-pronta"));
     EXPECT_EQ(runs, 1);

@@ -97,7 +97,7 @@ TEST_F(PathsOpening, ImportsOnceAfterASuccessfulOpening)
     QObject::connect(window->databasePanel(), &qd::app::DatabasePanel::importRequested,
                      [&](const QString& f) { folders << f; });
     std::vector<bool> outcomes;
-    qd::app::PathsOpened opened(window.get(), {ct, other + QStringLiteral("/dicomdir"), zip},
+    qd::app::PathsOpened opened(window->databasePanel(), {ct, other + QStringLiteral("/dicomdir"), zip},
                                 [&](bool ok) { outcomes.push_back(ok); });
     opened(false);
     EXPECT_TRUE(folders.isEmpty());
@@ -112,12 +112,12 @@ TEST_F(PathsOpening, ImportsOnceAfterASuccessfulOpening)
     QObject::connect(window->databasePanel(), &qd::app::DatabasePanel::imported,
                      [&](const std::vector<std::filesystem::path>&, const QString& s) { source = s; });
     const QString file = QDir(ct).entryInfoList(QDir::Files).front().absoluteFilePath();
-    qd::app::PathsOpened(window.get(), {file}, {})(true);
+    qd::app::PathsOpened(window->databasePanel(), {file}, {})(true);
     EXPECT_TRUE(waitFor([&] { return !source.isEmpty(); }));
     EXPECT_EQ(source, QStringLiteral("manual"));
 
     // A window closed before the opening ends imports nothing; the caller still hears.
-    qd::app::PathsOpened late(window.get(), {ct}, [&](bool ok) { outcomes.push_back(ok); });
+    qd::app::PathsOpened late(window->databasePanel(), {ct}, [&](bool ok) { outcomes.push_back(ok); });
     window.reset();
     late(true);
     EXPECT_EQ(outcomes.back(), true);
@@ -251,19 +251,19 @@ TEST_F(PathsOpening, LaunchLinkCompletion)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         MainWindow window;
-        window.pendingLaunchUrl = c.pendingBefore;
+        window.setPendingLaunchUrl(c.pendingBefore);
         std::vector<bool> got;
-        auto step = qd::app::launchLinkCompletion(&window, QStringLiteral("1.2.3"), archive,
+        auto step = qd::app::launchLinkCompletion(window.launchLinkWindow(), QStringLiteral("1.2.3"), archive,
                                                   [&](bool ok) { got.push_back(ok); });
         step(c.ok);
         EXPECT_FALSE(QFileInfo::exists(archive));
-        EXPECT_EQ(window.pendingLaunchUrl, c.pendingAfter);
+        EXPECT_EQ(window.pendingLaunchUrl(), c.pendingAfter);
         EXPECT_EQ(got, std::vector<bool>{c.ok});
-        EXPECT_EQ(window.sameDayStudyUid, c.armed ? QStringLiteral("1.2.3") : QString());
+        EXPECT_EQ(window.sameDayStudyUid(), c.armed ? QStringLiteral("1.2.3") : QString());
     }
     // No callback, and the window gone by the time the delayed check fires.
     auto window = std::make_unique<MainWindow>();
-    auto step = qd::app::launchLinkCompletion(window.get(), QStringLiteral("1.2.3"),
+    auto step = qd::app::launchLinkCompletion(window->launchLinkWindow(), QStringLiteral("1.2.3"),
                                               dir_.filePath(QStringLiteral("x.zip")), {});
     QSettings().setValue(QStringLiteral("ris/mesmoDia"), true);
     step(true);

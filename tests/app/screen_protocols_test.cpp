@@ -203,9 +203,9 @@ TEST_F(ScreenWindow, StationRowsOfferOrOpenOnceTheSeriesIsShown)
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("abrir na estação Análise vascular")));
     // The arterial series is the station's choice.
     EXPECT_EQ(window.seriesList()[std::size_t(window.paneSeries()[0])].description, "ARTERIAL");
-    ASSERT_TRUE(window.pendingStationAction);
+    ASSERT_TRUE(window.stationOffered());
     window.handleStatusLink(QStringLiteral("estacao-pronta"));
-    EXPECT_FALSE(window.pendingStationAction);
+    EXPECT_FALSE(window.stationOffered());
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("ainda não está disponível")));
 
     // "pulmao" opens at once and says so.
@@ -222,7 +222,7 @@ TEST_F(ScreenWindow, StationRowsOfferOrOpenOnceTheSeriesIsShown)
     window.openSeriesList(series_, [&](bool ok) { plain = ok; });
     ASSERT_TRUE(waitFor([&] { return plain; }));
     EXPECT_FALSE(window.statusLabel()->text().contains(QStringLiteral("Abrindo")));
-    EXPECT_FALSE(window.pendingStationAction);
+    EXPECT_FALSE(window.stationOffered());
 }
 
 TEST_F(ScreenWindow, TimedStatusClearsOnlyItsOwnText)
