@@ -253,6 +253,8 @@ VolumeView::VolumeView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d(std:
 
 VolumeView::~VolumeView()
 {
+    if (d->toneMapping)
+        d->withContext([this] { d->toneMapping->ReleaseGraphicsResources(d->window); });
     auto& views = volumeViewRegistry();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     d->style->view = nullptr;

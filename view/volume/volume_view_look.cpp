@@ -264,7 +264,10 @@ void VolumeView::applyCinematic()
         d->property->SetSpecular(0, 0.25);
         d->property->SetSpecularPower(0, 20);
         d->renderer->AutomaticLightCreationOn();
-        d->renderer->SetPass(nullptr);
+        if (d->renderer->GetPass()) {
+            d->withContext([this] { d->toneMapping->ReleaseGraphicsResources(d->window); });
+            d->renderer->SetPass(nullptr);
+        }
         d->renderer->SetUseFXAA(false);
         d->renderer->GradientBackgroundOff();
         d->renderer->SetBackground(0, 0, 0);
@@ -313,14 +316,19 @@ void VolumeView::applyCinematic()
     }
 
     if (d->cinematic.toneMapping) {
-        auto steps = vtkSmartPointer<vtkRenderStepsPass>::New();
-        auto toneMapping = vtkSmartPointer<vtkToneMappingPass>::New();
-        toneMapping->SetToneMappingType(vtkToneMappingPass::GenericFilmic);
-        toneMapping->SetGenericFilmicDefaultPresets();
-        toneMapping->SetDelegatePass(steps);
-        toneMapping->SetExposure(static_cast<float>(std::clamp(d->cinematic.exposure, 0.2, 4.0)));
-        d->renderer->SetPass(toneMapping);
-    } else {
+        if (!d->toneMapping) {
+            auto steps = vtkSmartPointer<vtkRenderStepsPass>::New();
+            auto pass = vtkSmartPointer<vtkToneMappingPass>::New();
+            pass->SetToneMappingType(vtkToneMappingPass::GenericFilmic);
+            pass->SetGenericFilmicDefaultPresets();
+            pass->SetDelegatePass(steps);
+            d->toneMapping = pass;
+        }
+        vtkToneMappingPass::SafeDownCast(d->toneMapping)
+            ->SetExposure(static_cast<float>(std::clamp(d->cinematic.exposure, 0.2, 4.0)));
+        d->renderer->SetPass(d->toneMapping);
+    } else if (d->renderer->GetPass()) {
+        d->withContext([this] { d->toneMapping->ReleaseGraphicsResources(d->window); });
         d->renderer->SetPass(nullptr);
     }
     // Anti-aliasing smooths the silhouettes the look sharpens.

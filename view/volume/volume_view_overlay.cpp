@@ -310,8 +310,9 @@ QImage VolumeView::grabImage()
     for (int y = 0; y < dims[1]; ++y)
         std::memcpy(image.scanLine(dims[1] - 1 - y), pixels + static_cast<std::size_t>(y) * dims[0] * 3,
                     static_cast<std::size_t>(dims[0]) * 3);
-    // Draw the texts again on screen.
-    render();
+    // The screen gets its texts back with the next paint.
+    d->renderRequested = true;
+    update();
     return image;
 }
 

@@ -17,6 +17,7 @@
 #include <vtkLight.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkRenderPass.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkTextActor.h>
@@ -83,6 +84,9 @@ struct VolumeView::Private
     float cinematicSampleDistance = -1.0f;
     vtkSmartPointer<vtkLight> keyLight;
     vtkSmartPointer<vtkLight> fillLight;
+    // One tone-mapping pass for the life of the view: a pass dropped with
+    // its framebuffer still allocated is an OpenGL leak.
+    vtkSmartPointer<vtkRenderPass> toneMapping;
 
     // Upload.
     vtkSmartPointer<vtkImageData> reducedImage;
