@@ -145,6 +145,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildToolsMenu();
     buildLaterMenus();
     buildStatusCard();
+    buildVolume3d();
+    buildPaneMenus();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 

@@ -66,7 +66,10 @@ class OpenProgressSession;
 class PaneLoadFeedback;
 class StatusCard;
 class StatusLabel;
-class StudyCardLabel;                       // series column: the study card
+class StudyCardLabel;
+class Volume3dActions;    // the 3D menu, bars and cut bar
+class PaneContextMenu;    // the pane context menu
+class ReportImageActions; // images to the report                       // series column: the study card
 using VolumeCache = qd::dicom::VolumeCache; // volume cache
 
 // "Orvane Pro", or the test-copy title when QD_TESTE is set.
@@ -311,6 +314,15 @@ public:
     // ---- cinematic 3D scene (mainwindow_cine.cpp)
     void loadCineScene();
 
+    // ---- 3D of the active pane, its menu and bars (mainwindow_volume3d.cpp, app/volume3d/)
+    // The grid shows the active pane's series in 3D alone; false, with the
+    // reason on the status line, for a series that cannot be shown so.
+    bool enter3d();
+    Volume3dActions* volume3d() const { return volume3d_; }
+    // ---- pane context menu and images to the report (mainwindow_panemenu.cpp, app/panemenu/)
+    PaneContextMenu* paneContextMenu() const { return paneMenu_; }
+    ReportImageActions* reportImages() const { return reportImages_; }
+
     // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
     bool workspaceShown() const { return aiWorkspaceActive_; }
@@ -472,6 +484,13 @@ private:
     bool modeEntryRunning_ = false;
     QAction* syncWindowLevel_ = nullptr;
     bool syncingWindowLevel_ = false;
+
+    // 3D menu, bars and cut bar
+    void buildVolume3d();
+    Volume3dActions* volume3d_ = nullptr;
+    void buildPaneMenus();
+    PaneContextMenu* paneMenu_ = nullptr;
+    ReportImageActions* reportImages_ = nullptr;
 
     // session keeper
     QTimer* keeperTimer_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/theme/theme_mode.h"
+#include "app/volume3d/volume3d_actions.h"
 #include "db/panel/database_panel.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "view/overlay/overlay_layout.h"
@@ -204,8 +205,13 @@ void MainWindow::buildViewMenu()
         a->setShortcut(QKeySequence(QString::fromLatin1(mode.key)));
         layoutGroup_->addAction(a);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] {
-            triggerModeEntry(a, [this] {
+        const bool volumeOnly = QLatin1String(mode.name) == QLatin1String("modoVolume3d");
+        if (!volumeOnly)
+            a->setProperty("qdIndisponivel", true);
+        connect(a, &QAction::triggered, this, [this, a, volumeOnly] {
+            triggerModeEntry(a, [this, volumeOnly] {
+                if (volumeOnly)
+                    return enter3d();
                 sayNotAvailable();
                 return false;
             });
@@ -214,7 +220,9 @@ void MainWindow::buildViewMenu()
     for (QAction* a : layoutGroup_->actions())
         connect(a, &QAction::triggered, this, [this] {
             QTimer::singleShot(0, this, [this] {
-                // The floating view controls follow the layout (later issue).
+                // The floating view controls follow the layout.
+                if (volume3d_)
+                    volume3d_->refreshViewBar();
             });
         });
     QAction* orthogonal = m->addAction(tr("Voltar aos planos ortogonais (desfaz o oblíquo)"));
