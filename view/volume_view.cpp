@@ -701,6 +701,18 @@ void VolumeView::render()
     }
     if (!openGlUsable())
         return;
+    // Drawn once by the next paint, however many changes ask for it before.
+    d->renderRequested = true;
+    update();
+}
+
+void VolumeView::renderImmediately()
+{
+    if (d->renderHolds > 0 || !isVisible() || !openGlUsable()) {
+        render();
+        return;
+    }
+    d->renderRequested = false;
     d->window->Render();
 }
 

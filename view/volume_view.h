@@ -293,7 +293,10 @@ private:
     friend void setReleaseHidden(bool on);
     std::unique_ptr<Private> d;
 
+    // A frame at the next paint; renderImmediately draws it now (when
+    // visible, not held and with usable OpenGL).
     void render();
+    void renderImmediately();
     void uploadVolume(vtkImageData* source);
     void reloadWithLookSuspended();
     void rebuildMeasureProps(VolumeMeasure& measure, bool complete);

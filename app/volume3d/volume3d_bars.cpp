@@ -202,6 +202,7 @@ void Volume3dActions::buildBars()
     cineQuick_->hide();
     panelAction_ = new QAction(tr("Painel de ajustes (luz, sombras, material)"), this);
     panelAction_->setCheckable(true);
+    panelAction_->setChecked(cinematicPanelEnabled());
     connect(panelAction_, &QAction::toggled, this, [this](bool on) {
         setCinematicPanelEnabled(on);
         updateCinematicPanel();

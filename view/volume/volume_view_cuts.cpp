@@ -122,7 +122,7 @@ void VolumeView::extendLasso(int x, int y)
     if (!d->dragging) {
         QElapsedTimer timer;
         timer.start();
-        render();
+        renderImmediately();
         if (d->qualityBoost && d->slowFrame)
             adaptRenderQuality(timer.elapsed());
     }

@@ -135,7 +135,8 @@ void VolumeView::reloadWithLookSuspended()
     d->withContext([this] { d->mapper->ReleaseGraphicsResources(d->window); });
     assembleMaskedVolume();
     if (lookOn) {
-        render();
+        // The first frame after the reload is drawn without the look.
+        renderImmediately();
         d->cinematic.enabled = true;
         applyCinematic();
     }

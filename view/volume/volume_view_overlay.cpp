@@ -215,7 +215,7 @@ void VolumeView::layoutCornerTexts()
 void VolumeView::renderNow()
 {
     refreshOverlay();
-    render();
+    renderImmediately();
 }
 
 void VolumeView::setStandardView(int index)

@@ -334,7 +334,7 @@ void VolumeView::restoreAfterRelease()
         uploadVolume(d->volume.image);
     }
     if (lookOn) {
-        render();
+        renderImmediately();
         d->cinematic.enabled = true;
         applyCinematic();
     }
