@@ -15,6 +15,10 @@ namespace qd::app {
 
 void MainWindow::buildPaneMenus()
 {
+    // MPR, a layout with the 3D view or the cinematic view.
+    const auto reconstruction = [this] {
+        return viewerGrid_->mprMode || viewerGrid_->volumePaneInUse || viewerGrid_->cinematicMode;
+    };
     ReportImageHost reportHost;
     reportHost.grid = [this] { return viewerGrid_; };
     reportHost.status = [this] { return statusLabel_; };
@@ -25,7 +29,7 @@ void MainWindow::buildPaneMenus()
         return s >= 0 && s < static_cast<int>(seriesList_.size()) ? &seriesList_[static_cast<std::size_t>(s)]
                                                                    : nullptr;
     };
-    reportHost.reconstructionLayout = [this] { return reconstructionLayout(); };
+    reportHost.reconstructionLayout = reconstruction;
     reportHost.imageArea = [this] { return static_cast<QWidget*>(viewerGrid_); };
     reportHost.sayNotAvailable = [this] { sayNotAvailable(); };
     reportImages_ = new ReportImageActions(std::move(reportHost), this);
@@ -52,7 +56,7 @@ void MainWindow::buildPaneMenus()
     };
     host.loadSeries = [this](int series, int pane) { loadSeries(series, {}, pane); };
     host.closeView = [this](int pane) { closePane(pane); };
-    host.reconstructionLayout = [this] { return reconstructionLayout(); };
+    host.reconstructionLayout = reconstruction;
     host.curvedLayout = [] { return false; };
     host.reportAcceptsPane = [](qd::view::SliceView* view) {
         ReportImageList* list = currentReportImageList();
