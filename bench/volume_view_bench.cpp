@@ -51,9 +51,9 @@ namespace {
 
 namespace gen = qd::tools::samplegen;
 
-constexpr int kPane = 720;
+constexpr int kPane = 400;
 constexpr int kSteps = 36; // one turn, 10° a step
-constexpr int kWarmUpTurns = 1;
+constexpr int kWarmUp = 4; // frames before the measured turn
 
 // The generator's CT phantom sampled straight into memory, rows bottom-up as
 // the volume loader stores them.
@@ -272,19 +272,25 @@ void reportTurn(benchmark::State& state, const std::vector<double>& frames)
     state.counters["frames"] = static_cast<double>(frames.size());
 }
 
-// A turn of kSteps azimuth steps after kWarmUpTurns turns.
-std::vector<double> turntable(vtkRenderer* renderer, vtkRenderWindow* window, const std::function<void()>& render)
+// A turn of `steps` azimuth steps after kWarmUp frames.
+std::vector<double> turntable(vtkRenderer* renderer, vtkRenderWindow* window, const std::function<void()>& render,
+                              int steps = kSteps)
 {
     std::vector<double> frames;
-    for (int turn = 0; turn <= kWarmUpTurns; ++turn)
-        for (int i = 0; i < kSteps; ++i) {
-            renderer->GetActiveCamera()->Azimuth(360.0 / kSteps);
-            renderer->ResetCameraClippingRange();
-            const double ms = timed(render, window);
-            if (turn == kWarmUpTurns)
-                frames.push_back(ms);
-        }
+    for (int i = 0; i < kWarmUp + steps; ++i) {
+        renderer->GetActiveCamera()->Azimuth(360.0 / steps);
+        renderer->ResetCameraClippingRange();
+        const double ms = timed(render, window);
+        if (i >= kWarmUp)
+            frames.push_back(ms);
+    }
     return frames;
+}
+
+// The long and the wide volumes turn in 12 steps.
+int stepsFor(int which)
+{
+    return which == 0 ? kSteps : 12;
 }
 
 void BM_Peer(benchmark::State& state)
@@ -294,7 +300,8 @@ void BM_Peer(benchmark::State& state)
         Peer peer(v);
         state.counters["first_ms"] = timed([&] { peer.window->Render(); }, peer.window);
         state.counters["mean_grey"] = meanGrey(readPixels(peer.window));
-        reportTurn(state, turntable(peer.renderer, peer.window, [&] { peer.window->Render(); }));
+        reportTurn(state, turntable(peer.renderer, peer.window, [&] { peer.window->Render(); },
+                                    stepsFor(static_cast<int>(state.range(0)))));
     }
 }
 
@@ -315,7 +322,8 @@ void BM_View(benchmark::State& state)
         state.counters["factor"] = ours.view->downsampleFactor();
         state.counters["slabs"] = ours.view->textureSlabs();
         state.counters["mean_grey"] = meanGrey(readPixels(ours.window()));
-        reportTurn(state, turntable(ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); }));
+        reportTurn(state, turntable(ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); },
+                                    stepsFor(static_cast<int>(state.range(0)))));
     }
 }
 
@@ -328,7 +336,7 @@ void BM_ViewCinematicLook(benchmark::State& state)
         qd::view::CinematicSettings look = ours.view->factoryCinematicSettings();
         ours.view->setCineLook(look);
         ours.window()->Render();
-        reportTurn(state, turntable(ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); }));
+        reportTurn(state, turntable(ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); }, 12));
     }
 }
 
@@ -343,7 +351,7 @@ void BM_ViewInteractive(benchmark::State& state)
         ours.window()->Render();
         std::vector<double> frames;
         std::vector<double> quality;
-        for (int i = 0; i < 2 * kSteps; ++i) {
+        for (int i = 0; i < kWarmUp + kSteps; ++i) {
             vtkRenderer* r = ours.view->mainRenderer();
             r->GetActiveCamera()->Azimuth(360.0 / kSteps);
             r->ResetCameraClippingRange();
@@ -351,7 +359,7 @@ void BM_ViewInteractive(benchmark::State& state)
             ours.window()->SetDesiredUpdateRate(ours.window()->GetInteractor()->GetDesiredUpdateRate());
             const double ms = timed([&] { ours.window()->Render(); }, ours.window());
             ours.view->adaptRenderQuality(static_cast<std::int64_t>(ms));
-            if (i >= kSteps) {
+            if (i >= kWarmUp) {
                 frames.push_back(ms);
                 if (i % 6 == 0) {
                     const auto moving = readPixels(ours.window());
@@ -372,7 +380,7 @@ void BM_ViewInteractive(benchmark::State& state)
 // Alternating peer and view so that drift of the machine hits both alike.
 BENCHMARK(BM_Peer)->Arg(0)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_View)->Arg(0)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewCinematicLook)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewCinematicLook)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewInteractive)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_View)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);

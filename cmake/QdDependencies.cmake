@@ -17,6 +17,8 @@ find_package(VTK 9.1 REQUIRED COMPONENTS
   InteractionStyle InteractionWidgets InteractionImage
   GUISupportQt IOImage)
 
+# The overlay texts ask the faces VTK draws with which characters they hold.
+find_package(Freetype REQUIRED)
 find_package(DCMTK REQUIRED CONFIG)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL 3 REQUIRED)

@@ -26,8 +26,11 @@ PACKAGES=(
   # of the message pills)
   fonts-symbola
   # report PDF fonts (Noto Sans regular and bold, Noto Sans Math), bundled
-  # into the report resources
-  fonts-noto-core
+  # into the report resources; patient names and other DICOM texts in other
+  # scripts, for the lists and the image overlays: Arabic and Hebrew (Noto),
+  # Chinese, Japanese (half-width katakana included) and Korean (WenQuanYi
+  # Micro Hei, one compact file)
+  fonts-noto-core fonts-wqy-microhei
   # Brazilian Portuguese locale: number parsing is tested under it
   locales
 )

@@ -8,7 +8,9 @@
 #include "view/overlay/presentation.h"
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
+#include "view/slice_view_p.h"
 #include "view/text/outlined_text.h"
+#include "view/text/script_text.h"
 
 #include <QSettings>
 #include <QTimer>
@@ -179,26 +181,26 @@ const std::vector<SliceView*>& SliceView::liveViews()
     return registry();
 }
 
-SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
+SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d_(std::make_unique<Private>(*this))
 {
-    window_ = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
-    renderer_ = vtkSmartPointer<vtkRenderer>::New();
-    stack_ = vtkSmartPointer<vtkImageStack>::New();
-    for (std::size_t i = 0; i < mappers_.size(); ++i) {
-        mappers_[i] = vtkSmartPointer<vtkImageResliceMapper>::New();
-        slices_[i] = vtkSmartPointer<vtkImageSlice>::New();
-        slices_[i]->SetMapper(mappers_[i]);
+    d_->window_ = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
+    d_->renderer_ = vtkSmartPointer<vtkRenderer>::New();
+    d_->stack_ = vtkSmartPointer<vtkImageStack>::New();
+    for (std::size_t i = 0; i < d_->mappers_.size(); ++i) {
+        d_->mappers_[i] = vtkSmartPointer<vtkImageResliceMapper>::New();
+        d_->slices_[i] = vtkSmartPointer<vtkImageSlice>::New();
+        d_->slices_[i]->SetMapper(d_->mappers_[i]);
     }
-    regionMask_ = vtkSmartPointer<vtkImageData>::New();
+    d_->regionMask_ = vtkSmartPointer<vtkImageData>::New();
     {
         auto style = vtkSmartPointer<SliceInteractorStyle>::New();
         style->setView(this);
-        style_ = style;
+        d_->style_ = style;
     }
-    sliced_ = vtkSmartPointer<vtkImageData>::New();
-    oblique4_ = vtkSmartPointer<vtkMatrix4x4>::New();
+    d_->sliced_ = vtkSmartPointer<vtkImageData>::New();
+    d_->oblique4_ = vtkSmartPointer<vtkMatrix4x4>::New();
 
-    setRenderWindow(window_);
+    setRenderWindow(d_->window_);
     setFocusPolicy(Qt::WheelFocus);
     setMouseTracking(true);
     ungrabGesture(Qt::PinchGesture);
@@ -210,32 +212,32 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
     buildScene();
 
     QSettings settings;
-    magnifierZoom_ = std::clamp(settings.value(QStringLiteral("lupa/zoom"), 2.8).toDouble(), 2.25, 12.0);
-    magnifierSize_ = std::clamp(settings.value(QStringLiteral("lupa/tamanho"), 244).toInt(), 180, 340);
+    d_->magnifierZoom_ = std::clamp(settings.value(QStringLiteral("lupa/zoom"), 2.8).toDouble(), 2.25, 12.0);
+    d_->magnifierSize_ = std::clamp(settings.value(QStringLiteral("lupa/tamanho"), 244).toInt(), 180, 340);
 
-    renderer_->SetBackground(0.0, 0.0, 0.0);
-    renderer_->GetActiveCamera()->ParallelProjectionOn();
+    d_->renderer_->SetBackground(0.0, 0.0, 0.0);
+    d_->renderer_->GetActiveCamera()->ParallelProjectionOn();
 
     // Slices are cut on the processor at screen resolution by default; the
     // automatic quality reduction would change pixels behind our back.
     const ResliceQuality q = resliceQuality(-1);
-    for (std::size_t i = 0; i < mappers_.size(); ++i) {
-        mappers_[i]->AutoAdjustImageQualityOff();
-        mappers_[i]->SliceAtFocalPointOn();
-        mappers_[i]->SliceFacesCameraOn();
-        mappers_[i]->BorderOn();
-        mappers_[i]->SetJumpToNearestSlice(i != 1);
+    for (std::size_t i = 0; i < d_->mappers_.size(); ++i) {
+        d_->mappers_[i]->AutoAdjustImageQualityOff();
+        d_->mappers_[i]->SliceAtFocalPointOn();
+        d_->mappers_[i]->SliceFacesCameraOn();
+        d_->mappers_[i]->BorderOn();
+        d_->mappers_[i]->SetJumpToNearestSlice(i != 1);
     }
-    mappers_[0]->SetResampleToScreenPixels(q.resampleToScreenPixels);
-    mappers_[1]->SetResampleToScreenPixels(q.resampleToScreenPixels);
+    d_->mappers_[0]->SetResampleToScreenPixels(q.resampleToScreenPixels);
+    d_->mappers_[1]->SetResampleToScreenPixels(q.resampleToScreenPixels);
 
     buildControls();
     applyOverlayFontSizes();
     styleCrosshairHandles();
 
-    if (auto* interactor = window_->GetInteractor()) {
-        style_->SetInteractionModeToImage2D();
-        interactor->SetInteractorStyle(style_);
+    if (auto* interactor = d_->window_->GetInteractor()) {
+        d_->style_->SetInteractionModeToImage2D();
+        interactor->SetInteractorStyle(d_->style_);
     }
     registry().push_back(this);
     // published spine labellings follow every change of the list
@@ -252,44 +254,44 @@ SliceView::~SliceView()
     // A stroke cut short by the pane going away still ends, so the shared
     // editor's history and its owner's numbers stay whole.
     releaseMaskBrush();
-    beingDestroyed_ = true;
-    if (overlayObserver_)
-        renderer_->RemoveObserver(overlayObserver_);
-    keyImageTest_ = {};
-    if (tagCache_)
-        tagCache_->cancel.exchange(true);
-    if (headerCache_)
-        headerCache_->cancel();
+    d_->beingDestroyed_ = true;
+    if (d_->overlayObserver_)
+        d_->renderer_->RemoveObserver(d_->overlayObserver_);
+    d_->keyImageTest_ = {};
+    if (d_->tagCache_)
+        d_->tagCache_->cancel.exchange(true);
+    if (d_->headerCache_)
+        d_->headerCache_->cancel();
     auto& views = registry();
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     withdrawSpineLabellings(this); // published spine labellings
     for (SliceView* other : views)
         QTimer::singleShot(0, other, [other] { other->updateOverlayText(); });
-    delete throttleTimer_;
-    throttleTimer_ = nullptr;
+    delete d_->throttleTimer_;
+    d_->throttleTimer_ = nullptr;
 }
 
 void SliceView::buildScene()
 {
-    lineRenderer_ = vtkSmartPointer<vtkRenderer>::New();
-    lensRenderer_ = vtkSmartPointer<vtkRenderer>::New();
-    window_->SetNumberOfLayers(3);
-    window_->SetMultiSamples(0);
-    window_->AddRenderer(renderer_);
-    window_->AddRenderer(lineRenderer_);
-    renderer_->SetLayer(0);
-    lineRenderer_->SetLayer(1);
-    lineRenderer_->SetActiveCamera(renderer_->GetActiveCamera());
-    lineRenderer_->InteractiveOff();
-    lineRenderer_->SetPreserveDepthBuffer(false);
-    lensRenderer_->SetLayer(2);
-    lensRenderer_->InteractiveOff();
-    lensRenderer_->SetBackground(0, 0, 0);
-    lensRenderer_->DrawOff();
+    d_->lineRenderer_ = vtkSmartPointer<vtkRenderer>::New();
+    d_->lensRenderer_ = vtkSmartPointer<vtkRenderer>::New();
+    d_->window_->SetNumberOfLayers(3);
+    d_->window_->SetMultiSamples(0);
+    d_->window_->AddRenderer(d_->renderer_);
+    d_->window_->AddRenderer(d_->lineRenderer_);
+    d_->renderer_->SetLayer(0);
+    d_->lineRenderer_->SetLayer(1);
+    d_->lineRenderer_->SetActiveCamera(d_->renderer_->GetActiveCamera());
+    d_->lineRenderer_->InteractiveOff();
+    d_->lineRenderer_->SetPreserveDepthBuffer(false);
+    d_->lensRenderer_->SetLayer(2);
+    d_->lensRenderer_->InteractiveOff();
+    d_->lensRenderer_->SetBackground(0, 0, 0);
+    d_->lensRenderer_->DrawOff();
 
     // Base image: linear interpolation, table from applyLookupTable.
-    slices_[0]->GetProperty()->SetInterpolationTypeToLinear();
-    slices_[1]->GetProperty()->SetInterpolationTypeToLinear();
+    d_->slices_[0]->GetProperty()->SetInterpolationTypeToLinear();
+    d_->slices_[1]->GetProperty()->SetInterpolationTypeToLinear();
     const struct
     {
         int layer;
@@ -307,7 +309,7 @@ void SliceView::buildScene()
         {5, 3.0, {{1, 0.25, 0.25, 0.6}, {0.15, 0.75, 1.0, 0.7}, {0.98, 0.85, 0.1, 0.6}}},
     };
     for (const auto& l : labels) {
-        auto* prop = slices_[l.layer]->GetProperty();
+        auto* prop = d_->slices_[l.layer]->GetProperty();
         prop->SetInterpolationTypeToNearest();
         prop->SetLookupTable(labelTable(l.max, l.entries));
         prop->UseLookupTableScalarRangeOn();
@@ -321,32 +323,32 @@ void SliceView::buildScene()
         table->SetTableValue(0, 0, 0, 0, 0);
         table->SetTableValue(1, 1.0, 0.85, 0.2, 1.0);
         table->Build();
-        slices_[3]->GetProperty()->SetLookupTable(table);
+        d_->slices_[3]->GetProperty()->SetLookupTable(table);
     }
-    mappers_[2]->SetInputData(regionMask_);
-    stack_->AddImage(slices_[0]);
-    stack_->SetActiveLayer(0);
-    for (std::size_t i = 0; i < slices_.size(); ++i)
-        slices_[i]->GetProperty()->SetLayerNumber(static_cast<int>(i));
+    d_->mappers_[2]->SetInputData(d_->regionMask_);
+    d_->stack_->AddImage(d_->slices_[0]);
+    d_->stack_->SetActiveLayer(0);
+    for (std::size_t i = 0; i < d_->slices_.size(); ++i)
+        d_->slices_[i]->GetProperty()->SetLayerNumber(static_cast<int>(i));
 
     const double dpr = devicePixelRatioValue();
-    for (auto& a : planeLines_) {
+    for (auto& a : d_->planeLines_) {
         a = lineActor(0.8, 0.45, 1.0, 1.5);
-        lineRenderer_->AddActor(a);
+        d_->lineRenderer_->AddActor(a);
     }
-    for (auto& a : slabLines_) {
+    for (auto& a : d_->slabLines_) {
         a = lineActor(0.8, 0.45, 1.0, 1.0, 0.7);
-        lineRenderer_->AddActor(a);
+        d_->lineRenderer_->AddActor(a);
     }
-    referenceLine_ = lineActor(0, 1, 0, 2);
-    curveActor_ = lineActor(1.0, 0.85, 0.2, 2);
-    curveActor_->GetProperty()->SetPointSize(static_cast<float>(9 * dpr));
-    measureLines_ = lineActor(1.0, 0.85, 0.2, 1.5 * dpr);
-    renderer_->AddActor(referenceLine_);
-    renderer_->AddActor(curveActor_);
-    measureArrows_ = lineActor(1.0, 0.85, 0.2, 1.95 * dpr);
-    renderer_->AddActor(measureLines_);
-    renderer_->AddActor(measureArrows_);
+    d_->referenceLine_ = lineActor(0, 1, 0, 2);
+    d_->curveActor_ = lineActor(1.0, 0.85, 0.2, 2);
+    d_->curveActor_->GetProperty()->SetPointSize(static_cast<float>(9 * dpr));
+    d_->measureLines_ = lineActor(1.0, 0.85, 0.2, 1.5 * dpr);
+    d_->renderer_->AddActor(d_->referenceLine_);
+    d_->renderer_->AddActor(d_->curveActor_);
+    d_->measureArrows_ = lineActor(1.0, 0.85, 0.2, 1.95 * dpr);
+    d_->renderer_->AddActor(d_->measureLines_);
+    d_->renderer_->AddActor(d_->measureArrows_);
 
     // Backing shapes go in before every text so that texts draw over them.
     const std::array<std::array<double, 4>, 11> backingColours{{
@@ -362,21 +364,21 @@ void SliceView::buildScene()
         {250 / 255.0, 204 / 255.0, 21 / 255.0, 0.16},
         {250 / 255.0, 204 / 255.0, 21 / 255.0, 0.95},
     }};
-    for (std::size_t i = 0; i < backings_.size(); ++i) {
-        backings_[i] = shapeActor();
+    for (std::size_t i = 0; i < d_->backings_.size(); ++i) {
+        d_->backings_[i] = shapeActor();
         const auto& c = backingColours[i];
-        backings_[i]->GetProperty()->SetColor(c[0], c[1], c[2]);
-        backings_[i]->GetProperty()->SetOpacity(c[3]);
-        renderer_->AddActor2D(backings_[i]);
+        d_->backings_[i]->GetProperty()->SetColor(c[0], c[1], c[2]);
+        d_->backings_[i]->GetProperty()->SetOpacity(c[3]);
+        d_->renderer_->AddActor2D(d_->backings_[i]);
     }
 
     // The notice at the top centre, over its box.
-    noticeText_ = vtkSmartPointer<vtkTextActor>::New();
-    noticeText_->SetInput("");
-    noticeText_->GetTextProperty()->SetFontFamilyToArial();
-    noticeText_->PickableOff();
-    noticeText_->VisibilityOff();
-    renderer_->AddActor2D(noticeText_);
+    d_->noticeText_ = vtkSmartPointer<ScriptTextActor>::New();
+    d_->noticeText_->SetInput("");
+    d_->noticeText_->GetTextProperty()->SetFontFamilyToArial();
+    d_->noticeText_->PickableOff();
+    d_->noticeText_->VisibilityOff();
+    d_->renderer_->AddActor2D(d_->noticeText_);
 
     // The comparison badge, the lines detached under it and the two end
     // labels of the slice position bar.
@@ -387,25 +389,25 @@ void SliceView::buildScene()
         t->GetTextProperty()->ShadowOff();
         t->PickableOff();
         t->VisibilityOff();
-        renderer_->AddActor2D(t);
+        d_->renderer_->AddActor2D(t);
         return t;
     };
     // The badge sits on its own box and needs no outline.
-    badgeText_ = vtkSmartPointer<vtkTextActor>::New();
-    badgeText_->SetInput("");
-    badgeText_->GetTextProperty()->SetFontFamilyToArial();
-    badgeText_->GetTextProperty()->ShadowOff();
-    badgeText_->PickableOff();
-    badgeText_->VisibilityOff();
-    renderer_->AddActor2D(badgeText_);
-    badgeText_->GetTextProperty()->SetJustificationToLeft();
-    badgeText_->GetTextProperty()->SetVerticalJustificationToCentered();
-    detachedText_ = overlayText();
+    d_->badgeText_ = vtkSmartPointer<ScriptTextActor>::New();
+    d_->badgeText_->SetInput("");
+    d_->badgeText_->GetTextProperty()->SetFontFamilyToArial();
+    d_->badgeText_->GetTextProperty()->ShadowOff();
+    d_->badgeText_->PickableOff();
+    d_->badgeText_->VisibilityOff();
+    d_->renderer_->AddActor2D(d_->badgeText_);
+    d_->badgeText_->GetTextProperty()->SetJustificationToLeft();
+    d_->badgeText_->GetTextProperty()->SetVerticalJustificationToCentered();
+    d_->detachedText_ = overlayText();
     // The exam-duration line, drawn on its own at the bottom right.
-    durationText_ = overlayText();
-    durationText_->GetTextProperty()->SetJustificationToRight();
-    durationText_->GetTextProperty()->SetVerticalJustificationToBottom();
-    for (auto& t : barLabels_) {
+    d_->durationText_ = overlayText();
+    d_->durationText_->GetTextProperty()->SetJustificationToRight();
+    d_->durationText_->GetTextProperty()->SetVerticalJustificationToBottom();
+    for (auto& t : d_->barLabels_) {
         t = overlayText();
         t->GetTextProperty()->SetJustificationToCentered();
         t->GetTextProperty()->SetVerticalJustificationToCentered();
@@ -413,22 +415,22 @@ void SliceView::buildScene()
     }
 
     // The measurement overlay: label frames, dashed leaders and handles.
-    labelFrames_ = colouredShapeActor();
-    leaderLines_ = shapeActor();
-    measureHandles_ = colouredShapeActor();
-    leaderLines_->GetProperty()->SetColor(1, 1, 1);
-    renderer_->AddActor2D(labelFrames_);
-    renderer_->AddActor2D(leaderLines_);
-    renderer_->AddActor2D(measureHandles_);
+    d_->labelFrames_ = colouredShapeActor();
+    d_->leaderLines_ = shapeActor();
+    d_->measureHandles_ = colouredShapeActor();
+    d_->leaderLines_->GetProperty()->SetColor(1, 1, 1);
+    d_->renderer_->AddActor2D(d_->labelFrames_);
+    d_->renderer_->AddActor2D(d_->leaderLines_);
+    d_->renderer_->AddActor2D(d_->measureHandles_);
 
     // Crosshair handles: shapes in pixels, placed at a world point.
-    for (std::size_t i = 0; i < crosshairHandleActors_.size(); ++i) {
+    for (std::size_t i = 0; i < d_->crosshairHandleActors_.size(); ++i) {
         auto actor = shapeActor();
         vtkPolyDataMapper2D::SafeDownCast(actor->GetMapper())
             ->SetInputData(i % 2 == 0 ? handleDisc(7 * dpr) : handleGlyph(7 * dpr));
         actor->GetPositionCoordinate()->SetCoordinateSystemToWorld();
-        crosshairHandleActors_[i] = actor;
-        renderer_->AddActor2D(actor);
+        d_->crosshairHandleActors_[i] = actor;
+        d_->renderer_->AddActor2D(actor);
     }
 
     // The overlay is rebuilt at the start of every frame of the main
@@ -437,16 +439,16 @@ void SliceView::buildScene()
     onStart->SetClientData(this);
     onStart->SetCallback([](vtkObject*, unsigned long, void* client, void*) {
         auto* view = static_cast<SliceView*>(client);
-        if (view->beingDestroyed_)
+        if (view->d_->beingDestroyed_)
             return;
         // A frame at a new size (a layout change, a resize) places the
         // letters and corner texts for that size before it is drawn.
-        const int* size = view->window_->GetSize();
-        if (size[0] != view->laidOutSize_[0] || size[1] != view->laidOutSize_[1])
+        const int* size = view->d_->window_->GetSize();
+        if (size[0] != view->d_->laidOutSize_[0] || size[1] != view->d_->laidOutSize_[1])
             view->layoutOverlay();
         view->updateMeasurementOverlay();
     });
-    overlayObserver_ = renderer_->AddObserver(vtkCommand::StartEvent, onStart);
+    d_->overlayObserver_ = d_->renderer_->AddObserver(vtkCommand::StartEvent, onStart);
 
     // Corner texts and letters carry their own outline, so they stay
     // readable over bright tissue and bone.
@@ -458,26 +460,26 @@ void SliceView::buildScene()
         t->GetTextProperty()->SetColor(1, 1, 1);
         t->GetTextProperty()->ShadowOff();
         t->PickableOff();
-        renderer_->AddActor2D(t);
+        d_->renderer_->AddActor2D(t);
         return t;
     };
-    for (auto& t : cornerTexts_)
+    for (auto& t : d_->cornerTexts_)
         t = makeText();
-    for (auto& t : edgeLabels_)
+    for (auto& t : d_->edgeLabels_)
         t = makeText();
     // right, left, top, bottom: centred on their edges
-    edgeLabels_[0]->GetTextProperty()->SetJustificationToRight();
-    edgeLabels_[0]->GetTextProperty()->SetVerticalJustificationToCentered();
-    edgeLabels_[1]->GetTextProperty()->SetJustificationToLeft();
-    edgeLabels_[1]->GetTextProperty()->SetVerticalJustificationToCentered();
-    edgeLabels_[2]->GetTextProperty()->SetJustificationToCentered();
-    edgeLabels_[2]->GetTextProperty()->SetVerticalJustificationToTop();
-    edgeLabels_[3]->GetTextProperty()->SetJustificationToCentered();
-    edgeLabels_[3]->GetTextProperty()->SetVerticalJustificationToBottom();
-    cornerTexts_[1]->GetTextProperty()->SetJustificationToRight();
-    cornerTexts_[3]->GetTextProperty()->SetJustificationToRight();
-    cornerTexts_[0]->GetTextProperty()->SetVerticalJustificationToTop();
-    cornerTexts_[1]->GetTextProperty()->SetVerticalJustificationToTop();
+    d_->edgeLabels_[0]->GetTextProperty()->SetJustificationToRight();
+    d_->edgeLabels_[0]->GetTextProperty()->SetVerticalJustificationToCentered();
+    d_->edgeLabels_[1]->GetTextProperty()->SetJustificationToLeft();
+    d_->edgeLabels_[1]->GetTextProperty()->SetVerticalJustificationToCentered();
+    d_->edgeLabels_[2]->GetTextProperty()->SetJustificationToCentered();
+    d_->edgeLabels_[2]->GetTextProperty()->SetVerticalJustificationToTop();
+    d_->edgeLabels_[3]->GetTextProperty()->SetJustificationToCentered();
+    d_->edgeLabels_[3]->GetTextProperty()->SetVerticalJustificationToBottom();
+    d_->cornerTexts_[1]->GetTextProperty()->SetJustificationToRight();
+    d_->cornerTexts_[3]->GetTextProperty()->SetJustificationToRight();
+    d_->cornerTexts_[0]->GetTextProperty()->SetVerticalJustificationToTop();
+    d_->cornerTexts_[1]->GetTextProperty()->SetVerticalJustificationToTop();
 }
 
 double SliceView::devicePixelRatioValue() const
@@ -487,12 +489,12 @@ double SliceView::devicePixelRatioValue() const
 
 int SliceView::inPlaneU() const
 {
-    return axis_ == 0 ? 1 : 0;
+    return d_->axis_ == 0 ? 1 : 0;
 }
 
 int SliceView::inPlaneV() const
 {
-    return axis_ == 2 ? 1 : 2;
+    return d_->axis_ == 2 ? 1 : 2;
 }
 
 int SliceView::sliceCount() const
@@ -500,13 +502,14 @@ int SliceView::sliceCount() const
     if (!hasVolume())
         return 0;
     int dims[3];
-    sliced_->GetDimensions(dims);
-    return std::max(0, dims[axis_]);
+    d_->sliced_->GetDimensions(dims);
+    return std::max(0, dims[d_->axis_]);
 }
 
 double SliceView::sliceWorldPosition() const
 {
-    return sliced_->GetOrigin()[axis_] + std::max(slice_, 0) * sliced_->GetSpacing()[axis_];
+    return d_->sliced_->GetOrigin()[d_->axis_] +
+           std::max(d_->slice_, 0) * d_->sliced_->GetSpacing()[d_->axis_];
 }
 
 double SliceView::sliceCoordinate() const
@@ -519,19 +522,19 @@ int SliceView::sliceIndexAt(double coordinate) const
     const int count = sliceCount();
     if (count <= 0)
         return 0;
-    const double spacing = sliced_->GetSpacing()[axis_];
+    const double spacing = d_->sliced_->GetSpacing()[d_->axis_];
     if (!(spacing != 0.0) || !std::isfinite(coordinate))
         return 0;
-    const double idx = std::round((coordinate - sliced_->GetOrigin()[axis_]) / spacing);
+    const double idx = std::round((coordinate - d_->sliced_->GetOrigin()[d_->axis_]) / spacing);
     return static_cast<int>(std::clamp(idx, 0.0, static_cast<double>(count - 1)));
 }
 
 double SliceView::signedSliceSpacing() const
 {
-    const double spacing = sliced_->GetSpacing()[axis_];
+    const double spacing = d_->sliced_->GetSpacing()[d_->axis_];
     double d[3];
-    renderer_->GetActiveCamera()->GetDirectionOfProjection(d);
-    return d[axis_] > 0 ? -0.5 * spacing : 0.5 * spacing;
+    d_->renderer_->GetActiveCamera()->GetDirectionOfProjection(d);
+    return d[d_->axis_] > 0 ? -0.5 * spacing : 0.5 * spacing;
 }
 
 } // namespace qd::view
@@ -539,6 +542,6 @@ double SliceView::signedSliceSpacing() const
 namespace qd::view {
 vtkRenderer* SliceView::renderer() const
 {
-    return renderer_;
+    return d_->renderer_;
 }
 } // namespace qd::view

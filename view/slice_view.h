@@ -5,12 +5,11 @@
 #include "dicom/volume.h"
 #include "view/interaction/slice_player.h" // scrolling and projection turns
 #include "view/measure/calibrated_value.h"
-#include "view/measure/mask_editor.h" // mask brush
 #include "view/measure/measurement.h"
 #include "view/measure/region_stats.h"
 #include "view/measure/smart_measure.h"
-#include "view/render/measure_style.h"
 #include "view/render/reslice_quality.h"
+#include "view/slice_view_types.h"
 
 #include <QPoint>
 #include <QString>
@@ -19,16 +18,13 @@
 #include <QtGlobal>
 
 #include <vtkSmartPointer.h>
-#include <vtkWeakPointer.h>
 
 #include <array>
-#include <atomic>
+#include <experimental/propagate_const>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 class QFrame;
@@ -59,213 +55,12 @@ namespace qd::view {
 
 class HeaderTagCache;
 class MiniLocalizer;
-using Point3 = std::array<double, 3>;
-
-// Process-wide draw counters of the slice views (GUI thread, never reset).
-struct SliceDrawCounters
-{
-    quint64 draws = 0;         // renders carried out
-    quint64 deferredDraws = 0; // views newly skipped while hidden inside a shown window
-    quint64 scrollSteps = 0;   // stepSlices calls
-};
-SliceDrawCounters& sliceDrawCounters();
-
-// The Zura look of a view.
-struct GlowSettings
-{
-    bool on = false;
-    int tissues = 2;     // 0 vessels only, 1 parenchyma only, 2 both
-    int vesselLevel = 0; // 0 off, 1..4
-    int parenchymaLevel = 0;
-};
-GlowSettings& lastGlowSettings();
-
-// The one process-wide record of the slice-view mouse bindings.
-struct MouseSettings
-{
-    int rightButtonTool = 3;  // MouseAction: zoom
-    int middleButtonTool = 4; // pan
-    int wheelAction = 2;      // 2 scroll slices, 3 zoom, 0 nothing
-    bool scrollLoops = false;
-    int scrollSpeed = 100;
-    bool invertedScroll = false;
-    int dragToScroll = 0;
-};
-void setMouseSettings(const MouseSettings& settings);
-MouseSettings& mouseSettings();
-
-// Saved state of one view.
-struct SliceViewState
-{
-    bool valid = false;
-    int axis = 2;
-    int slice = 0;
-    int phase = 0;
-    double windowWidth = 0.0;
-    double windowCenter = 0.0;
-    bool invert = false;
-    bool flippedHorizontally = false;
-    bool flippedVertically = false;
-    bool fitToWindow = true;
-    int colorMap = -1;
-    bool oblique = false;
-    std::array<double, 16> resliceMatrix{};
-    Point3 cameraPosition{0, 0, 0};
-    Point3 cameraFocalPoint{0, 0, 0};
-    Point3 cameraViewUp{0, 0, 0};
-    double parallelScale = 1.0;
-};
-
-// Grey level 0..255 of a value under a linear or sigmoid window.
-double windowedGrey(bool sigmoid, double value, double width, double center);
-
-// DICOM overlay planes (60xx) shown on native slices; setting "overlay/dicom60xx".
-void setShowDicomOverlayPlanes(bool on);
-bool showDicomOverlayPlanes();
-
-// One contour segment in slice coordinates with its colour (0..1).
-struct ContourSegment
-{
-    Point3 p0{0, 0, 0};
-    Point3 p1{0, 0, 0};
-    std::array<double, 3> colour{1, 1, 0};
-};
-
-// One group of voxel runs of the highlight layer: label 0..3 on slice z.
-struct VoxelRun
-{
-    int y = 0;
-    int x0 = 0;
-    int x1 = 0;
-};
-struct VoxelRunGroup
-{
-    int label = 0;
-    int z = 0;
-    std::vector<VoxelRun> runs;
-};
-
-// Point builders of the composite measurements: the six knee points from the
-// drawn base, the length-width cross from the long axis, and the two rim
-// markers of an ellipse with angle.
-std::vector<qd::measure::Point2> kneeTemplate(const qd::measure::Point2& a, const qd::measure::Point2& b);
-std::vector<qd::measure::Point2> lengthWidthCross(const qd::measure::Point2& a, const qd::measure::Point2& b);
-void placeEllipseRimMarkers(std::vector<qd::measure::Point2>& points);
-
-// The drawn course of a spine labelling: through the level points in order,
-// with a tick crossing the line at each point, halfLength to each side
-// perpendicular to the local course (horizontal where that is undefined);
-// vertex order: point, left tick end, right tick end, point, next point...
-std::vector<qd::measure::Point2> spineTickOutline(const std::vector<qd::measure::Point2>& points,
-                                                  double halfLength);
-
-// Whether two volumes share a patient frame (linked cursor, reference lines).
-bool sameFrameOfReference(const qd::dicom::Volume& a, const qd::dicom::Volume& b);
-
-// ---- mask brush and mask overlay (slice_view_brush.cpp)
-// How a label mask is drawn over the image: RGBA (0..1) of labels 1, 2, ...;
-// label 0 is never drawn.
-struct MaskOverlayStyle
-{
-    std::vector<std::array<double, 4>> labelColours{{1.0, 0.55, 0.1, 0.45}};
-};
-// What the owner of a mask gives the view with its editor.
-struct MaskBrushHooks
-{
-    std::array<int, 3> offset{0, 0, 0}; // mask grid inside the shown image, voxels
-    bool showBar = false;
-    bool barUndoRedo = false;
-    std::function<bool()> undo;
-    std::function<bool()> redo;
-    std::function<bool()> restore;
-    std::function<bool()> doubleClick;
-    qd::measure::MaskListener changeListener;
-    std::function<void(const qd::measure::MaskBox&)> boxChanged; // after each painted batch, undo, redo
-    std::function<void(bool changed)> afterEdit;
-};
-
-// One entry of a view's undo or redo history: the whole measurement list, and
-// whether the entry also stands for the region mask (kept by the mask tools).
-struct MeasurementSnapshot
-{
-    MeasurementSnapshot() = default;
-    MeasurementSnapshot(std::vector<qd::measure::Measurement> list, bool mask)
-        : measurements(std::move(list)), withMask(mask)
-    {}
-
-    std::vector<qd::measure::Measurement> measurements;
-    bool withMask = false;
-    // the label mask shown (none when no mask was shown) and its look
-    vtkSmartPointer<vtkImageData> mask;
-    MaskOverlayStyle maskStyle;
-    // the shared vessel centre line when it belonged to this view's volume
-    // (slice_view_curve.cpp); untouched on restore unless centerlineKept
-    bool centerlineKept = false;
-    std::vector<std::array<double, 3>> centerline;
-    vtkWeakPointer<vtkImageData> centerlineVolume;
-};
-// Slice a of volume a to slice b of volume b through patient coordinates.
-std::array<double, 16> viewToViewMatrix(const qd::dicom::Volume& a, int axisA, int sliceA,
-                                        const qd::dicom::Volume& b, int axisB, int sliceB);
-
-// ---- curved path (slice_view_curve.cpp)
-// The saved form of a view's curved-MPR path: plane points of `plane`, the
-// slice where drawing began and the slices of the points (missing entries
-// mean `slice`).
-struct CurveState
-{
-    std::vector<std::array<double, 2>> points;
-    int plane = 2;
-    int slice = 0;
-    std::vector<int> slices;
-};
-// What the curved reformat needs: the volume (with the view's window), the
-// path and normal in the volume's coordinates, the room along the normal
-// below and above the path, the smallest voxel spacing, and a rotation
-// (degrees) or automatic orientation that callers may set.
-struct CurvedMprState
-{
-    qd::dicom::Volume volume;
-    std::vector<std::array<double, 3>> path;
-    std::array<double, 3> normal{0, 0, 1};
-    double extentBelow = 0.0;
-    double extentAbove = 0.0;
-    double smallestSpacing = 1.0;
-    double rotation = 0.0;
-    bool automaticOrientation = false;
-};
-// The reformatted picture as a one-slice volume; a volume without an image
-// (and with `error` set) when the state or path cannot give one.
-qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width);
-
-// ---- fusion layer colours and pane services (slice_view_fusion.cpp, slice_view_services.cpp)
-// The colour choice a new fusion layer starts with: setting "fusao/lutPadrao",
-// default "clut:HotMetal".
-QString defaultFusionLutKey();
-void setDefaultFusionLutKey(const QString& key);
-// Index of the "HotMetal" colour table (−1 when there is none).
-int defaultFusionColorTable();
-// The curved reformat of a drawn path as a one-slice volume; slabThickness 0
-// gives the thin surface. A volume without an image when the state has no
-// image, fewer than two points, or the reformat fails.
-qd::dicom::Volume makeCurvedMpr(const CurvedMprState& state, double slabThickness);
-// Cine players that are running (GUI thread): true adds the player once,
-// false removes it; a player that is destroyed drops out by itself.
-void setCinePlaying(QObject* cine, bool playing);
-bool cinePlaying();
+struct MeasurementSnapshot;
 
 class SliceView : public QVTKOpenGLNativeWidget
 {
     Q_OBJECT
 public:
-    // Overlay tags of the series' images, filled in the background.
-    struct TagCache
-    {
-        std::mutex lock;
-        std::atomic<bool> cancel{false};
-        quint64 generation = 0;
-    };
-
     explicit SliceView(QWidget* parent = nullptr);
     ~SliceView() override;
 
@@ -277,12 +72,12 @@ public:
     double sliceCoordinate() const;
     int sliceIndexAt(double coordinate) const;
     double signedSliceSpacing() const;
-    int sliceIndex() const { return slice_; }
-    int axis() const { return axis_; }
-    int phase() const { return phase_; }
-    const qd::dicom::Volume& volume() const { return volume_; }
-    bool hasVolume() const { return volume_.image != nullptr; }
-    QString seriesLabel() const { return label_; }
+    int sliceIndex() const;
+    int axis() const;
+    int phase() const;
+    const qd::dicom::Volume& volume() const;
+    bool hasVolume() const;
+    QString seriesLabel() const;
 
     // ---- showing a volume
     void setVolume(const qd::dicom::Volume& volume, const QString& label);
@@ -291,7 +86,7 @@ public:
     void endMaskBrush();
     void resetWindowLevel();
     void setGlow(const GlowSettings& settings);
-    const GlowSettings& glow() const { return glow_; }
+    const GlowSettings& glow() const;
     void hideMagnifier();
     void resetRegionOverlays();
 
@@ -300,11 +95,11 @@ public:
     void renderNow();
     ResliceQuality resliceQuality(int choice = -1) const;
     void applyLookupTable();
-    bool calibratedTable() const { return calibrated_; }
-    bool dirtyInBatch() const { return dirtyInBatch_; }
-    bool deferredToPaint() const { return deferredToPaint_; }
-    void setDeferredToPaint(bool on) { deferredToPaint_ = on; }
-    void clearDirtyInBatch() { dirtyInBatch_ = false; }
+    bool calibratedTable() const;
+    bool dirtyInBatch() const;
+    bool deferredToPaint() const;
+    void setDeferredToPaint(bool on);
+    void clearDirtyInBatch();
     vtkRenderer* renderer() const;
 
     // ---- navigation and window
@@ -314,13 +109,13 @@ public:
     double windowLevel() const;
     // True while the view applies the default window of a volume it has just
     // received (window/level links do not spread that one).
-    bool applyingDefaultWindow() const { return windowReset_; }
+    bool applyingDefaultWindow() const;
     void setOrientation(int axis);
     void resetView();
     void setPhase(int index);
     int phaseCount() const;
     void setTool(int tool);
-    int tool() const { return tool_; }
+    int tool() const;
     SliceViewState viewState() const;
     void applyViewState(const SliceViewState& state);
     void measurementWorldPoints(const qd::measure::Measurement& m, std::vector<Point3>& points,
@@ -336,9 +131,9 @@ public:
     void drawContours();
     void syncSliceSlider();
     void fitToView();
-    bool fitFlag() const { return fit_; }
+    bool fitFlag() const;
     // A zoom or pan by hand ends fitting the image to the window.
-    void leaveFitToWindow() { fit_ = false; }
+    void leaveFitToWindow();
     void setVoxelHighlight(const std::vector<VoxelRunGroup>& groups);
     void setPreviewLayer(vtkImageData* labels);
     vtkSmartPointer<vtkImageData> grabImage();
@@ -346,9 +141,9 @@ public:
 
     // ---- colour maps, invert, flips and rotation
     void setColorMap(unsigned int index);
-    int colorMap() const { return colorMap_; }
+    int colorMap() const;
     void toggleInvert();
-    bool inverted() const { return invert_; }
+    bool inverted() const;
     void flipHorizontal();
     void flipVertical();
     void rotateQuarterTurns(int n);
@@ -362,10 +157,10 @@ public:
     // ---- oblique planes and slab
     std::array<double, 16> resliceMatrix() const;
     void setResliceMatrix(const std::array<double, 16>& matrix);
-    bool isOblique() const { return oblique_; }
+    bool isOblique() const;
     void setSlab(int mode, double thickness);
-    int slabMode() const { return slabMode_; }
-    double slabThickness() const { return slabThickness_; }
+    int slabMode() const;
+    double slabThickness() const;
     void updatePlaneLines();
     bool hitsCrosshairCentre(int x, int y) const;
 
@@ -388,20 +183,20 @@ public:
     Point3 sliceToWorld(const Point3& p) const;
     Point3 worldToSlice(const Point3& p) const;
     void setCrosshair(bool shown, const Point3& point);
-    bool crosshairShown() const { return crosshairShown_; }
-    Point3 crosshairPoint() const { return crosshair_; }
+    bool crosshairShown() const;
+    Point3 crosshairPoint() const;
     void followPoint(const SliceView* source, const Point3& point);
     int nearestAxialSlice(const Point3& patient, double tolerance) const;
     void setCrosshairHandles(bool on);
     int crosshairLineAt(int x, int y) const;
     void updateReferenceLine(const SliceView* other);
     void hideReferenceLine();
-    bool referenceLineShown() const { return referenceShown_; }
+    bool referenceLineShown() const;
     // The two end points of the last reference line, world coordinates.
     std::array<Point3, 2> referenceLinePoints() const;
 
     // ---- measurements
-    const std::vector<qd::measure::Measurement>& measurements() const { return measurements_; }
+    const std::vector<qd::measure::Measurement>& measurements() const;
     void clearMeasurements();
     int pickMeasurement(const std::array<double, 2>& point, int& handle) const;
     void removeMeasurement(int index);
@@ -414,8 +209,8 @@ public:
     void normalizeMeasurementPoints(qd::measure::Measurement& m) const;
     void pushMeasurementUndo();
     bool undoMeasurements();
-    int undoDepth() const { return static_cast<int>(undo_.size()); }
-    int redoDepth() const { return static_cast<int>(redo_.size()); }
+    int undoDepth() const;
+    int redoDepth() const;
     // Undo and redo of the list (and the mask with it); undo while a
     // measurement is being drawn only cancels that drawing.
     bool undoMask();
@@ -427,11 +222,11 @@ public:
     void deleteSelectedMeasurement();
     // A non-empty answer refuses the deletion of that measurement and is
     // shown to the user as a hint.
-    std::function<QString(const qd::measure::Measurement&)> measurementDeleteGuard;
+    void setMeasurementDeleteGuard(std::function<QString(const qd::measure::Measurement&)> guard);
     // The whole list at once: replace is undoable, load (restores) is not.
     void replaceMeasurements(std::vector<qd::measure::Measurement> list);
     void loadMeasurements(std::vector<qd::measure::Measurement> list);
-    int activeMeasurement() const { return active_; }
+    int activeMeasurement() const;
     // Calibrated area of a region (worldArea in mm², 0 for unit and note only),
     // lengths between two points and along the whole path, all with the unit
     // and note the series' calibration allows; zero without a volume.
@@ -451,7 +246,7 @@ public:
     QString selectedMeasurementTitle() const;
     // A short hint (signal smartHint), cleared again after 4 s.
     void showHint(const QString& text);
-    QString hintText() const { return hint_; }
+    QString hintText() const;
 
     // ---- the smart measure (tool 28)
     // Whether the smart measure takes a left press at display (x, y), device
@@ -463,7 +258,7 @@ public:
     bool smartTab();
     void cancelSmartStroke();
     void rebindSmart();
-    const qd::measure::smart::State& smartState() const { return smartState_; }
+    const qd::measure::smart::State& smartState() const;
 
     // ---- editing finished measurements with the pointer
     // Left press: grabs a vertex (>= 0), the label (-3) or the whole
@@ -474,9 +269,9 @@ public:
     void hoverMeasurement(int x, int y);
     // Right click without a drag: what the context menu will act on.
     void prepareContextMenu(int x, int y);
-    bool contextHitsMeasurement() const { return contextHit_; }
-    int contextVertexIndex() const { return contextVertex_[1]; }
-    int contextInsertIndex() const { return contextInsert_; }
+    bool contextHitsMeasurement() const;
+    int contextVertexIndex() const;
+    int contextInsertIndex() const;
     // The pane menu's contour items for the last right click
     // (slice_view_context.cpp): a point on an edge, a vertex of a contour
     // of more than three points.
@@ -486,7 +281,7 @@ public:
     bool deleteContourPoint();
     void moveMeasurementHandle(const qd::measure::Point2& p);
     void releaseMeasurement();
-    int grabbedHandle() const { return grabbedHandle_; }
+    int grabbedHandle() const;
     // The process-wide measurement clipboard, carried through patient space.
     static bool hasCopiedMeasurement();
     bool copyMeasurement();
@@ -523,12 +318,12 @@ public:
     bool moveCurvePoint(int index, const qd::measure::Point2& p);
     // The rubber band end that follows the pointer while points are placed.
     void setCurveFloatingPoint(const qd::measure::Point2& p);
-    bool curvePlacing() const { return curvePending_; }
-    const std::vector<std::array<double, 2>>& curvePoints() const { return curvePoints_; }
-    bool curveLocked() const { return curveLocked_; }
+    bool curvePlacing() const;
+    const std::vector<std::array<double, 2>>& curvePoints() const;
+    bool curveLocked() const;
     void setCurveLocked(bool on);
-    bool curveMode() const { return curveMode_; }
-    void setCurveMode(bool on) { curveMode_ = on; }
+    bool curveMode() const;
+    void setCurveMode(bool on);
     // The shared centre line on this view (points near the current slice).
     int centerlinePointAt(int x, int y) const;
     void addCenterlinePoint(const qd::measure::Point2& p);
@@ -543,8 +338,8 @@ public:
     void showMagnifierAt(int x, int y);
     void scheduleMagnifierAt(int x, int y);
     bool magnifierShown() const;
-    double magnifierZoom() const { return magnifierZoom_; }
-    int magnifierSize() const { return magnifierSize_; }
+    double magnifierZoom() const;
+    int magnifierSize() const;
 
     // ---- drawing with the pointer (plane points in millimetres)
     // One device pixel in millimetres at the current zoom.
@@ -558,18 +353,18 @@ public:
     void askAnnotationText(const std::string& ownerTag);
     // Keyboard modifiers and buttons of the last pointer event seen by the
     // widget (the interactor style reads them at presses).
-    Qt::KeyboardModifiers pointerModifiers() const { return pointerModifiers_; }
-    Qt::MouseButtons heldButtons() const { return heldButtons_; }
+    Qt::KeyboardModifiers pointerModifiers() const;
+    Qt::MouseButtons heldButtons() const;
     void setMeasurementNote(int index, const QString& text);
     void refreshLastMeasurementActors();
     void refreshMeasurementVisibility();
     double worldUnitsPerPixel() const;
     void setModalityOverride(const QString& text);
-    QString modalityText() const { return modality_; }
-    int selectedMeasurement() const { return selected_; }
-    bool measurementBeingDrawn() const { return drawing_; }
+    QString modalityText() const;
+    int selectedMeasurement() const;
+    bool measurementBeingDrawn() const;
     // Display rectangles (x, y, w, h; origin bottom left) of the drawn labels.
-    const std::vector<std::array<double, 4>>& labelRects() const { return labelRects_; }
+    const std::vector<std::array<double, 4>>& labelRects() const;
     // The label text shown for measurement `index` (empty when it has none).
     QString measurementLabel(int index) const;
     // The level names drawn beside a spine labelling's points (empty for
@@ -581,7 +376,7 @@ public:
     // measurement of another plane.
     bool measurementProjected(int index) const;
     // The dashed outline segments of projected measurements, world points.
-    const std::vector<std::array<Point3, 2>>& projectionDashes() const { return dashWorld_; }
+    const std::vector<std::array<Point3, 2>>& projectionDashes() const;
     // Samples the shown volume under display (x, y) and emits pixelProbed.
     void probePixel(int x, int y);
     // Statistics of a region measurement from the shown volume's own voxels.
@@ -606,9 +401,9 @@ public:
     // The view's own region mask as the brush (on) or no brush (off).
     bool setRegionBrush(bool on);
     void setMaskBrushRadius(double mm);
-    bool hasActiveBrush() const { return brush_ != nullptr; }
-    bool regionBrushActive() const { return brush_ != nullptr && brushIsRegion_; }
-    const std::shared_ptr<qd::measure::MaskEditor>& maskBrushEditor() const { return brush_; }
+    bool hasActiveBrush() const;
+    bool regionBrushActive() const;
+    const std::shared_ptr<qd::measure::MaskEditor>& maskBrushEditor() const;
     // Stroke of the left button at display pixels (origin bottom left).
     bool beginBrushStroke(int x, int y, bool invert);
     void paintBrushAt(int x, int y);
@@ -623,7 +418,7 @@ public:
     // Shows, replaces (mask) or hides (null) the label-mask overlay.
     void showMask(vtkImageData* mask, const MaskOverlayStyle& style);
     vtkImageData* shownMask() const;
-    const MaskOverlayStyle& maskStyle() const { return maskStyle_; }
+    const MaskOverlayStyle& maskStyle() const;
     // An undo entry with the measurements and the mask shown.
     void pushUndoSnapshot();
     // ---- published spine labellings (view/interaction/spine_publish.cpp)
@@ -652,7 +447,7 @@ public:
     // Overlay text sizes for the screen's pixel ratio and DPI and the font
     // scale setting; cached until one of them changes.
     void applyOverlayFontSizes();
-    double overlayLinePitch() const { return linePitch_; }
+    double overlayLinePitch() const;
     void styleCrosshairHandles();
     void placeNotice();
     // The notice box at the top centre (empty text hides it).
@@ -660,42 +455,30 @@ public:
     // The badge under the exam date when two exams are compared; an empty
     // text clears it. Accent is the amber look of the prior exam.
     void setComparisonBadge(const QString& text, bool accent);
-    bool comparisonBadgeShown() const { return badgeShown_; }
-    // What the slice position bar shows (filled by the mini-localizer
-    // feature); hidden until then.
-    struct SlicePositionBar
-    {
-        bool shown = false;
-        QString first;
-        QString second;
-        double fraction = 0.0; // 0..1
-        bool reversed = false;
-    };
+    bool comparisonBadgeShown() const;
+    using SlicePositionBar = qd::view::SlicePositionBar;
     void setSlicePositionBar(const SlicePositionBar& bar);
     // Track start x, length, middle y and half bar height, display pixels;
     // length 0 while the bar is hidden.
-    std::array<double, 4> slicePositionTrack() const { return barTrack_; }
+    std::array<double, 4> slicePositionTrack() const;
 
     // ---- on-image controls (children of the view, created hidden)
-    QScrollBar* sliceScrollBar() const { return scrollBar_; }
-    QToolButton* previousSeriesButton() const { return prevSeries_; }
-    QToolButton* nextSeriesButton() const { return nextSeries_; }
-    QLabel* metalZBadge() const { return metalZBadge_; }
-    QToolButton* glowBadge() const { return glowBadge_; }
-    QToolButton* glowOffButton() const { return glowOff_; }
-    QFrame* glowPanel() const { return glowPanel_; }
-    bool glowPanelOpen() const { return glowPanelOpen_; }
-    MiniLocalizer* miniLocalizer() const { return miniLocalizer_; }
-    QToolButton* planeButton(int i) const { return planeButtons_[static_cast<std::size_t>(i)]; }
-    QToolButton* curveButton() const { return curveButton_; }
-    QToolButton* infoButton() const { return infoButton_; }
-    QToolButton* layersButton() const { return layersButton_; }
-    QToolButton* lutButton() const { return lutButton_; }
-    QToolButton* closeButton() const { return closeButton_; }
-    const std::vector<QToolButton*>& glowLevelButtons(int row) const
-    {
-        return glowLevelButtons_[static_cast<std::size_t>(row)];
-    }
+    QScrollBar* sliceScrollBar() const;
+    QToolButton* previousSeriesButton() const;
+    QToolButton* nextSeriesButton() const;
+    QLabel* metalZBadge() const;
+    QToolButton* glowBadge() const;
+    QToolButton* glowOffButton() const;
+    QFrame* glowPanel() const;
+    bool glowPanelOpen() const;
+    MiniLocalizer* miniLocalizer() const;
+    QToolButton* planeButton(int i) const;
+    QToolButton* curveButton() const;
+    QToolButton* infoButton() const;
+    QToolButton* layersButton() const;
+    QToolButton* lutButton() const;
+    QToolButton* closeButton() const;
+    const std::vector<QToolButton*>& glowLevelButtons(int row) const;
     // Moves to the slice under a mini-localizer fraction 0..1.
     void miniLocalizerClicked(double fraction);
     // ---- throttle
@@ -708,24 +491,24 @@ public:
     void setScrollVelocity(double distance);
     void stopSliceSteps();
     void stepQueuedSlices();
-    const SlicePlayer& slicePlayer() const { return player_; }
+    const SlicePlayer& slicePlayer() const;
     // The PET-CT layout's projection that turns with the wheel and sideways drags.
-    bool rotatingProjection() const { return rotatingMip_; }
+    bool rotatingProjection() const;
     // Gathers turns (degrees) and applies them at most once per 16 ms.
     void spinProjection(double degrees);
     void turnProjection(double degrees);
-    double projectionTurn() const { return projectionTurn_; }
-    int projectionTurnCount() const { return projectionTurns_; }
+    double projectionTurn() const;
+    int projectionTurnCount() const;
     // The slice bar under display (x, y), and going to the slice under x.
     bool sliceBarHit(int x, int y) const;
     void scrollBarSeek(int x);
     bool hasFrontLayer() const;
-    vtkImageData* frontLayerImage() const { return fusion_.image; }
-    const qd::dicom::Volume& frontLayer() const { return fusion_; }
+    vtkImageData* frontLayerImage() const;
+    const qd::dicom::Volume& frontLayer() const;
     // The window drag moves the front layer's range rather than the image's.
-    bool windowsFrontLayer() const { return windowFrontLayer_; }
-    void setWindowsFrontLayer(bool on) { windowFrontLayer_ = on; }
-    LayerWindow frontLayerWindow() const { return frontWindow_; }
+    bool windowsFrontLayer() const;
+    void setWindowsFrontLayer(bool on);
+    LayerWindow frontLayerWindow() const;
     void setFrontLayerWindow(const LayerWindow& window);
     void applyFrontLayerWindow();
     // ---- fusion and subtraction layer (slice_view_fusion.cpp)
@@ -734,10 +517,10 @@ public:
     // without a shown volume. A name beginning with "Subtração" marks a
     // subtraction, drawn opaque.
     void setFusionImage(const qd::dicom::Volume& volume, const QString& name);
-    QString fusionName() const { return fusionName_; }
+    QString fusionName() const;
     // Registration of the layer onto the shown volume, 4×4 row-major.
     void setFusionMatrix(const std::array<double, 16>& matrix);
-    const std::array<double, 16>& fusionMatrix() const { return fusionMatrix_; }
+    const std::array<double, 16>& fusionMatrix() const;
     // Colour mode 0 hot iron, 1 rainbow, 2 grey; clears the table and the inversion.
     void setFusionLut(int mode);
     // Colour table 0..27 (any other index: none); a table wins over the mode.
@@ -746,10 +529,10 @@ public:
     // Opacity is kept within 0.05..1; the range's high end at least low + 1e-6.
     void setFusionOpacity(double opacity);
     void setFusionRange(double low, double high);
-    int fusionLutMode() const { return fusionMode_; }
-    int fusionColorTable() const { return fusionTable_; }
-    bool fusionGrayInverted() const { return fusionInverted_; }
-    double fusionOpacity() const { return fusionOpacity_; }
+    int fusionLutMode() const;
+    int fusionColorTable() const;
+    bool fusionGrayInverted() const;
+    double fusionOpacity() const;
     // The colour choice as a settings text ("clut:<name>", "map:HotIron",
     // "map:Rainbow", "gray", "gray-inv"); empty for other modes.
     QString fusionLutKey() const;
@@ -761,15 +544,15 @@ public:
     void placeFusionLayer();
     // Which layer the window drag changes: 0 the image, 1 the front layer.
     void setWindowingLayer(int target);
-    int windowingLayer() const { return windowFrontLayer_ ? 1 : 0; }
+    int windowingLayer() const;
     // ---- pane services (slice_view_services.cpp)
     // Layers and "Fechar imagem" buttons: shown with a volume while on.
     void setPaneHeaderDetail(bool on);
-    bool paneHeaderDetail() const { return headerDetail_; }
+    bool paneHeaderDetail() const;
     // "Série anterior"/"Próxima série" buttons while on; the slice slider
     // shows whenever the plane has more than one slice.
     void setSliceSliderMode(bool on);
-    bool sliceSliderMode() const { return sliceSliderMode_; }
+    bool sliceSliderMode() const;
     void updateSliceSlider();
     // Draws the view and its corner texts again.
     void refresh();
@@ -844,6 +627,11 @@ protected:
     void paintGL() override;
 
 private:
+    // Records of the private state (slice_view_p.h).
+    struct Private;
+    struct MeasureRecord;
+    struct TagCache;
+
     void buildScene();
     void buildControls();
     void setLayerInStack(vtkImageSlice* slice, bool present);
@@ -868,162 +656,7 @@ private:
     void dropUnchangedUndoEntry();
     double minimumMeasureLength() const;
 
-    // What the overlay needs of each measurement's drawing.
-    struct MeasureRecord
-    {
-        vtkSmartPointer<vtkTextActor> label;
-        bool hasLabel = false;
-        bool rightJustified = false;
-        bool handles = true;
-        bool shown = false;
-        bool movedByHand = false;
-        Rgb colour{1, 1, 1};
-        std::vector<Point3> points;  // at the drawing depth
-        std::vector<Point3> outline; // at the drawing depth
-        Point3 anchor{0, 0, 0};
-        bool projection = false; // dashed, from a measurement of another plane
-        bool spine = false;
-        std::vector<vtkSmartPointer<vtkTextActor>> levelLabels;
-        std::vector<Point3> levelAnchors;
-    };
-
-    // shown volume and its state
-    qd::dicom::Volume volume_;
-    qd::dicom::Volume fusion_;
-    QString label_;
-    QString modality_;
-    int axis_ = 2;
-    int slice_ = 0;
-    int phase_ = 0;
-    int tool_ = 0;
-    bool oblique_ = false;
-    bool invert_ = false;
-    int colorMap_ = -1;
-    bool flippedH_ = false;
-    bool flippedV_ = false;
-    bool fit_ = true;
-    int slabMode_ = 0;
-    double slabThickness_ = 0.0;
-    GlowSettings glow_;
-    std::string glowStudyKey_;
-    bool glowPanelOpen_ = false;
-    bool calibrated_ = false;
-    bool capturing_ = false;
-    qint64 lastCaptureMs_ = -1;
-    bool dirtyInBatch_ = false;
-    bool deferredToPaint_ = false;
-    bool skippedWhileHidden_ = false;
-    bool updatePending_ = false;
-    bool atRest_ = true;
-    bool beingDestroyed_ = false;
-    bool windowReset_ = false;
-    bool rotatingMip_ = false;
-    bool whiteBackground_ = false;
-    int selectedHandle_ = -1;
-    int hoveredHandle_ = -1;
-    double magnifierZoom_ = 2.8;
-    int magnifierSize_ = 244;
-    std::shared_ptr<TagCache> tagCache_;
-    std::function<bool(const std::string&)> keyImageTest_;
-
-    // on-image controls
-    QScrollBar* scrollBar_ = nullptr;
-    QToolButton* prevSeries_ = nullptr;
-    QToolButton* nextSeries_ = nullptr;
-    QLabel* metalZBadge_ = nullptr;
-    QToolButton* glowBadge_ = nullptr;
-    QToolButton* glowOff_ = nullptr;
-    QFrame* glowPanel_ = nullptr;
-    MiniLocalizer* miniLocalizer_ = nullptr;
-    std::array<QToolButton*, 3> planeButtons_{};
-    QToolButton* curveButton_ = nullptr;
-    QToolButton* infoButton_ = nullptr;
-    QToolButton* layersButton_ = nullptr;
-    QToolButton* lutButton_ = nullptr;
-    QToolButton* closeButton_ = nullptr;
-    std::array<std::vector<QToolButton*>, 2> glowLevelButtons_;
-    int miniAxis_ = -1;
-    bool miniMirror_ = false;
-
-    // overlay font sizing cache
-    double fontDpr_ = 0.0;
-    double fontDpi_ = 0.0;
-    int fontRevision_ = -1;
-    double linePitch_ = 0.0;
-    vtkSmartPointer<vtkTextActor> noticeText_;
-    vtkSmartPointer<vtkTextActor> badgeText_;
-    vtkSmartPointer<vtkTextActor> detachedText_;
-    vtkSmartPointer<vtkTextActor> durationText_;
-    QString durationFull_;
-    QString durationShort_;
-    QString paneHeaderKey_;
-    std::array<int, 2> laidOutSize_{0, 0};
-    bool lastBarShown_ = false;
-    std::array<vtkSmartPointer<vtkTextActor>, 2> barLabels_;
-    QString badge_;
-    bool badgeShown_ = false;
-    bool badgeVisible_ = false;
-    bool badgeOnRight_ = false;
-    SlicePositionBar bar_;
-    std::shared_ptr<HeaderTagCache> headerCache_;
-    std::array<double, 4> barTrack_{0, 0, 0, 0};
-
-    // crosshair and reference line
-    bool crosshairShown_ = false;
-    Point3 crosshair_{0, 0, 0};
-    bool crosshairHandles_ = false;
-    bool referenceShown_ = false;
-    std::array<Point3, 2> referencePoints_{};
-
-    // measurements
-    std::vector<qd::measure::Measurement> measurements_;
-    std::vector<MeasurementSnapshot> undo_;
-    std::vector<MeasurementSnapshot> redo_;
-    int active_ = -1;
-    QString hint_;
-    QTimer* hintTimer_ = nullptr;
-    bool hintShown_ = false;
-    std::array<int, 2> lensLast_{0, 0};
-    std::array<int, 2> lensPending_{0, 0};
-    QTimer* lensTimer_ = nullptr;
-    qint64 lastLeftPressMs_ = -1;
-    bool lastPressOnSelected_ = false;
-    qd::measure::smart::State smartState_;
-    qd::measure::smart::SmartTag smartTag_;
-    int grabbedHandle_ = -1;
-    bool contextHit_ = false;
-    std::array<int, 2> contextVertex_{-1, -1};
-    int contextInsert_ = -1;
-    qd::measure::Point2 contextPoint_{0, 0};
-    bool grabMoved_ = false;
-    qd::measure::Point2 lastDragPoint_{0, 0};
-    std::array<int, 2> contourDrag_{-1, -1};
-    Qt::KeyboardModifiers pointerModifiers_ = Qt::NoModifier;
-    Qt::MouseButtons heldButtons_ = Qt::NoButton;
-    std::vector<std::array<double, 4>> labelRects_;
-    std::vector<MeasureRecord> records_;
-    int selected_ = -1;
-    int hoveredMeasurement_ = -1;
-    int hoveredMeasurementHandle_ = -1;
-    std::array<int, 2> selectedVertex_{-1, -1};
-    bool polygonPlacing_ = false;
-    bool awaitingFinalPoint_ = false;
-    bool nextPressAddsPair_ = false;
-    bool multiClickLabelling_ = false;
-    unsigned long overlayObserver_ = 0;
-    int draggedPoint_ = -1;
-    int highlighted_ = -1;
-    bool drawing_ = false;
-    std::vector<std::array<double, 2>> curvePoints_;
-    bool curvePending_ = false;
     // curved path and shared centre line (slice_view_curve.cpp)
-    int curvePlane_ = 2;
-    int curveSlice_ = 0;
-    std::vector<int> curveSlices_;
-    std::array<double, 2> curveFloating_{0, 0};
-    bool curveLocked_ = false;
-    bool curveMode_ = false;
-    vtkSmartPointer<vtkActor> centerlineActor_;
     bool centerlineEscape();
     bool centerlineDeleteKey();
     void centerlineEnterKey();
@@ -1031,70 +664,11 @@ private:
     void captureSnapshotCenterline(MeasurementSnapshot& snapshot) const;
     void restoreSnapshotCenterline(const MeasurementSnapshot& snapshot);
 
-    std::vector<ContourSegment> contours_;
-
-    // throttle
-    std::function<void()> pendingAction_;
-    QTimer* throttleTimer_ = nullptr;
-    qint64 lastActionMs_ = -1000000;
-
-    // VTK scene
-    vtkSmartPointer<vtkGenericOpenGLRenderWindow> window_;
-    vtkSmartPointer<vtkRenderer> renderer_;
-    vtkSmartPointer<vtkRenderer> lineRenderer_;
-    vtkSmartPointer<vtkRenderer> lensRenderer_;
-    // The lens's border and the text of the measurement under work, both
-    // drawn by the lens renderer only; made on first use.
-    vtkSmartPointer<vtkActor2D> lensFrame_;
-    vtkSmartPointer<vtkTextActor> lensText_;
-    vtkSmartPointer<vtkImageStack> stack_;
-    std::array<vtkSmartPointer<vtkImageResliceMapper>, 6> mappers_;
-    std::array<vtkSmartPointer<vtkImageSlice>, 6> slices_;
-    vtkSmartPointer<vtkImageData> regionMask_;
-    vtkSmartPointer<vtkImageData> highlightImage_;
-    vtkSmartPointer<vtkImageData> previewImage_;
-    vtkSmartPointer<vtkImageData> sliced_;
-    vtkSmartPointer<vtkMatrix4x4> oblique4_;
-    std::array<vtkSmartPointer<vtkActor>, 2> planeLines_;
-    std::array<vtkSmartPointer<vtkActor>, 4> slabLines_;
-    vtkSmartPointer<vtkActor> referenceLine_;
-    vtkSmartPointer<vtkActor> curveActor_;
-    vtkSmartPointer<vtkActor> contourActor_;
-    vtkSmartPointer<vtkActor> measureLines_;
-    vtkSmartPointer<vtkActor> measureArrows_;
-    vtkSmartPointer<vtkActor2D> measureHandles_;
-    vtkSmartPointer<vtkActor2D> labelFrames_;
-    vtkSmartPointer<vtkActor2D> leaderLines_;
-    // Backing shapes of the overlay layout, state text and notice, in their
-    // fixed colours (see buildScene), hidden until a layout fills them.
-    std::array<vtkSmartPointer<vtkActor2D>, 11> backings_;
-    // Four circular crosshair handles: a filled disc and a glyph each.
-    std::array<vtkSmartPointer<vtkActor2D>, 8> crosshairHandleActors_;
-    std::array<vtkSmartPointer<vtkTextActor>, 4> edgeLabels_;
-    std::array<vtkSmartPointer<vtkTextActor>, 4> cornerTexts_;
-    vtkSmartPointer<vtkInteractorStyleImage> style_;
-
-    // mask brush and mask snapshots (slice_view_brush.cpp)
-    bool brushVoxelAt(int x, int y, std::array<double, 3>& voxel) const;
-    bool brushStillValid();
+    // mask snapshots (slice_view_brush.cpp)
     void captureSnapshotMask(MeasurementSnapshot& snapshot) const;
     void restoreSnapshotMask(const MeasurementSnapshot& snapshot);
-    std::shared_ptr<qd::measure::MaskEditor> brush_;
-    MaskBrushHooks brushHooks_;
-    bool brushIsRegion_ = false;
-    std::shared_ptr<qd::measure::MaskEditor> regionEditor_;
-    vtkWeakPointer<vtkImageData> regionEditorMask_;
-    vtkWeakPointer<vtkImageData> brushVolume_; // the image the brush was attached over
-    std::array<int, 2> brushPress_{0, 0};
-    std::array<int, 2> brushRingAt_{0, 0};
-    bool brushMoved_ = false;
-    qint64 brushStillStrokeMs_ = -1;
-    MaskOverlayStyle maskStyle_;
-    vtkSmartPointer<vtkActor2D> brushRing_;
 
     // measurement drawing (projections, spine levels, label look)
-    vtkSmartPointer<vtkActor> measureDashes_;
-    std::vector<std::array<Point3, 2>> dashWorld_;
     bool measurementProjection(const qd::measure::Measurement& m,
                                std::vector<qd::measure::Point2>& points) const;
     void styleMeasurementLabel(vtkTextActor* label, int fontSize) const;
@@ -1107,28 +681,12 @@ private:
     // scrolling, projection turns, front layer, hover tooltip (slice_view_scroll.cpp)
     void syncSlicePlayerTimer();
     void applyPendingSpin();
-    SlicePlayer player_;
-    QTimer* playerTimer_ = nullptr;
-    QTimer* spinTimer_ = nullptr;
-    double pendingSpin_ = 0.0;
-    qint64 lastSpinMs_ = -1000000;
-    double projectionTurn_ = 0.0;
-    int projectionTurns_ = 0;
-    bool windowFrontLayer_ = false;
-    LayerWindow frontWindow_;
-    std::array<int, 2> tooltipTarget_{-1, -1};
 
     // fusion layer (slice_view_fusion.cpp) and pane services (slice_view_services.cpp)
     void placePaneControls();
-    QString fusionName_;
-    double fusionOpacity_ = 0.8;
-    int fusionMode_ = 0;
-    int fusionTable_ = defaultFusionColorTable();
-    bool fusionInverted_ = false;
-    std::array<double, 16> fusionMatrix_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    vtkSmartPointer<vtkTransform> fusionPlacement_;
-    bool headerDetail_ = true;
-    bool sliceSliderMode_ = false;
+
+    // Const in const methods, like the members it replaces.
+    std::experimental::propagate_const<std::unique_ptr<Private>> d_;
 };
 
 } // namespace qd::view

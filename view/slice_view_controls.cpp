@@ -5,6 +5,7 @@
 #include "view/controls/pane_icon.h"
 #include "view/render/label_layout.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -142,83 +143,83 @@ void applyParenchymaLevel(GlowSettings& s, int level)
 
 void SliceView::buildControls()
 {
-    scrollBar_ = new QScrollBar(Qt::Vertical, this);
-    scrollBar_->setInvertedAppearance(false);
-    scrollBar_->setCursor(Qt::ArrowCursor);
-    scrollBar_->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
-    scrollBar_->installEventFilter(this);
-    scrollBar_->hide();
-    connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) { setSlice(value); });
+    d_->scrollBar_ = new QScrollBar(Qt::Vertical, this);
+    d_->scrollBar_->setInvertedAppearance(false);
+    d_->scrollBar_->setCursor(Qt::ArrowCursor);
+    d_->scrollBar_->setStyleSheet(QString::fromLatin1(kScrollBarStyle));
+    d_->scrollBar_->installEventFilter(this);
+    d_->scrollBar_->hide();
+    connect(d_->scrollBar_, &QScrollBar::valueChanged, this, [this](int value) { setSlice(value); });
 
-    prevSeries_ = toolButton(this);
-    prevSeries_->setText(QStringLiteral("‹"));
-    prevSeries_->setToolTip(tr("Série anterior"));
-    nextSeries_ = toolButton(this);
-    nextSeries_->setText(QStringLiteral("›"));
-    nextSeries_->setToolTip(tr("Próxima série"));
-    for (QToolButton* b : {prevSeries_, nextSeries_}) {
+    d_->prevSeries_ = toolButton(this);
+    d_->prevSeries_->setText(QStringLiteral("‹"));
+    d_->prevSeries_->setToolTip(tr("Série anterior"));
+    d_->nextSeries_ = toolButton(this);
+    d_->nextSeries_->setText(QStringLiteral("›"));
+    d_->nextSeries_->setToolTip(tr("Próxima série"));
+    for (QToolButton* b : {d_->prevSeries_, d_->nextSeries_}) {
         b->setFixedSize(28, 28);
         b->setStyleSheet(QString::fromLatin1(kSeriesStyle));
     }
-    connect(prevSeries_, &QToolButton::clicked, this, [this] { emit seriesStepRequested(-1); });
-    connect(nextSeries_, &QToolButton::clicked, this, [this] { emit seriesStepRequested(1); });
+    connect(d_->prevSeries_, &QToolButton::clicked, this, [this] { emit seriesStepRequested(-1); });
+    connect(d_->nextSeries_, &QToolButton::clicked, this, [this] { emit seriesStepRequested(1); });
 
-    metalZBadge_ = new QLabel(QStringLiteral("MetalZ"), this);
-    metalZBadge_->setObjectName(QStringLiteral("metalZSelo"));
-    metalZBadge_->setToolTip(tr("Série com o MetalZ (redução de artefato metálico): perto do "
-                                "metal a imagem é estimada. Confira os achados "
-                                "na série original e não meça HU na região corrigida."));
-    metalZBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    metalZBadge_->setStyleSheet(QString::fromLatin1(kMetalZStyle));
-    metalZBadge_->hide();
+    d_->metalZBadge_ = new QLabel(QStringLiteral("MetalZ"), this);
+    d_->metalZBadge_->setObjectName(QStringLiteral("metalZSelo"));
+    d_->metalZBadge_->setToolTip(tr("Série com o MetalZ (redução de artefato metálico): perto do "
+                                    "metal a imagem é estimada. Confira os achados "
+                                    "na série original e não meça HU na região corrigida."));
+    d_->metalZBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    d_->metalZBadge_->setStyleSheet(QString::fromLatin1(kMetalZStyle));
+    d_->metalZBadge_->hide();
 
-    glowBadge_ = toolButton(this);
-    glowBadge_->setStyleSheet(QString::fromLatin1(kGlowButtonStyle));
-    connect(glowBadge_, &QToolButton::clicked, this, [this] {
-        glowPanelOpen_ = !glowPanelOpen_;
+    d_->glowBadge_ = toolButton(this);
+    d_->glowBadge_->setStyleSheet(QString::fromLatin1(kGlowButtonStyle));
+    connect(d_->glowBadge_, &QToolButton::clicked, this, [this] {
+        d_->glowPanelOpen_ = !d_->glowPanelOpen_;
         layoutOverlay();
     });
-    glowOff_ = toolButton(this);
-    glowOff_->setText(QStringLiteral("✕"));
-    glowOff_->setToolTip(tr("Desligar o Zura neste quadro"));
-    glowOff_->setStyleSheet(QString::fromLatin1(kGlowButtonStyle));
-    connect(glowOff_, &QToolButton::clicked, this, [this] {
-        GlowSettings s = glow_;
+    d_->glowOff_ = toolButton(this);
+    d_->glowOff_->setText(QStringLiteral("✕"));
+    d_->glowOff_->setToolTip(tr("Desligar o Zura neste quadro"));
+    d_->glowOff_->setStyleSheet(QString::fromLatin1(kGlowButtonStyle));
+    connect(d_->glowOff_, &QToolButton::clicked, this, [this] {
+        GlowSettings s = d_->glow_;
         s.on = false;
         setGlow(s);
     });
 
-    glowPanel_ = new QFrame(this);
-    glowPanel_->setObjectName(QStringLiteral("glowPanel"));
-    glowPanel_->setStyleSheet(QString::fromLatin1(kGlowPanelStyle));
-    auto* column = new QVBoxLayout(glowPanel_);
+    d_->glowPanel_ = new QFrame(this);
+    d_->glowPanel_->setObjectName(QStringLiteral("glowPanel"));
+    d_->glowPanel_->setStyleSheet(QString::fromLatin1(kGlowPanelStyle));
+    auto* column = new QVBoxLayout(d_->glowPanel_);
     column->setContentsMargins(6, 5, 6, 5);
     column->setSpacing(4);
-    const int labelWidth = QFontMetrics(glowPanel_->font()).horizontalAdvance(tr("Parênquima")) + 6;
+    const int labelWidth = QFontMetrics(d_->glowPanel_->font()).horizontalAdvance(tr("Parênquima")) + 6;
     const QString levelNames[5] = {tr("Desl."), tr("Suave"), tr("Média", "intensidade do realce"),
                                    tr("Forte"), tr("Extra forte")};
     const QString rowNames[2] = {tr("Vasos"), tr("Parênquima")};
     for (int row = 0; row < 2; ++row) {
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
-        auto* name = new QLabel(rowNames[row], glowPanel_);
+        auto* name = new QLabel(rowNames[row], d_->glowPanel_);
         name->setFixedWidth(labelWidth);
         line->addWidget(name);
         for (int level = 0; level < 5; ++level) {
-            auto* b = new QToolButton(glowPanel_);
+            auto* b = new QToolButton(d_->glowPanel_);
             b->setText(levelNames[level]);
             b->setCheckable(true);
             b->setCursor(Qt::PointingHandCursor);
             b->setFocusPolicy(Qt::NoFocus);
             connect(b, &QToolButton::clicked, this, [this, row, level] {
-                GlowSettings s = glow_;
+                GlowSettings s = d_->glow_;
                 if (row == 0)
                     applyVesselLevel(s, level);
                 else
                     applyParenchymaLevel(s, level);
                 setGlow(s);
             });
-            glowLevelButtons_[static_cast<std::size_t>(row)].push_back(b);
+            d_->glowLevelButtons_[static_cast<std::size_t>(row)].push_back(b);
             line->addWidget(b);
         }
         line->addStretch();
@@ -226,29 +227,29 @@ void SliceView::buildControls()
     }
     auto* footer = new QHBoxLayout;
     footer->setSpacing(4);
-    auto* note = new QLabel(tr("Não cria nem apaga dados."), glowPanel_);
+    auto* note = new QLabel(tr("Não cria nem apaga dados."), d_->glowPanel_);
     note->setStyleSheet(QString::fromLatin1(kGlowNoteStyle));
     footer->addWidget(note);
     footer->addStretch();
-    auto* minimise = new QToolButton(glowPanel_);
+    auto* minimise = new QToolButton(d_->glowPanel_);
     minimise->setText(tr("Minimizar"));
     minimise->setCursor(Qt::PointingHandCursor);
     minimise->setFocusPolicy(Qt::NoFocus);
     connect(minimise, &QToolButton::clicked, this, [this] {
-        glowPanelOpen_ = false;
+        d_->glowPanelOpen_ = false;
         layoutOverlay();
     });
     footer->addWidget(minimise);
     column->addLayout(footer);
-    glowPanel_->hide();
+    d_->glowPanel_->hide();
 
-    miniLocalizer_ = new MiniLocalizer(this);
-    miniLocalizer_->setObjectName(QStringLiteral("miniLocalizador"));
-    miniLocalizer_->setAttribute(Qt::WA_NoSystemBackground);
-    miniLocalizer_->setCursor(Qt::SizeAllCursor);
-    miniLocalizer_->setToolTip(tr("Clique ou arraste para levar o corte até a linha"));
-    miniLocalizer_->setPositionCallback([this](double f) { miniLocalizerClicked(f); });
-    miniLocalizer_->hide();
+    d_->miniLocalizer_ = new MiniLocalizer(this);
+    d_->miniLocalizer_->setObjectName(QStringLiteral("miniLocalizador"));
+    d_->miniLocalizer_->setAttribute(Qt::WA_NoSystemBackground);
+    d_->miniLocalizer_->setCursor(Qt::SizeAllCursor);
+    d_->miniLocalizer_->setToolTip(tr("Clique ou arraste para levar o corte até a linha"));
+    d_->miniLocalizer_->setPositionCallback([this](double f) { miniLocalizerClicked(f); });
+    d_->miniLocalizer_->hide();
 
     const QString base = paneButtonStyle();
     const QString planeNames[3] = {tr("Axial"), tr("Sagital"), tr("Coronal")};
@@ -267,84 +268,84 @@ void SliceView::buildControls()
             emit activated();
             emit orientationRequested(axis);
             // The check mark follows the plane shown, not the click.
-            paneHeaderKey_.clear();
+            d_->paneHeaderKey_.clear();
             rebuildPaneHeader();
         });
-        planeButtons_[static_cast<std::size_t>(i)] = b;
+        d_->planeButtons_[static_cast<std::size_t>(i)] = b;
     }
-    curveButton_ = toolButton(this);
-    curveButton_->setText(tr("Curvo"));
-    curveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    curveButton_->setFixedHeight(20);
-    curveButton_->setStyleSheet(base);
-    curveButton_->setToolTip(
+    d_->curveButton_ = toolButton(this);
+    d_->curveButton_->setText(tr("Curvo"));
+    d_->curveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    d_->curveButton_->setFixedHeight(20);
+    d_->curveButton_->setStyleSheet(base);
+    d_->curveButton_->setToolTip(
         tr("MPR curvo com cortes A, B e C: clique quantos pontos quiser ao longo da estrutura; a "
            "reconstrução se alinha a cada ponto. Duplo clique ou Enter termina (Alt+C)."));
-    connect(curveButton_, &QToolButton::clicked, this, [this] {
+    connect(d_->curveButton_, &QToolButton::clicked, this, [this] {
         emit activated();
         emit crossSectionsRequested();
     });
-    infoButton_ = toolButton(this);
-    infoButton_->setIconSize(QSize(16, 16));
-    infoButton_->setFixedSize(24, 20);
-    infoButton_->setStyleSheet(base);
-    connect(infoButton_, &QToolButton::clicked, this, [this] { emit overlayToggleRequested(); });
-    layersButton_ = toolButton(this);
-    layersButton_->setIcon(paneIcon(6, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
-    layersButton_->setIconSize(QSize(16, 16));
-    layersButton_->setFixedSize(24, 20);
-    layersButton_->setToolTip(tr("Arraste uma série para fazer fusão/subtração"));
-    layersButton_->setAcceptDrops(true);
-    layersButton_->setStyleSheet(base + QString::fromLatin1(kLayersExtra));
-    connect(layersButton_, &QToolButton::clicked, this, [this] {
+    d_->infoButton_ = toolButton(this);
+    d_->infoButton_->setIconSize(QSize(16, 16));
+    d_->infoButton_->setFixedSize(24, 20);
+    d_->infoButton_->setStyleSheet(base);
+    connect(d_->infoButton_, &QToolButton::clicked, this, [this] { emit overlayToggleRequested(); });
+    d_->layersButton_ = toolButton(this);
+    d_->layersButton_->setIcon(paneIcon(6, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
+    d_->layersButton_->setIconSize(QSize(16, 16));
+    d_->layersButton_->setFixedSize(24, 20);
+    d_->layersButton_->setToolTip(tr("Arraste uma série para fazer fusão/subtração"));
+    d_->layersButton_->setAcceptDrops(true);
+    d_->layersButton_->setStyleSheet(base + QString::fromLatin1(kLayersExtra));
+    connect(d_->layersButton_, &QToolButton::clicked, this, [this] {
         emit activated();
         emit layersRequested();
     });
-    lutButton_ = toolButton(this);
-    lutButton_->setIcon(paneIcon(7, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
-    lutButton_->setIconSize(QSize(12, 12));
-    lutButton_->setText(QStringLiteral("LUT"));
-    lutButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    lutButton_->setFixedHeight(20);
-    lutButton_->setToolTip(tr("LUT e predefinições de janela"));
-    lutButton_->setStyleSheet(QString::fromLatin1(kLutStyle));
-    lutButton_->adjustSize();
-    connect(lutButton_, &QToolButton::clicked, this, [this] {
+    d_->lutButton_ = toolButton(this);
+    d_->lutButton_->setIcon(paneIcon(7, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
+    d_->lutButton_->setIconSize(QSize(12, 12));
+    d_->lutButton_->setText(QStringLiteral("LUT"));
+    d_->lutButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    d_->lutButton_->setFixedHeight(20);
+    d_->lutButton_->setToolTip(tr("LUT e predefinições de janela"));
+    d_->lutButton_->setStyleSheet(QString::fromLatin1(kLutStyle));
+    d_->lutButton_->adjustSize();
+    connect(d_->lutButton_, &QToolButton::clicked, this, [this] {
         emit activated();
         emit windowMenuRequested();
     });
-    closeButton_ = toolButton(this);
-    closeButton_->setIcon(paneIcon(5, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
-    closeButton_->setIconSize(QSize(16, 16));
-    closeButton_->setFixedSize(24, 20);
-    closeButton_->setToolTip(tr("Fechar imagem"));
-    closeButton_->setStyleSheet(base + QString::fromLatin1(kCloseExtra));
-    connect(closeButton_, &QToolButton::clicked, this, [this] { emit closeRequested(); });
+    d_->closeButton_ = toolButton(this);
+    d_->closeButton_->setIcon(paneIcon(5, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa)));
+    d_->closeButton_->setIconSize(QSize(16, 16));
+    d_->closeButton_->setFixedSize(24, 20);
+    d_->closeButton_->setToolTip(tr("Fechar imagem"));
+    d_->closeButton_->setStyleSheet(base + QString::fromLatin1(kCloseExtra));
+    connect(d_->closeButton_, &QToolButton::clicked, this, [this] { emit closeRequested(); });
 }
 
 void SliceView::miniLocalizerClicked(double fraction)
 {
-    if (!hasVolume() || miniAxis_ < 0 || !std::isfinite(fraction))
+    if (!hasVolume() || d_->miniAxis_ < 0 || !std::isfinite(fraction))
         return;
     const int count = sliceCount();
     if (count < 2)
         return;
     const double f = std::clamp(fraction, 0.0, 1.0);
-    const int index = std::clamp(static_cast<int>(count * (miniMirror_ ? 1.0 - f : f)), 0, count - 1);
-    if (index != slice_)
+    const int index = std::clamp(static_cast<int>(count * (d_->miniMirror_ ? 1.0 - f : f)), 0, count - 1);
+    if (index != d_->slice_)
         setSlice(index);
 }
 
 void SliceView::applyOverlayFontSizes()
 {
     const double r = devicePixelRatioValue();
-    const double dpi = window_->GetDPI() >= 1 ? window_->GetDPI() : 72.0;
+    const double dpi = d_->window_->GetDPI() >= 1 ? d_->window_->GetDPI() : 72.0;
     const int revision = 0;
-    if (r == fontDpr_ && dpi == fontDpi_ && revision == fontRevision_)
+    if (r == d_->fontDpr_ && dpi == d_->fontDpi_ && revision == d_->fontRevision_)
         return;
-    fontDpr_ = r;
-    fontDpi_ = dpi;
-    fontRevision_ = revision;
+    d_->fontDpr_ = r;
+    d_->fontDpi_ = dpi;
+    d_->fontRevision_ = revision;
     const double s = overlayFontScale();
     const int base = std::max(6, static_cast<int>(std::lround(10.0 * s * r * 72.0 / dpi)));
     const int large = std::max(6, static_cast<int>(std::lround(13.0 * s * r * 72.0 / dpi)));
@@ -356,15 +357,15 @@ void SliceView::applyOverlayFontSizes()
     scratch->GetTextProperty()->ShadowOff();
     double one[4] = {0, 0, 0, 0}, two[4] = {0, 0, 0, 0};
     scratch->SetInput("Ag");
-    scratch->GetBoundingBox(renderer_, one);
+    scratch->GetBoundingBox(d_->renderer_, one);
     scratch->SetInput("Ag\nAg");
-    scratch->GetBoundingBox(renderer_, two);
+    scratch->GetBoundingBox(d_->renderer_, two);
     const double advance = (two[3] - two[2]) - (one[3] - one[2]);
     double spacing = 1.15;
-    linePitch_ = 0.0;
+    d_->linePitch_ = 0.0;
     if (advance > 1.0) {
         spacing = std::clamp(14.0 * s * r / advance, 0.85, 3.0);
-        linePitch_ = advance * spacing;
+        d_->linePitch_ = advance * spacing;
     }
 
     const auto style = [](vtkTextActor* t, int size, double grey, double opacity) {
@@ -374,9 +375,9 @@ void SliceView::applyOverlayFontSizes()
         p->SetOpacity(opacity);
         p->ShadowOff();
     };
-    for (std::size_t i = 0; i < cornerTexts_.size(); ++i) {
-        style(cornerTexts_[i], base, 0.98, 0.7);
-        auto* p = cornerTexts_[i]->GetTextProperty();
+    for (std::size_t i = 0; i < d_->cornerTexts_.size(); ++i) {
+        style(d_->cornerTexts_[i], base, 0.98, 0.7);
+        auto* p = d_->cornerTexts_[i]->GetTextProperty();
         p->SetLineSpacing(spacing);
         if (i % 2 == 0)
             p->SetJustificationToLeft();
@@ -387,40 +388,40 @@ void SliceView::applyOverlayFontSizes()
         else
             p->SetVerticalJustificationToBottom();
     }
-    if (noticeText_) {
-        style(noticeText_, large, 0, 1.0);
-        noticeText_->GetTextProperty()->SetColor(250 / 255.0, 204 / 255.0, 21 / 255.0);
-        noticeText_->GetTextProperty()->BoldOn();
-        noticeText_->GetTextProperty()->SetJustificationToCentered();
-        noticeText_->GetTextProperty()->SetVerticalJustificationToCentered();
+    if (d_->noticeText_) {
+        style(d_->noticeText_, large, 0, 1.0);
+        d_->noticeText_->GetTextProperty()->SetColor(250 / 255.0, 204 / 255.0, 21 / 255.0);
+        d_->noticeText_->GetTextProperty()->BoldOn();
+        d_->noticeText_->GetTextProperty()->SetJustificationToCentered();
+        d_->noticeText_->GetTextProperty()->SetVerticalJustificationToCentered();
     }
-    if (durationText_) {
-        auto* p = durationText_->GetTextProperty();
+    if (d_->durationText_) {
+        auto* p = d_->durationText_->GetTextProperty();
         p->SetFontSize(base);
         p->ShadowOff();
         p->SetLineSpacing(spacing);
         p->SetJustificationToRight();
         p->SetVerticalJustificationToBottom();
     }
-    if (detachedText_) {
-        style(detachedText_, base, 0.98, 0.7);
-        detachedText_->GetTextProperty()->SetLineSpacing(spacing);
-        detachedText_->GetTextProperty()->SetVerticalJustificationToTop();
+    if (d_->detachedText_) {
+        style(d_->detachedText_, base, 0.98, 0.7);
+        d_->detachedText_->GetTextProperty()->SetLineSpacing(spacing);
+        d_->detachedText_->GetTextProperty()->SetVerticalJustificationToTop();
     }
-    if (badgeText_) {
-        badgeText_->GetTextProperty()->SetFontSize(base);
-        badgeText_->GetTextProperty()->SetOpacity(1.0);
-        badgeText_->GetTextProperty()->ShadowOff();
+    if (d_->badgeText_) {
+        d_->badgeText_->GetTextProperty()->SetFontSize(base);
+        d_->badgeText_->GetTextProperty()->SetOpacity(1.0);
+        d_->badgeText_->GetTextProperty()->ShadowOff();
     }
-    for (auto& t : barLabels_)
+    for (auto& t : d_->barLabels_)
         if (t)
             style(t, base, 0.98, 0.75);
-    for (auto& t : edgeLabels_)
+    for (auto& t : d_->edgeLabels_)
         style(t, large, 0.98, 0.7);
     // Backing outlines follow the pixel ratio.
     for (std::size_t i : {1u, 4u, 6u, 10u})
-        backings_[i]->GetProperty()->SetLineWidth(static_cast<float>(r));
-    backings_[2]->GetProperty()->SetLineWidth(static_cast<float>(2 * r));
+        d_->backings_[i]->GetProperty()->SetLineWidth(static_cast<float>(r));
+    d_->backings_[2]->GetProperty()->SetLineWidth(static_cast<float>(2 * r));
 }
 
 void SliceView::styleCrosshairHandles()
@@ -428,57 +429,57 @@ void SliceView::styleCrosshairHandles()
     const double r = devicePixelRatioValue();
     for (int i = 0; i < 4; ++i) {
         double g = 43 / 255.0, glyph = 194 / 255.0, width = 1.0;
-        if (i == hoveredHandle_) {
+        if (i == d_->hoveredHandle_) {
             g = 52 / 255.0;
             glyph = 1.0;
             width = 1.5;
-        } else if (i == selectedHandle_) {
+        } else if (i == d_->selectedHandle_) {
             g = 46 / 255.0;
             glyph = 224 / 255.0;
             width = 1.35;
         }
-        crosshairHandleActors_[2 * i]->GetProperty()->SetColor(g, g + 0.02, g + 0.03);
-        crosshairHandleActors_[2 * i + 1]->GetProperty()->SetColor(glyph, glyph, glyph);
-        crosshairHandleActors_[2 * i + 1]->GetProperty()->SetLineWidth(static_cast<float>(width * r));
+        d_->crosshairHandleActors_[2 * i]->GetProperty()->SetColor(g, g + 0.02, g + 0.03);
+        d_->crosshairHandleActors_[2 * i + 1]->GetProperty()->SetColor(glyph, glyph, glyph);
+        d_->crosshairHandleActors_[2 * i + 1]->GetProperty()->SetLineWidth(static_cast<float>(width * r));
     }
 }
 
 void SliceView::setNotice(const QString& text)
 {
-    if (!noticeText_)
+    if (!d_->noticeText_)
         return;
-    noticeText_->SetInput(text.toUtf8().constData());
-    noticeText_->SetVisibility(!text.isEmpty());
+    d_->noticeText_->SetInput(text.toUtf8().constData());
+    d_->noticeText_->SetVisibility(!text.isEmpty());
     placeNotice();
     requestRender();
 }
 
 void SliceView::placeNotice()
 {
-    if (!noticeText_)
+    if (!d_->noticeText_)
         return;
-    const char* text = noticeText_->GetInput();
-    const bool shown = noticeText_->GetVisibility() && text && *text;
-    backings_[9]->SetVisibility(shown);
-    backings_[10]->SetVisibility(shown);
-    if (!shown || !window_)
+    const char* text = d_->noticeText_->GetInput();
+    const bool shown = d_->noticeText_->GetVisibility() && text && *text;
+    d_->backings_[9]->SetVisibility(shown);
+    d_->backings_[10]->SetVisibility(shown);
+    if (!shown || !d_->window_)
         return;
     applyOverlayFontSizes();
-    const int* size = window_->GetSize();
+    const int* size = d_->window_->GetSize();
     const double w = size[0], h = size[1];
     if (w < 1 || h < 1)
         return;
-    const double f = fontDpr_ > 0 ? fontDpr_ : 1.0;
+    const double f = d_->fontDpr_ > 0 ? d_->fontDpr_ : 1.0;
     const double t = 37.6; // no state text on this view yet
-    noticeText_->SetDisplayPosition(static_cast<int>(std::lround(w / 2)),
-                                    static_cast<int>(std::lround(h - (t + 11) * f)));
+    d_->noticeText_->SetDisplayPosition(static_cast<int>(std::lround(w / 2)),
+                                        static_cast<int>(std::lround(h - (t + 11) * f)));
     double box[4] = {0, 0, 0, 0};
-    noticeText_->GetBoundingBox(renderer_, box);
+    d_->noticeText_->GetBoundingBox(d_->renderer_, box);
     const double bw = (box[1] - box[0]) + 18 * f;
     const LabelBox fill{(w - bw) / 2, h - (t + 22) * f, bw, 22 * f};
     const LabelBox outline{fill.x + 0.5 * f, fill.y + 0.5 * f, fill.w - f, fill.h - f};
-    setRoundedShape(backings_[9], fill, 6 * f, true);
-    setRoundedShape(backings_[10], outline, 6 * f, false);
+    setRoundedShape(d_->backings_[9], fill, 6 * f, true);
+    setRoundedShape(d_->backings_[10], outline, 6 * f, false);
 }
 
 } // namespace qd::view

@@ -5,6 +5,7 @@
 #include "view/curved/curved_reformat.h"
 #include "view/measure/outline.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -95,34 +96,34 @@ void SliceView::addCurvePoint(const Point2& p)
 {
     if (!hasVolume())
         return;
-    if (curvePending_) {
-        if (axis_ != curvePlane_)
+    if (d_->curvePending_) {
+        if (d_->axis_ != d_->curvePlane_)
             return;
     } else {
-        if (curveMode_ && !curvePoints_.empty())
+        if (d_->curveMode_ && !d_->curvePoints_.empty())
             return; // the path in the curved layout is cleared before a new one
-        curvePoints_.clear();
-        curveSlices_.clear();
-        curvePending_ = true;
-        curvePlane_ = axis_;
-        curveSlice_ = slice_;
+        d_->curvePoints_.clear();
+        d_->curveSlices_.clear();
+        d_->curvePending_ = true;
+        d_->curvePlane_ = d_->axis_;
+        d_->curveSlice_ = d_->slice_;
     }
-    curveSlices_.resize(curvePoints_.size(), curveSlice_);
-    curvePoints_.push_back(p);
-    curveSlices_.push_back(slice_);
-    curveFloating_ = p;
+    d_->curveSlices_.resize(d_->curvePoints_.size(), d_->curveSlice_);
+    d_->curvePoints_.push_back(p);
+    d_->curveSlices_.push_back(d_->slice_);
+    d_->curveFloating_ = p;
     rebuildCurve();
     emit curveChanged();
 }
 
 void SliceView::cancelCurve()
 {
-    const bool had = !curvePoints_.empty();
-    curvePoints_.clear();
-    curveSlices_.clear();
-    curvePending_ = false;
-    if (curveActor_)
-        curveActor_->VisibilityOff();
+    const bool had = !d_->curvePoints_.empty();
+    d_->curvePoints_.clear();
+    d_->curveSlices_.clear();
+    d_->curvePending_ = false;
+    if (d_->curveActor_)
+        d_->curveActor_->VisibilityOff();
     if (had) {
         requestRender();
         emit curveChanged();
@@ -131,26 +132,27 @@ void SliceView::cancelCurve()
 
 void SliceView::clearCurve()
 {
-    if (!curvePoints_.empty())
+    if (!d_->curvePoints_.empty())
         cancelCurve();
 }
 
 int SliceView::curvePointAt(int x, int y) const
 {
-    if (curvePoints_.empty() || axis_ != curvePlane_ || !hasVolume())
+    if (d_->curvePoints_.empty() || d_->axis_ != d_->curvePlane_ || !hasVolume())
         return -1;
-    if (!curvePending_ && !curveMode_) {
+    if (!d_->curvePending_ && !d_->curveMode_) {
         bool here = false;
-        for (std::size_t i = 0; i < curvePoints_.size(); ++i)
-            here = here || (i < curveSlices_.size() ? curveSlices_[i] : curveSlice_) == slice_;
+        for (std::size_t i = 0; i < d_->curvePoints_.size(); ++i)
+            here =
+                here || (i < d_->curveSlices_.size() ? d_->curveSlices_[i] : d_->curveSlice_) == d_->slice_;
         if (!here)
             return -1;
     }
     const double radius = 9.0 * devicePixelRatioValue();
     double best = radius * radius;
     int found = -1;
-    for (std::size_t i = 0; i < curvePoints_.size(); ++i) {
-        const auto d = worldToDisplay(planeToWorld(curvePoints_[i], sliceCoordinate()));
+    for (std::size_t i = 0; i < d_->curvePoints_.size(); ++i) {
+        const auto d = worldToDisplay(planeToWorld(d_->curvePoints_[i], sliceCoordinate()));
         const double d2 = (d[0] - x) * (d[0] - x) + (d[1] - y) * (d[1] - y);
         if (d2 <= best) {
             best = d2;
@@ -162,13 +164,13 @@ int SliceView::curvePointAt(int x, int y) const
 
 void SliceView::setCurveState(const CurveState& state)
 {
-    curvePoints_ = state.points;
-    curveSlices_ = state.slices;
-    curvePlane_ = std::clamp(state.plane, 0, 2);
-    curveSlice_ = state.slice;
-    curvePending_ = false;
-    if (!curvePoints_.empty())
-        curveFloating_ = curvePoints_.back();
+    d_->curvePoints_ = state.points;
+    d_->curveSlices_ = state.slices;
+    d_->curvePlane_ = std::clamp(state.plane, 0, 2);
+    d_->curveSlice_ = state.slice;
+    d_->curvePending_ = false;
+    if (!d_->curvePoints_.empty())
+        d_->curveFloating_ = d_->curvePoints_.back();
     rebuildCurve();
     requestRender();
     emit curveChanged();
@@ -176,14 +178,14 @@ void SliceView::setCurveState(const CurveState& state)
 
 CurveState SliceView::curveState() const
 {
-    return {curvePoints_, curvePlane_, curveSlice_, curveSlices_};
+    return {d_->curvePoints_, d_->curvePlane_, d_->curveSlice_, d_->curveSlices_};
 }
 
 bool SliceView::setCurveFromScreen(const std::vector<std::array<double, 2>>& points)
 {
     if (!hasVolume() || points.size() < 2)
         return false;
-    const int* size = window_->GetSize();
+    const int* size = d_->window_->GetSize();
     std::vector<Point2> path;
     for (const auto& f : points) {
         const double fx = std::isfinite(f[0]) ? std::clamp(f[0], 0.0, 1.0) : 0.0;
@@ -194,12 +196,12 @@ bool SliceView::setCurveFromScreen(const std::vector<std::array<double, 2>>& poi
             return false;
         path.push_back(*q);
     }
-    curvePoints_ = std::move(path);
-    curveSlices_.clear();
-    curvePlane_ = axis_;
-    curveSlice_ = slice_;
-    curvePending_ = false;
-    curveFloating_ = curvePoints_.back();
+    d_->curvePoints_ = std::move(path);
+    d_->curveSlices_.clear();
+    d_->curvePlane_ = d_->axis_;
+    d_->curveSlice_ = d_->slice_;
+    d_->curvePending_ = false;
+    d_->curveFloating_ = d_->curvePoints_.back();
     rebuildCurve();
     emit curveFinished();
     return true;
@@ -209,9 +211,9 @@ bool SliceView::setCurveFromPixels(int slice, const std::vector<std::array<doubl
 {
     if (points.size() < 2 || slice < 0 || !hasVolume() || slice >= sliceCount())
         return false;
-    if (slice != slice_)
+    if (slice != d_->slice_)
         setSlice(slice);
-    auto* camera = renderer_->GetActiveCamera();
+    auto* camera = d_->renderer_->GetActiveCamera();
     Point3 d, up;
     camera->GetDirectionOfProjection(d.data());
     camera->GetViewUp(up.data());
@@ -225,12 +227,12 @@ bool SliceView::setCurveFromPixels(int slice, const std::vector<std::array<doubl
     };
     const int columnAxis = largest(right);
     const int rowAxis = largest(up);
-    if (columnAxis == rowAxis || columnAxis == axis_ || rowAxis == axis_)
+    if (columnAxis == rowAxis || columnAxis == d_->axis_ || rowAxis == d_->axis_)
         return false;
     int dims[3];
-    sliced_->GetDimensions(dims);
-    const double* origin = sliced_->GetOrigin();
-    const double* spacing = sliced_->GetSpacing();
+    d_->sliced_->GetDimensions(dims);
+    const double* origin = d_->sliced_->GetOrigin();
+    const double* spacing = d_->sliced_->GetSpacing();
     std::vector<Point2> path;
     for (const auto& px : points) {
         if (!std::isfinite(px[0]) || !std::isfinite(px[1]))
@@ -242,12 +244,12 @@ bool SliceView::setCurveFromPixels(int slice, const std::vector<std::array<doubl
         w[rowAxis] = origin[rowAxis] + row * spacing[rowAxis];
         path.push_back({w[inPlaneU()], w[inPlaneV()]});
     }
-    curvePoints_ = std::move(path);
-    curveSlices_.clear();
-    curvePlane_ = axis_;
-    curveSlice_ = slice_;
-    curvePending_ = false;
-    curveFloating_ = curvePoints_.back();
+    d_->curvePoints_ = std::move(path);
+    d_->curveSlices_.clear();
+    d_->curvePlane_ = d_->axis_;
+    d_->curveSlice_ = d_->slice_;
+    d_->curvePending_ = false;
+    d_->curveFloating_ = d_->curvePoints_.back();
     rebuildCurve();
     emit curveFinished();
     return true;
@@ -256,76 +258,77 @@ bool SliceView::setCurveFromPixels(int slice, const std::vector<std::array<doubl
 CurvedMprState SliceView::curvedMprState() const
 {
     CurvedMprState state;
-    if (!hasVolume() || curvePoints_.size() < 2)
+    if (!hasVolume() || d_->curvePoints_.size() < 2)
         return state;
-    state.volume = volume_;
-    if (!volume_.colourImage) {
+    state.volume = d_->volume_;
+    if (!d_->volume_.colourImage) {
         state.volume.windowWidth = windowWidth();
         state.volume.windowCenter = windowLevel();
     }
-    const auto inverse = inverseOf(oblique4_);
-    const int a = curvePlane_;
+    const auto inverse = inverseOf(d_->oblique4_);
+    const int a = d_->curvePlane_;
     const auto planeAxes = inPlaneAxes(a);
-    const double origin = sliced_->GetOrigin()[a];
-    const double spacing = sliced_->GetSpacing()[a];
-    const double v0 = origin + curveSlice_ * spacing;
+    const double origin = d_->sliced_->GetOrigin()[a];
+    const double spacing = d_->sliced_->GetSpacing()[a];
+    const double v0 = origin + d_->curveSlice_ * spacing;
     double lowest = v0;
     double highest = v0;
-    for (std::size_t i = 0; i < curvePoints_.size(); ++i) {
-        const int s = i < curveSlices_.size() ? curveSlices_[i] : curveSlice_;
+    for (std::size_t i = 0; i < d_->curvePoints_.size(); ++i) {
+        const int s = i < d_->curveSlices_.size() ? d_->curveSlices_[i] : d_->curveSlice_;
         const double v = origin + s * spacing;
         lowest = std::min(lowest, v);
         highest = std::max(highest, v);
         Point3 w{0, 0, 0};
-        w[planeAxes[0]] = curvePoints_[i][0];
-        w[planeAxes[1]] = curvePoints_[i][1];
+        w[planeAxes[0]] = d_->curvePoints_[i][0];
+        w[planeAxes[1]] = d_->curvePoints_[i][1];
         w[a] = v;
         state.path.push_back(multiply(inverse, w));
     }
     state.normal = {inverse->GetElement(0, a), inverse->GetElement(1, a), inverse->GetElement(2, a)};
     double bounds[6];
-    sliced_->GetBounds(bounds);
+    d_->sliced_->GetBounds(bounds);
     state.extentBelow = bounds[2 * a] - lowest;
     state.extentAbove = bounds[2 * a + 1] - highest;
-    const double* s = volume_.image->GetSpacing();
+    const double* s = d_->volume_.image->GetSpacing();
     state.smallestSpacing = std::min({std::abs(s[0]), std::abs(s[1]), std::abs(s[2])});
     return state;
 }
 
 int SliceView::rebuildCurve()
 {
-    if (!curveActor_)
+    if (!d_->curveActor_)
         return 0;
-    const bool shown = hasVolume() && curveVisibleOn(curvePoints_.size(), curvePlane_, curveSlices_,
-                                                     curveSlice_, curvePending_, curveLocked_, axis_, slice_);
+    const bool shown = hasVolume() && curveVisibleOn(d_->curvePoints_.size(), d_->curvePlane_,
+                                                     d_->curveSlices_, d_->curveSlice_, d_->curvePending_,
+                                                     d_->curveLocked_, d_->axis_, d_->slice_);
     if (!shown) {
-        if (curveActor_->GetVisibility()) {
-            curveActor_->VisibilityOff();
+        if (d_->curveActor_->GetVisibility()) {
+            d_->curveActor_->VisibilityOff();
             requestRender();
         }
         return 0;
     }
     const double depth = sliceCoordinate() + signedSliceSpacing();
     std::vector<Point3> points;
-    for (const auto& p : curvePoints_)
+    for (const auto& p : d_->curvePoints_)
         points.push_back(planeToWorld(p, depth));
     std::vector<Point3> band;
-    if (curvePending_ &&
-        (curveFloating_[0] != curvePoints_.back()[0] || curveFloating_[1] != curvePoints_.back()[1]))
-        band.push_back(planeToWorld(curveFloating_, depth));
-    vtkPolyDataMapper::SafeDownCast(curveActor_->GetMapper())->SetInputData(polyline(points, band));
-    curveActor_->VisibilityOn();
+    if (d_->curvePending_ && (d_->curveFloating_[0] != d_->curvePoints_.back()[0] ||
+                              d_->curveFloating_[1] != d_->curvePoints_.back()[1]))
+        band.push_back(planeToWorld(d_->curveFloating_, depth));
+    vtkPolyDataMapper::SafeDownCast(d_->curveActor_->GetMapper())->SetInputData(polyline(points, band));
+    d_->curveActor_->VisibilityOn();
     requestRender();
     return static_cast<int>(points.size());
 }
 
 bool SliceView::moveCurvePoint(int index, const Point2& p)
 {
-    if (index < 0 || index >= static_cast<int>(curvePoints_.size()))
+    if (index < 0 || index >= static_cast<int>(d_->curvePoints_.size()))
         return false;
-    curvePoints_[static_cast<std::size_t>(index)] = p;
-    if (curvePending_ && index + 1 == static_cast<int>(curvePoints_.size()))
-        curveFloating_ = p;
+    d_->curvePoints_[static_cast<std::size_t>(index)] = p;
+    if (d_->curvePending_ && index + 1 == static_cast<int>(d_->curvePoints_.size()))
+        d_->curveFloating_ = p;
     rebuildCurve();
     emit curveChanged();
     return true;
@@ -333,17 +336,17 @@ bool SliceView::moveCurvePoint(int index, const Point2& p)
 
 void SliceView::setCurveFloatingPoint(const Point2& p)
 {
-    if (!curvePending_)
+    if (!d_->curvePending_)
         return;
-    curveFloating_ = p;
+    d_->curveFloating_ = p;
     rebuildCurve();
 }
 
 void SliceView::setCurveLocked(bool on)
 {
-    if (curveLocked_ == on)
+    if (d_->curveLocked_ == on)
         return;
-    curveLocked_ = on;
+    d_->curveLocked_ = on;
     rebuildCurve();
 }
 
@@ -390,7 +393,7 @@ qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width)
 
 bool SliceView::centerlineBelongsHere() const
 {
-    return hasVolume() && sharedCenterlineVolume() == volume_.image.Get() && !sharedCenterline().empty();
+    return hasVolume() && sharedCenterlineVolume() == d_->volume_.image.Get() && !sharedCenterline().empty();
 }
 
 std::vector<Point3> SliceView::centerlineDrawnPoints() const
@@ -401,8 +404,8 @@ std::vector<Point3> SliceView::centerlineDrawnPoints() const
     // The whole line, laid on the shown slice so the image never hides it.
     const double depth = sliceCoordinate() + signedSliceSpacing();
     for (const auto& p : sharedCenterline()) {
-        Point3 w = multiply(oblique4_, p);
-        w[axis_] = depth;
+        Point3 w = multiply(d_->oblique4_, p);
+        w[d_->axis_] = depth;
         out.push_back(w);
     }
     return out;
@@ -410,29 +413,29 @@ std::vector<Point3> SliceView::centerlineDrawnPoints() const
 
 void SliceView::redrawCenterline()
 {
-    if (!renderer_)
+    if (!d_->renderer_)
         return;
     const auto points = centerlineDrawnPoints();
     if (points.empty()) {
-        if (centerlineActor_ && centerlineActor_->GetVisibility()) {
-            centerlineActor_->VisibilityOff();
+        if (d_->centerlineActor_ && d_->centerlineActor_->GetVisibility()) {
+            d_->centerlineActor_->VisibilityOff();
             requestRender();
         }
         return;
     }
-    if (!centerlineActor_) {
+    if (!d_->centerlineActor_) {
         const double dpr = devicePixelRatioValue();
-        centerlineActor_ = vtkSmartPointer<vtkActor>::New();
-        centerlineActor_->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());
-        centerlineActor_->GetProperty()->SetColor(0.2, 1.0, 0.35);
-        centerlineActor_->GetProperty()->SetLineWidth(static_cast<float>(2 * dpr));
-        centerlineActor_->GetProperty()->SetPointSize(static_cast<float>(7 * dpr));
-        centerlineActor_->GetProperty()->SetLighting(false);
-        centerlineActor_->PickableOff();
-        renderer_->AddActor(centerlineActor_);
+        d_->centerlineActor_ = vtkSmartPointer<vtkActor>::New();
+        d_->centerlineActor_->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());
+        d_->centerlineActor_->GetProperty()->SetColor(0.2, 1.0, 0.35);
+        d_->centerlineActor_->GetProperty()->SetLineWidth(static_cast<float>(2 * dpr));
+        d_->centerlineActor_->GetProperty()->SetPointSize(static_cast<float>(7 * dpr));
+        d_->centerlineActor_->GetProperty()->SetLighting(false);
+        d_->centerlineActor_->PickableOff();
+        d_->renderer_->AddActor(d_->centerlineActor_);
     }
-    vtkPolyDataMapper::SafeDownCast(centerlineActor_->GetMapper())->SetInputData(polyline(points, {}));
-    centerlineActor_->VisibilityOn();
+    vtkPolyDataMapper::SafeDownCast(d_->centerlineActor_->GetMapper())->SetInputData(polyline(points, {}));
+    d_->centerlineActor_->VisibilityOn();
     requestRender();
 }
 
@@ -441,16 +444,16 @@ int SliceView::centerlinePointAt(int x, int y) const
     if (!centerlineBelongsHere())
         return -1;
     const auto line = sharedCenterline();
-    const double slab = std::max(2.0, 1.5 * std::abs(sliced_->GetSpacing()[axis_]));
+    const double slab = std::max(2.0, 1.5 * std::abs(d_->sliced_->GetSpacing()[d_->axis_]));
     const double here = sliceCoordinate();
     const double radius = 9.0 * devicePixelRatioValue();
     double best = radius * radius;
     int found = -1;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        Point3 w = multiply(oblique4_, line[i]);
-        if (std::abs(w[axis_] - here) > slab)
+        Point3 w = multiply(d_->oblique4_, line[i]);
+        if (std::abs(w[d_->axis_] - here) > slab)
             continue;
-        w[axis_] = here;
+        w[d_->axis_] = here;
         const auto d = worldToDisplay(w);
         const double d2 = (d[0] - x) * (d[0] - x) + (d[1] - y) * (d[1] - y);
         if (d2 <= best && (found < 0 || d2 < best)) {
@@ -465,9 +468,9 @@ void SliceView::addCenterlinePoint(const Point2& p)
 {
     if (!hasVolume())
         return;
-    const Point3 point = multiply(inverseOf(oblique4_), planeToWorld(p, sliceCoordinate()));
+    const Point3 point = multiply(inverseOf(d_->oblique4_), planeToWorld(p, sliceCoordinate()));
     if (!centerlineBelongsHere()) {
-        setSharedCenterline(volume_.image, {point});
+        setSharedCenterline(d_->volume_.image, {point});
         setCenterlineSelectedPoint(0);
         emit centerlineEdited();
         return;
@@ -502,8 +505,9 @@ void SliceView::moveCenterlinePoint(int index, const Point2& p)
     if (index < 0 || index >= static_cast<int>(line.size()))
         return;
     // In the plane only: the point keeps its own depth.
-    const Point3 old = multiply(oblique4_, line[static_cast<std::size_t>(index)]);
-    line[static_cast<std::size_t>(index)] = multiply(inverseOf(oblique4_), planeToWorld(p, old[axis_]));
+    const Point3 old = multiply(d_->oblique4_, line[static_cast<std::size_t>(index)]);
+    line[static_cast<std::size_t>(index)] =
+        multiply(inverseOf(d_->oblique4_), planeToWorld(p, old[d_->axis_]));
     setCenterlineFromEdit(std::move(line));
 }
 
@@ -530,13 +534,13 @@ bool SliceView::centerlineEscape()
         emit centerlineEditEnded();
         return true;
     }
-    if (drawing_)
+    if (d_->drawing_)
         cancelDrawing();
     // Clearing is an undoable step of this view (the line comes back with
     // undo), and only the line drawn on this view's volume is cleared.
     if (centerlineBelongsHere()) {
         pushUndoSnapshot();
-        captureSnapshotCenterline(undo_.back());
+        captureSnapshotCenterline(d_->undo_.back());
         setSharedCenterline(nullptr, {});
     }
     return false;
@@ -597,7 +601,7 @@ void SliceView::captureSnapshotCenterline(MeasurementSnapshot& snapshot) const
     snapshot.centerlineVolume = nullptr;
     if (centerlineBelongsHere()) {
         snapshot.centerline = sharedCenterline();
-        snapshot.centerlineVolume = volume_.image.Get();
+        snapshot.centerlineVolume = d_->volume_.image.Get();
     }
 }
 
@@ -607,7 +611,7 @@ void SliceView::restoreSnapshotCenterline(const MeasurementSnapshot& snapshot)
         return;
     if (snapshot.centerlineVolume && !snapshot.centerline.empty())
         setSharedCenterline(snapshot.centerlineVolume, snapshot.centerline);
-    else if (hasVolume() && sharedCenterlineVolume() == volume_.image.Get())
+    else if (hasVolume() && sharedCenterlineVolume() == d_->volume_.image.Get())
         setSharedCenterline(nullptr, {});
 }
 

@@ -5,6 +5,7 @@
 #include "view/measure/outline.h"
 #include "view/overlay/number_text.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 #include "view/text/measure_label_actor.h"
 #include "view/text/screen_font.h"
 
@@ -58,23 +59,25 @@ bool SliceView::measurementProjection(const Measurement& m, std::vector<Point2>&
     points.clear();
     // Only straight planes: an orthogonal plane cuts this one along a line
     // through the volume grid, which is what the projection draws.
-    if (!hasVolume() || oblique_ || m.axis == axis_ || m.axis < 0 || m.axis > 2)
+    if (!hasVolume() || d_->oblique_ || m.axis == d_->axis_ || m.axis < 0 || m.axis > 2)
         return false;
     if (m.type == qd::measure::kArrow || m.type == qd::measure::kTextArrow || m.type == qd::measure::kKnee ||
-        m.type == qd::measure::kSpineLevels || m.points.empty() || slice_ < 0)
+        m.type == qd::measure::kSpineLevels || m.points.empty() || d_->slice_ < 0)
         return false;
     const std::vector<Point2> outline = measurementOutline(m, true);
     if (outline.empty())
         return false;
     const std::array<int, 2> own = inPlaneAxes(m.axis);
-    const double depth = sliced_->GetOrigin()[m.axis] + std::max(m.slice, 0) * sliced_->GetSpacing()[m.axis];
+    const double depth =
+        d_->sliced_->GetOrigin()[m.axis] + std::max(m.slice, 0) * d_->sliced_->GetSpacing()[m.axis];
     // Only a measurement that the shown slice cuts is projected: its points
     // span the slice position along this view's axis, give or take half a
     // slice. The others belong to slices not on screen.
     {
-        const double position = sliced_->GetOrigin()[axis_] + slice_ * sliced_->GetSpacing()[axis_];
-        const double tolerance = std::abs(sliced_->GetSpacing()[axis_]) / 2.0 + 1e-6;
-        const int along = own[0] == axis_ ? 0 : 1;
+        const double position =
+            d_->sliced_->GetOrigin()[d_->axis_] + d_->slice_ * d_->sliced_->GetSpacing()[d_->axis_];
+        const double tolerance = std::abs(d_->sliced_->GetSpacing()[d_->axis_]) / 2.0 + 1e-6;
+        const int along = own[0] == d_->axis_ ? 0 : 1;
         double lo = m.points.front()[static_cast<std::size_t>(along)], hi = lo;
         // The drawn outline counts too: a circle's defining points need
         // not reach its rim.
@@ -118,7 +121,7 @@ bool SliceView::measurementProjection(const Measurement& m, std::vector<Point2>&
 int SliceView::measurementFontSize() const
 {
     const double r = devicePixelRatioValue();
-    const double dpi = window_->GetDPI() > 0 ? window_->GetDPI() : 72.0;
+    const double dpi = d_->window_->GetDPI() > 0 ? d_->window_->GetDPI() : 72.0;
     const double scale = screenFontSettings().sizePercent / 100.0;
     const int size = static_cast<int>(std::lround(scale * 14.0 * r * 72.0 / dpi));
     return size < 7 ? 6 : size;
@@ -142,14 +145,14 @@ void SliceView::styleMeasurementLabel(vtkTextActor* label, int fontSize) const
 
 std::optional<Point3> SliceView::displayOffsetToWorld(const Point3& w, double dx) const
 {
-    renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
-    renderer_->WorldToDisplay();
+    d_->renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
+    d_->renderer_->WorldToDisplay();
     double d[3];
-    renderer_->GetDisplayPoint(d);
-    renderer_->SetDisplayPoint(d[0] + dx, d[1], d[2]);
-    renderer_->DisplayToWorld();
+    d_->renderer_->GetDisplayPoint(d);
+    d_->renderer_->SetDisplayPoint(d[0] + dx, d[1], d[2]);
+    d_->renderer_->DisplayToWorld();
     double out[4];
-    renderer_->GetWorldPoint(out);
+    d_->renderer_->GetWorldPoint(out);
     if (out[3] == 0.0)
         return std::nullopt;
     return Point3{out[0] / out[3], out[1] / out[3], out[2] / out[3]};
@@ -159,7 +162,7 @@ void SliceView::dropLevelLabels(MeasureRecord& rec, std::size_t keep)
 {
     while (rec.levelLabels.size() > keep) {
         if (rec.levelLabels.back())
-            renderer_->RemoveActor2D(rec.levelLabels.back());
+            d_->renderer_->RemoveActor2D(rec.levelLabels.back());
         rec.levelLabels.pop_back();
     }
     rec.levelAnchors.resize(std::min(rec.levelAnchors.size(), keep));
@@ -176,7 +179,7 @@ void SliceView::drawSpineLabelling(MeasureRecord& rec, const Measurement& m, dou
     // "left of the point" is on.
     const int u = inPlaneU();
     Point3 origin{0, 0, 0}, step{0, 0, 0};
-    origin[axis_] = step[axis_] = depth;
+    origin[d_->axis_] = step[d_->axis_] = depth;
     step[u] = 1.0;
     const bool uGrowsRight = worldToDisplay(step)[0] >= worldToDisplay(origin)[0];
     const double offset = (uGrowsRight ? -1.0 : 1.0) * 36.0 * perPixel * r;
@@ -186,7 +189,7 @@ void SliceView::drawSpineLabelling(MeasureRecord& rec, const Measurement& m, dou
     for (std::size_t k = 0; k < levels; ++k) {
         if (rec.levelLabels.size() <= k) {
             rec.levelLabels.push_back(vtkSmartPointer<MeasureLabelActor>::New());
-            renderer_->AddActor2D(rec.levelLabels.back());
+            d_->renderer_->AddActor2D(rec.levelLabels.back());
         }
         vtkTextActor* label = rec.levelLabels[k];
         styleMeasurementLabel(label, fontSize);
@@ -219,7 +222,7 @@ void SliceView::drawSpineLabelling(MeasureRecord& rec, const Measurement& m, dou
         if (rec.outline[k][u] < rec.outline[lo][u])
             lo = k;
     }
-    const int width = renderer_->GetSize()[0];
+    const int width = d_->renderer_->GetSize()[0];
     Point3 right = rec.outline[hi], left = rec.outline[lo];
     right[v] = left[v] = meanV;
     std::optional<Point3> at;
@@ -237,9 +240,9 @@ void SliceView::drawSpineLabelling(MeasureRecord& rec, const Measurement& m, dou
 QStringList SliceView::measurementLevelLabels(int index) const
 {
     QStringList names;
-    if (index < 0 || index >= static_cast<int>(records_.size()) || !records_[index].shown)
+    if (index < 0 || index >= static_cast<int>(d_->records_.size()) || !d_->records_[index].shown)
         return names;
-    for (const auto& label : records_[index].levelLabels) {
+    for (const auto& label : d_->records_[index].levelLabels) {
         const char* text = label ? label->GetInput() : nullptr;
         if (label && label->GetVisibility() && text)
             names << QString::fromUtf8(text);
@@ -249,21 +252,21 @@ QStringList SliceView::measurementLevelLabels(int index) const
 
 std::vector<Point3> SliceView::measurementLevelAnchors(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(records_.size()) || !records_[index].shown)
+    if (index < 0 || index >= static_cast<int>(d_->records_.size()) || !d_->records_[index].shown)
         return {};
-    return records_[index].levelAnchors;
+    return d_->records_[index].levelAnchors;
 }
 
 bool SliceView::measurementProjected(int index) const
 {
-    return index >= 0 && index < static_cast<int>(records_.size()) && records_[index].shown &&
-           records_[index].projection;
+    return index >= 0 && index < static_cast<int>(d_->records_.size()) && d_->records_[index].shown &&
+           d_->records_[index].projection;
 }
 
 void SliceView::probePixel(int x, int y)
 {
     const auto empty = [this] { emit pixelProbed(QString()); };
-    if (!hasVolume() || oblique_)
+    if (!hasVolume() || d_->oblique_)
         return empty();
     const auto q = displayToPlanePoint(x, y);
     vtkImageData* image = measurementSourceImage();
@@ -272,7 +275,8 @@ void SliceView::probePixel(int x, int y)
     Point3 w{0, 0, 0};
     w[inPlaneU()] = (*q)[0];
     w[inPlaneV()] = (*q)[1];
-    w[axis_] = sliced_->GetOrigin()[axis_] + std::max(slice_, 0) * sliced_->GetSpacing()[axis_];
+    w[d_->axis_] =
+        d_->sliced_->GetOrigin()[d_->axis_] + std::max(d_->slice_, 0) * d_->sliced_->GetSpacing()[d_->axis_];
     const double* o = image->GetOrigin();
     const double* s = image->GetSpacing();
     const int* dims = image->GetDimensions();
@@ -287,15 +291,15 @@ void SliceView::probePixel(int x, int y)
     }
     const double value = image->GetScalarComponentAsDouble(ijk[0], ijk[1], ijk[2], 0);
     QString text;
-    if (modality_ == QLatin1String("CT")) {
+    if (d_->modality_ == QLatin1String("CT")) {
         text = QStringLiteral("%1 HU").arg(static_cast<long long>(std::llround(value)));
     } else {
         QString number = QString::number(value, 'g', 5);
         number.replace(QLatin1Char('.'), decimalSeparator());
         text = tr("Valor %1").arg(number);
     }
-    if (volume_.petSuvFactor > 0)
-        text += QStringLiteral("  ·  SUV %1").arg(formatNumber(2, value * volume_.petSuvFactor));
+    if (d_->volume_.petSuvFactor > 0)
+        text += QStringLiteral("  ·  SUV %1").arg(formatNumber(2, value * d_->volume_.petSuvFactor));
     emit pixelProbed(text);
 }
 

@@ -5,6 +5,7 @@
 #include "view/measure/measure_math.h"
 #include "view/measure/outline.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -59,15 +60,15 @@ bool editableContour(const Measurement& m)
 
 bool SliceView::grabMeasurement(const Point2& p)
 {
-    if (drawing_ || !hasVolume())
+    if (d_->drawing_ || !hasVolume())
         return false;
     int handle = -1;
     const int i = pickMeasurement(p, handle);
     if (i < 0) {
-        active_ = -1;
-        selectedVertex_ = {-1, -1};
-        if (selected_ >= 0) {
-            selected_ = -1;
+        d_->active_ = -1;
+        d_->selectedVertex_ = {-1, -1};
+        if (d_->selected_ >= 0) {
+            d_->selected_ = -1;
             rebuildMeasurementActors();
             requestRender();
         }
@@ -75,15 +76,15 @@ bool SliceView::grabMeasurement(const Point2& p)
     }
     // The snapshot of a grab goes without the limit and keeps redo: a click
     // that moves nothing takes it back at release.
-    undo_.push_back({measurements_, false});
-    selected_ = i;
-    active_ = i;
-    contourDrag_ = handle >= 0 && editableContour(measurements_[i]) ? std::array<int, 2>{i, handle}
-                                                                    : std::array<int, 2>{-1, -1};
-    selectedVertex_ = {-1, -1};
-    grabbedHandle_ = handle;
-    grabMoved_ = false;
-    lastDragPoint_ = p;
+    d_->undo_.push_back({d_->measurements_, false});
+    d_->selected_ = i;
+    d_->active_ = i;
+    d_->contourDrag_ = handle >= 0 && editableContour(d_->measurements_[i]) ? std::array<int, 2>{i, handle}
+                                                                            : std::array<int, 2>{-1, -1};
+    d_->selectedVertex_ = {-1, -1};
+    d_->grabbedHandle_ = handle;
+    d_->grabMoved_ = false;
+    d_->lastDragPoint_ = p;
     rebuildMeasurementActors();
     requestRender();
     return true;
@@ -91,16 +92,16 @@ bool SliceView::grabMeasurement(const Point2& p)
 
 void SliceView::moveMeasurementHandle(const Point2& p)
 {
-    if (selected_ < 0 || selected_ >= static_cast<int>(measurements_.size()) || grabbedHandle_ == -1 ||
-        !std::isfinite(p[0]) || !std::isfinite(p[1]))
+    if (d_->selected_ < 0 || d_->selected_ >= static_cast<int>(d_->measurements_.size()) ||
+        d_->grabbedHandle_ == -1 || !std::isfinite(p[0]) || !std::isfinite(p[1]))
         return;
     // A move event that lands on the last point moves nothing: a still click
     // must leave the history as it was.
-    if (p == lastDragPoint_)
+    if (p == d_->lastDragPoint_)
         return;
-    Measurement& m = measurements_[selected_];
+    Measurement& m = d_->measurements_[d_->selected_];
     auto& pts = m.points;
-    const int h = grabbedHandle_;
+    const int h = d_->grabbedHandle_;
     const int n = static_cast<int>(pts.size());
     if (h >= n)
         return;
@@ -148,50 +149,50 @@ void SliceView::moveMeasurementHandle(const Point2& p)
         if (!m.labelMoved) {
             // The label starts where it is seen now, so the first move does
             // not make it jump.
-            m.labelPosition = lastDragPoint_;
-            if (selected_ < static_cast<int>(records_.size()) && records_[selected_].label) {
+            m.labelPosition = d_->lastDragPoint_;
+            if (d_->selected_ < static_cast<int>(d_->records_.size()) && d_->records_[d_->selected_].label) {
                 double* at =
-                    records_[selected_].label->GetPositionCoordinate()->GetComputedDoubleDisplayValue(
-                        renderer_);
+                    d_->records_[d_->selected_].label->GetPositionCoordinate()->GetComputedDoubleDisplayValue(
+                        d_->renderer_);
                 if (const auto q = displayToPlanePoint(at[0], at[1]))
                     m.labelPosition = *q;
             }
             m.labelMoved = true;
         }
-        m.labelPosition = {m.labelPosition[0] + p[0] - lastDragPoint_[0],
-                           m.labelPosition[1] + p[1] - lastDragPoint_[1]};
+        m.labelPosition = {m.labelPosition[0] + p[0] - d_->lastDragPoint_[0],
+                           m.labelPosition[1] + p[1] - d_->lastDragPoint_[1]};
     } else {
-        const double dx = p[0] - lastDragPoint_[0], dy = p[1] - lastDragPoint_[1];
+        const double dx = p[0] - d_->lastDragPoint_[0], dy = p[1] - d_->lastDragPoint_[1];
         for (auto& q : pts)
             q = {q[0] + dx, q[1] + dy};
         if (m.labelMoved)
             m.labelPosition = {m.labelPosition[0] + dx, m.labelPosition[1] + dy};
     }
-    lastDragPoint_ = p;
-    grabMoved_ = true;
+    d_->lastDragPoint_ = p;
+    d_->grabMoved_ = true;
     rebuildMeasurementActors();
     requestRender();
 }
 
 void SliceView::releaseMeasurement()
 {
-    if (grabMoved_) {
-        selectedVertex_ = contourDrag_;
-        contourDrag_ = {-1, -1};
-        redo_.clear();
-        if (undo_.size() > 100)
-            undo_.erase(undo_.begin(), undo_.end() - 100);
+    if (d_->grabMoved_) {
+        d_->selectedVertex_ = d_->contourDrag_;
+        d_->contourDrag_ = {-1, -1};
+        d_->redo_.clear();
+        if (d_->undo_.size() > 100)
+            d_->undo_.erase(d_->undo_.begin(), d_->undo_.end() - 100);
         rebuildMeasurementActors();
         requestRender();
         emit measurementsChanged();
     } else {
-        selectedVertex_ = {-1, -1};
-        contourDrag_ = {-1, -1};
-        if (!undo_.empty())
-            undo_.pop_back();
+        d_->selectedVertex_ = {-1, -1};
+        d_->contourDrag_ = {-1, -1};
+        if (!d_->undo_.empty())
+            d_->undo_.pop_back();
     }
-    grabbedHandle_ = -1;
-    grabMoved_ = false;
+    d_->grabbedHandle_ = -1;
+    d_->grabMoved_ = false;
 }
 
 bool SliceView::hasCopiedMeasurement()
@@ -201,49 +202,49 @@ bool SliceView::hasCopiedMeasurement()
 
 bool SliceView::copyMeasurement()
 {
-    if (!hasVolume() || oblique_ || !volume_.hasGeometry)
+    if (!hasVolume() || d_->oblique_ || !d_->volume_.hasGeometry)
         return false;
-    const int n = static_cast<int>(measurements_.size());
-    int source = selected_ >= 0 && selected_ < n ? selected_ : -1;
+    const int n = static_cast<int>(d_->measurements_.size());
+    int source = d_->selected_ >= 0 && d_->selected_ < n ? d_->selected_ : -1;
     for (int i = n - 1; i >= 0 && source < 0; --i)
-        if (onCurrentPlane(measurements_[i]))
+        if (onCurrentPlane(d_->measurements_[i]))
             source = i;
-    if (source < 0 || (drawing_ && source == n - 1))
+    if (source < 0 || (d_->drawing_ && source == n - 1))
         return false;
-    const Measurement& m = measurements_[source];
+    const Measurement& m = d_->measurements_[source];
     MeasurementClipboard& c = clipboard();
     c.full = true;
     c.measurement = m;
-    c.toPatient = qd::dicom::volumeToPatient(volume_);
+    c.toPatient = qd::dicom::volumeToPatient(d_->volume_);
     const int a = std::clamp(m.axis, 0, 2);
-    c.slicePosition = sliced_->GetOrigin()[a] + m.slice * sliced_->GetSpacing()[a];
-    c.frameOfReference = volume_.frameOfReferenceUid;
-    c.seriesUid = volume_.seriesUid;
+    c.slicePosition = d_->sliced_->GetOrigin()[a] + m.slice * d_->sliced_->GetSpacing()[a];
+    c.frameOfReference = d_->volume_.frameOfReferenceUid;
+    c.seriesUid = d_->volume_.seriesUid;
     return true;
 }
 
 bool SliceView::pasteMeasurement()
 {
     const MeasurementClipboard& c = clipboard();
-    if (!c.full || !hasVolume() || oblique_ || drawing_ || !volume_.hasGeometry)
+    if (!c.full || !hasVolume() || d_->oblique_ || d_->drawing_ || !d_->volume_.hasGeometry)
         return false;
     const bool fa = !c.frameOfReference.empty();
-    const bool fb = !volume_.frameOfReferenceUid.empty();
+    const bool fb = !d_->volume_.frameOfReferenceUid.empty();
     if (fa && fb) {
-        if (c.frameOfReference != volume_.frameOfReferenceUid)
+        if (c.frameOfReference != d_->volume_.frameOfReferenceUid)
             return false;
-    } else if (c.seriesUid.empty() || c.seriesUid != volume_.seriesUid) {
+    } else if (c.seriesUid.empty() || c.seriesUid != d_->volume_.seriesUid) {
         return false;
     }
     Measurement m = c.measurement;
     const int sourceAxis = std::clamp(m.axis, 0, 2);
     const auto su = inPlaneAxes(sourceAxis);
-    const auto tu = inPlaneAxes(axis_);
+    const auto tu = inPlaneAxes(d_->axis_);
     const qd::dicom::Matrix4 m1 =
-        qd::dicom::relativeTransform(c.toPatient, qd::dicom::volumeToPatient(volume_));
+        qd::dicom::relativeTransform(c.toPatient, qd::dicom::volumeToPatient(d_->volume_));
     // Whether the source plane and this plane are parallel in patient space.
     std::array<double, 3> nsInTarget{m1[0 * 4 + sourceAxis], m1[1 * 4 + sourceAxis], m1[2 * 4 + sourceAxis]};
-    const double dot = std::abs(nsInTarget[static_cast<std::size_t>(axis_)]);
+    const double dot = std::abs(nsInTarget[static_cast<std::size_t>(d_->axis_)]);
     if (dot >= 0.999) {
         for (auto& p : m.points) {
             std::array<double, 3> w{0, 0, 0};
@@ -265,20 +266,20 @@ bool SliceView::pasteMeasurement()
             cy /= static_cast<double>(m.points.size());
         }
         double f[3];
-        renderer_->GetActiveCamera()->GetFocalPoint(f);
+        d_->renderer_->GetActiveCamera()->GetFocalPoint(f);
         for (auto& p : m.points)
             p = {p[0] - cx + f[tu[0]], p[1] - cy + f[tu[1]]};
     }
-    m.axis = axis_;
-    m.slice = std::max(slice_, 0);
+    m.axis = d_->axis_;
+    m.slice = std::max(d_->slice_, 0);
     m.ownerTag = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     m.labelMoved = false;
     pushMeasurementUndo();
-    measurements_.push_back(std::move(m));
-    selected_ = static_cast<int>(measurements_.size()) - 1;
+    d_->measurements_.push_back(std::move(m));
+    d_->selected_ = static_cast<int>(d_->measurements_.size()) - 1;
     rebuildMeasurementActors();
     requestRender();
-    emit measurementFinished(selected_);
+    emit measurementFinished(d_->selected_);
     emit measurementsChanged();
     return true;
 }
@@ -295,16 +296,16 @@ void SliceView::hoverMeasurement(int x, int y)
 {
     int index = -1, vertex = -1;
     const auto q = displayToPlanePoint(x, y);
-    if (!drawing_ && grabbedHandle_ == -1 && hasVolume() && q) {
+    if (!d_->drawing_ && d_->grabbedHandle_ == -1 && hasVolume() && q) {
         double best = 7.0 * displayPixelSize();
-        for (int i = static_cast<int>(measurements_.size()) - 1; i >= 0; --i) {
-            const Measurement& m = measurements_[i];
-            if (m.axis != axis_)
+        for (int i = static_cast<int>(d_->measurements_.size()) - 1; i >= 0; --i) {
+            const Measurement& m = d_->measurements_[i];
+            if (m.axis != d_->axis_)
                 continue;
-            const bool here = m.slice == slice_ && m.type != qd::measure::kSpineLevels &&
+            const bool here = m.slice == d_->slice_ && m.type != qd::measure::kSpineLevels &&
                               m.type != qd::measure::kOpenPolyline &&
                               !(m.type == qd::measure::kFreehand && !m.polygon);
-            if (!here && !(m.slice != slice_ && m.type == qd::measure::kKnee))
+            if (!here && !(m.slice != d_->slice_ && m.type == qd::measure::kKnee))
                 continue;
             for (int k = 0; k < static_cast<int>(m.points.size()); ++k) {
                 const double d = qd::measure::distance2d(m.points[k], *q);
@@ -316,9 +317,9 @@ void SliceView::hoverMeasurement(int x, int y)
             }
         }
     }
-    if (index == hoveredMeasurement_ && vertex == hoveredMeasurementHandle_)
+    if (index == d_->hoveredMeasurement_ && vertex == d_->hoveredMeasurementHandle_)
         return;
-    if (index >= 0 && editableContour(measurements_[index]) && !hintShown_) {
+    if (index >= 0 && editableContour(d_->measurements_[index]) && !d_->hintShown_) {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (now - lastContourHintMs > 60000) {
             lastContourHintMs = now;
@@ -333,26 +334,26 @@ void SliceView::hoverMeasurement(int x, int y)
 
 void SliceView::prepareContextMenu(int x, int y)
 {
-    contextHit_ = false;
-    selectedVertex_ = {-1, -1};
-    contextInsert_ = -1;
-    contextVertex_ = {-1, -1};
+    d_->contextHit_ = false;
+    d_->selectedVertex_ = {-1, -1};
+    d_->contextInsert_ = -1;
+    d_->contextVertex_ = {-1, -1};
     const auto q = displayToPlanePoint(x, y);
-    if (drawing_ || !hasVolume() || !q)
+    if (d_->drawing_ || !hasVolume() || !q)
         return;
-    contextPoint_ = *q;
+    d_->contextPoint_ = *q;
     int handle = -1;
     const int i = pickMeasurement(*q, handle);
     if (i < 0)
         return;
-    contextHit_ = true;
-    active_ = i;
-    if (editableContour(measurements_[i]) && handle >= 0)
-        contextVertex_ = {i, handle};
+    d_->contextHit_ = true;
+    d_->active_ = i;
+    if (editableContour(d_->measurements_[i]) && handle >= 0)
+        d_->contextVertex_ = {i, handle};
     else
-        contextInsert_ = contourInsertPosition(i, *q);
-    if (selected_ != i) {
-        selected_ = i;
+        d_->contextInsert_ = contourInsertPosition(i, *q);
+    if (d_->selected_ != i) {
+        d_->selected_ = i;
         rebuildMeasurementActors();
         requestRender();
     }

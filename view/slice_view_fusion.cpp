@@ -4,6 +4,7 @@
 #include "dicom/geometry/volume_geometry.h"
 #include "view/lut/colour_maps.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QColor>
 #include <QSettings>
@@ -130,25 +131,25 @@ void SliceView::setFusionImage(const qd::dicom::Volume& volume, const QString& n
     if (!volume.image || !hasVolume())
         return;
     const bool hadLayer = hasFrontLayer();
-    fusion_ = volume;
-    fusionName_ = name;
-    mappers_[1]->SetInputData(fusion_.image);
+    d_->fusion_ = volume;
+    d_->fusionName_ = name;
+    d_->mappers_[1]->SetInputData(d_->fusion_.image);
     placeFusionLayer();
 
     LayerWindow window;
-    if (fusion_.petSuvFactor > 0.0) {
+    if (d_->fusion_.petSuvFactor > 0.0) {
         window.low = 0.0;
-        window.high = std::max(1e-6, 5.0 / fusion_.petSuvFactor);
+        window.high = std::max(1e-6, 5.0 / d_->fusion_.petSuvFactor);
     } else {
-        const auto r = derivedRange(fusion_.image);
+        const auto r = derivedRange(d_->fusion_.image);
         window.low = r[0];
         window.high = r[1];
     }
     window.high = std::max(window.high, window.low + 0.001);
-    frontWindow_ = window;
+    d_->frontWindow_ = window;
 
-    setLayerInStack(slices_[1], true);
-    stack_->SetActiveLayer(0);
+    setLayerInStack(d_->slices_[1], true);
+    d_->stack_->SetActiveLayer(0);
     applyLookupTable();
     // A first layer starts from the saved colour choice; a replaced one
     // keeps the colours the user picked.
@@ -164,7 +165,7 @@ void SliceView::setFusionMatrix(const std::array<double, 16>& matrix)
     // A matrix that is not finite would send the layer off the screen.
     if (!std::all_of(matrix.begin(), matrix.end(), [](double v) { return std::isfinite(v); }))
         return;
-    fusionMatrix_ = matrix;
+    d_->fusionMatrix_ = matrix;
     if (!hasFrontLayer())
         return;
     placeFusionLayer();
@@ -178,38 +179,38 @@ void SliceView::placeFusionLayer()
     if (!hasFrontLayer() || !hasVolume())
         return;
     std::array<double, 16> layerToVolume{};
-    qd::measure::trackz::multiplyMatrices(layerToVolume, fusionMatrix_,
-                                          qd::dicom::volumeToVolume(fusion_, volume_));
+    qd::measure::trackz::multiplyMatrices(layerToVolume, d_->fusionMatrix_,
+                                          qd::dicom::volumeToVolume(d_->fusion_, d_->volume_));
     auto fixed = vtkSmartPointer<vtkMatrix4x4>::New();
     fixed->DeepCopy(layerToVolume.data());
     // The reslice plane is followed live: the placement concatenates the
     // view's own plane matrix, so every oblique turn carries the layer along.
     auto plane = vtkSmartPointer<vtkMatrixToLinearTransform>::New();
-    plane->SetInput(oblique4_);
-    fusionPlacement_ = vtkSmartPointer<vtkTransform>::New();
-    fusionPlacement_->PreMultiply();
-    fusionPlacement_->Concatenate(plane);
-    fusionPlacement_->Concatenate(fixed);
-    slices_[1]->SetUserTransform(fusionPlacement_);
+    plane->SetInput(d_->oblique4_);
+    d_->fusionPlacement_ = vtkSmartPointer<vtkTransform>::New();
+    d_->fusionPlacement_->PreMultiply();
+    d_->fusionPlacement_->Concatenate(plane);
+    d_->fusionPlacement_->Concatenate(fixed);
+    d_->slices_[1]->SetUserTransform(d_->fusionPlacement_);
 }
 
 void SliceView::setFusionLut(int mode)
 {
-    fusionMode_ = mode;
-    fusionTable_ = -1;
-    fusionInverted_ = false;
+    d_->fusionMode_ = mode;
+    d_->fusionTable_ = -1;
+    d_->fusionInverted_ = false;
     applyFusionLut();
 }
 
 void SliceView::setFusionClut(int index)
 {
-    fusionTable_ = index >= 0 && index < kColourMapCount ? index : -1;
+    d_->fusionTable_ = index >= 0 && index < kColourMapCount ? index : -1;
     applyFusionLut();
 }
 
 void SliceView::setFusionGrayInverted(bool on)
 {
-    fusionInverted_ = on;
+    d_->fusionInverted_ = on;
     applyFusionLut();
 }
 
@@ -217,7 +218,7 @@ void SliceView::setFusionOpacity(double opacity)
 {
     if (std::isnan(opacity))
         return;
-    fusionOpacity_ = std::clamp(opacity, 0.05, 1.0);
+    d_->fusionOpacity_ = std::clamp(opacity, 0.05, 1.0);
     applyFusionLut();
 }
 
@@ -225,22 +226,22 @@ void SliceView::setFusionRange(double low, double high)
 {
     if (!std::isfinite(low) || !std::isfinite(high))
         return;
-    frontWindow_.low = low;
-    frontWindow_.high = std::max(high, low + 1e-6);
+    d_->frontWindow_.low = low;
+    d_->frontWindow_.high = std::max(high, low + 1e-6);
     applyFusionLut();
 }
 
 QString SliceView::fusionLutKey() const
 {
-    if (fusionTable_ >= 0 && fusionTable_ < kColourMapCount)
-        return QStringLiteral("clut:") + colourMapName(fusionTable_);
-    switch (fusionMode_) {
+    if (d_->fusionTable_ >= 0 && d_->fusionTable_ < kColourMapCount)
+        return QStringLiteral("clut:") + colourMapName(d_->fusionTable_);
+    switch (d_->fusionMode_) {
     case 0:
         return QStringLiteral("map:HotIron");
     case 1:
         return QStringLiteral("map:Rainbow");
     case 2:
-        return fusionInverted_ ? QStringLiteral("gray-inv") : QStringLiteral("gray");
+        return d_->fusionInverted_ ? QStringLiteral("gray-inv") : QStringLiteral("gray");
     default:
         return {};
     }
@@ -249,9 +250,9 @@ QString SliceView::fusionLutKey() const
 void SliceView::applyDefaultFusionLut()
 {
     const LutChoice c = parseLutKey(defaultFusionLutKey());
-    fusionMode_ = c.mode;
-    fusionTable_ = c.table;
-    fusionInverted_ = c.inverted;
+    d_->fusionMode_ = c.mode;
+    d_->fusionTable_ = c.table;
+    d_->fusionInverted_ = c.inverted;
     applyFusionLut();
 }
 
@@ -259,36 +260,36 @@ void SliceView::applyFusionLut()
 {
     if (!hasFrontLayer())
         return;
-    const bool opaque = fusionMode_ == 2 || fusionName_.startsWith(tr("Subtração"));
-    const bool withTable = fusionTable_ >= 0 && fusionTable_ < kColourMapCount;
+    const bool opaque = d_->fusionMode_ == 2 || d_->fusionName_.startsWith(tr("Subtração"));
+    const bool withTable = d_->fusionTable_ >= 0 && d_->fusionTable_ < kColourMapCount;
     auto lut = vtkSmartPointer<vtkLookupTable>::New();
     lut->SetNumberOfTableValues(256);
-    lut->SetTableRange(frontWindow_.low, frontWindow_.high);
+    lut->SetTableRange(d_->frontWindow_.low, d_->frontWindow_.high);
     std::array<double, 4> first{0, 0, 0, 0};
     for (int i = 0; i < 256; ++i) {
         const double v = i / 255.0;
         double r = v, g = v, b = v;
         if (withTable) {
-            const double x = fusionInverted_ ? 1.0 - v : v;
+            const double x = d_->fusionInverted_ ? 1.0 - v : v;
             const int at = std::clamp(static_cast<int>(std::lround(255.0 * x)), 0, 255);
-            const Rgb8& c = colourMap(fusionTable_)[static_cast<std::size_t>(at)];
+            const Rgb8& c = colourMap(d_->fusionTable_)[static_cast<std::size_t>(at)];
             r = c[0] / 255.0;
             g = c[1] / 255.0;
             b = c[2] / 255.0;
-        } else if (fusionMode_ == 0) {
+        } else if (d_->fusionMode_ == 0) {
             // Hot iron; a PET layer starts at black, others at dark orange
             // so that low values still read as layer.
-            const double d = fusion_.petSuvFactor <= 0.0 ? 0.4 + 0.6 * v : v;
+            const double d = d_->fusion_.petSuvFactor <= 0.0 ? 0.4 + 0.6 * v : v;
             r = std::min(1.0, 2.0 * d);
             g = std::clamp(2.0 * d - 0.6, 0.0, 1.0);
             b = std::clamp(4.0 * d - 3.0, 0.0, 1.0);
-        } else if (fusionMode_ == 1) {
+        } else if (d_->fusionMode_ == 1) {
             const QColor c = QColor::fromHsvF(0.7 * (1.0 - v), 1.0, 1.0);
             r = c.redF();
             g = c.greenF();
             b = c.blueF();
         } else {
-            const double grey = fusionInverted_ ? 1.0 - v : v;
+            const double grey = d_->fusionInverted_ ? 1.0 - v : v;
             r = g = b = grey;
         }
         const double alpha = opaque ? 1.0 : std::min(1.0, 4.0 * v);
@@ -303,18 +304,18 @@ void SliceView::applyFusionLut()
         lut->SetBelowRangeColor(0.0, 0.0, 0.0, 0.0);
     lut->SetUseAboveRangeColor(false);
     lut->BuildSpecialColors();
-    auto* prop = slices_[1]->GetProperty();
+    auto* prop = d_->slices_[1]->GetProperty();
     prop->SetInterpolationTypeToLinear();
     prop->SetLookupTable(lut);
     prop->UseLookupTableScalarRangeOn();
-    prop->SetOpacity(fusionOpacity_);
+    prop->SetOpacity(d_->fusionOpacity_);
     updateOverlayText();
     requestRender();
 }
 
 void SliceView::setWindowingLayer(int target)
 {
-    windowFrontLayer_ = target == 1;
+    d_->windowFrontLayer_ = target == 1;
     updateOverlayText();
     requestRender();
 }

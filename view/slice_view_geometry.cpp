@@ -2,6 +2,7 @@
 // shared patient frame test and the reference lines of other views.
 #include "dicom/geometry/volume_geometry.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -65,14 +66,14 @@ Point3 SliceView::sliceToWorld(const Point3& p) const
 {
     const double in[4] = {p[0], p[1], p[2], 1.0};
     double out[4];
-    oblique4_->MultiplyPoint(in, out);
+    d_->oblique4_->MultiplyPoint(in, out);
     return {out[0], out[1], out[2]};
 }
 
 Point3 SliceView::worldToSlice(const Point3& p) const
 {
     auto inverse = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Invert(oblique4_, inverse);
+    vtkMatrix4x4::Invert(d_->oblique4_, inverse);
     const double in[4] = {p[0], p[1], p[2], 1.0};
     double out[4];
     inverse->MultiplyPoint(in, out);
@@ -81,31 +82,31 @@ Point3 SliceView::worldToSlice(const Point3& p) const
 
 void SliceView::setCrosshair(bool shown, const Point3& point)
 {
-    crosshairShown_ = shown;
-    crosshair_ = point;
+    d_->crosshairShown_ = shown;
+    d_->crosshair_ = point;
     updatePlaneLines();
     requestRender();
 }
 
 void SliceView::hideCrosshairAndRender()
 {
-    crosshairShown_ = false;
-    crosshair_ = {0, 0, 0};
+    d_->crosshairShown_ = false;
+    d_->crosshair_ = {0, 0, 0};
     updatePlaneLines();
     requestRender();
 }
 
 int SliceView::nearestAxialSlice(const Point3& patient, double tolerance) const
 {
-    if (!hasVolume() || !volume_.hasGeometry || oblique_ || axis_ != 2)
+    if (!hasVolume() || !d_->volume_.hasGeometry || d_->oblique_ || d_->axis_ != 2)
         return -1;
     const int count = sliceCount();
-    const double oz = volume_.image->GetOrigin()[2];
-    const double dz = volume_.image->GetSpacing()[2];
+    const double oz = d_->volume_.image->GetOrigin()[2];
+    const double dz = d_->volume_.image->GetSpacing()[2];
     int best = -1;
     double bestDistance = 0;
     for (int i = 0; i < count; ++i) {
-        const M4 T = qd::dicom::sliceToPatient(volume_, 2, i);
+        const M4 T = qd::dicom::sliceToPatient(d_->volume_, 2, i);
         std::array<double, 3> n{T[2], T[6], T[10]};
         const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         if (len < 1e-9)
@@ -125,43 +126,43 @@ int SliceView::nearestAxialSlice(const Point3& patient, double tolerance) const
 
 void SliceView::followPoint(const SliceView* source, const Point3& point)
 {
-    if (!hasVolume() || !source || !source->hasVolume() || oblique_ || source->oblique_) {
+    if (!hasVolume() || !source || !source->hasVolume() || d_->oblique_ || source->d_->oblique_) {
         hideCrosshairAndRender();
         return;
     }
     Point3 target = point;
     if (source != this) {
-        if (!volume_.hasGeometry || !source->volume_.hasGeometry ||
-            !sameFrameOfReference(source->volume_, volume_)) {
+        if (!d_->volume_.hasGeometry || !source->d_->volume_.hasGeometry ||
+            !sameFrameOfReference(source->d_->volume_, d_->volume_)) {
             hideCrosshairAndRender();
             return;
         }
-        const double* s = volume_.image->GetSpacing();
+        const double* s = d_->volume_.image->GetSpacing();
         double b[6];
-        volume_.image->GetBounds(b);
+        d_->volume_.image->GetBounds(b);
         auto outside = [&](int k, double v) {
             const double h = 0.5 * std::abs(s[k]);
             return !(v >= b[2 * k] - h && v <= b[2 * k + 1] + h);
         };
         int g = -1;
-        if (axis_ == 2 && phaseCount() >= 2 && !volume_.sliceMatrices.empty()) {
+        if (d_->axis_ == 2 && phaseCount() >= 2 && !d_->volume_.sliceMatrices.empty()) {
             const auto P = transformPoint(
-                qd::dicom::sliceToPatient(source->volume_, source->axis_, source->slice_), point);
+                qd::dicom::sliceToPatient(source->d_->volume_, source->d_->axis_, source->d_->slice_), point);
             g = nearestAxialSlice(P, std::max(2.0, std::abs(s[2]) / 2.0));
             if (g < 0) {
                 hideCrosshairAndRender();
                 return;
             }
-            const M4 inv = qd::dicom::invertRigid(qd::dicom::sliceToPatient(volume_, 2, g));
+            const M4 inv = qd::dicom::invertRigid(qd::dicom::sliceToPatient(d_->volume_, 2, g));
             target = transformPoint(inv, P);
             if (outside(0, target[0]) || outside(1, target[1])) {
                 hideCrosshairAndRender();
                 return;
             }
-            target[2] = sliced_->GetOrigin()[2] + g * sliced_->GetSpacing()[2];
+            target[2] = d_->sliced_->GetOrigin()[2] + g * d_->sliced_->GetSpacing()[2];
         } else {
-            const M4 T =
-                viewToViewMatrix(source->volume_, source->axis_, source->slice_, volume_, axis_, slice_);
+            const M4 T = viewToViewMatrix(source->d_->volume_, source->d_->axis_, source->d_->slice_,
+                                          d_->volume_, d_->axis_, d_->slice_);
             if (!finite(T)) {
                 hideCrosshairAndRender();
                 return;
@@ -171,29 +172,29 @@ void SliceView::followPoint(const SliceView* source, const Point3& point)
                 hideCrosshairAndRender();
                 return;
             }
-            g = sliceIndexAt(target[axis_]);
+            g = sliceIndexAt(target[d_->axis_]);
         }
-        if (g != slice_)
+        if (g != d_->slice_)
             setSlice(g);
     }
-    crosshairShown_ = true;
-    crosshair_ = target;
+    d_->crosshairShown_ = true;
+    d_->crosshair_ = target;
     updatePlaneLines();
     requestRender();
 }
 
 void SliceView::setCrosshairHandles(bool on)
 {
-    crosshairHandles_ = on;
-    selectedHandle_ = -1;
-    hoveredHandle_ = -1;
+    d_->crosshairHandles_ = on;
+    d_->selectedHandle_ = -1;
+    d_->hoveredHandle_ = -1;
     updatePlaneLines();
     requestRender();
 }
 
 int SliceView::crosshairLineAt(int x, int y) const
 {
-    if (!crosshairHandles_ || !crosshairShown_ || !hasVolume())
+    if (!d_->crosshairHandles_ || !d_->crosshairShown_ || !hasVolume())
         return -1;
     const double t = 10.0 * devicePixelRatioValue();
     const int u = inPlaneU(), v = inPlaneV();
@@ -201,19 +202,19 @@ int SliceView::crosshairLineAt(int x, int y) const
         Point3 p{0, 0, 0};
         p[u] = cu;
         p[v] = cv;
-        p[axis_] = sliceCoordinate();
-        renderer_->SetWorldPoint(p[0], p[1], p[2], 1.0);
-        renderer_->WorldToDisplay();
+        p[d_->axis_] = sliceCoordinate();
+        d_->renderer_->SetWorldPoint(p[0], p[1], p[2], 1.0);
+        d_->renderer_->WorldToDisplay();
         double d[3];
-        renderer_->GetDisplayPoint(d);
+        d_->renderer_->GetDisplayPoint(d);
         return std::array<double, 2>{d[0], d[1]};
     };
-    const double cu = crosshair_[u], cv = crosshair_[v];
+    const double cu = d_->crosshair_[u], cv = d_->crosshair_[v];
     const auto c = project(cu, cv);
     if (std::abs(c[0] - x) <= t && std::abs(c[1] - y) <= t)
         return -1;
     double b[6];
-    sliced_->GetBounds(b);
+    d_->sliced_->GetBounds(b);
     auto distance = [&](const std::array<double, 2>& a, const std::array<double, 2>& e) {
         const double dx = e[0] - a[0], dy = e[1] - a[1];
         const double len2 = dx * dx + dy * dy;
@@ -232,46 +233,47 @@ int SliceView::crosshairLineAt(int x, int y) const
 
 void SliceView::hideReferenceLine()
 {
-    referenceShown_ = false;
-    if (referenceLine_->GetVisibility()) {
-        referenceLine_->VisibilityOff();
+    d_->referenceShown_ = false;
+    if (d_->referenceLine_->GetVisibility()) {
+        d_->referenceLine_->VisibilityOff();
         requestRender();
     }
 }
 
 std::array<Point3, 2> SliceView::referenceLinePoints() const
 {
-    return referencePoints_;
+    return d_->referencePoints_;
 }
 
 void SliceView::updateReferenceLine(const SliceView* other)
 {
-    if (!other || other == this || !hasVolume() || !other->hasVolume() || oblique_ || other->oblique_ ||
-        !volume_.hasGeometry || !other->volume_.hasGeometry ||
-        !sameFrameOfReference(other->volume_, volume_)) {
+    if (!other || other == this || !hasVolume() || !other->hasVolume() || d_->oblique_ ||
+        other->d_->oblique_ || !d_->volume_.hasGeometry || !other->d_->volume_.hasGeometry ||
+        !sameFrameOfReference(other->d_->volume_, d_->volume_)) {
         hideReferenceLine();
         return;
     }
-    const M4 T = viewToViewMatrix(other->volume_, other->axis_, other->slice_, volume_, axis_, slice_);
+    const M4 T = viewToViewMatrix(other->d_->volume_, other->d_->axis_, other->d_->slice_, d_->volume_,
+                                  d_->axis_, d_->slice_);
     if (!finite(T)) {
         hideReferenceLine();
         return;
     }
     std::array<double, 3> p{0, 0, 0};
-    p[other->axis_] = other->sliceCoordinate();
+    p[other->d_->axis_] = other->sliceCoordinate();
     std::array<double, 3> n{0, 0, 0};
-    n[other->axis_] = 1.0;
+    n[other->d_->axis_] = 1.0;
     const auto p2 = transformPoint(T, p);
     const auto n2 = transformPoint(T, n, false);
-    if (std::abs(n2[axis_]) >= 0.95) {
+    if (std::abs(n2[d_->axis_]) >= 0.95) {
         hideReferenceLine();
         return;
     }
     const int u = inPlaneU(), v = inPlaneV();
     const double B = sliceCoordinate();
-    const double D = n2[0] * p2[0] + n2[1] * p2[1] + n2[2] * p2[2] - n2[axis_] * B;
+    const double D = n2[0] * p2[0] + n2[1] * p2[1] + n2[2] * p2[2] - n2[d_->axis_] * B;
     double b[6];
-    sliced_->GetBounds(b);
+    d_->sliced_->GetBounds(b);
     const double umin = b[2 * u], umax = b[2 * u + 1], vmin = b[2 * v], vmax = b[2 * v + 1];
     std::vector<std::array<double, 2>> pts;
     if (std::abs(n2[v]) > 1e-9) {
@@ -297,21 +299,21 @@ void SliceView::updateReferenceLine(const SliceView* other)
         Point3 w{0, 0, 0};
         w[u] = pts[k][0];
         w[v] = pts[k][1];
-        w[axis_] = depth;
-        referencePoints_[k] = w;
+        w[d_->axis_] = depth;
+        d_->referencePoints_[k] = w;
     }
     auto points = vtkSmartPointer<vtkPoints>::New();
-    points->InsertNextPoint(referencePoints_[0].data());
-    points->InsertNextPoint(referencePoints_[1].data());
+    points->InsertNextPoint(d_->referencePoints_[0].data());
+    points->InsertNextPoint(d_->referencePoints_[1].data());
     auto lines = vtkSmartPointer<vtkCellArray>::New();
     const vtkIdType ids[2] = {0, 1};
     lines->InsertNextCell(2, ids);
     auto poly = vtkSmartPointer<vtkPolyData>::New();
     poly->SetPoints(points);
     poly->SetLines(lines);
-    vtkPolyDataMapper::SafeDownCast(referenceLine_->GetMapper())->SetInputData(poly);
-    referenceShown_ = true;
-    referenceLine_->SetVisibility(!crosshairShown_);
+    vtkPolyDataMapper::SafeDownCast(d_->referenceLine_->GetMapper())->SetInputData(poly);
+    d_->referenceShown_ = true;
+    d_->referenceLine_->SetVisibility(!d_->crosshairShown_);
     requestRender();
 }
 

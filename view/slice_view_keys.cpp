@@ -2,6 +2,7 @@
 // short hint, contour vertex edits and the magnifier lens.
 #include "view/interaction/contour_edit.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,18 +56,18 @@ const char* const kContourMinimum = QT_TRANSLATE_NOOP(
 
 void SliceView::showHint(const QString& text)
 {
-    hint_ = text;
-    hintShown_ = !text.isEmpty();
+    d_->hint_ = text;
+    d_->hintShown_ = !text.isEmpty();
     emit smartHint(text);
-    if (!hintShown_)
+    if (!d_->hintShown_)
         return;
     // Each hint clears itself 4 s later, whatever was shown in between.
     QPointer<SliceView> self(this);
     QTimer::singleShot(4000, Qt::CoarseTimer, this, [self] {
-        if (!self || !self->hintShown_)
+        if (!self || !self->d_->hintShown_)
             return;
-        self->hintShown_ = false;
-        self->hint_.clear();
+        self->d_->hintShown_ = false;
+        self->d_->hint_.clear();
         emit self->smartHint(QString());
     });
 }
@@ -75,27 +76,27 @@ void SliceView::showHint(const QString& text)
 
 int SliceView::contourInsertPosition(int index, const Point2& p) const
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()) ||
-        !contourType(measurements_[index].type))
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()) ||
+        !contourType(d_->measurements_[index].type))
         return -1;
-    const auto& points = measurements_[index].points;
+    const auto& points = d_->measurements_[index].points;
     const int side = qd::measure::nearestSegment(points, p, true);
     return side < 0 ? static_cast<int>(points.size()) : side + 1;
 }
 
 bool SliceView::insertContourPoint(int index, const Point2& p)
 {
-    if (drawing_ || index < 0 || index >= static_cast<int>(measurements_.size()) ||
-        !contourType(measurements_[index].type) || !std::isfinite(p[0]) || !std::isfinite(p[1]))
+    if (d_->drawing_ || index < 0 || index >= static_cast<int>(d_->measurements_.size()) ||
+        !contourType(d_->measurements_[index].type) || !std::isfinite(p[0]) || !std::isfinite(p[1]))
         return false;
     pushMeasurementUndo();
-    Measurement& m = measurements_[index];
+    Measurement& m = d_->measurements_[index];
     if (m.type == qd::measure::kFreehand && !m.polygon) {
         m.points = qd::measure::simplifyContour(m.points, displayPixelSize(), 0.005);
         m.polygon = true;
     }
     const int vertex = qd::measure::insertVertex(m.points, p, true);
-    selectedVertex_ = {index, vertex};
+    d_->selectedVertex_ = {index, vertex};
     rebuildMeasurementActors();
     requestRender();
     emit measurementsChanged();
@@ -104,9 +105,9 @@ bool SliceView::insertContourPoint(int index, const Point2& p)
 
 bool SliceView::removeContourPoint(int index, int vertex)
 {
-    if (drawing_ || index < 0 || index >= static_cast<int>(measurements_.size()))
+    if (d_->drawing_ || index < 0 || index >= static_cast<int>(d_->measurements_.size()))
         return false;
-    Measurement& m = measurements_[index];
+    Measurement& m = d_->measurements_[index];
     if (!(m.type == qd::measure::kPolygon || (m.type == qd::measure::kFreehand && m.polygon)))
         return false;
     if (vertex < 0 || vertex >= static_cast<int>(m.points.size()))
@@ -117,7 +118,7 @@ bool SliceView::removeContourPoint(int index, int vertex)
     }
     pushMeasurementUndo();
     qd::measure::removeVertex(m.points, vertex, 3);
-    selectedVertex_ = {-1, -1};
+    d_->selectedVertex_ = {-1, -1};
     rebuildMeasurementActors();
     requestRender();
     emit measurementsChanged();
@@ -126,15 +127,15 @@ bool SliceView::removeContourPoint(int index, int vertex)
 
 bool SliceView::removeLastCurvePoint()
 {
-    if (curvePoints_.empty())
+    if (d_->curvePoints_.empty())
         return false;
-    curvePoints_.pop_back();
-    curvePending_ = !curvePoints_.empty();
+    d_->curvePoints_.pop_back();
+    d_->curvePending_ = !d_->curvePoints_.empty();
     // curved path: per-point slices and the rubber band follow the points
-    if (curveSlices_.size() > curvePoints_.size())
-        curveSlices_.resize(curvePoints_.size());
-    if (!curvePoints_.empty())
-        curveFloating_ = curvePoints_.back();
+    if (d_->curveSlices_.size() > d_->curvePoints_.size())
+        d_->curveSlices_.resize(d_->curvePoints_.size());
+    if (!d_->curvePoints_.empty())
+        d_->curveFloating_ = d_->curvePoints_.back();
     updateCurvePoints();
     requestRender();
     emit curveChanged();
@@ -148,17 +149,17 @@ void SliceView::keyPressEvent(QKeyEvent* event)
     const bool lens = magnifierShown();
     auto storeLens = [this] {
         QSettings settings;
-        settings.setValue(QStringLiteral("lupa/zoom"), magnifierZoom_);
-        settings.setValue(QStringLiteral("lupa/tamanho"), magnifierSize_);
-        showMagnifierAt(lensLast_[0], lensLast_[1]);
+        settings.setValue(QStringLiteral("lupa/zoom"), d_->magnifierZoom_);
+        settings.setValue(QStringLiteral("lupa/tamanho"), d_->magnifierSize_);
+        showMagnifierAt(d_->lensLast_[0], d_->lensLast_[1]);
     };
     // mask brush: "[" and "]" step its radius; Escape ends it
-    if (brush_ && (event->key() == Qt::Key_BracketLeft || event->key() == Qt::Key_BracketRight)) {
-        setMaskBrushRadius(brush_->stepRadius(event->key() == Qt::Key_BracketLeft ? -1 : 1));
+    if (hasActiveBrush() && (event->key() == Qt::Key_BracketLeft || event->key() == Qt::Key_BracketRight)) {
+        setMaskBrushRadius(maskBrushEditor()->stepRadius(event->key() == Qt::Key_BracketLeft ? -1 : 1));
         event->accept();
         return;
     }
-    if (brush_ && event->key() == Qt::Key_Escape) {
+    if (hasActiveBrush() && event->key() == Qt::Key_Escape) {
         releaseMaskBrush();
         event->accept();
         return;
@@ -178,23 +179,23 @@ void SliceView::keyPressEvent(QKeyEvent* event)
     }
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (drawing_ || curvePending_ || active_ < 0) {
+        if (d_->drawing_ || d_->curvePending_ || d_->active_ < 0) {
             // vessel centre line: ends its editing, or clears it (undoable)
-            if (tool_ == 22 && centerlineEscape()) {
+            if (d_->tool_ == 22 && centerlineEscape()) {
                 event->accept();
                 return;
             }
-            if (drawing_)
+            if (d_->drawing_)
                 cancelDrawing();
-            if (curvePending_) {
-                curveSlices_.clear(); // curved path
-                curvePoints_.clear();
-                curvePending_ = false;
+            if (d_->curvePending_) {
+                d_->curveSlices_.clear(); // curved path
+                d_->curvePoints_.clear();
+                d_->curvePending_ = false;
                 updateCurvePoints();
                 requestRender();
             }
         } else {
-            active_ = -1;
+            d_->active_ = -1;
             showHint(QString());
             updateMeasurementOverlay();
             requestRender();
@@ -203,19 +204,21 @@ void SliceView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        if (tool_ == 22 && centerlineDeleteKey()) { // vessel centre line
+        if (d_->tool_ == 22 && centerlineDeleteKey()) { // vessel centre line
             event->accept();
             return;
         }
-        if (tool_ == 9 && !curvePoints_.empty()) {
+        if (d_->tool_ == 9 && !d_->curvePoints_.empty()) {
             removeLastCurvePoint();
-        } else if (active_ >= 0 && active_ == selected_ && !drawing_ &&
-                   active_ < static_cast<int>(measurements_.size()) && measurements_[active_].axis == axis_) {
-            const Measurement& m = measurements_[active_];
+        } else if (d_->active_ >= 0 && d_->active_ == d_->selected_ && !d_->drawing_ &&
+                   d_->active_ < static_cast<int>(d_->measurements_.size()) &&
+                   d_->measurements_[d_->active_].axis == d_->axis_) {
+            const Measurement& m = d_->measurements_[d_->active_];
             const bool everySlice = m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels;
-            if (m.slice != slice_ && !everySlice)
+            if (m.slice != d_->slice_ && !everySlice)
                 deleteSelectedMeasurement();
-            else if (!(selectedVertex_[0] == active_ && removeContourPoint(active_, selectedVertex_[1])))
+            else if (!(d_->selectedVertex_[0] == d_->active_ &&
+                       removeContourPoint(d_->active_, d_->selectedVertex_[1])))
                 deleteSelectedMeasurement();
         } else {
             deleteSelectedMeasurement();
@@ -224,14 +227,14 @@ void SliceView::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (drawing_ && polygonPlacing_) {
+        if (d_->drawing_ && d_->polygonPlacing_) {
             closePolygon();
-        } else if (curvePending_) {
-            curvePending_ = false;
+        } else if (d_->curvePending_) {
+            d_->curvePending_ = false;
             updateCurvePoints();
-            if (curvePoints_.size() > 1)
+            if (d_->curvePoints_.size() > 1)
                 emit curveFinished();
-        } else if (tool_ == 22) {
+        } else if (d_->tool_ == 22) {
             centerlineEnterKey(); // vessel centre line
         }
         event->accept();
@@ -248,15 +251,16 @@ void SliceView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
         if (!lens)
             break;
-        magnifierSize_ = std::clamp(magnifierSize_ + (event->key() == Qt::Key_Left ? -16 : 16), 180, 340);
+        d_->magnifierSize_ =
+            std::clamp(d_->magnifierSize_ + (event->key() == Qt::Key_Left ? -16 : 16), 180, 340);
         storeLens();
         event->accept();
         return;
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (lens) {
-            magnifierZoom_ =
-                std::clamp(magnifierZoom_ + (event->key() == Qt::Key_Up ? 0.3 : -0.3), 2.25, 12.0);
+            d_->magnifierZoom_ =
+                std::clamp(d_->magnifierZoom_ + (event->key() == Qt::Key_Up ? 0.3 : -0.3), 2.25, 12.0);
             storeLens();
         } else {
             stepSlices(event->key() == Qt::Key_Up ? -1 : 1);
@@ -279,12 +283,12 @@ void SliceView::keyReleaseEvent(QKeyEvent* event)
 void SliceView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        lastLeftPressMs_ = QDateTime::currentMSecsSinceEpoch();
-        brushStillStrokeMs_ = -1; // mask brush: only a dot of this press may be taken back
+        d_->lastLeftPressMs_ = QDateTime::currentMSecsSinceEpoch();
+        d_->brushTool_.forgetStillStroke(); // mask brush: only a dot of this press may be taken back
         int handle = -1;
         const double r = devicePixelRatioValue();
         const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);
-        lastPressOnSelected_ = q && selected_ >= 0 && pickMeasurement(*q, handle) == selected_;
+        d_->lastPressOnSelected_ = q && d_->selected_ >= 0 && pickMeasurement(*q, handle) == d_->selected_;
     }
     emit activated();
     QVTKOpenGLNativeWidget::mousePressEvent(event);
@@ -298,62 +302,63 @@ void SliceView::focusInEvent(QFocusEvent* event)
 
 void SliceView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (drawing_ && polygonPlacing_) {
+    if (d_->drawing_ && d_->polygonPlacing_) {
         closePolygon();
         event->accept();
         return;
     }
     // mask brush: a quick second click takes back the stroke of the first,
     // and no contour point is inserted under it
-    if (brush_ && event->button() == Qt::LeftButton && lastLeftPressMs_ >= 0 &&
-        QDateTime::currentMSecsSinceEpoch() - lastLeftPressMs_ <=
+    if (hasActiveBrush() && event->button() == Qt::LeftButton && d_->lastLeftPressMs_ >= 0 &&
+        QDateTime::currentMSecsSinceEpoch() - d_->lastLeftPressMs_ <=
             QApplication::styleHints()->mouseDoubleClickInterval() + 100)
         brushDoubleClick();
     static const std::array<int, 8> noInsertTools{7, 8, 9, 14, 20, 22, 25, 26};
-    if (!brush_ && event->button() == Qt::LeftButton && !drawing_ && lastPressOnSelected_ &&
-        std::find(noInsertTools.begin(), noInsertTools.end(), tool_) == noInsertTools.end()) {
+    if (!hasActiveBrush() && event->button() == Qt::LeftButton && !d_->drawing_ && d_->lastPressOnSelected_ &&
+        std::find(noInsertTools.begin(), noInsertTools.end(), d_->tool_) == noInsertTools.end()) {
         const double r = devicePixelRatioValue();
         const auto q = displayToPlanePoint(event->pos().x() * r, height() * r - 1 - event->pos().y() * r);
-        if (q && insertContourPoint(selected_, *q)) {
-            active_ = -1;
+        if (q && insertContourPoint(d_->selected_, *q)) {
+            d_->active_ = -1;
             event->accept();
             return;
         }
     }
-    if (tool_ == 9) {
-        if (curvePending_ && !curveLocked_) { // curved path: locked paths take no clicks
-            const std::size_t n = curvePoints_.size();
+    if (d_->tool_ == 9) {
+        if (d_->curvePending_ && !d_->curveLocked_) { // curved path: locked paths take no clicks
+            const std::size_t n = d_->curvePoints_.size();
             const bool sameSlice =
-                n < 2 || curveSlices_.size() < n || curveSlices_[n - 1] == curveSlices_[n - 2];
+                n < 2 || d_->curveSlices_.size() < n || d_->curveSlices_[n - 1] == d_->curveSlices_[n - 2];
             if (n >= 2 && sameSlice &&
-                std::hypot(curvePoints_.back()[0] - curvePoints_[curvePoints_.size() - 2][0],
-                           curvePoints_.back()[1] - curvePoints_[curvePoints_.size() - 2][1]) < 1e-6)
-                curvePoints_.pop_back();
-            if (curveSlices_.size() > curvePoints_.size())
-                curveSlices_.resize(curvePoints_.size());
-            curvePending_ = false;
+                std::hypot(d_->curvePoints_.back()[0] - d_->curvePoints_[d_->curvePoints_.size() - 2][0],
+                           d_->curvePoints_.back()[1] - d_->curvePoints_[d_->curvePoints_.size() - 2][1]) <
+                    1e-6)
+                d_->curvePoints_.pop_back();
+            if (d_->curveSlices_.size() > d_->curvePoints_.size())
+                d_->curveSlices_.resize(d_->curvePoints_.size());
+            d_->curvePending_ = false;
             updateCurvePoints();
-            if (curvePoints_.size() > 1)
+            if (d_->curvePoints_.size() > 1)
                 emit curveFinished();
         }
         event->accept();
         return;
     }
-    if (tool_ == 22) { // vessel centre line: finishes, or ends editing
+    if (d_->tool_ == 22) { // vessel centre line: finishes, or ends editing
         centerlineDoubleClick();
         event->accept();
         return;
     }
     bool smartTook = false;
-    if (tool_ == 28) {
+    if (d_->tool_ == 28) {
         const double r = devicePixelRatioValue();
         smartTook = smartWantsClick(static_cast<int>(event->pos().x() * r),
                                     static_cast<int>(height() * r - 1 - event->pos().y() * r));
     }
-    if (event->button() == Qt::LeftButton && !drawing_ && !smartTook) {
-        if (tool_ == 28) {
+    if (event->button() == Qt::LeftButton && !d_->drawing_ && !smartTook) {
+        if (d_->tool_ == 28) {
             cancelSmartStroke();
-            smartState_.clearAfterDoubleClick();
+            d_->smartState_.clearAfterDoubleClick();
         }
         emit maximizeRequested();
     }
@@ -364,46 +369,46 @@ void SliceView::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool SliceView::magnifierShown() const
 {
-    return lensRenderer_ && lensRenderer_->GetDraw();
+    return d_->lensRenderer_ && d_->lensRenderer_->GetDraw();
 }
 
 void SliceView::scheduleMagnifierAt(int x, int y)
 {
-    lensPending_ = {x, y};
-    if (!lensTimer_) {
-        lensTimer_ = new QTimer(this);
-        lensTimer_->setSingleShot(true);
-        lensTimer_->setInterval(8);
-        connect(lensTimer_, &QTimer::timeout, this,
-                [this] { showMagnifierAt(lensPending_[0], lensPending_[1]); });
+    d_->lensPending_ = {x, y};
+    if (!d_->lensTimer_) {
+        d_->lensTimer_ = new QTimer(this);
+        d_->lensTimer_->setSingleShot(true);
+        d_->lensTimer_->setInterval(8);
+        connect(d_->lensTimer_, &QTimer::timeout, this,
+                [this] { showMagnifierAt(d_->lensPending_[0], d_->lensPending_[1]); });
     }
-    if (!lensTimer_->isActive())
-        lensTimer_->start();
+    if (!d_->lensTimer_->isActive())
+        d_->lensTimer_->start();
 }
 
 void SliceView::showMagnifierAt(int x, int y)
 {
-    const int* size = window_->GetSize();
+    const int* size = d_->window_->GetSize();
     const double w = size[0];
     const double h = size[1];
     if (!hasVolume() || w < 1 || h < 1)
         return;
-    lensLast_ = {x, y};
+    d_->lensLast_ = {x, y};
     const double r = std::min(devicePixelRatioValue(), 2.0);
-    const double a = magnifierSize_ * r * 0.5;
+    const double a = d_->magnifierSize_ * r * 0.5;
     const double x0 = std::max(x - a, 0.0), x1 = std::min(x + a, w);
     const double y0 = std::max(y - a, 0.0), y1 = std::min(y + a, h);
     if (x1 - x0 < 2 || y1 - y0 < 2)
         return;
     // The lens renderer is made with the view but must sit on the window's
     // top layer to be drawn at all.
-    if (!window_->HasRenderer(lensRenderer_))
-        window_->AddRenderer(lensRenderer_);
-    lensRenderer_->SetViewport(x0 / w, y0 / h, x1 / w, y1 / h);
+    if (!d_->window_->HasRenderer(d_->lensRenderer_))
+        d_->window_->AddRenderer(d_->lensRenderer_);
+    d_->lensRenderer_->SetViewport(x0 / w, y0 / h, x1 / w, y1 / h);
 
     // The image layers and the 3D lines of the view; texts stay out.
-    lensRenderer_->RemoveAllViewProps();
-    if (!lensFrame_) {
+    d_->lensRenderer_->RemoveAllViewProps();
+    if (!d_->lensFrame_) {
         // A closed square on the lens viewport's edge, in normalised
         // viewport coordinates so it follows the lens's size and clipping.
         auto points = vtkSmartPointer<vtkPoints>::New();
@@ -423,58 +428,58 @@ void SliceView::showMagnifierAt(int x, int y)
         auto mapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
         mapper->SetInputData(poly);
         mapper->SetTransformCoordinate(coordinate);
-        lensFrame_ = vtkSmartPointer<vtkActor2D>::New();
-        lensFrame_->SetMapper(mapper);
-        lensFrame_->GetProperty()->SetColor(1.0, 0.85, 0.2);
-        lensFrame_->PickableOff();
+        d_->lensFrame_ = vtkSmartPointer<vtkActor2D>::New();
+        d_->lensFrame_->SetMapper(mapper);
+        d_->lensFrame_->GetProperty()->SetColor(1.0, 0.85, 0.2);
+        d_->lensFrame_->PickableOff();
     }
-    lensFrame_->GetProperty()->SetLineWidth(static_cast<float>(2.0 * r));
-    lensRenderer_->AddViewProp(lensFrame_);
-    vtkPropCollection* props = renderer_->GetViewProps();
+    d_->lensFrame_->GetProperty()->SetLineWidth(static_cast<float>(2.0 * r));
+    d_->lensRenderer_->AddViewProp(d_->lensFrame_);
+    vtkPropCollection* props = d_->renderer_->GetViewProps();
     props->InitTraversal();
     while (vtkProp* prop = props->GetNextProp())
-        if (prop == stack_.Get() || vtkProp3D::SafeDownCast(prop))
-            lensRenderer_->AddViewProp(prop);
+        if (prop == d_->stack_.Get() || vtkProp3D::SafeDownCast(prop))
+            d_->lensRenderer_->AddViewProp(prop);
 
     // The label of the measurement being drawn or dragged, so its value can
     // be read while the pointer covers it: the first two non-empty lines.
     int textOf = -1;
-    if (drawing_ && !measurements_.empty())
-        textOf = static_cast<int>(measurements_.size()) - 1;
-    else if (grabbedHandle_ >= 0)
-        textOf = selected_;
+    if (d_->drawing_ && !d_->measurements_.empty())
+        textOf = static_cast<int>(d_->measurements_.size()) - 1;
+    else if (d_->grabbedHandle_ >= 0)
+        textOf = d_->selected_;
     QStringList lines;
-    if (textOf >= 0 && textOf < static_cast<int>(records_.size()) && records_[textOf].label) {
-        const char* input = records_[textOf].label->GetInput();
+    if (textOf >= 0 && textOf < static_cast<int>(d_->records_.size()) && d_->records_[textOf].label) {
+        const char* input = d_->records_[textOf].label->GetInput();
         if (input)
             lines = QString::fromUtf8(input).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     if (!lines.isEmpty()) {
-        if (!lensText_) {
-            lensText_ = vtkSmartPointer<vtkTextActor>::New();
-            auto* tp = lensText_->GetTextProperty();
+        if (!d_->lensText_) {
+            d_->lensText_ = vtkSmartPointer<vtkTextActor>::New();
+            auto* tp = d_->lensText_->GetTextProperty();
             tp->SetColor(1, 1, 1);
             tp->SetBackgroundColor(0, 0, 0);
             tp->SetBackgroundOpacity(0.6);
             tp->SetJustificationToLeft();
             tp->SetVerticalJustificationToTop();
-            lensText_->PickableOff();
+            d_->lensText_->PickableOff();
         }
-        lensText_->GetTextProperty()->SetFontSize(static_cast<int>(std::lround(r * 13)));
-        lensText_->SetInput(lines.mid(0, 2).join(QLatin1Char('\n')).toUtf8().constData());
+        d_->lensText_->GetTextProperty()->SetFontSize(static_cast<int>(std::lround(r * 13)));
+        d_->lensText_->SetInput(lines.mid(0, 2).join(QLatin1Char('\n')).toUtf8().constData());
         // Top left inside the frame, in the lens viewport's own pixels.
-        lensText_->GetPositionCoordinate()->SetCoordinateSystemToViewport();
-        lensText_->SetPosition(6 * r, (y1 - y0) - 6 * r);
-        lensRenderer_->AddViewProp(lensText_);
+        d_->lensText_->GetPositionCoordinate()->SetCoordinateSystemToViewport();
+        d_->lensText_->SetPosition(6 * r, (y1 - y0) - 6 * r);
+        d_->lensRenderer_->AddViewProp(d_->lensText_);
     }
 
-    vtkCamera* main = renderer_->GetActiveCamera();
-    vtkCamera* lens = lensRenderer_->GetActiveCamera();
+    vtkCamera* main = d_->renderer_->GetActiveCamera();
+    vtkCamera* lens = d_->lensRenderer_->GetActiveCamera();
     lens->DeepCopy(main);
-    renderer_->SetDisplayPoint(x, y, 0.0);
-    renderer_->DisplayToWorld();
+    d_->renderer_->SetDisplayPoint(x, y, 0.0);
+    d_->renderer_->DisplayToWorld();
     double W[4];
-    renderer_->GetWorldPoint(W);
+    d_->renderer_->GetWorldPoint(W);
     if (W[3] != 0.0)
         for (int i = 0; i < 3; ++i)
             W[i] /= W[3];
@@ -483,7 +488,7 @@ void SliceView::showMagnifierAt(int x, int y)
     main->GetPosition(P);
     main->GetViewPlaneNormal(D);
     main->GetViewUp(U);
-    const double g = (2.0 * main->GetParallelScale() / h) / magnifierZoom_;
+    const double g = (2.0 * main->GetParallelScale() / h) / d_->magnifierZoom_;
     const double d = (W[0] - F[0]) * D[0] + (W[1] - F[1]) * D[1] + (W[2] - F[2]) * D[2];
     const double dx = ((x0 + x1) / 2.0 - x) * g;
     const double dy = ((y0 + y1) / 2.0 - y) * g;
@@ -497,8 +502,8 @@ void SliceView::showMagnifierAt(int x, int y)
     lens->SetFocalPoint(f);
     lens->SetPosition(p);
     lens->SetParallelScale((y1 - y0) * g * 0.5);
-    lensRenderer_->ResetCameraClippingRange();
-    lensRenderer_->DrawOn();
+    d_->lensRenderer_->ResetCameraClippingRange();
+    d_->lensRenderer_->DrawOn();
     requestRender();
 }
 

@@ -7,6 +7,7 @@
 #include "view/overlay/number_text.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -72,48 +73,48 @@ std::vector<Point2> thinPath(const std::vector<Point2>& points, double step)
 
 void SliceView::goToMeasurement(int index)
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()))
         return;
-    const Measurement& m = measurements_[index];
-    if (m.axis == axis_ && m.slice != slice_)
+    const Measurement& m = d_->measurements_[index];
+    if (m.axis == d_->axis_ && m.slice != d_->slice_)
         setSlice(m.slice);
-    selected_ = index;
-    active_ = index;
-    selectedVertex_ = {-1, -1};
+    d_->selected_ = index;
+    d_->active_ = index;
+    d_->selectedVertex_ = {-1, -1};
     requestRender();
 }
 
 void SliceView::deleteSelectedMeasurement()
 {
-    if (drawing_) {
-        setTool(tool_);
+    if (d_->drawing_) {
+        setTool(d_->tool_);
         return;
     }
     int target = -1;
-    const int n = static_cast<int>(measurements_.size());
-    if (selected_ >= 0 && selected_ < n && onCurrentPlane(measurements_[selected_]))
-        target = selected_;
+    const int n = static_cast<int>(d_->measurements_.size());
+    if (d_->selected_ >= 0 && d_->selected_ < n && onCurrentPlane(d_->measurements_[d_->selected_]))
+        target = d_->selected_;
     else
         for (int i = n - 1; i >= 0 && target < 0; --i)
-            if (onCurrentPlane(measurements_[i]))
+            if (onCurrentPlane(d_->measurements_[i]))
                 target = i;
     if (target < 0)
         return;
-    if (measurementDeleteGuard) {
-        const QString refusal = measurementDeleteGuard(measurements_[target]);
+    if (d_->measurementDeleteGuard) {
+        const QString refusal = d_->measurementDeleteGuard(d_->measurements_[target]);
         if (!refusal.isEmpty()) {
             showHint(refusal);
             return;
         }
     }
     pushMeasurementUndo();
-    measurements_.erase(measurements_.begin() + target);
-    if (target < static_cast<int>(labelRects_.size()))
-        labelRects_.erase(labelRects_.begin() + target);
-    selected_ = -1;
-    active_ = -1;
-    highlighted_ = -1;
-    selectedVertex_ = {-1, -1};
+    d_->measurements_.erase(d_->measurements_.begin() + target);
+    if (target < static_cast<int>(d_->labelRects_.size()))
+        d_->labelRects_.erase(d_->labelRects_.begin() + target);
+    d_->selected_ = -1;
+    d_->active_ = -1;
+    d_->highlighted_ = -1;
+    d_->selectedVertex_ = {-1, -1};
     rebuildMeasurementActors();
     requestRender();
     emit measurementsChanged();
@@ -121,20 +122,20 @@ void SliceView::deleteSelectedMeasurement()
 
 void SliceView::installMeasurements(std::vector<Measurement> list)
 {
-    drawing_ = false;
-    polygonPlacing_ = false;
-    awaitingFinalPoint_ = false;
-    nextPressAddsPair_ = false;
-    multiClickLabelling_ = false;
-    selected_ = -1;
-    active_ = -1;
-    draggedPoint_ = -1;
-    highlighted_ = -1;
-    hoveredMeasurement_ = -1;
-    hoveredMeasurementHandle_ = -1;
-    selectedVertex_ = {-1, -1};
-    measurements_ = std::move(list);
-    labelRects_.assign(measurements_.size(), {0, 0, 0, 0});
+    d_->drawing_ = false;
+    d_->polygonPlacing_ = false;
+    d_->awaitingFinalPoint_ = false;
+    d_->nextPressAddsPair_ = false;
+    d_->multiClickLabelling_ = false;
+    d_->selected_ = -1;
+    d_->active_ = -1;
+    d_->draggedPoint_ = -1;
+    d_->highlighted_ = -1;
+    d_->hoveredMeasurement_ = -1;
+    d_->hoveredMeasurementHandle_ = -1;
+    d_->selectedVertex_ = {-1, -1};
+    d_->measurements_ = std::move(list);
+    d_->labelRects_.assign(d_->measurements_.size(), {0, 0, 0, 0});
     rebuildMeasurementActors();
     requestRender();
     emit measurementsChanged();
@@ -142,7 +143,7 @@ void SliceView::installMeasurements(std::vector<Measurement> list)
 
 void SliceView::replaceMeasurements(std::vector<Measurement> list)
 {
-    if (!measurements_.empty() || !list.empty())
+    if (!d_->measurements_.empty() || !list.empty())
         pushMeasurementUndo();
     installMeasurements(std::move(list));
 }
@@ -161,50 +162,51 @@ void SliceView::restoreSnapshot(MeasurementSnapshot snapshot)
 
 bool SliceView::undoMask()
 {
-    if (drawing_) {
+    if (d_->drawing_) {
         cancelDrawing();
         return true;
     }
-    if (undo_.empty())
+    if (d_->undo_.empty())
         return false;
-    MeasurementSnapshot s = std::move(undo_.back());
-    undo_.pop_back();
-    redo_.push_back({measurements_, s.withMask});
-    captureSnapshotMask(redo_.back()); // mask snapshots
+    MeasurementSnapshot s = std::move(d_->undo_.back());
+    d_->undo_.pop_back();
+    d_->redo_.push_back({d_->measurements_, s.withMask});
+    captureSnapshotMask(d_->redo_.back()); // mask snapshots
     if (s.centerlineKept)
-        captureSnapshotCenterline(redo_.back()); // centre line
+        captureSnapshotCenterline(d_->redo_.back()); // centre line
     restoreSnapshot(std::move(s));
     return true;
 }
 
 bool SliceView::redoMask()
 {
-    if (redo_.empty() || drawing_)
+    if (d_->redo_.empty() || d_->drawing_)
         return false;
-    MeasurementSnapshot s = std::move(redo_.back());
-    redo_.pop_back();
-    undo_.push_back({measurements_, s.withMask});
-    captureSnapshotMask(undo_.back()); // mask snapshots
+    MeasurementSnapshot s = std::move(d_->redo_.back());
+    d_->redo_.pop_back();
+    d_->undo_.push_back({d_->measurements_, s.withMask});
+    captureSnapshotMask(d_->undo_.back()); // mask snapshots
     if (s.centerlineKept)
-        captureSnapshotCenterline(undo_.back()); // centre line
+        captureSnapshotCenterline(d_->undo_.back()); // centre line
     restoreSnapshot(std::move(s));
     return true;
 }
 
 void SliceView::cancelDrawing()
 {
-    setTool(tool_);
+    setTool(d_->tool_);
 }
 
 void SliceView::dropUnchangedUndoEntry()
 {
-    if (!undo_.empty() && !undo_.back().withMask && sameList(undo_.back().measurements, measurements_))
-        undo_.pop_back();
+    if (!d_->undo_.empty() && !d_->undo_.back().withMask &&
+        sameList(d_->undo_.back().measurements, d_->measurements_))
+        d_->undo_.pop_back();
 }
 
 QString SliceView::selectedMeasurementTitle() const
 {
-    const QString text = measurementLabel(selected_);
+    const QString text = measurementLabel(d_->selected_);
     return text.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
@@ -212,35 +214,36 @@ QString SliceView::selectedMeasurementTitle() const
 
 double SliceView::displayPixelSize() const
 {
-    const int h = renderer_->GetSize()[1];
+    const int h = d_->renderer_->GetSize()[1];
     if (h < 1)
         return 1.0;
-    return 2.0 * renderer_->GetActiveCamera()->GetParallelScale() / h;
+    return 2.0 * d_->renderer_->GetActiveCamera()->GetParallelScale() / h;
 }
 
 double SliceView::minimumMeasureLength() const
 {
     if (!hasVolume())
         return 0.0;
-    if (oblique_ && sliced_)
-        return std::abs(sliced_->GetSpacing()[0]);
-    return std::abs(volume_.image->GetSpacing()[inPlaneU()]);
+    if (d_->oblique_ && d_->sliced_)
+        return std::abs(d_->sliced_->GetSpacing()[0]);
+    return std::abs(d_->volume_.image->GetSpacing()[inPlaneU()]);
 }
 
 void SliceView::dragMeasurement(const Point2& p)
 {
-    if (tool_ == 28) {
-        if (smartState_.phase == 1 && std::isfinite(p[0]) && std::isfinite(p[1])) {
+    if (d_->tool_ == 28) {
+        if (d_->smartState_.phase == 1 && std::isfinite(p[0]) && std::isfinite(p[1])) {
             const double scale = displayPixelSize() * std::max(devicePixelRatioValue(), 1.0);
-            smartApply(qd::measure::smart::move(smartState_, p, static_cast<double>(frameClockMs()), scale));
+            smartApply(
+                qd::measure::smart::move(d_->smartState_, p, static_cast<double>(frameClockMs()), scale));
         }
         return;
     }
-    if (!drawing_ || measurements_.empty() || multiClickLabelling_)
+    if (!d_->drawing_ || d_->measurements_.empty() || d_->multiClickLabelling_)
         return;
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]))
         return;
-    Measurement& m = measurements_.back();
+    Measurement& m = d_->measurements_.back();
     auto& pts = m.points;
     if (pts.empty())
         return;
@@ -260,10 +263,10 @@ void SliceView::dragMeasurement(const Point2& p)
         pts.push_back(p);
         break;
     default:
-        if (awaitingFinalPoint_ && pts.size() >= 3)
+        if (d_->awaitingFinalPoint_ && pts.size() >= 3)
             pts[2] = p;
         else if (m.type == qd::measure::kTwoLineAngle && pts.size() == 4) {
-            if (nextPressAddsPair_)
+            if (d_->nextPressAddsPair_)
                 return;
             pts[3] = p;
         } else if (pts.size() >= 2)
@@ -277,31 +280,31 @@ void SliceView::dragMeasurement(const Point2& p)
 
 void SliceView::finishMeasurementPoint(const Point2& p)
 {
-    if (tool_ == 28) {
+    if (d_->tool_ == 28) {
         if (std::isfinite(p[0]) && std::isfinite(p[1])) {
             const double scale = displayPixelSize() * std::max(devicePixelRatioValue(), 1.0);
             smartApply(
-                qd::measure::smart::release(smartState_, p, static_cast<double>(frameClockMs()), scale));
+                qd::measure::smart::release(d_->smartState_, p, static_cast<double>(frameClockMs()), scale));
         }
         return;
     }
-    if (!drawing_ || measurements_.empty() || multiClickLabelling_)
+    if (!d_->drawing_ || d_->measurements_.empty() || d_->multiClickLabelling_)
         return;
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]))
         return;
-    const int last = static_cast<int>(measurements_.size()) - 1;
-    Measurement& m = measurements_.back();
+    const int last = static_cast<int>(d_->measurements_.size()) - 1;
+    Measurement& m = d_->measurements_.back();
     auto& pts = m.points;
     const double px = displayPixelSize();
     const double minLen = minimumMeasureLength();
     auto finish = [this, last] {
-        drawing_ = false;
+        d_->drawing_ = false;
         refreshLastMeasurementActors();
         emit measurementFinished(last);
     };
     // Awaiting the angle's third point or the polygon's next click: the
     // release of a press that only placed a point changes nothing.
-    if (awaitingFinalPoint_ || polygonPlacing_ || m.type == qd::measure::kPolygon)
+    if (d_->awaitingFinalPoint_ || d_->polygonPlacing_ || m.type == qd::measure::kPolygon)
         return;
     switch (m.type) {
     case qd::measure::kFreehand:
@@ -327,7 +330,7 @@ void SliceView::finishMeasurementPoint(const Point2& p)
         pts[3] = p;
         if (qd::measure::distance2d(pts[2], pts[3]) < minLen) {
             pts.resize(2);
-            nextPressAddsPair_ = true;
+            d_->nextPressAddsPair_ = true;
             refreshLastMeasurementActors();
         } else {
             finish();
@@ -350,7 +353,7 @@ void SliceView::finishMeasurementPoint(const Point2& p)
         finish();
         break;
     case qd::measure::kTextArrow: {
-        drawing_ = false;
+        d_->drawing_ = false;
         refreshLastMeasurementActors();
         requestRender();
         askAnnotationText(m.ownerTag);
@@ -358,11 +361,11 @@ void SliceView::finishMeasurementPoint(const Point2& p)
     }
     case qd::measure::kAngle:
         pts.push_back(p);
-        awaitingFinalPoint_ = true;
+        d_->awaitingFinalPoint_ = true;
         refreshLastMeasurementActors();
         break;
     case qd::measure::kTwoLineAngle:
-        nextPressAddsPair_ = true;
+        d_->nextPressAddsPair_ = true;
         refreshLastMeasurementActors();
         break;
     case qd::measure::kSpineLevels: {
@@ -381,12 +384,13 @@ void SliceView::finishMeasurementPoint(const Point2& p)
 std::vector<Point2> SliceView::placeSpineLevels(const Point2& a, const Point2& b, int count) const
 {
     const double length = qd::measure::distance2d(a, b);
-    vtkImageData* image = oblique_ ? sliced_.Get() : volume_.image.Get();
-    if (count < 3 || length < 10.0 || !hasVolume() || !sliced_ || !image)
+    vtkImageData* image = d_->oblique_ ? d_->sliced_.Get() : d_->volume_.image.Get();
+    if (count < 3 || length < 10.0 || !hasVolume() || !d_->sliced_ || !image)
         return qd::measure::evenPoints(a, b, count);
     const double ex = (b[0] - a[0]) / length, ey = (b[1] - a[1]) / length;
     const double nx = -ey, ny = ex;
-    const double depth = std::max(slice_, 0) * sliced_->GetSpacing()[axis_] + sliced_->GetOrigin()[axis_];
+    const double depth =
+        std::max(d_->slice_, 0) * d_->sliced_->GetSpacing()[d_->axis_] + d_->sliced_->GetOrigin()[d_->axis_];
     const int u = inPlaneU(), v = inPlaneV();
     // Mean intensity across a 13 mm band, every 0.5 mm along the line.
     std::vector<double> profile;
@@ -397,7 +401,7 @@ std::vector<Point2> SliceView::placeSpineLevels(const Point2& a, const Point2& b
             double w[3] = {0, 0, 0};
             w[u] = a[0] + t * ex + k * nx;
             w[v] = a[1] + t * ey + k * ny;
-            w[axis_] = depth;
+            w[d_->axis_] = depth;
             double value = 0.0;
             if (qd::measure::sampleTrilinear(image, w, &value)) {
                 sum += value;
@@ -406,7 +410,7 @@ std::vector<Point2> SliceView::placeSpineLevels(const Point2& a, const Point2& b
         }
         profile.push_back(n > 0 ? sum / n : 0.0);
     }
-    const int polarity = volume_.modality == "CT" ? -1 : 0;
+    const int polarity = d_->volume_.modality == "CT" ? -1 : 0;
     const auto distances = qd::measure::spineLevelPositions(profile, count, polarity, 0.5);
     if (static_cast<int>(distances.size()) != count)
         return qd::measure::evenPoints(a, b, count);
@@ -431,7 +435,7 @@ void SliceView::askAnnotationText(const std::string& ownerTag)
                                  .trimmed();
         if (!self)
             return;
-        auto& list = self->measurements_;
+        auto& list = self->d_->measurements_;
         const auto it = std::find_if(list.begin(), list.end(),
                                      [&tag](const Measurement& m) { return m.ownerTag == tag; });
         if (it == list.end())
@@ -449,11 +453,11 @@ void SliceView::askAnnotationText(const std::string& ownerTag)
         // user's earlier history stays whole.
         const int index = static_cast<int>(it - list.begin());
         list.erase(it);
-        if (index < static_cast<int>(self->labelRects_.size()))
-            self->labelRects_.erase(self->labelRects_.begin() + index);
-        self->selected_ = -1;
-        self->active_ = -1;
-        self->highlighted_ = -1;
+        if (index < static_cast<int>(self->d_->labelRects_.size()))
+            self->d_->labelRects_.erase(self->d_->labelRects_.begin() + index);
+        self->d_->selected_ = -1;
+        self->d_->active_ = -1;
+        self->d_->highlighted_ = -1;
         self->dropUnchangedUndoEntry();
         self->rebuildMeasurementActors();
         self->requestRender();
@@ -471,12 +475,12 @@ bool SliceView::event(QEvent* event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         const auto* me = static_cast<QMouseEvent*>(event);
-        pointerModifiers_ = me->modifiers();
-        heldButtons_ = me->buttons();
+        d_->pointerModifiers_ = me->modifiers();
+        d_->heldButtons_ = me->buttons();
         break;
     }
     case QEvent::Wheel:
-        pointerModifiers_ = static_cast<QWheelEvent*>(event)->modifiers();
+        d_->pointerModifiers_ = static_cast<QWheelEvent*>(event)->modifiers();
         break;
     case QEvent::KeyPress:
         // Tab would move the focus before keyPressEvent sees it.
@@ -498,7 +502,7 @@ Point2 SliceView::planeToPixel(const Point2& p, int axis) const
     if (!hasVolume())
         return p;
     const auto uv = inPlaneAxes(std::clamp(axis, 0, 2));
-    vtkImageData* image = volume_.image;
+    vtkImageData* image = d_->volume_.image;
     const double* spacing = image->GetSpacing();
     const double* origin = image->GetOrigin();
     const int* dims = image->GetDimensions();
@@ -518,8 +522,8 @@ qd::measure::CalibratedValue SliceView::measurementArea(const Measurement& m, do
     pixels.reserve(m.points.size());
     for (const auto& p : m.points)
         pixels.push_back(planeToPixel(p, m.axis));
-    const bool acquired = m.axis == 2 && !oblique_;
-    return qd::measure::calibratedArea(volume_.calibration, pixels, acquired, worldArea);
+    const bool acquired = m.axis == 2 && !d_->oblique_;
+    return qd::measure::calibratedArea(d_->volume_.calibration, pixels, acquired, worldArea);
 }
 
 qd::measure::CalibratedValue SliceView::measurementSegment(const Measurement& m, std::size_t i,
@@ -528,8 +532,8 @@ qd::measure::CalibratedValue SliceView::measurementSegment(const Measurement& m,
     if (!hasVolume() || i >= m.points.size() || j >= m.points.size())
         return {};
     const double world = qd::measure::distance2d(m.points[i], m.points[j]);
-    const bool acquired = m.axis == 2 && !oblique_;
-    return qd::measure::calibratedLength(volume_.calibration, planeToPixel(m.points[i], m.axis),
+    const bool acquired = m.axis == 2 && !d_->oblique_;
+    return qd::measure::calibratedLength(d_->volume_.calibration, planeToPixel(m.points[i], m.axis),
                                          planeToPixel(m.points[j], m.axis), acquired, world);
 }
 
@@ -581,8 +585,8 @@ qd::measure::RoiStats SliceView::measurementRoiStats(const Measurement& m) const
         return {};
     qd::measure::AffineTransform transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
     vtkImageData* first = image;
-    if (oblique_ && sliced_) {
-        first = sliced_;
+    if (d_->oblique_ && d_->sliced_) {
+        first = d_->sliced_;
         auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
         matrix->DeepCopy(resliceMatrix().data());
         matrix->Invert();
@@ -590,12 +594,12 @@ qd::measure::RoiStats SliceView::measurementRoiStats(const Measurement& m) const
             for (int c = 0; c < 4; ++c)
                 transform[static_cast<std::size_t>(r * 4 + c)] = matrix->GetElement(r, c);
     }
-    if (slabMode_ != 0 && slabThickness_ > 0.0) {
-        const int mode = slabMode_ == 1 ? 0 : slabMode_ == 2 ? 1 : 2;
-        return qd::measure::roiSlabStatistics(first, image, transform, m.slice, m.type, slabThickness_,
+    if (d_->slabMode_ != 0 && d_->slabThickness_ > 0.0) {
+        const int mode = d_->slabMode_ == 1 ? 0 : d_->slabMode_ == 2 ? 1 : 2;
+        return qd::measure::roiSlabStatistics(first, image, transform, m.slice, m.type, d_->slabThickness_,
                                               m.points, m.axis, mode);
     }
-    if (oblique_ && sliced_)
+    if (d_->oblique_ && d_->sliced_)
         return qd::measure::roiStatisticsOn(first, image, transform, m.slice, m.type, m.points, m.axis);
     return qd::measure::roiStatistics(image, m.slice, m.type, m.points, m.axis);
 }

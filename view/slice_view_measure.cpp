@@ -7,6 +7,7 @@
 #include "view/measure/spine_settings.h"
 #include "view/render/label_layout.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 #include "view/text/measure_label_actor.h"
 
 #include <QSettings>
@@ -157,16 +158,17 @@ std::vector<std::array<double, 2>> SliceView::outlineOf(const Measurement& m) co
 
 bool SliceView::onCurrentPlane(const Measurement& m) const
 {
-    return measurementVisibleOn(m, axis_, slice_);
+    return measurementVisibleOn(m, d_->axis_, d_->slice_);
 }
 
 vtkImageData* SliceView::measurementSourceImage() const
 {
     // Statistics read the volume's own voxels of the shown phase, never the
     // display-filtered picture.
-    if (phase_ >= 0 && phase_ < static_cast<int>(volume_.phaseImages.size()) && volume_.phaseImages[phase_])
-        return volume_.phaseImages[phase_];
-    return volume_.image;
+    if (d_->phase_ >= 0 && d_->phase_ < static_cast<int>(d_->volume_.phaseImages.size()) &&
+        d_->volume_.phaseImages[d_->phase_])
+        return d_->volume_.phaseImages[d_->phase_];
+    return d_->volume_.image;
 }
 
 Point3 SliceView::planeToWorld(const qd::measure::Point2& p, double depth) const
@@ -174,16 +176,16 @@ Point3 SliceView::planeToWorld(const qd::measure::Point2& p, double depth) const
     Point3 w{0, 0, 0};
     w[inPlaneU()] = p[0];
     w[inPlaneV()] = p[1];
-    w[axis_] = depth;
+    w[d_->axis_] = depth;
     return w;
 }
 
 std::array<double, 2> SliceView::worldToDisplay(const Point3& w) const
 {
-    renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
-    renderer_->WorldToDisplay();
+    d_->renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
+    d_->renderer_->WorldToDisplay();
     double d[3];
-    renderer_->GetDisplayPoint(d);
+    d_->renderer_->GetDisplayPoint(d);
     return {d[0], d[1]};
 }
 
@@ -191,77 +193,78 @@ double SliceView::measurementDepth(const Measurement& m) const
 {
     if (!hasVolume())
         return 0.0;
-    const bool own = m.axis == axis_ && m.type != qd::measure::kKnee && m.type != qd::measure::kSpineLevels;
-    const int slice = own ? m.slice : slice_;
+    const bool own =
+        m.axis == d_->axis_ && m.type != qd::measure::kKnee && m.type != qd::measure::kSpineLevels;
+    const int slice = own ? m.slice : d_->slice_;
     // Half a slice toward the camera, so the image never hides the lines.
-    return sliced_->GetOrigin()[axis_] + std::max(slice, 0) * sliced_->GetSpacing()[axis_] +
+    return d_->sliced_->GetOrigin()[d_->axis_] + std::max(slice, 0) * d_->sliced_->GetSpacing()[d_->axis_] +
            signedSliceSpacing();
 }
 
 void SliceView::setHoveredMeasurement(int index, int handle)
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()))
         index = handle = -1;
-    if (index == hoveredMeasurement_ && handle == hoveredMeasurementHandle_)
+    if (index == d_->hoveredMeasurement_ && handle == d_->hoveredMeasurementHandle_)
         return;
-    hoveredMeasurement_ = index;
-    hoveredMeasurementHandle_ = handle;
+    d_->hoveredMeasurement_ = index;
+    d_->hoveredMeasurementHandle_ = handle;
     requestRender();
 }
 
 void SliceView::setSelectedVertex(int index, int vertex)
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()) || vertex < 0 ||
-        vertex >= static_cast<int>(measurements_[index].points.size()))
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()) || vertex < 0 ||
+        vertex >= static_cast<int>(d_->measurements_[index].points.size()))
         index = vertex = -1;
-    selectedVertex_ = {index, vertex};
+    d_->selectedVertex_ = {index, vertex};
     requestRender();
 }
 
 QString SliceView::measurementLabel(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(records_.size()) || !records_[index].label)
+    if (index < 0 || index >= static_cast<int>(d_->records_.size()) || !d_->records_[index].label)
         return {};
-    const char* text = records_[index].label->GetInput();
+    const char* text = d_->records_[index].label->GetInput();
     return text ? QString::fromUtf8(text) : QString();
 }
 
 void SliceView::clearMeasurements()
 {
-    measurements_.clear();
-    labelRects_.clear();
-    selected_ = -1;
-    draggedPoint_ = -1;
-    highlighted_ = -1;
-    drawing_ = false;
+    d_->measurements_.clear();
+    d_->labelRects_.clear();
+    d_->selected_ = -1;
+    d_->draggedPoint_ = -1;
+    d_->highlighted_ = -1;
+    d_->drawing_ = false;
     rebuildMeasurementActors();
     publishSpineLabels(); // published spine labellings: an emptied list withdraws them
 }
 
 double SliceView::worldUnitsPerPixel() const
 {
-    const int h = renderer_->GetSize()[1];
+    const int h = d_->renderer_->GetSize()[1];
     if (h < 1)
         return 1.0;
-    return 2.0 * renderer_->GetActiveCamera()->GetParallelScale() / h;
+    return 2.0 * d_->renderer_->GetActiveCamera()->GetParallelScale() / h;
 }
 
 int SliceView::pickMeasurement(const std::array<double, 2>& q, int& handle) const
 {
-    const int h = renderer_->GetSize()[1];
-    const double perPixel = h >= 1 ? 2.0 * renderer_->GetActiveCamera()->GetParallelScale() / h : 1.0;
+    const int h = d_->renderer_->GetSize()[1];
+    const double perPixel = h >= 1 ? 2.0 * d_->renderer_->GetActiveCamera()->GetParallelScale() / h : 1.0;
     const double pointTol = 7.0 * perPixel;
     const double lineTol = 5.0 * perPixel;
-    const int n = static_cast<int>(measurements_.size());
+    const int n = static_cast<int>(d_->measurements_.size());
     // points
     int bestM = -1, bestP = -1;
     double best = pointTol;
     for (int i = n - 1; i >= 0; --i) {
-        const auto& m = measurements_[i];
-        if (m.axis != axis_)
+        const auto& m = d_->measurements_[i];
+        if (m.axis != d_->axis_)
             continue;
         bool counts = false;
-        if (m.slice == slice_)
+        if (m.slice == d_->slice_)
             counts = m.type != qd::measure::kOpenPolyline && (m.type != qd::measure::kFreehand || m.polygon);
         else
             counts = m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels;
@@ -285,25 +288,25 @@ int SliceView::pickMeasurement(const std::array<double, 2>& q, int& handle) cons
         Point3 w{0, 0, 0};
         w[inPlaneU()] = q[0];
         w[inPlaneV()] = q[1];
-        w[axis_] = sliceCoordinate();
-        renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
-        renderer_->WorldToDisplay();
+        w[d_->axis_] = sliceCoordinate();
+        d_->renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
+        d_->renderer_->WorldToDisplay();
         double d[3];
-        renderer_->GetDisplayPoint(d);
-        const int rects = std::min(static_cast<int>(labelRects_.size()), n);
+        d_->renderer_->GetDisplayPoint(d);
+        const int rects = std::min(static_cast<int>(d_->labelRects_.size()), n);
         for (int i = rects - 1; i >= 0; --i) {
-            const auto& r = labelRects_[i];
-            if (!(r[2] > 0) || !onCurrentPlane(measurements_[i]))
+            const auto& r = d_->labelRects_[i];
+            if (!(r[2] > 0) || !onCurrentPlane(d_->measurements_[i]))
                 continue;
             if (d[0] >= r[0] && d[0] <= r[0] + r[2] && d[1] >= r[1] && d[1] <= r[1] + r[3]) {
-                handle = measurements_[i].type == qd::measure::kTextArrow ? -2 : -3;
+                handle = d_->measurements_[i].type == qd::measure::kTextArrow ? -2 : -3;
                 return i;
             }
         }
     }
     // lines and region interiors
     for (int i = n - 1; i >= 0; --i) {
-        const auto& m = measurements_[i];
+        const auto& m = d_->measurements_[i];
         if (!onCurrentPlane(m))
             continue;
         const auto outline = outlineOf(m);
@@ -324,14 +327,14 @@ int SliceView::pickMeasurement(const std::array<double, 2>& q, int& handle) cons
 
 void SliceView::removeMeasurement(int index)
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()) || drawing_)
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()) || d_->drawing_)
         return;
     pushMeasurementUndo();
-    selected_ = -1;
-    measurements_.erase(measurements_.begin() + index);
-    if (index < static_cast<int>(labelRects_.size()))
-        labelRects_.erase(labelRects_.begin() + index);
-    highlighted_ = -1;
+    d_->selected_ = -1;
+    d_->measurements_.erase(d_->measurements_.begin() + index);
+    if (index < static_cast<int>(d_->labelRects_.size()))
+        d_->labelRects_.erase(d_->labelRects_.begin() + index);
+    d_->highlighted_ = -1;
     rebuildMeasurementActors();
     requestRender();
     emit measurementsChanged();
@@ -339,9 +342,9 @@ void SliceView::removeMeasurement(int index)
 
 void SliceView::setMeasurementPoints(int index, const std::vector<qd::measure::Point2>& points)
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()))
         return;
-    measurements_[index].points = points;
+    d_->measurements_[index].points = points;
     rebuildMeasurementActors();
     requestRender();
 }
@@ -349,7 +352,7 @@ void SliceView::setMeasurementPoints(int index, const std::vector<qd::measure::P
 bool SliceView::setMeasurementPointsByOwner(const std::string& ownerTag,
                                             const std::vector<qd::measure::Point2>& points)
 {
-    for (auto& m : measurements_) {
+    for (auto& m : d_->measurements_) {
         if (m.ownerTag == ownerTag) {
             m.points = points;
             rebuildMeasurementActors();
@@ -365,10 +368,10 @@ std::optional<std::array<double, 2>> SliceView::displayToPlanePoint(double x, do
 {
     if (!hasVolume())
         return std::nullopt;
-    renderer_->SetDisplayPoint(x, y, 0.0);
-    renderer_->DisplayToWorld();
+    d_->renderer_->SetDisplayPoint(x, y, 0.0);
+    d_->renderer_->DisplayToWorld();
     double w[4];
-    renderer_->GetWorldPoint(w);
+    d_->renderer_->GetWorldPoint(w);
     if (w[3] == 0.0)
         return std::nullopt;
     return std::array<double, 2>{w[inPlaneU()] / w[3], w[inPlaneV()] / w[3]};
@@ -377,25 +380,25 @@ std::optional<std::array<double, 2>> SliceView::displayToPlanePoint(double x, do
 bool SliceView::addScreenMeasurement(int type, const std::vector<std::array<double, 2>>& fractions,
                                      const QString& label)
 {
-    if (!hasVolume() || fractions.empty() || drawing_)
+    if (!hasVolume() || fractions.empty() || d_->drawing_)
         return false;
     // Outside callers (the assistant) may pass anything: only known types and
     // points on the view are accepted.
     if (type < 0 || type > 14)
         return false;
-    const int* size = window_->GetSize();
+    const int* size = d_->window_->GetSize();
     Measurement m;
     m.type = type;
-    m.axis = axis_;
-    m.slice = std::max(slice_, 0);
+    m.axis = d_->axis_;
+    m.slice = std::max(d_->slice_, 0);
     m.label = label.toStdString();
     for (const auto& f : fractions) {
         if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || f[0] < 0 || f[0] > 1 || f[1] < 0 || f[1] > 1)
             return false;
-        renderer_->SetDisplayPoint(f[0] * size[0], (1.0 - f[1]) * size[1], 0.0);
-        renderer_->DisplayToWorld();
+        d_->renderer_->SetDisplayPoint(f[0] * size[0], (1.0 - f[1]) * size[1], 0.0);
+        d_->renderer_->DisplayToWorld();
         double w[4];
-        renderer_->GetWorldPoint(w);
+        d_->renderer_->GetWorldPoint(w);
         if (w[3] == 0.0)
             return false;
         m.points.push_back({w[inPlaneU()] / w[3], w[inPlaneV()] / w[3]});
@@ -412,11 +415,11 @@ bool SliceView::addScreenMeasurement(int type, const std::vector<std::array<doub
         return false;
     pushMeasurementUndo();
     m.ownerTag = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    measurements_.push_back(std::move(m));
-    selected_ = static_cast<int>(measurements_.size()) - 1;
+    d_->measurements_.push_back(std::move(m));
+    d_->selected_ = static_cast<int>(d_->measurements_.size()) - 1;
     rebuildMeasurementActors();
     requestRender();
-    emit measurementFinished(selected_);
+    emit measurementFinished(d_->selected_);
     return true;
 }
 
@@ -433,10 +436,10 @@ void SliceView::normalizeMeasurementPoints(Measurement& m) const
 
 void SliceView::pushMeasurementUndo()
 {
-    undo_.push_back({measurements_, false});
-    if (undo_.size() > 100)
-        undo_.erase(undo_.begin());
-    redo_.clear();
+    d_->undo_.push_back({d_->measurements_, false});
+    if (d_->undo_.size() > 100)
+        d_->undo_.erase(d_->undo_.begin());
+    d_->redo_.clear();
 }
 
 bool SliceView::undoMeasurements()
@@ -446,56 +449,56 @@ bool SliceView::undoMeasurements()
 
 void SliceView::setMeasurementNote(int index, const QString& text)
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()))
         return;
-    measurements_[index].label = text.toStdString();
+    d_->measurements_[index].label = text.toStdString();
     rebuildMeasurementActors();
     requestRender();
 }
 
 void SliceView::refreshLastMeasurementActors()
 {
-    if (measurements_.empty())
+    if (d_->measurements_.empty())
         return;
     rebuildMeasurementActors();
-    renderer_->ResetCameraClippingRange();
+    d_->renderer_->ResetCameraClippingRange();
     requestRender();
 }
 
 void SliceView::setModalityOverride(const QString& text)
 {
-    if (!hasVolume() || text == modality_)
+    if (!hasVolume() || text == d_->modality_)
         return;
-    modality_ = text;
+    d_->modality_ = text;
     rebuildMeasurementActors();
     requestRender();
 }
 
 void SliceView::rebuildMeasurementActors()
 {
-    while (records_.size() > measurements_.size()) {
-        if (records_.back().label)
-            renderer_->RemoveActor2D(records_.back().label);
-        dropLevelLabels(records_.back(), 0);
-        records_.pop_back();
+    while (d_->records_.size() > d_->measurements_.size()) {
+        if (d_->records_.back().label)
+            d_->renderer_->RemoveActor2D(d_->records_.back().label);
+        dropLevelLabels(d_->records_.back(), 0);
+        d_->records_.pop_back();
     }
-    records_.resize(measurements_.size());
-    if (labelRects_.size() != measurements_.size())
-        labelRects_.assign(measurements_.size(), {0, 0, 0, 0});
+    d_->records_.resize(d_->measurements_.size());
+    if (d_->labelRects_.size() != d_->measurements_.size())
+        d_->labelRects_.assign(d_->measurements_.size(), {0, 0, 0, 0});
 
     const double r = devicePixelRatioValue();
     const MeasurementStyle& style = loadMeasurementStyle();
     const double perPixel = worldUnitsPerPixel();
-    const int width = renderer_->GetSize()[0];
+    const int width = d_->renderer_->GetSize()[0];
     const int fontSize = measurementFontSize();
 
     MeasurementLabelContext ctx;
     ctx.view = this;
-    ctx.unitKind = qd::measure::unitKindForCalibration(volume_.calibration.kind);
-    ctx.modality = modality_;
-    ctx.suvFactor = volume_.petSuvFactor;
-    ctx.slabMode = slabMode_;
-    ctx.slabThickness = slabThickness_;
+    ctx.unitKind = qd::measure::unitKindForCalibration(d_->volume_.calibration.kind);
+    ctx.modality = d_->modality_;
+    ctx.suvFactor = d_->volume_.petSuvFactor;
+    ctx.slabMode = d_->slabMode_;
+    ctx.slabThickness = d_->slabThickness_;
     ctx.regionStats = [this](const Measurement& m) { return measurementRegionStats(m); };
 
     auto points = vtkSmartPointer<vtkPoints>::New();
@@ -507,37 +510,38 @@ void SliceView::rebuildMeasurementActors()
     auto dashPoints = vtkSmartPointer<vtkPoints>::New();
     auto dashLines = vtkSmartPointer<vtkCellArray>::New();
     auto dashColours = colourArray();
-    dashWorld_.clear();
-    const int n = static_cast<int>(measurements_.size());
+    d_->dashWorld_.clear();
+    const int n = static_cast<int>(d_->measurements_.size());
     for (int i = 0; i < n; ++i) {
         // Two-point knee and length-width measures are drawn with their
         // full templates.
         Measurement working;
-        bool expand = (measurements_[i].type == qd::measure::kKnee ||
-                       measurements_[i].type == qd::measure::kLengthWidth) &&
-                      measurements_[i].points.size() == 2 &&
-                      qd::measure::distance2d(measurements_[i].points[0], measurements_[i].points[1]) > 0;
+        bool expand =
+            (d_->measurements_[i].type == qd::measure::kKnee ||
+             d_->measurements_[i].type == qd::measure::kLengthWidth) &&
+            d_->measurements_[i].points.size() == 2 &&
+            qd::measure::distance2d(d_->measurements_[i].points[0], d_->measurements_[i].points[1]) > 0;
         if (expand) {
-            working = measurements_[i];
+            working = d_->measurements_[i];
             normalizeMeasurementPoints(working);
         }
         const bool last = i == n - 1;
         // A spine labelling being dragged already shows its names on even
         // points between the two ends.
         const QStringList levelNames =
-            measurements_[i].type == qd::measure::kSpineLevels
-                ? qd::measure::splitCodeList(QString::fromStdString(measurements_[i].label))
+            d_->measurements_[i].type == qd::measure::kSpineLevels
+                ? qd::measure::splitCodeList(QString::fromStdString(d_->measurements_[i].label))
                 : QStringList();
-        if (measurements_[i].type == qd::measure::kSpineLevels && drawing_ && last &&
-            measurements_[i].points.size() == 2 && levelNames.size() >= 3) {
-            working = measurements_[i];
+        if (d_->measurements_[i].type == qd::measure::kSpineLevels && d_->drawing_ && last &&
+            d_->measurements_[i].points.size() == 2 && levelNames.size() >= 3) {
+            working = d_->measurements_[i];
             working.points = qd::measure::evenPoints(working.points[0], working.points[1],
                                                      static_cast<int>(levelNames.size()));
             expand = true;
         }
-        const Measurement& m = expand ? working : measurements_[i];
-        MeasureRecord& rec = records_[i];
-        rec.shown = hasVolume() && measurementVisibleOn(m, axis_, slice_);
+        const Measurement& m = expand ? working : d_->measurements_[i];
+        MeasureRecord& rec = d_->records_[i];
+        rec.shown = hasVolume() && measurementVisibleOn(m, d_->axis_, d_->slice_);
         rec.colour = measurementColor(m.ownerTag);
         std::vector<qd::measure::Point2> projected;
         rec.projection = !rec.shown && measurementProjection(m, projected);
@@ -551,9 +555,9 @@ void SliceView::rebuildMeasurementActors()
             continue;
         }
         // A measurement just started is not drawn until its points part.
-        const bool tooShort = drawing_ && last && m.points.size() == 2 && m.type != qd::measure::kPolygon &&
-                              m.type != qd::measure::kFreehand && m.type != qd::measure::kSpineLevels &&
-                              m.type != qd::measure::kOpenPolyline &&
+        const bool tooShort = d_->drawing_ && last && m.points.size() == 2 &&
+                              m.type != qd::measure::kPolygon && m.type != qd::measure::kFreehand &&
+                              m.type != qd::measure::kSpineLevels && m.type != qd::measure::kOpenPolyline &&
                               qd::measure::distance2d(m.points[0], m.points[1]) < 3.0 * perPixel * r;
         const double depth = measurementDepth(m);
         rec.points.clear();
@@ -567,7 +571,7 @@ void SliceView::rebuildMeasurementActors()
             for (const auto& p : m.points)
                 rec.points.push_back(planeToWorld(p, depth));
             outline = rec.spine ? spineTickOutline(m.points, 26.0 * perPixel * r)
-                                : measurementOutline(m, !(polygonPlacing_ && last));
+                                : measurementOutline(m, !(d_->polygonPlacing_ && last));
         }
         for (const auto& p : outline)
             rec.outline.push_back(planeToWorld(p, depth));
@@ -591,7 +595,7 @@ void SliceView::rebuildMeasurementActors()
         if (tooShort) {
         } else if (rec.spine) {
             drawSpineLabelling(rec, m, depth, fontSize);
-            ctx.before = std::span<const Measurement>(measurements_.data(), static_cast<std::size_t>(i));
+            ctx.before = std::span<const Measurement>(d_->measurements_.data(), static_cast<std::size_t>(i));
             const QString summary = measurementLabelText(m, ctx);
             if (rec.hasLabel && !summary.isEmpty())
                 text = QStringLiteral("Spine Labeling\n") + summary;
@@ -618,10 +622,10 @@ void SliceView::rebuildMeasurementActors()
             const auto loDisplay = worldToDisplay(planeToWorld(outline[lo], depth));
             const double depthDisplay = [&] {
                 const Point3 w = planeToWorld(outline[hi], depth);
-                renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
-                renderer_->WorldToDisplay();
+                d_->renderer_->SetWorldPoint(w[0], w[1], w[2], 1.0);
+                d_->renderer_->WorldToDisplay();
                 double d[3];
-                renderer_->GetDisplayPoint(d);
+                d_->renderer_->GetDisplayPoint(d);
                 return d[2];
             }();
             std::array<double, 2> at;
@@ -631,10 +635,10 @@ void SliceView::rebuildMeasurementActors()
                 at = {loDisplay[0] - 12.0 * r, loDisplay[1]};
                 rec.rightJustified = true;
             }
-            renderer_->SetDisplayPoint(at[0], at[1], depthDisplay);
-            renderer_->DisplayToWorld();
+            d_->renderer_->SetDisplayPoint(at[0], at[1], depthDisplay);
+            d_->renderer_->DisplayToWorld();
             double w[4];
-            renderer_->GetWorldPoint(w);
+            d_->renderer_->GetWorldPoint(w);
             if (w[3] != 0.0)
                 rec.anchor = {w[0] / w[3], w[1] / w[3], w[2] / w[3]};
             // A label the user moved stays where it was dropped; the
@@ -643,14 +647,14 @@ void SliceView::rebuildMeasurementActors()
                 rec.anchor = planeToWorld(m.labelPosition, depth);
                 rec.movedByHand = true;
             }
-            ctx.before = std::span<const Measurement>(measurements_.data(), static_cast<std::size_t>(i));
+            ctx.before = std::span<const Measurement>(d_->measurements_.data(), static_cast<std::size_t>(i));
             text = measurementLabelText(m, ctx);
             rec.hasLabel = true;
         }
 
         if (!rec.label) {
             rec.label = vtkSmartPointer<MeasureLabelActor>::New();
-            renderer_->AddActor2D(rec.label);
+            d_->renderer_->AddActor2D(rec.label);
         }
         styleMeasurementLabel(rec.label, fontSize);
         auto* tp = rec.label->GetTextProperty();
@@ -685,7 +689,7 @@ void SliceView::rebuildMeasurementActors()
                                           dashPoints->InsertNextPoint(ends[1].data())};
                 dashLines->InsertNextCell(2, ids);
                 addColour(dashColours, rec.colour, 1);
-                dashWorld_.push_back(ends);
+                d_->dashWorld_.push_back(ends);
             }
         } else if (rec.outline.size() >= 2) {
             // Arrows draw 1.3 times wider than the other outlines.
@@ -711,15 +715,15 @@ void SliceView::rebuildMeasurementActors()
         actor->GetProperty()->SetLineWidth(static_cast<float>(width));
         actor->SetVisibility(c->GetNumberOfCells() > 0);
     };
-    fill(measureLines_, points, lines, colours, style.lineWidth * r);
-    fill(measureArrows_, arrowPoints, arrowLines, arrowColours, 1.3 * style.lineWidth * r);
-    if (!measureDashes_) {
-        measureDashes_ = vtkSmartPointer<vtkActor>::New();
-        measureDashes_->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());
-        measureDashes_->PickableOff();
-        renderer_->AddActor(measureDashes_);
+    fill(d_->measureLines_, points, lines, colours, style.lineWidth * r);
+    fill(d_->measureArrows_, arrowPoints, arrowLines, arrowColours, 1.3 * style.lineWidth * r);
+    if (!d_->measureDashes_) {
+        d_->measureDashes_ = vtkSmartPointer<vtkActor>::New();
+        d_->measureDashes_->SetMapper(vtkSmartPointer<vtkPolyDataMapper>::New());
+        d_->measureDashes_->PickableOff();
+        d_->renderer_->AddActor(d_->measureDashes_);
     }
-    fill(measureDashes_, dashPoints, dashLines, dashColours, style.lineWidth * r);
+    fill(d_->measureDashes_, dashPoints, dashLines, dashColours, style.lineWidth * r);
     // curved path and shared centre line follow the slice and camera
     rebuildCurve();
     redrawCenterline();
@@ -732,7 +736,7 @@ void SliceView::refreshMeasurementVisibility()
 
 void SliceView::updateMeasurementOverlay()
 {
-    if (!labelFrames_)
+    if (!d_->labelFrames_)
         return;
     const double d = devicePixelRatioValue();
     auto framePoints = vtkSmartPointer<vtkPoints>::New();
@@ -743,38 +747,39 @@ void SliceView::updateMeasurementOverlay()
     auto handlePoints = vtkSmartPointer<vtkPoints>::New();
     auto handleCells = vtkSmartPointer<vtkCellArray>::New();
     auto handleColours = colourArray();
-    labelRects_.assign(records_.size(), {0, 0, 0, 0});
+    d_->labelRects_.assign(d_->records_.size(), {0, 0, 0, 0});
 
-    const int* size = renderer_->GetSize();
-    const bool dragging = draggedPoint_ >= 0;
+    const int* size = d_->renderer_->GetSize();
+    const bool dragging = d_->draggedPoint_ >= 0;
     std::vector<LabelBox> placed;
-    const int n = std::min(static_cast<int>(records_.size()), static_cast<int>(measurements_.size()));
+    const int n = std::min(static_cast<int>(d_->records_.size()), static_cast<int>(d_->measurements_.size()));
     for (int i = 0; i < n; ++i) {
-        MeasureRecord& rec = records_[i];
+        MeasureRecord& rec = d_->records_[i];
         if (!rec.shown)
             continue;
-        const Measurement& m = measurements_[i];
+        const Measurement& m = d_->measurements_[i];
 
         std::vector<Display2> pointsOnScreen;
         for (const auto& w : rec.points)
             pointsOnScreen.push_back(worldToDisplay(w));
 
-        if (rec.handles && i == hoveredMeasurement_ && !drawing_ && !polygonPlacing_ && !dragging) {
+        if (rec.handles && i == d_->hoveredMeasurement_ && !d_->drawing_ && !d_->polygonPlacing_ &&
+            !dragging) {
             // Box-like shapes show only the handle under the pointer.
             const bool onlyHovered = m.type == qd::measure::kRectangle || m.type == qd::measure::kEllipse ||
                                      m.type == qd::measure::kFreehand || m.type == qd::measure::kCircle ||
                                      m.type == qd::measure::kEllipseAngle ||
                                      m.type == qd::measure::kLengthWidth;
             for (int k = 0; k < static_cast<int>(pointsOnScreen.size()); ++k) {
-                if (onlyHovered && k != hoveredMeasurementHandle_)
+                if (onlyHovered && k != d_->hoveredMeasurementHandle_)
                     continue;
                 appendCircle(handlePoints, handleCells, pointsOnScreen[k][0], pointsOnScreen[k][1], 6 * d);
                 addColour(handleColours, rec.colour, 1);
             }
         }
-        if (selectedVertex_[0] == i && !drawing_ && !dragging && selectedVertex_[1] >= 0 &&
-            selectedVertex_[1] < static_cast<int>(pointsOnScreen.size())) {
-            const auto& v = pointsOnScreen[selectedVertex_[1]];
+        if (d_->selectedVertex_[0] == i && !d_->drawing_ && !dragging && d_->selectedVertex_[1] >= 0 &&
+            d_->selectedVertex_[1] < static_cast<int>(pointsOnScreen.size())) {
+            const auto& v = pointsOnScreen[d_->selectedVertex_[1]];
             appendCircle(handlePoints, handleCells, v[0], v[1], 6 * d);
             appendCircle(handlePoints, handleCells, v[0], v[1], 3 * d);
             addColour(handleColours, rec.colour, 2);
@@ -787,7 +792,7 @@ void SliceView::updateMeasurementOverlay()
             if (!level->GetVisibility() || !name || !*name)
                 continue;
             double lwh[2] = {0, 0};
-            level->GetSize(renderer_, lwh);
+            level->GetSize(d_->renderer_, lwh);
             if (!(lwh[0] > 0) || !(lwh[1] > 0))
                 continue;
             const Display2 at = worldToDisplay(rec.levelAnchors[k]);
@@ -805,7 +810,7 @@ void SliceView::updateMeasurementOverlay()
         rec.label->GetPositionCoordinate()->SetCoordinateSystemToWorld();
         rec.label->GetPositionCoordinate()->SetValue(rec.anchor[0], rec.anchor[1], rec.anchor[2]);
         double wh[2] = {0, 0};
-        rec.label->GetSize(renderer_, wh);
+        rec.label->GetSize(d_->renderer_, wh);
         std::vector<Display2> outline;
         for (const auto& w : rec.outline)
             outline.push_back(worldToDisplay(w));
@@ -833,7 +838,7 @@ void SliceView::updateMeasurementOverlay()
         appendRoundedBox(framePoints, frameCells, box, 4 * d);
         addColour(frameColours, rec.colour, 1);
         placed.push_back(box);
-        labelRects_[i] = {box.x, box.y, box.w, box.h};
+        d_->labelRects_[i] = {box.x, box.y, box.w, box.h};
 
         Display2 from{0, 0}, to{0, 0};
         if (nearestFrameMidpoint(pointsOnScreen, box, from, to) &&
@@ -845,11 +850,12 @@ void SliceView::updateMeasurementOverlay()
             }
         }
     }
-    setShape(labelFrames_, framePoints, frameCells, frameColours, true);
-    setShape(leaderLines_, leaderPoints, leaderCells, nullptr, false);
-    leaderLines_->GetProperty()->SetLineWidth(static_cast<float>(d));
-    setShape(measureHandles_, handlePoints, handleCells, handleColours, false);
-    measureHandles_->GetProperty()->SetLineWidth(static_cast<float>(loadMeasurementStyle().lineWidth * d));
+    setShape(d_->labelFrames_, framePoints, frameCells, frameColours, true);
+    setShape(d_->leaderLines_, leaderPoints, leaderCells, nullptr, false);
+    d_->leaderLines_->GetProperty()->SetLineWidth(static_cast<float>(d));
+    setShape(d_->measureHandles_, handlePoints, handleCells, handleColours, false);
+    d_->measureHandles_->GetProperty()->SetLineWidth(
+        static_cast<float>(loadMeasurementStyle().lineWidth * d));
 }
 
 int SliceView::measurementTypeForTool(int tool)
@@ -892,9 +898,9 @@ int SliceView::measurementTypeForTool(int tool)
 
 void SliceView::closePolygon()
 {
-    if (measurements_.empty())
+    if (d_->measurements_.empty())
         return;
-    auto& pts = measurements_.back().points;
+    auto& pts = d_->measurements_.back().points;
     if (!pts.empty())
         pts.pop_back(); // the moving point
     bool cancel = pts.size() <= 1;
@@ -904,37 +910,37 @@ void SliceView::closePolygon()
         cancel = pts.size() <= 1;
     }
     if (cancel || pts.size() <= 2) {
-        setTool(tool_);
+        setTool(d_->tool_);
         return;
     }
-    drawing_ = false;
-    polygonPlacing_ = false;
+    d_->drawing_ = false;
+    d_->polygonPlacing_ = false;
     refreshLastMeasurementActors();
-    emit measurementFinished(static_cast<int>(measurements_.size()) - 1);
+    emit measurementFinished(static_cast<int>(d_->measurements_.size()) - 1);
 }
 
 bool SliceView::placeMeasurementPoint(const std::array<double, 2>& q)
 {
     if (!hasVolume() || !std::isfinite(q[0]) || !std::isfinite(q[1]))
         return false;
-    const bool inProgress = drawing_ && !measurements_.empty();
-    if (inProgress && multiClickLabelling_) {
-        auto& m = measurements_.back();
+    const bool inProgress = d_->drawing_ && !d_->measurements_.empty();
+    if (inProgress && d_->multiClickLabelling_) {
+        auto& m = d_->measurements_.back();
         m.points.push_back(q);
         const auto names = qd::measure::splitCodeList(QString::fromStdString(m.label));
         if (m.points.size() < static_cast<std::size_t>(names.size())) {
             refreshLastMeasurementActors();
             return true;
         }
-        drawing_ = false;
-        multiClickLabelling_ = false;
+        d_->drawing_ = false;
+        d_->multiClickLabelling_ = false;
         refreshLastMeasurementActors();
-        emit measurementFinished(static_cast<int>(measurements_.size()) - 1);
+        emit measurementFinished(static_cast<int>(d_->measurements_.size()) - 1);
         return true;
     }
-    if (inProgress && polygonPlacing_) {
-        auto& pts = measurements_.back().points;
-        const double tol = renderer_->GetSize()[1] >= 1 ? 8.0 * worldUnitsPerPixel() : 8.0;
+    if (inProgress && d_->polygonPlacing_) {
+        auto& pts = d_->measurements_.back().points;
+        const double tol = d_->renderer_->GetSize()[1] >= 1 ? 8.0 * worldUnitsPerPixel() : 8.0;
         if (pts.size() > 3 && qd::measure::distance2d(q, pts.front()) <= tol) {
             closePolygon();
             return true;
@@ -945,52 +951,52 @@ bool SliceView::placeMeasurementPoint(const std::array<double, 2>& q)
         refreshLastMeasurementActors();
         return true;
     }
-    if (inProgress && nextPressAddsPair_) {
-        measurements_.back().points.push_back(q);
-        measurements_.back().points.push_back(q);
-        nextPressAddsPair_ = false;
+    if (inProgress && d_->nextPressAddsPair_) {
+        d_->measurements_.back().points.push_back(q);
+        d_->measurements_.back().points.push_back(q);
+        d_->nextPressAddsPair_ = false;
         refreshLastMeasurementActors();
         return true;
     }
-    if (inProgress && awaitingFinalPoint_) {
-        auto& pts = measurements_.back().points;
+    if (inProgress && d_->awaitingFinalPoint_) {
+        auto& pts = d_->measurements_.back().points;
         if (pts.size() > 2)
             pts[2] = q;
         else
             pts.push_back(q);
-        drawing_ = false;
-        awaitingFinalPoint_ = false;
+        d_->drawing_ = false;
+        d_->awaitingFinalPoint_ = false;
         refreshLastMeasurementActors();
-        emit measurementFinished(static_cast<int>(measurements_.size()) - 1);
+        emit measurementFinished(static_cast<int>(d_->measurements_.size()) - 1);
         return true;
     }
-    const int type = measurementTypeForTool(tool_);
+    const int type = measurementTypeForTool(d_->tool_);
     if (type < 0)
         return false;
     Measurement m;
     m.type = type;
-    m.axis = axis_;
-    m.slice = std::max(slice_, 0);
+    m.axis = d_->axis_;
+    m.slice = std::max(d_->slice_, 0);
     m.points.push_back(q);
     if (type != qd::measure::kFreehand && type != qd::measure::kOpenPolyline)
         m.points.push_back(q);
     if (type == qd::measure::kSpineLevels) {
         // The region the descriptions name ("SAG T2 COLUNA CERVICAL" is
         // cervical); the stored region only when they name none.
-        const int named = spineRegionFromSeries(volume_);
+        const int named = spineRegionFromSeries(d_->volume_);
         const QStringList names = spineLevelNames(named >= 0 ? named : spineRegion());
         m.label = names.join(QLatin1Char(',')).toStdString();
         if (spineManualPlacement()) {
             m.points.pop_back();
-            multiClickLabelling_ = true;
+            d_->multiClickLabelling_ = true;
         }
     }
     pushMeasurementUndo();
-    highlighted_ = -1;
-    polygonPlacing_ = type == qd::measure::kPolygon;
+    d_->highlighted_ = -1;
+    d_->polygonPlacing_ = type == qd::measure::kPolygon;
     m.ownerTag = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    measurements_.push_back(std::move(m));
-    drawing_ = true;
+    d_->measurements_.push_back(std::move(m));
+    d_->drawing_ = true;
     refreshLastMeasurementActors();
     return true;
 }

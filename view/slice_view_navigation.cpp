@@ -3,6 +3,7 @@
 #include "view/lut/display_table.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -70,22 +71,22 @@ void SliceView::setSlice(int index)
     if (!hasVolume() || count <= 0)
         return;
     index = std::clamp(index, 0, count - 1);
-    if (index == slice_)
+    if (index == d_->slice_)
         return;
     const bool batch = !legacyPerformanceMode();
     if (batch)
         beginRenderBatch();
-    slice_ = index;
+    d_->slice_ = index;
     moveCameraToSlice();
-    for (const auto& m : measurements_) {
-        if ((m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels) && m.axis == axis_) {
+    for (const auto& m : d_->measurements_) {
+        if ((m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels) && m.axis == d_->axis_) {
             refreshLastMeasurementActors();
             break;
         }
     }
     refreshMeasurementVisibility();
     updatePlaneLines();
-    if (!contours_.empty())
+    if (!d_->contours_.empty())
         drawContours();
     updateOverlayText();
     requestRender();
@@ -97,7 +98,7 @@ void SliceView::setSlice(int index)
 
 void SliceView::setWindowLevel(double width, double center)
 {
-    auto* prop = slices_[0]->GetProperty();
+    auto* prop = d_->slices_[0]->GetProperty();
     // A non-finite window would turn the whole image into one colour; keep
     // the current one instead.
     if (!std::isfinite(width) || !std::isfinite(center))
@@ -105,7 +106,7 @@ void SliceView::setWindowLevel(double width, double center)
     const double w = std::max(width, 1.0);
     prop->SetColorWindow(w);
     prop->SetColorLevel(center);
-    if (auto* table = vtkLookupTable::SafeDownCast(prop->GetLookupTable()); table && volume_.sigmoidVoi) {
+    if (auto* table = vtkLookupTable::SafeDownCast(prop->GetLookupTable()); table && d_->volume_.sigmoidVoi) {
         const auto [low, high] = sigmoidTableRange(w, center);
         table->SetTableRange(low, high);
     }
@@ -116,17 +117,17 @@ void SliceView::setWindowLevel(double width, double center)
 
 double SliceView::windowWidth() const
 {
-    return slices_[0]->GetProperty()->GetColorWindow();
+    return d_->slices_[0]->GetProperty()->GetColorWindow();
 }
 
 double SliceView::windowLevel() const
 {
-    return slices_[0]->GetProperty()->GetColorLevel();
+    return d_->slices_[0]->GetProperty()->GetColorLevel();
 }
 
 int SliceView::phaseCount() const
 {
-    return static_cast<int>(volume_.phaseImages.size());
+    return static_cast<int>(d_->volume_.phaseImages.size());
 }
 
 void SliceView::setPhase(int index)
@@ -135,12 +136,13 @@ void SliceView::setPhase(int index)
     if (!hasVolume() || n < 2)
         return;
     const int i = ((index % n) + n) % n;
-    phase_ = i;
-    if (volume_.phaseImages[i])
-        volume_.image = volume_.phaseImages[i];
-    if (volume_.phaseColourImages.size() == static_cast<std::size_t>(n) && volume_.phaseColourImages[i])
-        volume_.colourImage = volume_.phaseColourImages[i];
-    mappers_[0]->SetInputData(volume_.colourImage ? volume_.colourImage.Get() : displayImage());
+    d_->phase_ = i;
+    if (d_->volume_.phaseImages[i])
+        d_->volume_.image = d_->volume_.phaseImages[i];
+    if (d_->volume_.phaseColourImages.size() == static_cast<std::size_t>(n) &&
+        d_->volume_.phaseColourImages[i])
+        d_->volume_.colourImage = d_->volume_.phaseColourImages[i];
+    d_->mappers_[0]->SetInputData(d_->volume_.colourImage ? d_->volume_.colourImage.Get() : displayImage());
     rebuildMeasurementActors();
     updateOverlayText();
     requestRender();
@@ -149,13 +151,13 @@ void SliceView::setPhase(int index)
 void SliceView::setOrientation(int axis)
 {
     axis = std::clamp(axis, 0, 2);
-    if (axis == axis_ && !oblique_)
+    if (axis == d_->axis_ && !d_->oblique_)
         return;
-    setTool(tool_);
-    curvePoints_.clear();
-    curvePending_ = false;
-    curveActor_->VisibilityOff();
-    if (oblique_) {
+    setTool(d_->tool_);
+    d_->curvePoints_.clear();
+    d_->curvePending_ = false;
+    d_->curveActor_->VisibilityOff();
+    if (d_->oblique_) {
         std::array<double, 16> identity{};
         identity[0] = identity[5] = identity[10] = identity[15] = 1.0;
         setResliceMatrix(identity);
@@ -165,8 +167,8 @@ void SliceView::setOrientation(int axis)
     std::vector<Point3> points;
     bool single = false;
     if (hasVolume()) {
-        if (selected_ >= 0 && selected_ < static_cast<int>(measurements_.size())) {
-            const auto& m = measurements_[selected_];
+        if (d_->selected_ >= 0 && d_->selected_ < static_cast<int>(d_->measurements_.size())) {
+            const auto& m = d_->measurements_[d_->selected_];
             if (m.type != qd::measure::kKnee && m.type != qd::measure::kSpineLevels && !m.points.empty()) {
                 std::vector<Point3> outline;
                 measurementWorldPoints(m, points, outline);
@@ -177,14 +179,14 @@ void SliceView::setOrientation(int axis)
         }
         if (points.empty()) {
             const qd::measure::Measurement* pick = nullptr;
-            for (const auto& m : measurements_) {
+            for (const auto& m : d_->measurements_) {
                 if (m.type != qd::measure::kArrow || m.points.size() < 2 || m.axis < 0 || m.axis > 2)
                     continue;
-                if (m.axis == axis_ && m.slice == slice_)
+                if (m.axis == d_->axis_ && m.slice == d_->slice_)
                     pick = &m;
             }
             if (!pick) {
-                for (const auto& m : measurements_)
+                for (const auto& m : d_->measurements_)
                     if (m.type == qd::measure::kArrow && m.points.size() >= 2 && m.axis >= 0 && m.axis <= 2)
                         pick = &m;
             }
@@ -197,24 +199,24 @@ void SliceView::setOrientation(int axis)
             }
         }
     }
-    axis_ = axis;
+    d_->axis_ = axis;
     if (hasVolume())
         updateReslicedGrid();
     updateOverlayPlaneLayer();
-    slice_ = -1;
+    d_->slice_ = -1;
     resetView();
     if (!hasVolume())
         return;
     const int count = sliceCount();
-    const double origin = sliced_->GetOrigin()[axis_];
-    const double spacing = sliced_->GetSpacing()[axis_];
+    const double origin = d_->sliced_->GetOrigin()[d_->axis_];
+    const double spacing = d_->sliced_->GetSpacing()[d_->axis_];
     int target = count / 2;
     if (!points.empty() && spacing != 0.0) {
-        double lo = points[0][axis_], hi = points[0][axis_];
+        double lo = points[0][d_->axis_], hi = points[0][d_->axis_];
         if (!single) {
             for (const auto& p : points) {
-                lo = std::min(lo, p[axis_]);
-                hi = std::max(hi, p[axis_]);
+                lo = std::min(lo, p[d_->axis_]);
+                hi = std::max(hi, p[d_->axis_]);
             }
         }
         target = static_cast<int>(std::lround(((lo + hi) / 2.0 - origin) / spacing));
@@ -227,20 +229,20 @@ void SliceView::resetView()
 {
     Point3 normal, up;
     viewNormalAndUp(normal, up);
-    auto* camera = renderer_->GetActiveCamera();
+    auto* camera = d_->renderer_->GetActiveCamera();
     camera->SetFocalPoint(0, 0, 0);
     camera->SetPosition(-normal[0], -normal[1], -normal[2]);
     camera->SetViewUp(up[0], up[1], up[2]);
-    flippedH_ = false;
-    flippedV_ = false;
+    d_->flippedH_ = false;
+    d_->flippedV_ = false;
     if (hasVolume()) {
         double b[6];
-        sliced_->GetBounds(b);
-        renderer_->ResetCamera(b);
+        d_->sliced_->GetBounds(b);
+        d_->renderer_->ResetCamera(b);
     } else {
-        renderer_->ResetCamera();
+        d_->renderer_->ResetCamera();
     }
-    fit_ = true;
+    d_->fit_ = true;
     fitToView();
     moveCameraToSlice();
     updateOrientationLabels();
@@ -251,52 +253,52 @@ void SliceView::moveCameraToSlice()
 {
     if (!hasVolume())
         return;
-    auto* camera = renderer_->GetActiveCamera();
+    auto* camera = d_->renderer_->GetActiveCamera();
     double f[3], p[3];
     camera->GetFocalPoint(f);
     camera->GetPosition(p);
     const double target = sliceWorldPosition();
-    const double delta = target - f[axis_];
-    f[axis_] = target;
-    p[axis_] += delta;
+    const double delta = target - f[d_->axis_];
+    f[d_->axis_] = target;
+    p[d_->axis_] += delta;
     camera->SetFocalPoint(f);
     camera->SetPosition(p);
-    renderer_->ResetCameraClippingRange();
+    d_->renderer_->ResetCameraClippingRange();
 }
 
 void SliceView::setTool(int tool)
 {
-    if (drawing_) {
-        drawing_ = false;
-        polygonPlacing_ = false;
-        awaitingFinalPoint_ = false;
-        nextPressAddsPair_ = false;
-        multiClickLabelling_ = false;
-        if (!measurements_.empty())
-            measurements_.pop_back();
+    if (d_->drawing_) {
+        d_->drawing_ = false;
+        d_->polygonPlacing_ = false;
+        d_->awaitingFinalPoint_ = false;
+        d_->nextPressAddsPair_ = false;
+        d_->multiClickLabelling_ = false;
+        if (!d_->measurements_.empty())
+            d_->measurements_.pop_back();
         // The entry pushed when the cancelled drawing began would only undo
         // nothing; the user's earlier entries stay.
         dropUnchangedUndoEntry();
-        draggedPoint_ = -1;
-        highlighted_ = -1;
+        d_->draggedPoint_ = -1;
+        d_->highlighted_ = -1;
         rebuildMeasurementActors();
         requestRender();
     }
-    if (tool != 9 && curvePending_) {
-        curvePending_ = false;
+    if (tool != 9 && d_->curvePending_) {
+        d_->curvePending_ = false;
         updateCurvePoints();
-        if (curvePoints_.size() >= 2)
+        if (d_->curvePoints_.size() >= 2)
             emit curveFinished();
     }
-    if (tool != tool_) {
+    if (tool != d_->tool_) {
         endMaskBrush();
-        highlighted_ = -1;
-        if (draggedPoint_ >= 0) {
-            draggedPoint_ = -1;
+        d_->highlighted_ = -1;
+        if (d_->draggedPoint_ >= 0) {
+            d_->draggedPoint_ = -1;
             emit smartHint(QString());
         }
     }
-    tool_ = tool;
+    d_->tool_ = tool;
     updateOverlayText();
     requestRender();
 }
@@ -307,20 +309,20 @@ SliceViewState SliceView::viewState() const
     if (!hasVolume())
         return s;
     s.valid = true;
-    s.axis = axis_;
-    s.slice = slice_;
-    s.phase = phase_;
+    s.axis = d_->axis_;
+    s.slice = d_->slice_;
+    s.phase = d_->phase_;
     s.windowWidth = windowWidth();
     s.windowCenter = windowLevel();
-    s.invert = invert_;
-    s.flippedHorizontally = flippedH_;
-    s.flippedVertically = flippedV_;
-    s.fitToWindow = fit_;
-    s.colorMap = colorMap_;
-    s.oblique = oblique_;
-    if (oblique_)
+    s.invert = d_->invert_;
+    s.flippedHorizontally = d_->flippedH_;
+    s.flippedVertically = d_->flippedV_;
+    s.fitToWindow = d_->fit_;
+    s.colorMap = d_->colorMap_;
+    s.oblique = d_->oblique_;
+    if (d_->oblique_)
         s.resliceMatrix = resliceMatrix();
-    auto* camera = renderer_->GetActiveCamera();
+    auto* camera = d_->renderer_->GetActiveCamera();
     camera->GetPosition(s.cameraPosition.data());
     camera->GetFocalPoint(s.cameraFocalPoint.data());
     camera->GetViewUp(s.cameraViewUp.data());
@@ -335,24 +337,24 @@ void SliceView::applyViewState(const SliceViewState& state)
     setOrientation(state.axis);
     if (state.oblique)
         setResliceMatrix(state.resliceMatrix);
-    if (state.phase != phase_ && state.phase < std::max(1, phaseCount()))
+    if (state.phase != d_->phase_ && state.phase < std::max(1, phaseCount()))
         setPhase(state.phase);
-    if (state.invert != invert_ && !volume_.colourImage) {
-        invert_ = state.invert;
+    if (state.invert != d_->invert_ && !d_->volume_.colourImage) {
+        d_->invert_ = state.invert;
         applyLookupTable();
     }
     setColorMap(state.colorMap < 0 ? 0xFFFFFFFFu : static_cast<unsigned>(state.colorMap));
     setWindowLevel(state.windowWidth, state.windowCenter);
     setSlice(state.slice);
-    auto* camera = renderer_->GetActiveCamera();
+    auto* camera = d_->renderer_->GetActiveCamera();
     camera->SetPosition(state.cameraPosition.data());
     camera->SetFocalPoint(state.cameraFocalPoint.data());
     camera->SetViewUp(state.cameraViewUp.data());
     camera->SetParallelScale(state.parallelScale);
-    flippedH_ = state.flippedHorizontally;
-    flippedV_ = state.flippedVertically;
-    fit_ = state.fitToWindow;
-    renderer_->ResetCameraClippingRange();
+    d_->flippedH_ = state.flippedHorizontally;
+    d_->flippedV_ = state.flippedVertically;
+    d_->fit_ = state.fitToWindow;
+    d_->renderer_->ResetCameraClippingRange();
     rebuildMeasurementActors();
     updatePlaneLines();
     updateCurvePoints();
@@ -370,7 +372,8 @@ void SliceView::measurementWorldPoints(const qd::measure::Measurement& m, std::v
         return;
     const int u = m.axis == 0 ? 1 : 0;
     const int v = m.axis == 2 ? 1 : 2;
-    const double depth = sliced_->GetOrigin()[m.axis] + std::max(0, m.slice) * sliced_->GetSpacing()[m.axis];
+    const double depth =
+        d_->sliced_->GetOrigin()[m.axis] + std::max(0, m.slice) * d_->sliced_->GetSpacing()[m.axis];
     auto place = [&](const std::array<double, 2>& p) {
         Point3 w{0, 0, 0};
         w[u] = p[0];
@@ -386,14 +389,14 @@ void SliceView::measurementWorldPoints(const qd::measure::Measurement& m, std::v
 
 void SliceView::updateOverlayPlaneLayer()
 {
-    if (hasVolume() && volume_.overlayMask) {
-        mappers_[3]->SetInputData(volume_.overlayMask);
-        setLayerInStack(slices_[3], true);
-        slices_[3]->SetVisibility(showDicomOverlayPlanes() && axis_ == 2 && !oblique_);
+    if (hasVolume() && d_->volume_.overlayMask) {
+        d_->mappers_[3]->SetInputData(d_->volume_.overlayMask);
+        setLayerInStack(d_->slices_[3], true);
+        d_->slices_[3]->SetVisibility(showDicomOverlayPlanes() && d_->axis_ == 2 && !d_->oblique_);
     } else {
-        setLayerInStack(slices_[3], false);
-        mappers_[3]->SetInputData(nullptr);
-        slices_[3]->VisibilityOff();
+        setLayerInStack(d_->slices_[3], false);
+        d_->mappers_[3]->SetInputData(nullptr);
+        d_->slices_[3]->VisibilityOff();
     }
 }
 
@@ -412,15 +415,15 @@ void SliceView::stepSlices(int n)
         beginRenderBatch();
     const int count = sliceCount();
     if (hasVolume() && n != 0 && count > 0) {
-        const int current = std::max(slice_, 0);
+        const int current = std::max(d_->slice_, 0);
         const int phases = phaseCount();
-        if (phases >= 2 && axis_ == 2 && !oblique_) {
+        if (phases >= 2 && d_->axis_ == 2 && !d_->oblique_) {
             const long long total = static_cast<long long>(count) * phases;
-            long long p = current + static_cast<long long>(n) + static_cast<long long>(count) * phase_;
+            long long p = current + static_cast<long long>(n) + static_cast<long long>(count) * d_->phase_;
             p = ((p % total) + total) % total;
             const int newPhase = static_cast<int>(p / count);
             const int newIndex = static_cast<int>(p % count);
-            if (newPhase != phase_) {
+            if (newPhase != d_->phase_) {
                 setPhase(newPhase);
                 setSlice(newIndex);
                 emit phaseShown(newPhase);
@@ -441,31 +444,31 @@ void SliceView::stepSlices(int n)
 Point3 SliceView::currentSlicePosition() const
 {
     Point3 p{0, 0, 0};
-    p[axis_] = sliceCoordinate();
+    p[d_->axis_] = sliceCoordinate();
     return worldToSlice(p);
 }
 
 void SliceView::setOverlayContours(std::vector<ContourSegment> segments)
 {
-    contours_ = std::move(segments);
+    d_->contours_ = std::move(segments);
     drawContours();
     requestRender();
 }
 
 void SliceView::drawContours()
 {
-    if (contours_.empty() && !contourActor_)
+    if (d_->contours_.empty() && !d_->contourActor_)
         return;
-    if (!contourActor_) {
-        contourActor_ = vtkSmartPointer<vtkActor>::New();
+    if (!d_->contourActor_) {
+        d_->contourActor_ = vtkSmartPointer<vtkActor>::New();
         auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-        contourActor_->SetMapper(mapper);
-        contourActor_->GetProperty()->LightingOff();
-        contourActor_->PickableOff();
-        renderer_->AddActor(contourActor_);
+        d_->contourActor_->SetMapper(mapper);
+        d_->contourActor_->GetProperty()->LightingOff();
+        d_->contourActor_->PickableOff();
+        d_->renderer_->AddActor(d_->contourActor_);
     }
-    if (contours_.empty() || !hasVolume()) {
-        contourActor_->VisibilityOff();
+    if (d_->contours_.empty() || !hasVolume()) {
+        d_->contourActor_->VisibilityOff();
         return;
     }
     const double depth = sliceCoordinate() + 2.0 * signedSliceSpacing();
@@ -473,11 +476,11 @@ void SliceView::drawContours()
     auto lines = vtkSmartPointer<vtkCellArray>::New();
     auto colours = vtkSmartPointer<vtkUnsignedCharArray>::New();
     colours->SetNumberOfComponents(3);
-    for (const auto& s : contours_) {
+    for (const auto& s : d_->contours_) {
         Point3 a = sliceToWorld(s.p0);
         Point3 b = sliceToWorld(s.p1);
-        a[axis_] = depth;
-        b[axis_] = depth;
+        a[d_->axis_] = depth;
+        b[d_->axis_] = depth;
         const vtkIdType ids[2] = {points->InsertNextPoint(a.data()), points->InsertNextPoint(b.data())};
         lines->InsertNextCell(2, ids);
         unsigned char c[3];
@@ -489,30 +492,30 @@ void SliceView::drawContours()
     poly->SetPoints(points);
     poly->SetLines(lines);
     poly->GetCellData()->SetScalars(colours);
-    auto* mapper = vtkPolyDataMapper::SafeDownCast(contourActor_->GetMapper());
+    auto* mapper = vtkPolyDataMapper::SafeDownCast(d_->contourActor_->GetMapper());
     mapper->SetInputData(poly);
     mapper->SetScalarModeToUseCellData();
     mapper->SetColorModeToDirectScalars();
     mapper->ScalarVisibilityOn();
-    contourActor_->GetProperty()->SetLineWidth(static_cast<float>(2.0 * devicePixelRatioValue()));
-    contourActor_->VisibilityOn();
+    d_->contourActor_->GetProperty()->SetLineWidth(static_cast<float>(2.0 * devicePixelRatioValue()));
+    d_->contourActor_->VisibilityOn();
 }
 
 void SliceView::syncSliceSlider()
 {
-    if (!scrollBar_)
+    if (!d_->scrollBar_)
         return;
     const int count = sliceCount();
-    const QSignalBlocker block(scrollBar_);
-    if (!legacyPerformanceMode() && !scrollBar_->isHidden() && count > 1 &&
-        count == scrollBar_->maximum() + 1) {
-        scrollBar_->setValue(slice_);
+    const QSignalBlocker block(d_->scrollBar_);
+    if (!legacyPerformanceMode() && !d_->scrollBar_->isHidden() && count > 1 &&
+        count == d_->scrollBar_->maximum() + 1) {
+        d_->scrollBar_->setValue(d_->slice_);
         return;
     }
     // The range follows the stack; where and when the bar shows is decided
     // by the pane layout.
-    scrollBar_->setRange(0, std::max(0, count - 1));
-    scrollBar_->setValue(std::max(0, slice_));
+    d_->scrollBar_->setRange(0, std::max(0, count - 1));
+    d_->scrollBar_->setValue(std::max(0, d_->slice_));
 }
 
 void SliceView::fitToView()
@@ -520,36 +523,36 @@ void SliceView::fitToView()
     if (!hasVolume() || width() < 1 || height() < 1)
         return;
     double b[6];
-    sliced_->GetBounds(b);
+    d_->sliced_->GetBounds(b);
     const int u = inPlaneU();
     const int v = inPlaneV();
     const double w = b[2 * u + 1] - b[2 * u];
     const double h = b[2 * v + 1] - b[2 * v];
     const double a = static_cast<double>(width()) / height();
-    renderer_->GetActiveCamera()->SetParallelScale(0.6 * std::max(w / a, h));
+    d_->renderer_->GetActiveCamera()->SetParallelScale(0.6 * std::max(w / a, h));
 }
 
 void SliceView::setVoxelHighlight(const std::vector<VoxelRunGroup>& groups)
 {
     if (!hasVolume() || groups.empty()) {
-        setLayerInStack(slices_[4], false);
-        highlightImage_ = nullptr;
+        setLayerInStack(d_->slices_[4], false);
+        d_->highlightImage_ = nullptr;
         requestRender();
         return;
     }
-    vtkImageData* base = volume_.image;
+    vtkImageData* base = d_->volume_.image;
     int dims[3];
     base->GetDimensions(dims);
-    if (!highlightImage_) {
-        highlightImage_ = vtkSmartPointer<vtkImageData>::New();
-        highlightImage_->SetDimensions(dims);
-        highlightImage_->SetSpacing(base->GetSpacing());
-        highlightImage_->SetOrigin(base->GetOrigin());
-        highlightImage_->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
-        if (!highlightImage_->GetScalarPointer())
+    if (!d_->highlightImage_) {
+        d_->highlightImage_ = vtkSmartPointer<vtkImageData>::New();
+        d_->highlightImage_->SetDimensions(dims);
+        d_->highlightImage_->SetSpacing(base->GetSpacing());
+        d_->highlightImage_->SetOrigin(base->GetOrigin());
+        d_->highlightImage_->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+        if (!d_->highlightImage_->GetScalarPointer())
             throw std::bad_alloc();
     }
-    auto* data = static_cast<unsigned char*>(highlightImage_->GetScalarPointer());
+    auto* data = static_cast<unsigned char*>(d_->highlightImage_->GetScalarPointer());
     std::memset(data, 0, static_cast<std::size_t>(dims[0]) * dims[1] * dims[2]);
     for (const auto& g : groups) {
         // The table holds labels 0..3; anything else would wrap or fall off it.
@@ -568,24 +571,24 @@ void SliceView::setVoxelHighlight(const std::vector<VoxelRunGroup>& groups)
             std::memset(row + x0, value, static_cast<std::size_t>(x1 - x0 + 1));
         }
     }
-    highlightImage_->Modified();
-    mappers_[4]->SetInputData(highlightImage_);
-    setLayerInStack(slices_[4], true);
-    slices_[4]->SetVisibility(axis_ == 2 && !oblique_);
+    d_->highlightImage_->Modified();
+    d_->mappers_[4]->SetInputData(d_->highlightImage_);
+    setLayerInStack(d_->slices_[4], true);
+    d_->slices_[4]->SetVisibility(d_->axis_ == 2 && !d_->oblique_);
     requestRender();
 }
 
 void SliceView::setPreviewLayer(vtkImageData* labels)
 {
     if (labels && hasVolume()) {
-        previewImage_ = labels;
-        mappers_[5]->SetInputData(previewImage_);
-        setLayerInStack(slices_[5], true);
-        slices_[5]->SetVisibility(axis_ == 2 && !oblique_);
+        d_->previewImage_ = labels;
+        d_->mappers_[5]->SetInputData(d_->previewImage_);
+        setLayerInStack(d_->slices_[5], true);
+        d_->slices_[5]->SetVisibility(d_->axis_ == 2 && !d_->oblique_);
     } else {
-        setLayerInStack(slices_[5], false);
-        previewImage_ = nullptr;
-        mappers_[5]->SetInputData(nullptr);
+        setLayerInStack(d_->slices_[5], false);
+        d_->previewImage_ = nullptr;
+        d_->mappers_[5]->SetInputData(nullptr);
     }
     requestRender();
 }

@@ -9,6 +9,7 @@
 #include "view/render/label_layout.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QDate>
 #include <QScrollBar>
@@ -57,16 +58,16 @@ std::array<double, 2> textSize(vtkTextActor* actor, vtkRenderer* renderer)
 
 void SliceView::updateOverlayText()
 {
-    if (beingDestroyed_)
+    if (d_->beingDestroyed_)
         return;
     if (!hasVolume()) {
-        for (auto& t : cornerTexts_)
+        for (auto& t : d_->cornerTexts_)
             t->SetInput("");
-        detachedText_->SetInput("");
-        durationText_->SetInput("");
-        durationFull_.clear();
-        durationShort_.clear();
-        badgeVisible_ = false;
+        d_->detachedText_->SetInput("");
+        d_->durationText_->SetInput("");
+        d_->durationFull_.clear();
+        d_->durationShort_.clear();
+        d_->badgeVisible_ = false;
         updateOrientationLabels();
         layoutOverlay();
         return;
@@ -74,54 +75,54 @@ void SliceView::updateOverlayText()
     CornerTextInput in;
     in.frame.windowWidth = windowWidth();
     in.frame.windowLevel = windowLevel();
-    const int h = renderer_->GetSize()[1];
-    const double scale = renderer_->GetActiveCamera()->GetParallelScale();
-    const double* s = volume_.image->GetSpacing();
+    const int h = d_->renderer_->GetSize()[1];
+    const double scale = d_->renderer_->GetActiveCamera()->GetParallelScale();
+    const double* s = d_->volume_.image->GetSpacing();
     in.frame.zoom = (h >= 1 && scale > 0) ? h * s[inPlaneV()] / (2.0 * scale) : 0.0;
-    in.frame.sliceIndex = std::max(slice_, 0);
+    in.frame.sliceIndex = std::max(d_->slice_, 0);
     in.frame.sliceCount = sliceCount();
-    in.frame.nativePlane = axis_ == 2 && !oblique_;
+    in.frame.nativePlane = d_->axis_ == 2 && !d_->oblique_;
     in.frame.referenceDate = QDate::currentDate();
-    in.axis = axis_;
-    in.oblique = oblique_;
-    in.slice = std::max(slice_, 0);
+    in.axis = d_->axis_;
+    in.oblique = d_->oblique_;
+    in.slice = std::max(d_->slice_, 0);
     in.sliceCount = sliceCount();
     in.spacing = {s[0], s[1], s[2]};
-    in.slabMode = slabMode_;
-    in.slabThickness = slabThickness_;
-    in.phase = phase_;
+    in.slabMode = d_->slabMode_;
+    in.slabThickness = d_->slabThickness_;
+    in.phase = d_->phase_;
     in.phaseCount = std::max(1, phaseCount());
-    in.seriesDescription = QByteArray::fromStdString(volume_.description);
-    in.badgeText = badge_;
+    in.seriesDescription = QByteArray::fromStdString(d_->volume_.description);
+    in.badgeText = d_->badge_;
     // The described image: the current one on the acquired plane, else the
     // middle one of the list (of the current phase when it has its own).
     const std::vector<std::string>& files =
-        phase_ >= 1 && phase_ < static_cast<int>(volume_.phaseSlicePaths.size()) &&
-                !volume_.phaseSlicePaths[phase_].empty()
-            ? volume_.phaseSlicePaths[phase_]
-            : volume_.slicePaths;
+        d_->phase_ >= 1 && d_->phase_ < static_cast<int>(d_->volume_.phaseSlicePaths.size()) &&
+                !d_->volume_.phaseSlicePaths[d_->phase_].empty()
+            ? d_->volume_.phaseSlicePaths[d_->phase_]
+            : d_->volume_.slicePaths;
     std::shared_ptr<const TagMap> tags;
     if (!files.empty()) {
         const int count = static_cast<int>(files.size());
-        const int index = in.frame.nativePlane ? std::min(std::max(slice_, 0), count - 1) : count / 2;
-        tags = tagsForFile(headerCache_, files[static_cast<std::size_t>(index)]);
+        const int index = in.frame.nativePlane ? std::min(std::max(d_->slice_, 0), count - 1) : count / 2;
+        tags = tagsForFile(d_->headerCache_, files[static_cast<std::size_t>(index)]);
     }
     in.tags = tags.get();
     if (in.frame.nativePlane && phaseCount() > 1) {
-        in.frame.sliceIndex = phase_ * sliceCount() + std::max(slice_, 0);
+        in.frame.sliceIndex = d_->phase_ * sliceCount() + std::max(d_->slice_, 0);
         in.frame.sliceCount = phaseCount() * sliceCount();
     }
-    in.frame.zoom = tool_ == 2 ? in.frame.zoom : 0.0;
+    in.frame.zoom = d_->tool_ == 2 ? in.frame.zoom : 0.0;
     const CornerTexts texts = cornerTexts(in);
     for (int i = 0; i < 4; ++i)
-        setText(cornerTexts_[i], texts.blocks[i].join(QLatin1Char('\n')));
-    badgeVisible_ = texts.badgeVisible;
-    badgeOnRight_ = texts.badgeOnRight;
-    setText(detachedText_, texts.detached.join(QLatin1Char('\n')));
+        setText(d_->cornerTexts_[i], texts.blocks[i].join(QLatin1Char('\n')));
+    d_->badgeVisible_ = texts.badgeVisible;
+    d_->badgeOnRight_ = texts.badgeOnRight;
+    setText(d_->detachedText_, texts.detached.join(QLatin1Char('\n')));
     // The exam-duration line: amber while the longest pause is over the limit.
-    durationFull_ = texts.durationLine;
-    durationShort_ = texts.durationShortLine.isEmpty() ? texts.durationLine : texts.durationShortLine;
-    auto* dp = durationText_->GetTextProperty();
+    d_->durationFull_ = texts.durationLine;
+    d_->durationShort_ = texts.durationShortLine.isEmpty() ? texts.durationLine : texts.durationShortLine;
+    auto* dp = d_->durationText_->GetTextProperty();
     if (texts.durationAmber) {
         dp->SetColor(0.98, 0.75, 0.3);
         dp->SetOpacity(0.9);
@@ -129,38 +130,38 @@ void SliceView::updateOverlayText()
         dp->SetColor(0.98, 0.98, 0.98);
         dp->SetOpacity(0.7);
     }
-    setText(durationText_, durationFull_);
+    setText(d_->durationText_, d_->durationFull_);
     updateOrientationLabels();
     layoutOverlay();
 }
 
 void SliceView::setComparisonBadge(const QString& text, bool accent)
 {
-    badge_ = text;
-    badgeText_->SetInput(text.toUtf8().constData());
-    auto* tp = badgeText_->GetTextProperty();
+    d_->badge_ = text;
+    d_->badgeText_->SetInput(text.toUtf8().constData());
+    auto* tp = d_->badgeText_->GetTextProperty();
     tp->SetBold(accent);
     if (accent) {
         tp->SetColor(0.98, 0.8, 0.08);
-        backings_[6]->GetProperty()->SetColor(0.98, 0.8, 0.08);
-        backings_[6]->GetProperty()->SetOpacity(0.95);
-        backings_[5]->GetProperty()->SetOpacity(0.16);
+        d_->backings_[6]->GetProperty()->SetColor(0.98, 0.8, 0.08);
+        d_->backings_[6]->GetProperty()->SetOpacity(0.95);
+        d_->backings_[5]->GetProperty()->SetOpacity(0.16);
     } else {
         tp->SetColor(0.29, 0.87, 0.5);
-        backings_[6]->GetProperty()->SetColor(0.13, 0.77, 0.37);
-        backings_[6]->GetProperty()->SetOpacity(0.85);
-        backings_[5]->GetProperty()->SetOpacity(0.0);
+        d_->backings_[6]->GetProperty()->SetColor(0.13, 0.77, 0.37);
+        d_->backings_[6]->GetProperty()->SetOpacity(0.85);
+        d_->backings_[5]->GetProperty()->SetOpacity(0.0);
     }
-    backings_[5]->VisibilityOff();
-    badgeShown_ = !text.isEmpty();
+    d_->backings_[5]->VisibilityOff();
+    d_->badgeShown_ = !text.isEmpty();
     updateOverlayText();
     requestRender();
 }
 
 void SliceView::setSlicePositionBar(const SlicePositionBar& bar)
 {
-    bar_ = bar;
-    bar_.fraction = std::isfinite(bar.fraction) ? std::clamp(bar.fraction, 0.0, 1.0) : 0.0;
+    d_->bar_ = bar;
+    d_->bar_.fraction = std::isfinite(bar.fraction) ? std::clamp(bar.fraction, 0.0, 1.0) : 0.0;
     layoutOverlay();
     requestRender();
 }
@@ -170,47 +171,49 @@ void SliceView::layoutOverlay()
     // The header buttons and the slice bar first: the letters keep clear of them.
     rebuildPaneHeader();
     placePaneControls();
-    const int* size = window_->GetSize();
+    const int* size = d_->window_->GetSize();
     const double W = size[0], H = size[1];
     if (W < 1 || H < 1)
         return;
-    laidOutSize_ = {size[0], size[1]};
+    d_->laidOutSize_ = {size[0], size[1]};
     applyOverlayFontSizes();
-    const double s = fontDpr_ > 0 ? fontDpr_ : 1.0;
+    const double s = d_->fontDpr_ > 0 ? d_->fontDpr_ : 1.0;
     const auto at = [](vtkTextActor* t, double x, double y) {
         t->SetDisplayPosition(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
     };
     // 2. corner blocks: top left, top right, bottom left, bottom right
-    at(cornerTexts_[0], 8 * s, H - 38 * s);
-    at(cornerTexts_[1], W - 18 * s, H - 38 * s);
-    at(cornerTexts_[2], 8 * s, 38 * s);
-    at(cornerTexts_[3], W - 18 * s, 31 * s);
+    at(d_->cornerTexts_[0], 8 * s, H - 38 * s);
+    at(d_->cornerTexts_[1], W - 18 * s, H - 38 * s);
+    at(d_->cornerTexts_[2], 8 * s, 38 * s);
+    at(d_->cornerTexts_[3], W - 18 * s, 31 * s);
     // 3. the exam-duration line on its own at the bottom right, shortened
     // when it would run into the bottom-left block
-    const bool duration = !durationFull_.isEmpty();
-    durationText_->SetVisibility(duration);
+    const bool duration = !d_->durationFull_.isEmpty();
+    d_->durationText_->SetVisibility(duration);
     if (duration) {
-        setText(durationText_, durationFull_);
-        const double full = textSize(durationText_, renderer_)[0];
-        const double left = textSize(cornerTexts_[2], renderer_)[0];
-        if (durationShort_ != durationFull_ && 16 * s + full + left > W - 26 * s)
-            setText(durationText_, durationShort_);
-        at(durationText_, W - 18 * s, 31 * s);
-        const double step = linePitch_ > 0 ? linePitch_ : textSize(durationText_, renderer_)[1];
-        at(cornerTexts_[3], W - 18 * s, 31 * s + step);
+        setText(d_->durationText_, d_->durationFull_);
+        const double full = textSize(d_->durationText_, d_->renderer_)[0];
+        const double left = textSize(d_->cornerTexts_[2], d_->renderer_)[0];
+        if (d_->durationShort_ != d_->durationFull_ && 16 * s + full + left > W - 26 * s)
+            setText(d_->durationText_, d_->durationShort_);
+        at(d_->durationText_, W - 18 * s, 31 * s);
+        const double step =
+            d_->linePitch_ > 0 ? d_->linePitch_ : textSize(d_->durationText_, d_->renderer_)[1];
+        at(d_->cornerTexts_[3], W - 18 * s, 31 * s + step);
     }
     // 1. edge letters: right, left, top, bottom, each moved off the pane's
     // controls (slice bar, header buttons) it would otherwise sit under
     double letterAt[4][2] = {{W - 5 * s, H / 2}, {5 * s, H / 2}, {W / 2, H - 5 * s}, {W / 2, 5 * s}};
     for (int i = 0; i < 4; ++i)
-        at(edgeLabels_[static_cast<std::size_t>(i)], letterAt[i][0], letterAt[i][1]);
+        at(d_->edgeLabels_[static_cast<std::size_t>(i)], letterAt[i][0], letterAt[i][1]);
     std::vector<std::array<double, 4>> controls; // display x0, y0, x1, y1
     // The view's own on-image controls only: owners may lay other widgets
     // (load progress, drop zones) over the whole pane.
-    const QWidget* own[] = {scrollBar_,       prevSeries_,      nextSeries_,      metalZBadge_,
-                            glowBadge_,       glowOff_,         glowPanel_,       miniLocalizer_,
-                            planeButtons_[0], planeButtons_[1], planeButtons_[2], curveButton_,
-                            infoButton_,      layersButton_,    lutButton_,       closeButton_};
+    const QWidget* own[] = {
+        d_->scrollBar_,       d_->prevSeries_,      d_->nextSeries_,      d_->metalZBadge_,
+        d_->glowBadge_,       d_->glowOff_,         d_->glowPanel_,       d_->miniLocalizer_,
+        d_->planeButtons_[0], d_->planeButtons_[1], d_->planeButtons_[2], d_->curveButton_,
+        d_->infoButton_,      d_->layersButton_,    d_->lutButton_,       d_->closeButton_};
     for (const QWidget* w : own) {
         if (!w || w->isHidden() || w->width() <= 0 || w->height() <= 0)
             continue;
@@ -221,7 +224,7 @@ void SliceView::layoutOverlay()
     // Bounding boxes are relative to the actor's position.
     const auto box = [&](vtkTextActor* t) {
         double b[4] = {0, 0, 0, 0};
-        t->GetBoundingBox(renderer_, b);
+        t->GetBoundingBox(d_->renderer_, b);
         const double* p = t->GetPositionCoordinate()->GetValue();
         return std::array<double, 4>{p[0] + b[0], p[1] + b[2], p[0] + b[1], p[1] + b[3]};
     };
@@ -230,7 +233,7 @@ void SliceView::layoutOverlay()
     };
     const double gap = 4 * s;
     for (int i = 0; i < 4; ++i) {
-        vtkTextActor* t = edgeLabels_[static_cast<std::size_t>(i)];
+        vtkTextActor* t = d_->edgeLabels_[static_cast<std::size_t>(i)];
         const char* text = t->GetInput();
         if (!text || !*text)
             continue;
@@ -260,87 +263,88 @@ void SliceView::layoutOverlay()
     }
     // 4. top edges under the top blocks
     const auto bottomOf = [&](vtkTextActor* t) {
-        const auto wh = textSize(t, renderer_);
+        const auto wh = textSize(t, d_->renderer_);
         return wh[1] > 0 ? H - 38 * s - wh[1] : H - 38 * s;
     };
-    double topLeft = bottomOf(cornerTexts_[0]);
-    double topRight = bottomOf(cornerTexts_[1]);
+    double topLeft = bottomOf(d_->cornerTexts_[0]);
+    double topRight = bottomOf(d_->cornerTexts_[1]);
 
     // 5. comparison badge under the exam date
-    const bool badge = badgeShown_ && badgeVisible_;
-    badgeText_->SetVisibility(badge);
-    backings_[6]->SetVisibility(badge);
-    backings_[5]->SetVisibility(badge && backings_[5]->GetProperty()->GetOpacity() > 0);
+    const bool badge = d_->badgeShown_ && d_->badgeVisible_;
+    d_->badgeText_->SetVisibility(badge);
+    d_->backings_[6]->SetVisibility(badge);
+    d_->backings_[5]->SetVisibility(badge && d_->backings_[5]->GetProperty()->GetOpacity() > 0);
     if (badge) {
-        double& T = badgeOnRight_ ? topRight : topLeft;
-        const auto wh = textSize(badgeText_, renderer_);
+        double& T = d_->badgeOnRight_ ? topRight : topLeft;
+        const auto wh = textSize(d_->badgeText_, d_->renderer_);
         const double bw = wh[0] + 14 * s, bh = 18 * s;
-        const double left = badgeOnRight_ ? W - 18 * s - bw : 8 * s;
+        const double left = d_->badgeOnRight_ ? W - 18 * s - bw : 8 * s;
         const LabelBox box{left, T - 24 * s, bw, bh};
-        setRoundedShape(backings_[5], box, 6 * s, true);
-        setRoundedShape(backings_[6], {box.x + s / 2, box.y + s / 2, box.w - s, box.h - s}, 6 * s, false);
-        at(badgeText_, left + 7 * s, box.y + bh / 2);
+        setRoundedShape(d_->backings_[5], box, 6 * s, true);
+        setRoundedShape(d_->backings_[6], {box.x + s / 2, box.y + s / 2, box.w - s, box.h - s}, 6 * s, false);
+        at(d_->badgeText_, left + 7 * s, box.y + bh / 2);
         T = box.y - 4 * s;
     }
     // 6. lines detached under the badge
-    const auto detached = textSize(detachedText_, renderer_);
-    detachedText_->SetVisibility(detached[1] > 0);
+    const auto detached = textSize(d_->detachedText_, d_->renderer_);
+    d_->detachedText_->SetVisibility(detached[1] > 0);
     if (detached[1] > 0) {
-        const bool right = badge && badgeOnRight_;
+        const bool right = badge && d_->badgeOnRight_;
         double& T = right ? topRight : topLeft;
         const double top = badge ? T : T - 8 * s;
         if (right)
-            detachedText_->GetTextProperty()->SetJustificationToRight();
+            d_->detachedText_->GetTextProperty()->SetJustificationToRight();
         else
-            detachedText_->GetTextProperty()->SetJustificationToLeft();
-        at(detachedText_, right ? W - 18 * s : 8 * s, top);
+            d_->detachedText_->GetTextProperty()->SetJustificationToLeft();
+        at(d_->detachedText_, right ? W - 18 * s : 8 * s, top);
         T = top - detached[1];
     }
     // 7. slice position bar under the top-left block
-    const bool bar = bar_.shown;
+    const bool bar = d_->bar_.shown;
     for (int i = 0; i < 5; ++i)
-        backings_[static_cast<std::size_t>(i)]->SetVisibility(bar);
-    for (auto& t : barLabels_)
+        d_->backings_[static_cast<std::size_t>(i)]->SetVisibility(bar);
+    for (auto& t : d_->barLabels_)
         t->SetVisibility(bar);
-    barTrack_ = {0, 0, 0, 0};
+    d_->barTrack_ = {0, 0, 0, 0};
     if (bar) {
-        setText(barLabels_[0], bar_.first);
-        setText(barLabels_[1], bar_.second);
-        const double S =
-            std::max({textSize(barLabels_[0], renderer_)[0], textSize(barLabels_[1], renderer_)[0], 7.2 * s});
+        setText(d_->barLabels_[0], d_->bar_.first);
+        setText(d_->barLabels_[1], d_->bar_.second);
+        const double S = std::max({textSize(d_->barLabels_[0], d_->renderer_)[0],
+                                   textSize(d_->barLabels_[1], d_->renderer_)[0], 7.2 * s});
         const double bh = 21 * s;
         const double bottom = topLeft - 3 * s - bh;
         const double middle = bottom + bh / 2;
         const LabelBox box{8 * s, bottom, 2 * S + 14.4 * s + 9.6 * s + 52 * s, bh};
-        setRoundedShape(backings_[0], box, 10.5 * s, true);
-        setRoundedShape(backings_[1], box, 10.5 * s, false);
-        at(barLabels_[0], 8 * s + 7.2 * s + S / 2, middle);
+        setRoundedShape(d_->backings_[0], box, 10.5 * s, true);
+        setRoundedShape(d_->backings_[1], box, 10.5 * s, false);
+        at(d_->barLabels_[0], 8 * s + 7.2 * s + S / 2, middle);
         const double x0 = 8 * s + 7.2 * s + S + 4.8 * s;
-        at(barLabels_[1], x0 + 52 * s + 4.8 * s + S / 2, middle);
+        at(d_->barLabels_[1], x0 + 52 * s + 4.8 * s + S / 2, middle);
         // The track as a thin filled strip, the thumb as a disc with its ring.
-        setRoundedShape(backings_[2], {x0, middle - 0.5 * s, 52 * s, s}, 0.5 * s, true);
+        setRoundedShape(d_->backings_[2], {x0, middle - 0.5 * s, 52 * s, s}, 0.5 * s, true);
         const double radius = 3.36 * s;
-        const double cx = x0 + bar_.fraction * (52 * s - 6.72 * s) + radius;
-        setRoundedShape(backings_[3], {cx - radius, middle - radius, 2 * radius, 2 * radius}, radius, true);
+        const double cx = x0 + d_->bar_.fraction * (52 * s - 6.72 * s) + radius;
+        setRoundedShape(d_->backings_[3], {cx - radius, middle - radius, 2 * radius, 2 * radius}, radius,
+                        true);
         const double ring = radius + s;
-        setRoundedShape(backings_[4], {cx - ring, middle - ring, 2 * ring, 2 * ring}, ring, false);
-        barTrack_ = {x0, 52 * s, middle, bh / 2};
+        setRoundedShape(d_->backings_[4], {cx - ring, middle - ring, 2 * ring, 2 * ring}, ring, false);
+        d_->barTrack_ = {x0, 52 * s, middle, bh / 2};
     }
     // 9. series buttons in the top-right column, logical pixels
-    if (prevSeries_ && nextSeries_ && !prevSeries_->isHidden()) {
+    if (d_->prevSeries_ && d_->nextSeries_ && !d_->prevSeries_->isHidden()) {
         const int top = static_cast<int>(std::lround((H - topRight) / s)) + 6;
-        nextSeries_->move(width() - 18 - nextSeries_->width(), top);
-        prevSeries_->move(nextSeries_->x() - 6 - prevSeries_->width(), top);
+        d_->nextSeries_->move(width() - 18 - d_->nextSeries_->width(), top);
+        d_->prevSeries_->move(d_->nextSeries_->x() - 6 - d_->prevSeries_->width(), top);
     }
 }
 
 void SliceView::rebuildPaneHeader()
 {
-    if (!infoButton_)
+    if (!d_->infoButton_)
         return;
     const bool shown = hasVolume();
-    const QString plane = shown && !oblique_ && axis_ != 2
-                              ? QString::fromStdString(qd::dicom::planeName(volume_, axis_))
+    const QString plane = shown && !d_->oblique_ && d_->axis_ != 2
+                              ? QString::fromStdString(qd::dicom::planeName(d_->volume_, d_->axis_))
                               : QString();
     const bool info = processOverlayVisible();
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
@@ -348,27 +352,28 @@ void SliceView::rebuildPaneHeader()
                             .arg(1)
                             .arg(plane)
                             .arg(info ? 1 : 0)
-                            .arg(headerDetail_ ? 1 : 0)
+                            .arg(d_->headerDetail_ ? 1 : 0)
                             .arg(width())
                             .arg(height())
-                            .arg(fontRevision_)
-                            .arg(curveButton_ ? 1 : 0);
-    if (key == paneHeaderKey_ && !legacyPerformanceMode())
+                            .arg(d_->fontRevision_)
+                            .arg(d_->curveButton_ ? 1 : 0);
+    if (key == d_->paneHeaderKey_ && !legacyPerformanceMode())
         return;
-    paneHeaderKey_ = key;
-    QToolButton* header[] = {planeButtons_[0], planeButtons_[1], planeButtons_[2], curveButton_,
-                             infoButton_,      layersButton_,    closeButton_,     lutButton_};
+    d_->paneHeaderKey_ = key;
+    QToolButton* header[] = {d_->planeButtons_[0], d_->planeButtons_[1], d_->planeButtons_[2],
+                             d_->curveButton_,     d_->infoButton_,      d_->layersButton_,
+                             d_->closeButton_,     d_->lutButton_};
     if (!shown) {
         for (QToolButton* b : header)
             if (b)
                 b->hide();
-        for (QToolButton* b : planeButtons_)
+        for (QToolButton* b : d_->planeButtons_)
             if (b)
                 b->setChecked(false);
         return;
     }
     int x = 4;
-    for (QToolButton* b : planeButtons_) {
+    for (QToolButton* b : d_->planeButtons_) {
         if (!b)
             continue;
         b->setChecked(b->text() == plane);
@@ -377,30 +382,30 @@ void SliceView::rebuildPaneHeader()
         b->show();
         x = b->x() + b->width() + 4;
     }
-    if (curveButton_) {
-        curveButton_->adjustSize();
-        curveButton_->move(x, 4);
-        curveButton_->show();
-        x += curveButton_->width() + 4;
+    if (d_->curveButton_) {
+        d_->curveButton_->adjustSize();
+        d_->curveButton_->move(x, 4);
+        d_->curveButton_->show();
+        x += d_->curveButton_->width() + 4;
     }
     static const QIcon shownIcon = paneIcon(3, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
     static const QIcon hiddenIcon = paneIcon(4, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
-    infoButton_->setIcon(info ? shownIcon : hiddenIcon);
-    infoButton_->setToolTip(info ? QStringLiteral("Ocultar informações")
-                                 : QStringLiteral("Mostrar informações"));
-    infoButton_->move(x, 4);
-    infoButton_->show();
-    if (layersButton_) {
-        layersButton_->move(infoButton_->x() + infoButton_->width() + 4, 4);
-        layersButton_->setVisible(headerDetail_);
+    d_->infoButton_->setIcon(info ? shownIcon : hiddenIcon);
+    d_->infoButton_->setToolTip(info ? QStringLiteral("Ocultar informações")
+                                     : QStringLiteral("Mostrar informações"));
+    d_->infoButton_->move(x, 4);
+    d_->infoButton_->show();
+    if (d_->layersButton_) {
+        d_->layersButton_->move(d_->infoButton_->x() + d_->infoButton_->width() + 4, 4);
+        d_->layersButton_->setVisible(d_->headerDetail_);
     }
-    if (closeButton_) {
-        closeButton_->move(width() - closeButton_->width() - 4, 4);
-        closeButton_->setVisible(headerDetail_);
+    if (d_->closeButton_) {
+        d_->closeButton_->move(width() - d_->closeButton_->width() - 4, 4);
+        d_->closeButton_->setVisible(d_->headerDetail_);
     }
-    if (lutButton_) {
-        lutButton_->move(6, height() - lutButton_->height() - 6);
-        lutButton_->show();
+    if (d_->lutButton_) {
+        d_->lutButton_->move(6, height() - d_->lutButton_->height() - 6);
+        d_->lutButton_->show();
     }
 }
 
@@ -408,7 +413,7 @@ QString SliceView::cornerText(int corner) const
 {
     if (corner < 0 || corner > 3)
         return {};
-    const char* text = cornerTexts_[static_cast<std::size_t>(corner)]->GetInput();
+    const char* text = d_->cornerTexts_[static_cast<std::size_t>(corner)]->GetInput();
     return QString::fromUtf8(text ? text : "");
 }
 
@@ -416,16 +421,16 @@ std::array<double, 4> SliceView::overlayTextBox(int item) const
 {
     vtkTextActor* t = nullptr;
     if (item >= 0 && item < 4)
-        t = edgeLabels_[static_cast<std::size_t>(item)];
+        t = d_->edgeLabels_[static_cast<std::size_t>(item)];
     else if (item >= 4 && item < 8)
-        t = cornerTexts_[static_cast<std::size_t>(item - 4)];
+        t = d_->cornerTexts_[static_cast<std::size_t>(item - 4)];
     else if (item == 8)
-        t = durationText_;
+        t = d_->durationText_;
     const char* text = t ? t->GetInput() : nullptr;
     if (!t || !t->GetVisibility() || !text || !*text)
         return {0, 0, 0, 0};
     double b[4] = {0, 0, 0, 0};
-    t->GetBoundingBox(renderer_, b);
+    t->GetBoundingBox(d_->renderer_, b);
     const double* p = t->GetPositionCoordinate()->GetValue();
     return {p[0] + b[0], p[1] + b[2], b[1] - b[0], b[3] - b[2]};
 }

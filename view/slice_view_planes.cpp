@@ -3,6 +3,7 @@
 #include "dicom/geometry/volume_geometry.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
@@ -70,18 +71,18 @@ const double kPlaneColours[3][3] = {{0.8, 0.45, 1.0}, {1.0, 0.4, 0.4}, {0.35, 0.
 void SliceView::setColorMap(unsigned int index)
 {
     const int mapped = index < 28 ? static_cast<int>(index) : -1;
-    if (!hasVolume() || volume_.colourImage || mapped == colorMap_)
+    if (!hasVolume() || d_->volume_.colourImage || mapped == d_->colorMap_)
         return;
-    colorMap_ = mapped;
+    d_->colorMap_ = mapped;
     applyLookupTable();
     requestRender();
 }
 
 void SliceView::toggleInvert()
 {
-    if (!hasVolume() || volume_.colourImage)
+    if (!hasVolume() || d_->volume_.colourImage)
         return;
-    invert_ = !invert_;
+    d_->invert_ = !d_->invert_;
     applyLookupTable();
     requestRender();
 }
@@ -90,9 +91,9 @@ void SliceView::flipHorizontal()
 {
     if (!hasVolume())
         return;
-    renderer_->GetActiveCamera()->Azimuth(180.0);
-    flippedH_ = !flippedH_;
-    renderer_->ResetCameraClippingRange();
+    d_->renderer_->GetActiveCamera()->Azimuth(180.0);
+    d_->flippedH_ = !d_->flippedH_;
+    d_->renderer_->ResetCameraClippingRange();
     rebuildMeasurementActors();
     updatePlaneLines();
     updateCurvePoints();
@@ -105,11 +106,11 @@ void SliceView::flipVertical()
 {
     if (!hasVolume())
         return;
-    auto* camera = renderer_->GetActiveCamera();
+    auto* camera = d_->renderer_->GetActiveCamera();
     camera->Azimuth(180.0);
     camera->Roll(180.0);
-    flippedV_ = !flippedV_;
-    renderer_->ResetCameraClippingRange();
+    d_->flippedV_ = !d_->flippedV_;
+    d_->renderer_->ResetCameraClippingRange();
     rebuildMeasurementActors();
     updatePlaneLines();
     updateCurvePoints();
@@ -127,7 +128,7 @@ void SliceView::rotateDegrees(double degrees)
 {
     if (degrees == 0.0 || !hasVolume() || !std::isfinite(degrees))
         return;
-    renderer_->GetActiveCamera()->Roll(-degrees);
+    d_->renderer_->GetActiveCamera()->Roll(-degrees);
     updateOrientationLabels();
     requestRender();
     emit spun(degrees);
@@ -136,22 +137,22 @@ void SliceView::rotateDegrees(double degrees)
 void SliceView::updateOrientationLabels()
 {
     std::array<QString, 4> texts;
-    if (hasVolume() && volume_.hasGeometry) {
-        auto* camera = renderer_->GetActiveCamera();
+    if (hasVolume() && d_->volume_.hasGeometry) {
+        auto* camera = d_->renderer_->GetActiveCamera();
         Point3 d, u;
         camera->GetDirectionOfProjection(d.data());
         camera->GetViewUp(u.data());
         const Point3 r = cross(d, u);
         Point3 dirs[4] = {r, {-r[0], -r[1], -r[2]}, u, {-u[0], -u[1], -u[2]}};
-        const auto toPatient = qd::dicom::volumeToPatient(volume_);
+        const auto toPatient = qd::dicom::volumeToPatient(d_->volume_);
         for (int i = 0; i < 4; ++i) {
             Point3 v = dirs[i];
-            if (oblique_) {
+            if (d_->oblique_) {
                 // transpose of the matrix's rotation: back to the volume's frame
                 Point3 w{0, 0, 0};
                 for (int row = 0; row < 3; ++row)
                     for (int col = 0; col < 3; ++col)
-                        w[row] += oblique4_->GetElement(col, row) * v[col];
+                        w[row] += d_->oblique4_->GetElement(col, row) * v[col];
                 v = w;
             }
             std::array<double, 3> p{0, 0, 0};
@@ -162,9 +163,9 @@ void SliceView::updateOrientationLabels()
         }
     }
     for (int i = 0; i < 4; ++i) {
-        const char* current = edgeLabels_[i]->GetInput();
+        const char* current = d_->edgeLabels_[i]->GetInput();
         if (QString::fromUtf8(current ? current : "") != texts[i])
-            edgeLabels_[i]->SetInput(texts[i].toUtf8().constData());
+            d_->edgeLabels_[i]->SetInput(texts[i].toUtf8().constData());
     }
 }
 
@@ -172,7 +173,7 @@ std::array<QString, 4> SliceView::orientationLabels() const
 {
     std::array<QString, 4> out;
     for (int i = 0; i < 4; ++i) {
-        const char* t = edgeLabels_[i]->GetInput();
+        const char* t = d_->edgeLabels_[i]->GetInput();
         out[i] = QString::fromUtf8(t ? t : "");
     }
     return out;
@@ -180,9 +181,9 @@ std::array<QString, 4> SliceView::orientationLabels() const
 
 void SliceView::updateCurvePoints()
 {
-    std::vector<std::array<double, 2>> pts = curvePoints_;
+    std::vector<std::array<double, 2>> pts = d_->curvePoints_;
     if (!hasVolume() || pts.empty()) {
-        curveActor_->VisibilityOff();
+        d_->curveActor_->VisibilityOff();
         requestRender();
         return;
     }
@@ -195,7 +196,7 @@ void SliceView::updateCurvePoints()
         Point3 w{0, 0, 0};
         w[inPlaneU()] = p[0];
         w[inPlaneV()] = p[1];
-        w[axis_] = depth;
+        w[d_->axis_] = depth;
         const vtkIdType id = points->InsertNextPoint(w.data());
         ids.push_back(id);
         verts->InsertNextCell(1, &id);
@@ -205,8 +206,8 @@ void SliceView::updateCurvePoints()
     poly->SetPoints(points);
     poly->SetLines(lines);
     poly->SetVerts(verts);
-    vtkPolyDataMapper::SafeDownCast(curveActor_->GetMapper())->SetInputData(poly);
-    curveActor_->VisibilityOn();
+    vtkPolyDataMapper::SafeDownCast(d_->curveActor_->GetMapper())->SetInputData(poly);
+    d_->curveActor_->VisibilityOn();
     refreshMeasurementVisibility();
     requestRender();
 }
@@ -218,7 +219,7 @@ std::array<double, 16> SliceView::resliceMatrix() const
     std::array<double, 16> m{};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            m[4 * r + c] = oblique4_->GetElement(r, c);
+            m[4 * r + c] = d_->oblique4_->GetElement(r, c);
     return m;
 }
 
@@ -232,62 +233,62 @@ void SliceView::setResliceMatrix(const std::array<double, 16>& matrix)
             return;
     bool same = true;
     for (int i = 0; i < 16; ++i)
-        if (!(matrix[i] == oblique4_->GetElement(i / 4, i % 4)))
+        if (!(matrix[i] == d_->oblique4_->GetElement(i / 4, i % 4)))
             same = false;
     if (same)
         return;
-    setTool(tool_);
-    curvePoints_.clear();
-    curvePending_ = false;
-    curveActor_->VisibilityOff();
+    setTool(d_->tool_);
+    d_->curvePoints_.clear();
+    d_->curvePending_ = false;
+    d_->curveActor_->VisibilityOff();
     for (int i = 0; i < 16; ++i)
-        oblique4_->SetElement(i / 4, i % 4, matrix[i]);
-    oblique4_->Modified();
-    oblique_ = false;
+        d_->oblique4_->SetElement(i / 4, i % 4, matrix[i]);
+    d_->oblique4_->Modified();
+    d_->oblique_ = false;
     for (int i = 0; i < 16; ++i)
         if (matrix[i] != ((i % 5 == 0) ? 1.0 : 0.0))
-            oblique_ = true;
+            d_->oblique_ = true;
     updateOverlayPlaneLayer();
-    slices_[5]->SetVisibility(axis_ == 2 && !oblique_);
-    if (oblique_) {
+    d_->slices_[5]->SetVisibility(d_->axis_ == 2 && !d_->oblique_);
+    if (d_->oblique_) {
         auto copy = vtkSmartPointer<vtkMatrix4x4>::New();
-        copy->DeepCopy(oblique4_);
-        slices_[0]->SetUserMatrix(copy);
-        slices_[2]->SetUserMatrix(copy);
+        copy->DeepCopy(d_->oblique4_);
+        d_->slices_[0]->SetUserMatrix(copy);
+        d_->slices_[2]->SetUserMatrix(copy);
     } else {
-        slices_[0]->SetUserMatrix(nullptr);
-        slices_[2]->SetUserMatrix(nullptr);
+        d_->slices_[0]->SetUserMatrix(nullptr);
+        d_->slices_[2]->SetUserMatrix(nullptr);
     }
     updateReslicedGrid();
     rebuildMeasurementActors();
     updatePlaneLines();
     updateOverlayText();
     requestRender();
-    emit sliceChanged(slice_, sliceCount());
+    emit sliceChanged(d_->slice_, sliceCount());
 }
 
 void SliceView::setSlab(int mode, double thickness)
 {
     if (!(thickness > 0) || !std::isfinite(thickness))
         mode = 0;
-    slabMode_ = mode;
-    slabThickness_ = mode != 0 ? thickness : 0.0;
-    auto* main = mappers_[0].Get();
+    d_->slabMode_ = mode;
+    d_->slabThickness_ = mode != 0 ? thickness : 0.0;
+    auto* main = d_->mappers_[0].Get();
     if (mode == 2)
         main->SetSlabTypeToMin();
     else if (mode == 3)
         main->SetSlabTypeToMean();
     else
         main->SetSlabTypeToMax();
-    main->SetSlabThickness(slabThickness_);
+    main->SetSlabThickness(d_->slabThickness_);
     const ResliceQuality q = resliceQuality(-1);
     main->SetResampleToScreenPixels(q.resampleToScreenPixels);
     main->SetSlabSampleFactor(q.slabSampleFactor);
-    auto* fusion = mappers_[1].Get();
+    auto* fusion = d_->mappers_[1].Get();
     fusion->SetSlabType(main->GetSlabType());
-    fusion->SetSlabThickness(slabThickness_);
+    fusion->SetSlabThickness(d_->slabThickness_);
     fusion->SetResampleToScreenPixels(q.resampleToScreenPixels);
-    fusion->SetSlabSampleFactor(slabMode_ == 0 ? 2 : 1);
+    fusion->SetSlabSampleFactor(d_->slabMode_ == 0 ? 2 : 1);
     updateOverlayText();
     updatePlaneLines();
     requestRender();
@@ -295,40 +296,42 @@ void SliceView::setSlab(int mode, double thickness)
 
 void SliceView::updatePlaneLines()
 {
-    const bool drawn = crosshairShown_ && hasVolume();
+    const bool drawn = d_->crosshairShown_ && hasVolume();
     // The round handles are shown only by the crosshair-lines mode.
-    for (auto& a : crosshairHandleActors_)
+    for (auto& a : d_->crosshairHandleActors_)
         a->VisibilityOff();
-    for (auto& a : planeLines_)
+    for (auto& a : d_->planeLines_)
         a->SetVisibility(drawn);
-    referenceLine_->SetVisibility(!drawn && referenceShown_);
-    const bool slab = drawn && slabMode_ != 0 && slabThickness_ > 0;
-    for (auto& a : slabLines_)
+    d_->referenceLine_->SetVisibility(!drawn && d_->referenceShown_);
+    const bool slab = drawn && d_->slabMode_ != 0 && d_->slabThickness_ > 0;
+    for (auto& a : d_->slabLines_)
         a->SetVisibility(slab);
     if (!drawn)
         return;
     const int u = inPlaneU();
     const int v = inPlaneV();
     double b[6];
-    sliced_->GetBounds(b);
+    d_->sliced_->GetBounds(b);
     const double depth = sliceCoordinate() + signedSliceSpacing();
     const double width = 2.0 * devicePixelRatioValue();
     auto at = [&](double cu, double cv) {
         Point3 p{0, 0, 0};
         p[u] = cu;
         p[v] = cv;
-        p[axis_] = depth;
+        p[d_->axis_] = depth;
         return p;
     };
-    const double cu = crosshair_[u];
-    const double cv = crosshair_[v];
-    setLine(planeLines_[0], at(cu, b[2 * v]), at(cu, b[2 * v + 1]));
-    setLine(planeLines_[1], at(b[2 * u], cv), at(b[2 * u + 1], cv));
-    planeLines_[0]->GetProperty()->SetColor(kPlaneColours[u][0], kPlaneColours[u][1], kPlaneColours[u][2]);
-    planeLines_[1]->GetProperty()->SetColor(kPlaneColours[v][0], kPlaneColours[v][1], kPlaneColours[v][2]);
-    for (auto& a : planeLines_)
+    const double cu = d_->crosshair_[u];
+    const double cv = d_->crosshair_[v];
+    setLine(d_->planeLines_[0], at(cu, b[2 * v]), at(cu, b[2 * v + 1]));
+    setLine(d_->planeLines_[1], at(b[2 * u], cv), at(b[2 * u + 1], cv));
+    d_->planeLines_[0]->GetProperty()->SetColor(kPlaneColours[u][0], kPlaneColours[u][1],
+                                                kPlaneColours[u][2]);
+    d_->planeLines_[1]->GetProperty()->SetColor(kPlaneColours[v][0], kPlaneColours[v][1],
+                                                kPlaneColours[v][2]);
+    for (auto& a : d_->planeLines_)
         a->GetProperty()->SetLineWidth(static_cast<float>(width));
-    if (crosshairHandles_) {
+    if (d_->crosshairHandles_) {
         // Four pairs around the centre on the two lines, 0.3 of the smaller
         // extent away: (u, v + a), (u, v − a), (u + a, v), (u − a, v). The
         // crosshair-lines mode shows them; here they are only placed.
@@ -336,19 +339,19 @@ void SliceView::updatePlaneLines()
         const Point3 spots[4] = {at(cu, cv + a), at(cu, cv - a), at(cu + a, cv), at(cu - a, cv)};
         for (std::size_t i = 0; i < 4; ++i)
             for (std::size_t k = 0; k < 2; ++k)
-                crosshairHandleActors_[2 * i + k]->GetPositionCoordinate()->SetValue(spots[i][0], spots[i][1],
-                                                                                     spots[i][2]);
+                d_->crosshairHandleActors_[2 * i + k]->GetPositionCoordinate()->SetValue(
+                    spots[i][0], spots[i][1], spots[i][2]);
     }
     if (slab) {
-        const double h = 0.5 * slabThickness_;
-        setLine(slabLines_[0], at(cu - h, b[2 * v]), at(cu - h, b[2 * v + 1]));
-        setLine(slabLines_[1], at(cu + h, b[2 * v]), at(cu + h, b[2 * v + 1]));
-        setLine(slabLines_[2], at(b[2 * u], cv - h), at(b[2 * u + 1], cv - h));
-        setLine(slabLines_[3], at(b[2 * u], cv + h), at(b[2 * u + 1], cv + h));
+        const double h = 0.5 * d_->slabThickness_;
+        setLine(d_->slabLines_[0], at(cu - h, b[2 * v]), at(cu - h, b[2 * v + 1]));
+        setLine(d_->slabLines_[1], at(cu + h, b[2 * v]), at(cu + h, b[2 * v + 1]));
+        setLine(d_->slabLines_[2], at(b[2 * u], cv - h), at(b[2 * u + 1], cv - h));
+        setLine(d_->slabLines_[3], at(b[2 * u], cv + h), at(b[2 * u + 1], cv + h));
         for (int i = 0; i < 4; ++i) {
             const int plane = i < 2 ? u : v;
-            slabLines_[i]->GetProperty()->SetColor(kPlaneColours[plane][0], kPlaneColours[plane][1],
-                                                   kPlaneColours[plane][2]);
+            d_->slabLines_[i]->GetProperty()->SetColor(kPlaneColours[plane][0], kPlaneColours[plane][1],
+                                                       kPlaneColours[plane][2]);
         }
     }
 }
@@ -358,20 +361,20 @@ Point3 SliceView::crosshairHandlePosition(int pair) const
     if (pair < 0 || pair > 3)
         return {0, 0, 0};
     double* p =
-        crosshairHandleActors_[static_cast<std::size_t>(2 * pair)]->GetPositionCoordinate()->GetValue();
+        d_->crosshairHandleActors_[static_cast<std::size_t>(2 * pair)]->GetPositionCoordinate()->GetValue();
     return {p[0], p[1], p[2]};
 }
 
 bool SliceView::hitsCrosshairCentre(int x, int y) const
 {
-    if (!crosshairHandles_ || !crosshairShown_ || !hasVolume())
+    if (!d_->crosshairHandles_ || !d_->crosshairShown_ || !hasVolume())
         return false;
-    Point3 c = crosshair_;
-    c[axis_] = sliceCoordinate();
-    renderer_->SetWorldPoint(c[0], c[1], c[2], 1.0);
-    renderer_->WorldToDisplay();
+    Point3 c = d_->crosshair_;
+    c[d_->axis_] = sliceCoordinate();
+    d_->renderer_->SetWorldPoint(c[0], c[1], c[2], 1.0);
+    d_->renderer_->WorldToDisplay();
     double d[3];
-    renderer_->GetDisplayPoint(d);
+    d_->renderer_->GetDisplayPoint(d);
     // Ten pixels inclusive; the small allowance keeps a click exactly ten
     // pixels away a hit whatever the projection's rounding.
     const double t = 10.0 * devicePixelRatioValue() + 1e-6;
@@ -384,12 +387,13 @@ void SliceView::viewNormalAndUp(Point3& normal, Point3& up) const
 {
     static const Point3 kNormals[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
     static const Point3 kUps[3] = {{0, 0, 1}, {0, 0, 1}, {0, 1, 0}};
-    const int g = std::clamp(axis_, 0, 2);
+    const int g = std::clamp(d_->axis_, 0, 2);
     normal = kNormals[g];
     up = kUps[g];
-    if (g == 2 || !hasVolume() || !volume_.hasGeometry)
+    if (g == 2 || !hasVolume() || !d_->volume_.hasGeometry)
         return;
-    const Point3 d[3] = {unit(volume_.rowDirection), unit(volume_.columnDirection), unit(volume_.normal)};
+    const Point3 d[3] = {unit(d_->volume_.rowDirection), unit(d_->volume_.columnDirection),
+                         unit(d_->volume_.normal)};
     const Point3& dg = d[g];
     const double ax = std::abs(dg[0]), ay = std::abs(dg[1]), az = std::abs(dg[2]);
     if (ax == 0 && ay == 0 && az == 0)
@@ -427,17 +431,17 @@ void SliceView::updateReslicedGrid()
 {
     if (!hasVolume())
         return;
-    const bool hadPosition = slice_ >= 0 && sliced_->GetNumberOfPoints() > 0;
+    const bool hadPosition = d_->slice_ >= 0 && d_->sliced_->GetNumberOfPoints() > 0;
     const double oldPosition = hadPosition ? sliceWorldPosition() : 0.0;
-    vtkImageData* image = volume_.image;
-    if (oblique_) {
+    vtkImageData* image = d_->volume_.image;
+    if (d_->oblique_) {
         double b[6];
         image->GetBounds(b);
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
         for (int i = 0; i < 8; ++i) {
             const double p[4] = {b[i & 1 ? 1 : 0], b[i & 2 ? 3 : 2], b[i & 4 ? 5 : 4], 1.0};
             double q[4];
-            oblique4_->MultiplyPoint(p, q);
+            d_->oblique4_->MultiplyPoint(p, q);
             for (int k = 0; k < 3; ++k) {
                 lo[k] = std::min(lo[k], q[k]);
                 hi[k] = std::max(hi[k], q[k]);
@@ -447,42 +451,42 @@ void SliceView::updateReslicedGrid()
         double spacing[3];
         int dims[3];
         for (int i = 0; i < 3; ++i) {
-            const double a = oblique4_->GetElement(i, 0) / s[0];
-            const double bb = oblique4_->GetElement(i, 1) / s[1];
-            const double c = oblique4_->GetElement(i, 2) / s[2];
+            const double a = d_->oblique4_->GetElement(i, 0) / s[0];
+            const double bb = d_->oblique4_->GetElement(i, 1) / s[1];
+            const double c = d_->oblique4_->GetElement(i, 2) / s[2];
             const double n = std::sqrt(a * a + bb * bb + c * c);
             spacing[i] = n > 0 ? 1.0 / n : 1.0;
             dims[i] = 1 + std::max(0, static_cast<int>(std::floor((hi[i] - lo[i]) / spacing[i] + 1e-6)));
         }
-        sliced_->SetOrigin(lo);
-        sliced_->SetSpacing(spacing);
-        sliced_->SetDimensions(dims);
+        d_->sliced_->SetOrigin(lo);
+        d_->sliced_->SetSpacing(spacing);
+        d_->sliced_->SetDimensions(dims);
     } else {
-        sliced_->SetOrigin(image->GetOrigin());
-        sliced_->SetSpacing(image->GetSpacing());
-        sliced_->SetDimensions(image->GetDimensions());
+        d_->sliced_->SetOrigin(image->GetOrigin());
+        d_->sliced_->SetSpacing(image->GetSpacing());
+        d_->sliced_->SetDimensions(image->GetDimensions());
     }
     if (hadPosition) {
-        const double spacing = sliced_->GetSpacing()[axis_];
+        const double spacing = d_->sliced_->GetSpacing()[d_->axis_];
         const int count = sliceCount();
         const long idx =
-            spacing != 0 ? std::lround((oldPosition - sliced_->GetOrigin()[axis_]) / spacing) : 0;
-        slice_ = static_cast<int>(std::clamp<long>(idx, 0, std::max(0, count - 1)));
+            spacing != 0 ? std::lround((oldPosition - d_->sliced_->GetOrigin()[d_->axis_]) / spacing) : 0;
+        d_->slice_ = static_cast<int>(std::clamp<long>(idx, 0, std::max(0, count - 1)));
         moveCameraToSlice();
     }
 }
 
 void SliceView::resetOblique()
 {
-    const bool was = oblique_;
+    const bool was = d_->oblique_;
     std::array<double, 16> identity{};
     identity[0] = identity[5] = identity[10] = identity[15] = 1.0;
     setResliceMatrix(identity);
-    if (!was || !hasVolume() || flippedH_ || flippedV_)
+    if (!was || !hasVolume() || d_->flippedH_ || d_->flippedV_)
         return;
     Point3 normal, up;
     viewNormalAndUp(normal, up);
-    auto* camera = renderer_->GetActiveCamera();
+    auto* camera = d_->renderer_->GetActiveCamera();
     double f[3];
     camera->GetFocalPoint(f);
     const double dist = camera->GetDistance();
@@ -498,8 +502,8 @@ void SliceView::resetOblique()
 void SliceView::rotatePlaneInView(const Point3& c, bool followCamera, double t)
 {
     RenderBatchScope batch;
-    const int i = axis_ == 0 ? 1 : 0;
-    const int j = axis_ == 2 ? 1 : 2;
+    const int i = d_->axis_ == 0 ? 1 : 0;
+    const int j = d_->axis_ == 2 ? 1 : 2;
     auto T = vtkSmartPointer<vtkMatrix4x4>::New();
     T->SetElement(i, i, std::cos(t));
     T->SetElement(i, j, -std::sin(t));
@@ -512,8 +516,8 @@ void SliceView::rotatePlaneInView(const Point3& c, bool followCamera, double t)
         T->SetElement(r, 3, c[r] - tc);
     }
     auto next = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Multiply4x4(T, oblique4_, next);
-    auto* camera = renderer_->GetActiveCamera();
+    vtkMatrix4x4::Multiply4x4(T, d_->oblique4_, next);
+    auto* camera = d_->renderer_->GetActiveCamera();
     double pos[4], foc[4], up[3];
     camera->GetPosition(pos);
     camera->GetFocalPoint(foc);
@@ -535,7 +539,7 @@ void SliceView::rotatePlaneInView(const Point3& c, bool followCamera, double t)
         camera->SetFocalPoint(f2);
         camera->SetViewUp(u2);
         moveCameraToSlice();
-        renderer_->ResetCameraClippingRange();
+        d_->renderer_->ResetCameraClippingRange();
         updatePlaneLines();
         updateOrientationLabels();
         requestRender();
@@ -560,7 +564,7 @@ void SliceView::tiltPlane(const Point3& c, int I, int J, double t)
         T->SetElement(r, 3, c[r] - tc);
     }
     auto next = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Multiply4x4(T, oblique4_, next);
+    vtkMatrix4x4::Multiply4x4(T, d_->oblique4_, next);
     std::array<double, 16> m{};
     for (int k = 0; k < 16; ++k)
         m[k] = next->GetElement(k / 4, k % 4);
@@ -571,15 +575,15 @@ void SliceView::tiltPlane(const Point3& c, int I, int J, double t)
 int SliceView::screenHandedness() const
 {
     Point3 c{0, 0, 0};
-    if (crosshairShown_)
-        c = crosshair_;
+    if (d_->crosshairShown_)
+        c = d_->crosshair_;
     else
-        renderer_->GetActiveCamera()->GetFocalPoint(c.data());
+        d_->renderer_->GetActiveCamera()->GetFocalPoint(c.data());
     auto project = [&](const Point3& p) {
-        renderer_->SetWorldPoint(p[0], p[1], p[2], 1.0);
-        renderer_->WorldToDisplay();
+        d_->renderer_->SetWorldPoint(p[0], p[1], p[2], 1.0);
+        d_->renderer_->WorldToDisplay();
         double d[3];
-        renderer_->GetDisplayPoint(d);
+        d_->renderer_->GetDisplayPoint(d);
         return std::array<double, 2>{d[0], d[1]};
     };
     Point3 p1 = c, p2 = c;
@@ -605,7 +609,7 @@ bool SliceView::turnPlaneOnScreen(double degrees)
 {
     if (std::abs(degrees) < 1e-6 || !hasVolume() || !std::isfinite(degrees))
         return false;
-    rotatePlaneInView(turnCentre(*this, renderer_), false, screenHandedness() * degrees * kPi / 180.0);
+    rotatePlaneInView(turnCentre(*this, d_->renderer_), false, screenHandedness() * degrees * kPi / 180.0);
     emit planeTurnedOnScreen(degrees);
     return true;
 }
@@ -614,14 +618,14 @@ void SliceView::turnPlaneByDrag(const std::array<double, 2>& from, const std::ar
 {
     if (!hasVolume())
         return;
-    const Point3 c = turnCentre(*this, renderer_);
+    const Point3 c = turnCentre(*this, d_->renderer_);
     const double cu = c[inPlaneU()], cv = c[inPlaneV()];
     const double a0 = std::atan2(from[1] - cv, from[0] - cu);
     const double a1 = std::atan2(to[1] - cv, to[0] - cu);
     const double delta = a1 - a0;
     if (std::abs(delta) < 1e-6 || std::hypot(to[0] - cu, to[1] - cv) < 0.001)
         return;
-    if (crosshairShown_) {
+    if (d_->crosshairShown_) {
         rotatePlaneInView(c, true, -delta);
     } else {
         rotatePlaneInView(c, false, delta);
@@ -633,9 +637,9 @@ void SliceView::tiltPlaneByDrag(double dx, double dy)
 {
     if (!hasVolume() || (dx == 0 && dy == 0))
         return;
-    const Point3 c = turnCentre(*this, renderer_);
+    const Point3 c = turnCentre(*this, d_->renderer_);
     const int s = screenHandedness();
-    const int g = axis_;
+    const int g = d_->axis_;
     if (dx != 0)
         tiltPlane(c, g == 0 ? 1 : 0, g, dx * s * kPi / 360.0);
     if (dy != 0)
@@ -649,7 +653,7 @@ void SliceView::tiltPlaneByDegrees(double degrees)
     if (std::abs(degrees) < 1e-6 || !hasVolume() || !std::isfinite(degrees))
         return;
     RenderBatchScope batch;
-    tiltPlane(turnCentre(*this, renderer_), axis_ == 0 ? 1 : 0, axis_,
+    tiltPlane(turnCentre(*this, d_->renderer_), d_->axis_ == 0 ? 1 : 0, d_->axis_,
               screenHandedness() * degrees * kPi / 180.0);
     updateOrientationLabels();
     requestRender();
@@ -657,16 +661,16 @@ void SliceView::tiltPlaneByDegrees(double degrees)
 
 void SliceView::setRotatingMip(bool on)
 {
-    rotatingMip_ = on;
-    whiteBackground_ = on;
-    renderer_->SetBackground(on ? 1.0 : 0.0, on ? 1.0 : 0.0, on ? 1.0 : 0.0);
+    d_->rotatingMip_ = on;
+    d_->whiteBackground_ = on;
+    d_->renderer_->SetBackground(on ? 1.0 : 0.0, on ? 1.0 : 0.0, on ? 1.0 : 0.0);
     requestRender();
 }
 
 void SliceView::setWhiteBackground(bool on)
 {
-    whiteBackground_ = on;
-    renderer_->SetBackground(on ? 1.0 : 0.0, on ? 1.0 : 0.0, on ? 1.0 : 0.0);
+    d_->whiteBackground_ = on;
+    d_->renderer_->SetBackground(on ? 1.0 : 0.0, on ? 1.0 : 0.0, on ? 1.0 : 0.0);
 }
 
 void SliceView::pickCrosshairAt(const std::array<double, 2>& uv)
@@ -674,7 +678,7 @@ void SliceView::pickCrosshairAt(const std::array<double, 2>& uv)
     std::array<double, 3> p{0, 0, 0};
     p[inPlaneU()] = uv[0];
     p[inPlaneV()] = uv[1];
-    p[axis_] = sliceCoordinate();
+    p[d_->axis_] = sliceCoordinate();
     emit crosshairPicked(p);
 }
 

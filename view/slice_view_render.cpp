@@ -3,6 +3,7 @@
 #include "view/lut/display_table.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -25,17 +26,17 @@ namespace qd::view {
 
 void SliceView::requestRender()
 {
-    if (beingDestroyed_)
+    if (d_->beingDestroyed_)
         return;
-    if (lastCaptureMs_ >= 0 && calibrated_ && isVisible()) {
-        if (frameClockMs() - lastCaptureMs_ <= 249) {
-            updatePending_ = true;
+    if (d_->lastCaptureMs_ >= 0 && d_->calibrated_ && isVisible()) {
+        if (frameClockMs() - d_->lastCaptureMs_ <= 249) {
+            d_->updatePending_ = true;
             update();
             return;
         }
     }
     if (renderBatchDepth() >= 1) {
-        dirtyInBatch_ = true;
+        d_->dirtyInBatch_ = true;
         return;
     }
     renderNow();
@@ -43,31 +44,31 @@ void SliceView::requestRender()
 
 void SliceView::renderNow()
 {
-    deferredToPaint_ = false;
-    if (!legacyPerformanceMode() && !beingDestroyed_ && !isVisible()) {
+    d_->deferredToPaint_ = false;
+    if (!legacyPerformanceMode() && !d_->beingDestroyed_ && !isVisible()) {
         QWidget* top = window();
         if (top && top != this && top->isVisible()) {
-            if (!skippedWhileHidden_)
+            if (!d_->skippedWhileHidden_)
                 ++sliceDrawCounters().deferredDraws;
-            skippedWhileHidden_ = true;
+            d_->skippedWhileHidden_ = true;
             return;
         }
     }
-    skippedWhileHidden_ = false;
+    d_->skippedWhileHidden_ = false;
     ++sliceDrawCounters().draws;
-    window_->Render();
+    d_->window_->Render();
 }
 
 void SliceView::paintGL()
 {
-    const bool deferred = deferredToPaint_;
-    const bool pending = updatePending_;
-    deferredToPaint_ = false;
-    updatePending_ = false;
-    if ((skippedWhileHidden_ || deferred || pending) && !beingDestroyed_) {
-        skippedWhileHidden_ = false;
+    const bool deferred = d_->deferredToPaint_;
+    const bool pending = d_->updatePending_;
+    d_->deferredToPaint_ = false;
+    d_->updatePending_ = false;
+    if ((d_->skippedWhileHidden_ || deferred || pending) && !d_->beingDestroyed_) {
+        d_->skippedWhileHidden_ = false;
         ++sliceDrawCounters().draws;
-        window_->Render();
+        d_->window_->Render();
     }
     QVTKOpenGLNativeWidget::paintGL();
 }
@@ -75,22 +76,22 @@ void SliceView::paintGL()
 ResliceQuality SliceView::resliceQuality(int choice) const
 {
     ResliceQualityInputs in;
-    in.moving = choice < 0 ? !atRest_ : choice == 1;
+    in.moving = choice < 0 ? !d_->atRest_ : choice == 1;
     in.zoom = 1.0;
     if (hasVolume()) {
-        const int* size = renderer_->GetSize();
-        const double scale = renderer_->GetActiveCamera()->GetParallelScale();
+        const int* size = d_->renderer_->GetSize();
+        const double scale = d_->renderer_->GetActiveCamera()->GetParallelScale();
         if (size[1] >= 1 && scale > 0) {
-            const double* s = volume_.image->GetSpacing();
+            const double* s = d_->volume_.image->GetSpacing();
             in.zoom = size[1] * std::min(std::abs(s[0]), std::abs(s[1])) / (2.0 * scale);
         }
     }
-    in.finalForced = capturing_;
-    in.slab = slabMode_ != 0 && slabThickness_ > 0;
-    const bool hasSlices = hasVolume() && sliceCount() >= 2 && (axis_ != 2 || oblique_);
+    in.finalForced = d_->capturing_;
+    in.slab = d_->slabMode_ != 0 && d_->slabThickness_ > 0;
+    const bool hasSlices = hasVolume() && sliceCount() >= 2 && (d_->axis_ != 2 || d_->oblique_);
     in.reformatted = hasSlices;
     if (hasSlices) {
-        const double* s = volume_.image->GetSpacing();
+        const double* s = d_->volume_.image->GetSpacing();
         in.anisotropic = std::abs(s[2]) / std::max(std::min(std::abs(s[0]), std::abs(s[1])), 1e-6) > 2.5;
     }
     return decideResliceQuality(in);
@@ -98,20 +99,20 @@ ResliceQuality SliceView::resliceQuality(int choice) const
 
 void SliceView::applyLookupTable()
 {
-    auto* prop = slices_[0]->GetProperty();
+    auto* prop = d_->slices_[0]->GetProperty();
     DisplayTableInput in;
-    in.seriesInverted = volume_.monochrome1;
-    in.userInverted = invert_;
-    in.colourMap = colorMap_;
-    in.sigmoid = volume_.sigmoidVoi;
-    in.colourSeries = volume_.colourImage != nullptr;
-    in.fusionShown = fusion_.image != nullptr;
+    in.seriesInverted = d_->volume_.monochrome1;
+    in.userInverted = d_->invert_;
+    in.colourMap = d_->colorMap_;
+    in.sigmoid = d_->volume_.sigmoidVoi;
+    in.colourSeries = d_->volume_.colourImage != nullptr;
+    in.fusionShown = d_->fusion_.image != nullptr;
     // No screen of this workstation has a calibration record yet, so the
     // display table never includes the GSDF correction.
     in.calibrationOn = false;
-    in.capturing = capturing_;
+    in.capturing = d_->capturing_;
     const DisplayTable table = buildDisplayTable(in);
-    calibrated_ = table.calibrated;
+    d_->calibrated_ = table.calibrated;
     auto lut = hasVolume() ? makeLookupTable(table) : nullptr;
     prop->SetLookupTable(lut);
     if (!lut)
@@ -127,19 +128,19 @@ void SliceView::applyLookupTable()
 
 vtkSmartPointer<vtkImageData> SliceView::grabImage()
 {
-    const bool recalibrate = calibrated_ && !capturing_;
+    const bool recalibrate = d_->calibrated_ && !d_->capturing_;
     if (recalibrate) {
-        capturing_ = true;
+        d_->capturing_ = true;
         applyLookupTable();
     }
     // The capture always draws a fresh frame: a request might only mark the
     // view dirty inside a batch or skip it while hidden, and the window would
     // then hand back the previous (possibly calibrated) frame.
     ++sliceDrawCounters().draws;
-    dirtyInBatch_ = false;
-    window_->Render();
+    d_->dirtyInBatch_ = false;
+    d_->window_->Render();
     auto filter = vtkSmartPointer<vtkWindowToImageFilter>::New();
-    filter->SetInput(window_);
+    filter->SetInput(d_->window_);
     filter->SetInputBufferTypeToRGB();
     filter->ReadFrontBufferOff();
     filter->ShouldRerenderOff();
@@ -147,10 +148,10 @@ vtkSmartPointer<vtkImageData> SliceView::grabImage()
     auto copy = vtkSmartPointer<vtkImageData>::New();
     copy->DeepCopy(filter->GetOutput());
     if (recalibrate) {
-        capturing_ = false;
+        d_->capturing_ = false;
         applyLookupTable();
-        lastCaptureMs_ = frameClockMs();
-        updatePending_ = true;
+        d_->lastCaptureMs_ = frameClockMs();
+        d_->updatePending_ = true;
         update();
     }
     return copy;
@@ -158,28 +159,28 @@ vtkSmartPointer<vtkImageData> SliceView::grabImage()
 
 void SliceView::scheduleThrottledAction(std::function<void()> action)
 {
-    pendingAction_ = std::move(action);
-    if (!throttleTimer_) {
-        throttleTimer_ = new QTimer(this);
-        throttleTimer_->setSingleShot(true);
-        throttleTimer_->setTimerType(Qt::PreciseTimer);
-        connect(throttleTimer_, &QTimer::timeout, this, &SliceView::runThrottledAction);
+    d_->pendingAction_ = std::move(action);
+    if (!d_->throttleTimer_) {
+        d_->throttleTimer_ = new QTimer(this);
+        d_->throttleTimer_->setSingleShot(true);
+        d_->throttleTimer_->setTimerType(Qt::PreciseTimer);
+        connect(d_->throttleTimer_, &QTimer::timeout, this, &SliceView::runThrottledAction);
     }
-    if (throttleTimer_->isActive())
+    if (d_->throttleTimer_->isActive())
         return;
-    const qint64 delay = std::clamp<qint64>(lastActionMs_ + 16 - frameClockMs(), 0, 16);
-    throttleTimer_->start(static_cast<int>(delay));
+    const qint64 delay = std::clamp<qint64>(d_->lastActionMs_ + 16 - frameClockMs(), 0, 16);
+    d_->throttleTimer_->start(static_cast<int>(delay));
 }
 
 void SliceView::runThrottledAction()
 {
-    if (throttleTimer_)
-        throttleTimer_->stop();
-    std::function<void()> action = std::move(pendingAction_);
-    pendingAction_ = nullptr;
+    if (d_->throttleTimer_)
+        d_->throttleTimer_->stop();
+    std::function<void()> action = std::move(d_->pendingAction_);
+    d_->pendingAction_ = nullptr;
     if (!action)
         return;
-    lastActionMs_ = frameClockMs();
+    d_->lastActionMs_ = frameClockMs();
     struct Guard
     {
         Guard()
@@ -199,11 +200,11 @@ void SliceView::runThrottledAction()
 void SliceView::leaveEvent(QEvent* event)
 {
     QVTKOpenGLNativeWidget::leaveEvent(event);
-    hoveredHandle_ = -1;
+    d_->hoveredHandle_ = -1;
     hideMagnifier();
-    if (hoveredMeasurement_ >= 0) {
-        hoveredMeasurement_ = -1;
-        hoveredMeasurementHandle_ = -1;
+    if (d_->hoveredMeasurement_ >= 0) {
+        d_->hoveredMeasurement_ = -1;
+        d_->hoveredMeasurementHandle_ = -1;
         updateMeasurementOverlay();
         requestRender();
     }
@@ -211,12 +212,12 @@ void SliceView::leaveEvent(QEvent* event)
         return;
     // A measurement left half-placed is finished (or, when too short to be
     // one, dropped) rather than kept waiting for a press that never comes.
-    if (drawing_ && awaitingFinalPoint_ && !measurements_.empty()) {
-        drawing_ = false;
-        awaitingFinalPoint_ = false;
+    if (d_->drawing_ && d_->awaitingFinalPoint_ && !d_->measurements_.empty()) {
+        d_->drawing_ = false;
+        d_->awaitingFinalPoint_ = false;
         refreshLastMeasurementActors();
-        emit measurementFinished(static_cast<int>(measurements_.size()) - 1);
-    } else if (drawing_ && polygonPlacing_) {
+        emit measurementFinished(static_cast<int>(d_->measurements_.size()) - 1);
+    } else if (d_->drawing_ && d_->polygonPlacing_) {
         closePolygon();
     }
 }
@@ -225,9 +226,9 @@ void SliceView::resizeEvent(QResizeEvent* event)
 {
     QVTKOpenGLNativeWidget::resizeEvent(event);
     placePaneControls(); // pane services: slider and header buttons follow the edges
-    if (fit_ && hasVolume())
+    if (d_->fit_ && hasVolume())
         QTimer::singleShot(0, this, [this] {
-            if (fit_) {
+            if (d_->fit_) {
                 fitToView();
                 layoutOverlay();
                 requestRender();

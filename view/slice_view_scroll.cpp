@@ -4,6 +4,7 @@
 #include "view/interaction/slice_player.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QTimer>
 
@@ -19,25 +20,25 @@ namespace qd::view {
 
 void SliceView::queueSliceSteps(int steps)
 {
-    player_.queue(steps);
+    d_->player_.queue(steps);
     syncSlicePlayerTimer();
 }
 
 void SliceView::setScrollVelocity(double distance)
 {
-    player_.setPull(distance);
+    d_->player_.setPull(distance);
     syncSlicePlayerTimer();
 }
 
 void SliceView::stopSliceSteps()
 {
-    player_.stop();
+    d_->player_.stop();
     syncSlicePlayerTimer();
 }
 
 void SliceView::stepQueuedSlices()
 {
-    const int step = player_.tick();
+    const int step = d_->player_.tick();
     if (step != 0)
         stepSlices(step);
     syncSlicePlayerTimer();
@@ -45,47 +46,47 @@ void SliceView::stepQueuedSlices()
 
 void SliceView::syncSlicePlayerTimer()
 {
-    if (player_.idle()) {
-        if (playerTimer_)
-            playerTimer_->stop();
+    if (d_->player_.idle()) {
+        if (d_->playerTimer_)
+            d_->playerTimer_->stop();
         return;
     }
-    if (!playerTimer_) {
-        playerTimer_ = new QTimer(this);
-        playerTimer_->setTimerType(Qt::PreciseTimer);
-        playerTimer_->setInterval(SlicePlayer::kTickMs);
-        connect(playerTimer_, &QTimer::timeout, this, &SliceView::stepQueuedSlices);
+    if (!d_->playerTimer_) {
+        d_->playerTimer_ = new QTimer(this);
+        d_->playerTimer_->setTimerType(Qt::PreciseTimer);
+        d_->playerTimer_->setInterval(SlicePlayer::kTickMs);
+        connect(d_->playerTimer_, &QTimer::timeout, this, &SliceView::stepQueuedSlices);
     }
-    if (!playerTimer_->isActive())
-        playerTimer_->start();
+    if (!d_->playerTimer_->isActive())
+        d_->playerTimer_->start();
 }
 
 void SliceView::spinProjection(double degrees)
 {
     if (!std::isfinite(degrees))
         return;
-    pendingSpin_ += degrees;
-    if (!spinTimer_) {
-        spinTimer_ = new QTimer(this);
-        spinTimer_->setSingleShot(true);
-        spinTimer_->setTimerType(Qt::PreciseTimer);
-        connect(spinTimer_, &QTimer::timeout, this, &SliceView::applyPendingSpin);
+    d_->pendingSpin_ += degrees;
+    if (!d_->spinTimer_) {
+        d_->spinTimer_ = new QTimer(this);
+        d_->spinTimer_->setSingleShot(true);
+        d_->spinTimer_->setTimerType(Qt::PreciseTimer);
+        connect(d_->spinTimer_, &QTimer::timeout, this, &SliceView::applyPendingSpin);
     }
-    if (spinTimer_->isActive())
+    if (d_->spinTimer_->isActive())
         return;
-    const qint64 delay = std::clamp<qint64>(lastSpinMs_ + 16 - frameClockMs(), 0, 16);
-    spinTimer_->start(static_cast<int>(delay));
+    const qint64 delay = std::clamp<qint64>(d_->lastSpinMs_ + 16 - frameClockMs(), 0, 16);
+    d_->spinTimer_->start(static_cast<int>(delay));
 }
 
 void SliceView::applyPendingSpin()
 {
-    if (spinTimer_)
-        spinTimer_->stop();
-    const double pending = pendingSpin_;
-    pendingSpin_ = 0.0;
+    if (d_->spinTimer_)
+        d_->spinTimer_->stop();
+    const double pending = d_->pendingSpin_;
+    d_->pendingSpin_ = 0.0;
     if (pending == 0.0)
         return;
-    lastSpinMs_ = frameClockMs();
+    d_->lastSpinMs_ = frameClockMs();
     // Wheel notches that came faster than the frames land as one turn. The
     // pending value is in degrees: when the view stopped rotating meanwhile
     // it is dropped, never taken as a number of slices.
@@ -99,15 +100,16 @@ void SliceView::turnProjection(double degrees)
         return;
     // The projection turns about the screen's vertical axis.
     tiltPlaneByDegrees(degrees);
-    projectionTurn_ += degrees;
-    ++projectionTurns_;
+    d_->projectionTurn_ += degrees;
+    ++d_->projectionTurns_;
 }
 
 bool SliceView::sliceBarHit(int x, int y) const
 {
-    if (!bar_.shown)
+    if (!d_->bar_.shown)
         return false;
-    const double left = barTrack_[0], width = barTrack_[1], middle = barTrack_[2], margin = barTrack_[3];
+    const double left = d_->barTrack_[0], width = d_->barTrack_[1], middle = d_->barTrack_[2],
+                 margin = d_->barTrack_[3];
     if (!(width > 0.0))
         return false;
     return x >= left - margin && x <= left + width + margin && std::abs(y - middle) <= margin + 2.0;
@@ -117,36 +119,36 @@ void SliceView::scrollBarSeek(int x)
 {
     if (!hasVolume())
         return;
-    const int target = sliceBarSlice(x, barTrack_[0], barTrack_[1], sliceCount(), bar_.reversed);
-    if (target >= 0 && target != slice_)
+    const int target = sliceBarSlice(x, d_->barTrack_[0], d_->barTrack_[1], sliceCount(), d_->bar_.reversed);
+    if (target >= 0 && target != d_->slice_)
         setSlice(target);
 }
 
 bool SliceView::hasFrontLayer() const
 {
-    return fusion_.image != nullptr;
+    return d_->fusion_.image != nullptr;
 }
 
 void SliceView::setFrontLayerWindow(const LayerWindow& window)
 {
     if (!std::isfinite(window.low) || !std::isfinite(window.high))
         return;
-    frontWindow_ = window;
+    d_->frontWindow_ = window;
     applyFrontLayerWindow();
 }
 
 void SliceView::applyFrontLayerWindow()
 {
     // fusion layer: the range is the layer table's, rebuilt with its colours
-    frontWindow_.high = std::max(frontWindow_.high, frontWindow_.low + 1e-6);
+    d_->frontWindow_.high = std::max(d_->frontWindow_.high, d_->frontWindow_.low + 1e-6);
     applyFusionLut();
 }
 
 QString SliceView::measurementText(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(measurements_.size()))
+    if (index < 0 || index >= static_cast<int>(d_->measurements_.size()))
         return {};
-    const qd::measure::Measurement& m = measurements_[static_cast<std::size_t>(index)];
+    const qd::measure::Measurement& m = d_->measurements_[static_cast<std::size_t>(index)];
     switch (m.type) {
     case qd::measure::kArrow:
     case qd::measure::kTextArrow:
@@ -181,10 +183,10 @@ QString SliceView::measurementText(int index) const
 
 void SliceView::refreshHoverTooltip()
 {
-    const std::array<int, 2> target{hoveredMeasurement_, hoveredMeasurementHandle_};
-    if (target == tooltipTarget_)
+    const std::array<int, 2> target{d_->hoveredMeasurement_, d_->hoveredMeasurementHandle_};
+    if (target == d_->tooltipTarget_)
         return;
-    tooltipTarget_ = target;
+    d_->tooltipTarget_ = target;
     setToolTip(target[0] >= 0 ? measurementText(target[0]) : QString());
 }
 

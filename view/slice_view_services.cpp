@@ -4,6 +4,7 @@
 #include "dicom/geometry/volume_geometry.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QImage>
 #include <QPointer>
@@ -84,9 +85,9 @@ bool cinePlaying()
 
 void SliceView::setPaneHeaderDetail(bool on)
 {
-    headerDetail_ = on;
+    d_->headerDetail_ = on;
     const bool shown = on && hasVolume();
-    for (QToolButton* b : {layersButton_, closeButton_})
+    for (QToolButton* b : {d_->layersButton_, d_->closeButton_})
         if (b)
             b->setVisible(shown);
     placePaneControls();
@@ -94,35 +95,35 @@ void SliceView::setPaneHeaderDetail(bool on)
 
 void SliceView::setSliceSliderMode(bool on)
 {
-    sliceSliderMode_ = on;
+    d_->sliceSliderMode_ = on;
     updateSliceSlider();
 }
 
 void SliceView::updateSliceSlider()
 {
-    const bool buttons = sliceSliderMode_ && hasVolume();
-    for (QToolButton* b : {prevSeries_, nextSeries_})
+    const bool buttons = d_->sliceSliderMode_ && hasVolume();
+    for (QToolButton* b : {d_->prevSeries_, d_->nextSeries_})
         if (b)
             b->setVisible(buttons);
-    if (scrollBar_) {
+    if (d_->scrollBar_) {
         const int count = hasVolume() ? sliceCount() : 0;
         if (count <= 1) {
-            scrollBar_->hide();
+            d_->scrollBar_->hide();
         } else {
             {
-                const QSignalBlocker block(scrollBar_);
-                scrollBar_->setRange(0, count - 1);
-                scrollBar_->setPageStep(std::max(1, count / 10));
-                scrollBar_->setValue(std::clamp(slice_, 0, count - 1));
+                const QSignalBlocker block(d_->scrollBar_);
+                d_->scrollBar_->setRange(0, count - 1);
+                d_->scrollBar_->setPageStep(std::max(1, count / 10));
+                d_->scrollBar_->setValue(std::clamp(d_->slice_, 0, count - 1));
             }
-            scrollBar_->show();
+            d_->scrollBar_->show();
         }
     }
     // The letters are placed once the bar stands where it will be drawn.
-    const bool wasShown = lastBarShown_;
-    lastBarShown_ = scrollBar_ && !scrollBar_->isHidden();
+    const bool wasShown = d_->lastBarShown_;
+    d_->lastBarShown_ = d_->scrollBar_ && !d_->scrollBar_->isHidden();
     layoutOverlay();
-    if (wasShown != lastBarShown_)
+    if (wasShown != d_->lastBarShown_)
         requestRender();
 }
 
@@ -130,12 +131,12 @@ void SliceView::placePaneControls()
 {
     const int w = width();
     const int h = height();
-    if (scrollBar_ && !scrollBar_->isHidden())
-        scrollBar_->setGeometry(QRect(QPoint(w - 12, 40), QPoint(w - 3, h >= 121 ? h - 41 : 79)));
-    if (closeButton_ && !closeButton_->isHidden())
-        closeButton_->move(w - closeButton_->width() - 4, 4);
-    if (layersButton_ && !layersButton_->isHidden() && infoButton_)
-        layersButton_->move(infoButton_->x() + infoButton_->width() + 4, 4);
+    if (d_->scrollBar_ && !d_->scrollBar_->isHidden())
+        d_->scrollBar_->setGeometry(QRect(QPoint(w - 12, 40), QPoint(w - 3, h >= 121 ? h - 41 : 79)));
+    if (d_->closeButton_ && !d_->closeButton_->isHidden())
+        d_->closeButton_->move(w - d_->closeButton_->width() - 4, 4);
+    if (d_->layersButton_ && !d_->layersButton_->isHidden() && d_->infoButton_)
+        d_->layersButton_->move(d_->infoButton_->x() + d_->infoButton_->width() + 4, 4);
 }
 
 void SliceView::refresh()
@@ -146,18 +147,18 @@ void SliceView::refresh()
 
 QImage SliceView::renderToQImage()
 {
-    if (!hasVolume() || !window_)
+    if (!hasVolume() || !d_->window_)
         return {};
     // Only the measurements' own texts stay among the flat overlays: corner
     // texts carry patient data, and handles, lens and crosshair are tools.
-    std::set<vtkActor2D*> keep{labelFrames_.Get(), leaderLines_.Get()};
-    for (const MeasureRecord& rec : records_) {
+    std::set<vtkActor2D*> keep{d_->labelFrames_.Get(), d_->leaderLines_.Get()};
+    for (const MeasureRecord& rec : d_->records_) {
         keep.insert(rec.label.Get());
         for (const auto& l : rec.levelLabels)
             keep.insert(l.Get());
     }
     std::vector<vtkProp*> hidden;
-    vtkActor2DCollection* flat = renderer_->GetActors2D();
+    vtkActor2DCollection* flat = d_->renderer_->GetActors2D();
     flat->InitTraversal();
     while (vtkActor2D* a = flat->GetNextActor2D())
         if (a->GetVisibility() && !keep.count(a)) {
@@ -165,13 +166,13 @@ QImage SliceView::renderToQImage()
             hidden.push_back(a);
         }
     for (vtkProp* a :
-         {static_cast<vtkProp*>(referenceLine_.Get()), static_cast<vtkProp*>(measureHandles_.Get())})
+         {static_cast<vtkProp*>(d_->referenceLine_.Get()), static_cast<vtkProp*>(d_->measureHandles_.Get())})
         if (a && a->GetVisibility()) {
             a->VisibilityOff();
             hidden.push_back(a);
         }
     std::vector<vtkRenderer*> switchedOff;
-    for (vtkRenderer* r : {lineRenderer_.Get(), lensRenderer_.Get()})
+    for (vtkRenderer* r : {d_->lineRenderer_.Get(), d_->lensRenderer_.Get()})
         if (r && r->GetDraw()) {
             r->DrawOff();
             switchedOff.push_back(r);
@@ -179,7 +180,7 @@ QImage SliceView::renderToQImage()
 
     // The window's own capture: a fresh frame, uncalibrated grey values (a
     // calibrated view then schedules its own repaint).
-    const bool recalibrated = calibrated_ && !capturing_;
+    const bool recalibrated = d_->calibrated_ && !d_->capturing_;
     const vtkSmartPointer<vtkImageData> grabbed = grabImage();
     QImage image;
     int dims[3] = {0, 0, 0};
@@ -206,16 +207,16 @@ QImage SliceView::renderToQImage()
     if (!recalibrated) {
         // The screen gets its overlays back at once.
         ++sliceDrawCounters().draws;
-        window_->Render();
+        d_->window_->Render();
     }
     return image;
 }
 
 int SliceView::anatomicalPlane() const
 {
-    if (!hasVolume() || !volume_.hasGeometry || axis_ < 0 || axis_ > 2)
+    if (!hasVolume() || !d_->volume_.hasGeometry || d_->axis_ < 0 || d_->axis_ > 2)
         return -1;
-    const auto d = axisDirection(volume_, axis_);
+    const auto d = axisDirection(d_->volume_, d_->axis_);
     const double x = std::abs(d[0]), y = std::abs(d[1]), z = std::abs(d[2]);
     if (z > std::max(x, y))
         return 2;
@@ -237,13 +238,13 @@ void SliceView::setCameraFocus(const std::optional<Point3>& point, double scale)
 {
     if (!hasVolume())
         return;
-    vtkCamera* camera = renderer_->GetActiveCamera();
+    vtkCamera* camera = d_->renderer_->GetActiveCamera();
     if (point) {
         double f[3], p[3];
         camera->GetFocalPoint(f);
         camera->GetPosition(p);
-        const int a = axis_ == 0 ? 1 : 0;
-        const int b = axis_ == 2 ? 1 : 2;
+        const int a = d_->axis_ == 0 ? 1 : 0;
+        const int b = d_->axis_ == 2 ? 1 : 2;
         for (int i : {a, b}) {
             const double d = (*point)[static_cast<std::size_t>(i)] - f[i];
             if (!std::isfinite(d))
@@ -256,8 +257,8 @@ void SliceView::setCameraFocus(const std::optional<Point3>& point, double scale)
     }
     if (scale > 0.0 && std::isfinite(scale))
         camera->SetParallelScale(scale);
-    fit_ = false;
-    renderer_->ResetCameraClippingRange();
+    d_->fit_ = false;
+    d_->renderer_->ResetCameraClippingRange();
     updateOverlayText();
     requestRender();
 }
@@ -266,10 +267,10 @@ void SliceView::matchViewTo(const SliceView* other, bool force)
 {
     if (!other || other == this || !hasVolume() || !other->hasVolume())
         return;
-    const double scale = other->renderer_->GetActiveCamera()->GetParallelScale();
+    const double scale = other->d_->renderer_->GetActiveCamera()->GetParallelScale();
     const int mine = anatomicalPlane();
     const int theirs = other->anatomicalPlane();
-    if (oblique_ || other->oblique_) {
+    if (d_->oblique_ || other->d_->oblique_) {
         if (force || mine == theirs)
             setCameraFocus(std::nullopt, scale);
         return;
@@ -279,12 +280,12 @@ void SliceView::matchViewTo(const SliceView* other, bool force)
             setCameraFocus(std::nullopt, scale);
         return;
     }
-    const qd::dicom::Volume& a = volume_;
-    const qd::dicom::Volume& b = other->volume_;
+    const qd::dicom::Volume& a = d_->volume_;
+    const qd::dicom::Volume& b = other->d_->volume_;
     bool place = a.hasGeometry && b.hasGeometry && sameFrameOfReference(a, b);
     if (place) {
-        const auto n1 = unit(axisDirection(a, axis_));
-        const auto n2 = unit(axisDirection(b, other->axis_));
+        const auto n1 = unit(axisDirection(a, d_->axis_));
+        const auto n2 = unit(axisDirection(b, other->d_->axis_));
         place = std::abs(n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2]) >= 0.92;
     }
     if (!place) {
@@ -294,7 +295,7 @@ void SliceView::matchViewTo(const SliceView* other, bool force)
     // Their focal point carried into our volume's coordinates.
     const auto m = qd::dicom::volumeToVolume(b, a);
     double f[3];
-    other->renderer_->GetActiveCamera()->GetFocalPoint(f);
+    other->d_->renderer_->GetActiveCamera()->GetFocalPoint(f);
     Point3 q{};
     for (int r = 0; r < 3; ++r)
         q[static_cast<std::size_t>(r)] =

@@ -3,6 +3,7 @@
 #include "view/overlay/number_text.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -33,22 +34,22 @@ QString kindText(int kind)
 
 void SliceView::rebindSmart()
 {
-    if (smartState_.rebind(axis_, slice_, volume_.image.Get())) {
-        smartTag_ = {};
+    if (d_->smartState_.rebind(d_->axis_, d_->slice_, d_->volume_.image.Get())) {
+        d_->smartTag_ = {};
         emit smartHint(QString());
     }
 }
 
 void SliceView::cancelSmartStroke()
 {
-    smartState_.clear();
-    smartTag_ = {};
+    d_->smartState_.clear();
+    d_->smartTag_ = {};
     emit smartHint(QString());
 }
 
 bool SliceView::smartWantsClick(int x, int y)
 {
-    if (tool_ != kSmartTool || !hasVolume())
+    if (d_->tool_ != kSmartTool || !hasVolume())
         return false;
     const auto q = displayToPlanePoint(x, y);
     if (!q)
@@ -57,16 +58,16 @@ bool SliceView::smartWantsClick(int x, int y)
     const double time = static_cast<double>(frameClockMs());
     const double px = displayPixelSize();
     const double scale = px * std::max(devicePixelRatioValue(), 1.0);
-    if (!smart::wantsClick(smartState_, *q, time, scale))
+    if (!smart::wantsClick(d_->smartState_, *q, time, scale))
         return false;
-    const std::string excluded = smartState_.secondClickOffer ? smartTag_.tag : std::string();
-    const bool sized = renderer_->GetSize()[1] >= 1;
+    const std::string excluded = d_->smartState_.secondClickOffer ? d_->smartTag_.tag : std::string();
+    const bool sized = d_->renderer_->GetSize()[1] >= 1;
     const double pointRadius = sized ? 7.0 * px : 7.0;
     const double segmentRadius = sized ? 5.0 * px : 5.0;
-    const int axis = axis_;
-    const int slice = slice_;
+    const int axis = d_->axis_;
+    const int slice = d_->slice_;
     const int hit = smart::hitMeasurement(
-        measurements_, *q, excluded,
+        d_->measurements_, *q, excluded,
         [axis, slice](const Measurement& m) {
             return m.axis == axis &&
                    (m.slice == slice || m.type == qd::measure::kKnee || m.type == qd::measure::kSpineLevels);
@@ -78,8 +79,8 @@ bool SliceView::smartWantsClick(int x, int y)
     }
     int handle = -1;
     const int i = pickMeasurement(*q, handle);
-    if (i >= 0 && measurements_[i].ownerTag != excluded &&
-        (handle == -3 || (handle == -2 && measurements_[i].type == qd::measure::kTextArrow))) {
+    if (i >= 0 && d_->measurements_[i].ownerTag != excluded &&
+        (handle == -3 || (handle == -2 && d_->measurements_[i].type == qd::measure::kTextArrow))) {
         cancelSmartStroke();
         return false;
     }
@@ -88,19 +89,19 @@ bool SliceView::smartWantsClick(int x, int y)
 
 void SliceView::smartPress(const Point2& p)
 {
-    if (tool_ != kSmartTool || !hasVolume())
+    if (d_->tool_ != kSmartTool || !hasVolume())
         return;
     rebindSmart();
     const double scale = displayPixelSize() * std::max(devicePixelRatioValue(), 1.0);
-    smartApply(smart::press(smartState_, p, static_cast<double>(frameClockMs()), scale));
+    smartApply(smart::press(d_->smartState_, p, static_cast<double>(frameClockMs()), scale));
 }
 
 bool SliceView::smartTab()
 {
-    if (tool_ != kSmartTool || drawing_ || smartState_.alternatives.size() < 2)
+    if (d_->tool_ != kSmartTool || d_->drawing_ || d_->smartState_.alternatives.size() < 2)
         return false;
     rebindSmart();
-    smartApply(smart::nextAlternative(smartState_));
+    smartApply(smart::nextAlternative(d_->smartState_));
     return true;
 }
 
@@ -108,7 +109,7 @@ void SliceView::smartApply(const smart::Step& step)
 {
     if (step.action != smart::kNothing) {
         const auto result = smart::applyStep(
-            step, measurements_, smartTag_, axis_, std::max(slice_, 0),
+            step, d_->measurements_, d_->smartTag_, d_->axis_, std::max(d_->slice_, 0),
             [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); },
             [this] { pushMeasurementUndo(); });
         if (result.reset) {
@@ -117,20 +118,20 @@ void SliceView::smartApply(const smart::Step& step)
         }
         const int i = result.index;
         if (result.place == smart::ApplyResult::kRemove) {
-            if (i >= 0 && i < static_cast<int>(labelRects_.size()))
-                labelRects_.erase(labelRects_.begin() + i);
-            if (result.dropUndo && !undo_.empty())
-                undo_.pop_back();
-            drawing_ = false;
+            if (i >= 0 && i < static_cast<int>(d_->labelRects_.size()))
+                d_->labelRects_.erase(d_->labelRects_.begin() + i);
+            if (result.dropUndo && !d_->undo_.empty())
+                d_->undo_.pop_back();
+            d_->drawing_ = false;
             rebuildMeasurementActors();
             requestRender();
         } else if (result.place == smart::ApplyResult::kUpdate) {
-            drawing_ = smartTag_.previewLive;
+            d_->drawing_ = d_->smartTag_.previewLive;
             rebuildMeasurementActors();
             requestRender();
         } else if (result.place == smart::ApplyResult::kNew) {
-            selected_ = -1;
-            drawing_ = smartTag_.previewLive;
+            d_->selected_ = -1;
+            d_->drawing_ = d_->smartTag_.previewLive;
             refreshLastMeasurementActors();
         }
         if (result.finished && i >= 0)
@@ -158,16 +159,16 @@ void SliceView::smartApply(const smart::Step& step)
         if (a > 0.0 && hasVolume()) {
             Measurement temp;
             temp.type = step.candidate.type;
-            temp.axis = axis_;
+            temp.axis = d_->axis_;
             temp.points = step.candidate.points;
             const auto area = measurementArea(temp, a * 100.0);
             if (area.unit == qd::measure::kMillimetres)
                 text += QStringLiteral(" %1 cm²").arg(formatNumber(2, area.value / 100.0));
         }
-        const auto& alternatives = smartState_.alternatives;
+        const auto& alternatives = d_->smartState_.alternatives;
         if (alternatives.size() >= 2) {
             const auto& next =
-                alternatives[(static_cast<std::size_t>(smartState_.index) + 1) % alternatives.size()];
+                alternatives[(static_cast<std::size_t>(d_->smartState_.index) + 1) % alternatives.size()];
             text += QCoreApplication::translate("SmartMeasure", " · Tab: trocar para %1")
                         .arg(kindText(next.kind));
         }

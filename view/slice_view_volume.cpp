@@ -2,6 +2,7 @@
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <QDebug>
 #include <QScrollBar>
@@ -48,20 +49,21 @@ std::array<double, 3> imageAxisDirection(const qd::dicom::Volume& v, int axis)
 
 void SliceView::setLayerInStack(vtkImageSlice* slice, bool present)
 {
-    const bool has = stack_->HasImage(slice) != 0;
+    const bool has = d_->stack_->HasImage(slice) != 0;
     if (present && !has)
-        stack_->AddImage(slice);
+        d_->stack_->AddImage(slice);
     else if (!present && has)
-        stack_->RemoveImage(slice);
+        d_->stack_->RemoveImage(slice);
 }
 
 vtkImageData* SliceView::displayImage() const
 {
     // The Zura filter would return a filtered copy here; measurements never
     // read this image, they read the volume's own voxels.
-    if (phase_ >= 0 && phase_ < static_cast<int>(volume_.phaseImages.size()) && volume_.phaseImages[phase_])
-        return volume_.phaseImages[phase_];
-    return volume_.image;
+    if (d_->phase_ >= 0 && d_->phase_ < static_cast<int>(d_->volume_.phaseImages.size()) &&
+        d_->volume_.phaseImages[d_->phase_])
+        return d_->volume_.phaseImages[d_->phase_];
+    return d_->volume_.image;
 }
 
 void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
@@ -72,15 +74,15 @@ void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
     if (!legacyPerformanceMode())
         batch.emplace();
     hideMagnifier();
-    if (rotatingMip_ || whiteBackground_) {
-        rotatingMip_ = false;
-        whiteBackground_ = false;
-        renderer_->SetBackground(0, 0, 0);
+    if (d_->rotatingMip_ || d_->whiteBackground_) {
+        d_->rotatingMip_ = false;
+        d_->whiteBackground_ = false;
+        d_->renderer_->SetBackground(0, 0, 0);
         requestRender();
     }
 
     // 3. which image axis shows the same anatomical plane
-    const int previous = axis_;
+    const int previous = d_->axis_;
     int chosen = previous;
     if (!hasVolume() || !volume.image) {
         chosen = 2;
@@ -88,8 +90,8 @@ void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
         chosen = 2;
     } else {
         int p = -1;
-        if (previous >= 0 && previous <= 2 && volume_.hasGeometry)
-            p = dominantPatientAxis(imageAxisDirection(volume_, previous));
+        if (previous >= 0 && previous <= 2 && d_->volume_.hasGeometry)
+            p = dominantPatientAxis(imageAxisDirection(d_->volume_, previous));
         if (p < 0) {
             chosen = volume.hasGeometry ? 2 : previous;
         } else if (volume.hasGeometry) {
@@ -115,162 +117,162 @@ void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
                                  .arg(hasVolume() ? QStringLiteral("plano anatômico mantido")
                                                   : QStringLiteral("quadro vazio, plano nativo"));
     }
-    axis_ = std::clamp(chosen, 0, 2);
+    d_->axis_ = std::clamp(chosen, 0, 2);
 
     // 4. same series keeps its slab
     bool same = false;
     if (hasVolume()) {
         if (!volume.seriesUid.empty())
-            same = volume.seriesUid == volume_.seriesUid;
+            same = volume.seriesUid == d_->volume_.seriesUid;
         else
-            same = volume.image == volume_.image;
+            same = volume.image == d_->volume_.image;
     }
     if (!same) {
         setSlab(0, 0.0);
         // The history belongs to the series it was made on: undoing after a
         // series change would put that series' measurements, mask and
         // centre line over this one's images.
-        undo_.clear();
-        redo_.clear();
+        d_->undo_.clear();
+        d_->redo_.clear();
     }
 
     clearMeasurements();
-    curvePoints_.clear();
-    curvePending_ = false;
-    curveActor_->VisibilityOff();
+    d_->curvePoints_.clear();
+    d_->curvePending_ = false;
+    d_->curveActor_->VisibilityOff();
     clearFusion();
-    setLayerInStack(slices_[2], false);
+    setLayerInStack(d_->slices_[2], false);
 
     bool glowOff = false;
-    if (glow_.on && !volume.studyUid.empty() && volume.studyUid != glowStudyKey_) {
-        glow_.on = false;
-        glowPanelOpen_ = false;
-        glowStudyKey_.clear();
+    if (d_->glow_.on && !volume.studyUid.empty() && volume.studyUid != d_->glowStudyKey_) {
+        d_->glow_.on = false;
+        d_->glowPanelOpen_ = false;
+        d_->glowStudyKey_.clear();
         glowOff = true;
     }
 
-    volume_ = volume;
-    modality_ = QString::fromStdString(volume.modality);
-    if (tagCache_)
-        tagCache_->cancel.exchange(true);
-    tagCache_ = std::make_shared<TagCache>();
-    if (headerCache_)
-        headerCache_->cancel();
-    headerCache_.reset();
+    d_->volume_ = volume;
+    d_->modality_ = QString::fromStdString(volume.modality);
+    if (d_->tagCache_)
+        d_->tagCache_->cancel.exchange(true);
+    d_->tagCache_ = std::make_shared<TagCache>();
+    if (d_->headerCache_)
+        d_->headerCache_->cancel();
+    d_->headerCache_.reset();
     hideReferenceLine();
-    referenceShown_ = false;
-    label_ = label;
+    d_->referenceShown_ = false;
+    d_->label_ = label;
     if (glowOff)
         emit glowChanged();
-    if (!volume_.image) {
-        sliced_->Initialize();
+    if (!d_->volume_.image) {
+        d_->sliced_->Initialize();
         return;
     }
 
     // 15. phase of the given image
-    phase_ = 0;
-    for (std::size_t i = 0; i < volume_.phaseImages.size(); ++i) {
-        if (volume_.phaseImages[i] == volume_.image)
-            phase_ = static_cast<int>(i);
+    d_->phase_ = 0;
+    for (std::size_t i = 0; i < d_->volume_.phaseImages.size(); ++i) {
+        if (d_->volume_.phaseImages[i] == d_->volume_.image)
+            d_->phase_ = static_cast<int>(i);
     }
-    if (volume_.phaseColourImages.size() == volume_.phaseImages.size() &&
-        !volume_.phaseColourImages.empty() && volume_.phaseColourImages[phase_])
-        volume_.colourImage = volume_.phaseColourImages[phase_];
-    mappers_[0]->SetInputData(volume_.colourImage ? volume_.colourImage.Get() : displayImage());
+    if (d_->volume_.phaseColourImages.size() == d_->volume_.phaseImages.size() &&
+        !d_->volume_.phaseColourImages.empty() && d_->volume_.phaseColourImages[d_->phase_])
+        d_->volume_.colourImage = d_->volume_.phaseColourImages[d_->phase_];
+    d_->mappers_[0]->SetInputData(d_->volume_.colourImage ? d_->volume_.colourImage.Get() : displayImage());
 
-    oblique4_->Identity();
-    oblique_ = false;
+    d_->oblique4_->Identity();
+    d_->oblique_ = false;
     updateOverlayPlaneLayer();
     if (!same) {
         endMaskBrush();
         resetRegionOverlays();
     } else {
-        highlightImage_ = nullptr;
-        previewImage_ = nullptr;
-        setLayerInStack(slices_[4], false);
-        setLayerInStack(slices_[5], false);
-        mappers_[5]->SetInputData(nullptr);
+        d_->highlightImage_ = nullptr;
+        d_->previewImage_ = nullptr;
+        setLayerInStack(d_->slices_[4], false);
+        setLayerInStack(d_->slices_[5], false);
+        d_->mappers_[5]->SetInputData(nullptr);
     }
-    slices_[0]->SetUserMatrix(nullptr);
-    slices_[2]->SetUserMatrix(nullptr);
+    d_->slices_[0]->SetUserMatrix(nullptr);
+    d_->slices_[2]->SetUserMatrix(nullptr);
 
-    slice_ = -1;
+    d_->slice_ = -1;
     updateReslicedGrid();
-    invert_ = false;
-    colorMap_ = -1;
+    d_->invert_ = false;
+    d_->colorMap_ = -1;
     applyLookupTable();
 
-    const bool reset = windowReset_;
-    windowReset_ = true;
-    if (volume_.colourImage)
+    const bool reset = d_->windowReset_;
+    d_->windowReset_ = true;
+    if (d_->volume_.colourImage)
         setWindowLevel(255.0, 127.5);
     else
-        setWindowLevel(volume_.windowWidth, volume_.windowCenter);
-    windowReset_ = reset;
+        setWindowLevel(d_->volume_.windowWidth, d_->volume_.windowCenter);
+    d_->windowReset_ = reset;
 
-    if (!renderer_->HasViewProp(stack_))
-        renderer_->AddViewProp(stack_);
-    slice_ = -1;
+    if (!d_->renderer_->HasViewProp(d_->stack_))
+        d_->renderer_->AddViewProp(d_->stack_);
+    d_->slice_ = -1;
     resetView();
-    setSlice(axis_ != 2 ? sliceCount() / 2 : 0);
+    setSlice(d_->axis_ != 2 ? sliceCount() / 2 : 0);
 }
 
 void SliceView::clear()
 {
-    if (scrollBar_)
-        scrollBar_->hide();
-    if (prevSeries_)
-        prevSeries_->hide();
-    if (nextSeries_)
-        nextSeries_->hide();
-    badge_.clear();
-    badgeShown_ = false;
-    badgeText_->SetInput("");
+    if (d_->scrollBar_)
+        d_->scrollBar_->hide();
+    if (d_->prevSeries_)
+        d_->prevSeries_->hide();
+    if (d_->nextSeries_)
+        d_->nextSeries_->hide();
+    d_->badge_.clear();
+    d_->badgeShown_ = false;
+    d_->badgeText_->SetInput("");
     hideMagnifier();
     endMaskBrush();
     clearMeasurements();
-    curvePoints_.clear();
-    curvePending_ = false;
-    curveActor_->VisibilityOff();
-    oblique4_->Identity();
-    oblique_ = false;
-    slices_[0]->SetUserMatrix(nullptr);
-    slices_[2]->SetUserMatrix(nullptr);
+    d_->curvePoints_.clear();
+    d_->curvePending_ = false;
+    d_->curveActor_->VisibilityOff();
+    d_->oblique4_->Identity();
+    d_->oblique_ = false;
+    d_->slices_[0]->SetUserMatrix(nullptr);
+    d_->slices_[2]->SetUserMatrix(nullptr);
     resetRegionOverlays();
-    volume_ = qd::dicom::Volume{};
-    sliced_->Initialize();
-    setPaneHeaderDetail(headerDetail_); // pane services: no header buttons without a volume
+    d_->volume_ = qd::dicom::Volume{};
+    d_->sliced_->Initialize();
+    setPaneHeaderDetail(d_->headerDetail_); // pane services: no header buttons without a volume
     updateOverlayPlaneLayer();
-    label_.clear();
-    modality_.clear();
-    slice_ = 0;
-    crosshairShown_ = false;
+    d_->label_.clear();
+    d_->modality_.clear();
+    d_->slice_ = 0;
+    d_->crosshairShown_ = false;
     updatePlaneLines();
     clearFusion();
-    renderer_->RemoveViewProp(stack_);
-    mappers_[0]->SetInputData(nullptr);
-    for (auto& t : cornerTexts_)
+    d_->renderer_->RemoveViewProp(d_->stack_);
+    d_->mappers_[0]->SetInputData(nullptr);
+    for (auto& t : d_->cornerTexts_)
         t->SetInput("");
-    for (auto& t : edgeLabels_)
+    for (auto& t : d_->edgeLabels_)
         t->SetInput("");
-    flippedH_ = false;
-    flippedV_ = false;
-    referenceShown_ = false;
-    referenceLine_->VisibilityOff();
-    contours_.clear();
-    if (contourActor_)
-        contourActor_->VisibilityOff();
+    d_->flippedH_ = false;
+    d_->flippedV_ = false;
+    d_->referenceShown_ = false;
+    d_->referenceLine_->VisibilityOff();
+    d_->contours_.clear();
+    if (d_->contourActor_)
+        d_->contourActor_->VisibilityOff();
     layoutOverlay();
     requestRender();
 }
 
 void SliceView::clearFusion()
 {
-    setLayerInStack(slices_[1], false);
-    fusion_ = qd::dicom::Volume{};
-    mappers_[1]->SetInputData(nullptr);
-    fusionName_.clear(); // fusion layer: the drag windows the image again
-    windowFrontLayer_ = false;
+    setLayerInStack(d_->slices_[1], false);
+    d_->fusion_ = qd::dicom::Volume{};
+    d_->mappers_[1]->SetInputData(nullptr);
+    d_->fusionName_.clear(); // fusion layer: the drag windows the image again
+    d_->windowFrontLayer_ = false;
     applyLookupTable();
     rebuildMeasurementActors();
     updateOverlayText();
@@ -284,50 +286,50 @@ void SliceView::endMaskBrush()
 
 void SliceView::resetRegionOverlays()
 {
-    setLayerInStack(slices_[2], false);
-    regionMask_ = vtkSmartPointer<vtkImageData>::New();
-    mappers_[2]->SetInputData(regionMask_);
-    setLayerInStack(slices_[4], false);
-    highlightImage_ = nullptr;
-    setLayerInStack(slices_[5], false);
-    previewImage_ = nullptr;
-    mappers_[5]->SetInputData(nullptr);
+    setLayerInStack(d_->slices_[2], false);
+    d_->regionMask_ = vtkSmartPointer<vtkImageData>::New();
+    d_->mappers_[2]->SetInputData(d_->regionMask_);
+    setLayerInStack(d_->slices_[4], false);
+    d_->highlightImage_ = nullptr;
+    setLayerInStack(d_->slices_[5], false);
+    d_->previewImage_ = nullptr;
+    d_->mappers_[5]->SetInputData(nullptr);
 }
 
 void SliceView::hideMagnifier()
 {
-    if (lensRenderer_->GetDraw()) {
-        lensRenderer_->DrawOff();
-        lensRenderer_->RemoveAllViewProps();
+    if (d_->lensRenderer_->GetDraw()) {
+        d_->lensRenderer_->DrawOff();
+        d_->lensRenderer_->RemoveAllViewProps();
         requestRender();
     }
 }
 
 void SliceView::resetWindowLevel()
 {
-    if (volume_.colourImage)
+    if (d_->volume_.colourImage)
         setWindowLevel(255.0, 127.5);
     else
-        setWindowLevel(volume_.windowWidth, volume_.windowCenter);
+        setWindowLevel(d_->volume_.windowWidth, d_->volume_.windowCenter);
 }
 
 void SliceView::setGlow(const GlowSettings& settings)
 {
-    const bool wasOn = glow_.on;
-    glow_ = settings;
+    const bool wasOn = d_->glow_.on;
+    d_->glow_ = settings;
     if (settings.on) {
-        if (wasOn && !glowStudyKey_.empty()) {
+        if (wasOn && !d_->glowStudyKey_.empty()) {
             lastGlowSettings() = settings;
         } else {
-            glowStudyKey_ = volume_.studyUid;
+            d_->glowStudyKey_ = d_->volume_.studyUid;
             lastGlowSettings() = settings;
             if (!wasOn)
-                glowPanelOpen_ = true;
+                d_->glowPanelOpen_ = true;
         }
     }
     if (hasVolume()) {
-        if (!volume_.colourImage && mappers_[0]->GetInput() != displayImage())
-            mappers_[0]->SetInputData(displayImage());
+        if (!d_->volume_.colourImage && d_->mappers_[0]->GetInput() != displayImage())
+            d_->mappers_[0]->SetInputData(displayImage());
         updateOverlayText();
         requestRender();
     } else {

@@ -80,37 +80,37 @@ void setStationPaneFinisher(std::function<void(QWidget*)> fn)
 ViewerGrid::ViewerGrid(QWidget* parent) : QWidget(parent)
 {
     setStyleSheet(QStringLiteral("qd--view--ViewerGrid { background: %1; }").arg(QStringLiteral("#000000")));
-    gridLayout = new QGridLayout(this);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->setSpacing(2);
-    lastPlaneOffsets.fill(std::numeric_limits<double>::quiet_NaN());
+    gridLayout_ = new QGridLayout(this);
+    gridLayout_->setContentsMargins(0, 0, 0, 0);
+    gridLayout_->setSpacing(2);
+    lastPlaneOffsets_.fill(std::numeric_limits<double>::quiet_NaN());
 
     for (int i = 0; i < kPaneCount; ++i) {
         auto* view = new SliceView;
         view->setObjectName(QStringLiteral("painel%1").arg(i));
-        paneFrames[i] = framedPane(this, view);
-        paneFrames[i]->hide();
-        paneViews[i] = view;
+        paneFrames_[i] = framedPane(this, view);
+        paneFrames_[i]->hide();
+        paneViews_[i] = view;
         connect(view, &SliceView::activated, this, [this, i] { setActivePane(i); });
         connect(view, &SliceView::maximizeRequested, this, [this, i] { toggleMaximized(i); });
     }
 
-    volumeView = new VolumeView;
-    volumeFrame = framedPane(this, volumeView);
-    volumeFrame->setStyleSheet(kTransparentFrame);
-    volumeFrame->hide();
+    volumeView_ = new VolumeView;
+    volumeFrame_ = framedPane(this, volumeView_);
+    volumeFrame_->setStyleSheet(kTransparentFrame);
+    volumeFrame_->hide();
 
     setGrid(1, 1);
 }
 
 SliceView* ViewerGrid::pane(int index) const
 {
-    return (index >= 0 && index < kPaneCount) ? paneViews[index] : nullptr;
+    return (index >= 0 && index < kPaneCount) ? paneViews_[index] : nullptr;
 }
 
 QFrame* ViewerGrid::paneFrame(int index) const
 {
-    return (index >= 0 && index < kPaneCount) ? paneFrames[index] : nullptr;
+    return (index >= 0 && index < kPaneCount) ? paneFrames_[index] : nullptr;
 }
 
 QStringList ViewerGrid::layoutPresetNames()
@@ -123,8 +123,8 @@ QStringList ViewerGrid::layoutPresetNames()
 
 void ViewerGrid::keepActiveBelowCount()
 {
-    if (paneCount > 0 && activeIndex >= paneCount) {
-        activeIndex = 0;
+    if (paneCount_ > 0 && activeIndex_ >= paneCount_) {
+        activeIndex_ = 0;
         updatePaneHighlight();
         updateReferenceLines(0);
         emit activeChanged(0);
@@ -134,13 +134,13 @@ void ViewerGrid::keepActiveBelowCount()
 void ViewerGrid::setGrid(int rows, int columns)
 {
     leaveModes();
-    gridRows = rows <= 0 ? 1 : std::min(rows, kMaxRows);
-    gridColumns = columns <= 0 ? 1 : std::min(columns, kMaxColumns);
-    paneCount = gridRows * gridColumns;
-    presetName.clear();
+    gridRows_ = rows <= 0 ? 1 : std::min(rows, kMaxRows);
+    gridColumns_ = columns <= 0 ? 1 : std::min(columns, kMaxColumns);
+    paneCount_ = gridRows_ * gridColumns_;
+    presetName_.clear();
     std::vector<GridPlacement> cells;
-    for (int i = 0; i < paneCount; ++i)
-        cells.push_back({paneFrames[i], i / gridColumns, i % gridColumns, 1, 1});
+    for (int i = 0; i < paneCount_; ++i)
+        cells.push_back({paneFrames_[i], i / gridColumns_, i % gridColumns_, 1, 1});
     applyPlacements(cells, {}, {});
     keepActiveBelowCount();
     updatePaneHighlight();
@@ -154,16 +154,16 @@ bool ViewerGrid::applyLayoutPreset(const QString& name)
     if (it == table.end())
         return false;
     leaveModes();
-    gridRows = it->rows;
-    gridColumns = it->columns;
-    paneCount = static_cast<int>(it->cells.size());
+    gridRows_ = it->rows;
+    gridColumns_ = it->columns;
+    paneCount_ = static_cast<int>(it->cells.size());
     std::vector<GridPlacement> cells;
     for (std::size_t i = 0; i < it->cells.size(); ++i) {
         const auto& c = it->cells[i];
-        cells.push_back({paneFrames[i], c[0], c[1], c[2], c[3]});
+        cells.push_back({paneFrames_[i], c[0], c[1], c[2], c[3]});
     }
     applyPlacements(cells, it->rowStretches, it->columnStretches);
-    presetName = name;
+    presetName_ = name;
     keepActiveBelowCount();
     updatePaneHighlight();
     return true;
@@ -173,16 +173,16 @@ void ViewerGrid::takeOutOfLayout(QWidget* w)
 {
     if (!w)
         return;
-    gridLayout->removeWidget(w);
+    gridLayout_->removeWidget(w);
     w->hide();
 }
 
 void ViewerGrid::clearStretches()
 {
-    const int n = std::max({8, gridLayout->rowCount(), gridLayout->columnCount()});
+    const int n = std::max({8, gridLayout_->rowCount(), gridLayout_->columnCount()});
     for (int i = 0; i < n; ++i) {
-        gridLayout->setRowStretch(i, 0);
-        gridLayout->setColumnStretch(i, 0);
+        gridLayout_->setRowStretch(i, 0);
+        gridLayout_->setColumnStretch(i, 0);
     }
 }
 
@@ -191,49 +191,49 @@ void ViewerGrid::applyPlacements(const std::vector<GridPlacement>& newPlacements
                                  const std::vector<int>& newColumnStretches)
 {
     // The lists may be our own (the way back from a maximized pane).
-    if (&newPlacements != &placements)
-        placements = newPlacements;
-    if (&newRowStretches != &rowStretches)
-        rowStretches = newRowStretches;
-    if (&newColumnStretches != &columnStretches)
-        columnStretches = newColumnStretches;
-    maximizedPane = -1;
+    if (&newPlacements != &placements_)
+        placements_ = newPlacements;
+    if (&newRowStretches != &rowStretches_)
+        rowStretches_ = newRowStretches;
+    if (&newColumnStretches != &columnStretches_)
+        columnStretches_ = newColumnStretches;
+    maximizedPane_ = -1;
 
-    for (QFrame* f : paneFrames)
+    for (QFrame* f : paneFrames_)
         takeOutOfLayout(f);
-    takeOutOfLayout(volumeFrame);
-    takeOutOfLayout(secondVolumeFrame);
-    for (QFrame* f : stationFramePool)
+    takeOutOfLayout(volumeFrame_);
+    takeOutOfLayout(secondVolumeFrame_);
+    for (QFrame* f : stationFramePool_)
         takeOutOfLayout(f);
-    for (QWidget* w : {static_cast<QWidget*>(sidePanel.data()), minimizeStrip,
-                       static_cast<QWidget*>(alternativeSideWidget.data())})
+    for (QWidget* w : {static_cast<QWidget*>(sidePanel_.data()), minimizeStrip_,
+                       static_cast<QWidget*>(alternativeSideWidget_.data())})
         if (w && w->parentWidget() == this)
             takeOutOfLayout(w);
-    takeOutOfLayout(cinematicFrame);
+    takeOutOfLayout(cinematicFrame_);
 
     clearStretches();
-    for (const GridPlacement& p : placements) {
+    for (const GridPlacement& p : placements_) {
         if (!p.widget)
             continue;
-        gridLayout->addWidget(p.widget, p.row, p.column, p.rowSpan, p.columnSpan);
+        gridLayout_->addWidget(p.widget, p.row, p.column, p.rowSpan, p.columnSpan);
         for (int r = p.row; r < p.row + p.rowSpan; ++r)
-            gridLayout->setRowStretch(r, 1);
+            gridLayout_->setRowStretch(r, 1);
         for (int c = p.column; c < p.column + p.columnSpan; ++c)
-            gridLayout->setColumnStretch(c, 1);
+            gridLayout_->setColumnStretch(c, 1);
         p.widget->show();
     }
-    for (std::size_t r = 0; r < rowStretches.size(); ++r)
-        gridLayout->setRowStretch(static_cast<int>(r), rowStretches[r]);
-    for (std::size_t c = 0; c < columnStretches.size(); ++c)
-        gridLayout->setColumnStretch(static_cast<int>(c), columnStretches[c]);
+    for (std::size_t r = 0; r < rowStretches_.size(); ++r)
+        gridLayout_->setRowStretch(static_cast<int>(r), rowStretches_[r]);
+    for (std::size_t c = 0; c < columnStretches_.size(); ++c)
+        gridLayout_->setColumnStretch(static_cast<int>(c), columnStretches_[c]);
 }
 
 void ViewerGrid::setActivePane(int index)
 {
-    if (index < 0 || index >= paneCount)
+    if (index < 0 || index >= paneCount_)
         return;
-    const int previous = activeIndex;
-    activeIndex = index;
+    const int previous = activeIndex_;
+    activeIndex_ = index;
     updatePaneHighlight();
     updateReferenceLines(index);
     if (index != previous)
@@ -242,23 +242,24 @@ void ViewerGrid::setActivePane(int index)
 
 void ViewerGrid::updatePaneHighlight()
 {
-    const bool framed = paneCount > 1 && maximizedPane < 0;
+    const bool framed = paneCount_ > 1 && maximizedPane_ < 0;
     for (int i = 0; i < kPaneCount; ++i) {
-        const bool active = !framed || i == activeIndex;
-        paneFrames[i]->setStyleSheet(framed ? borderStyle(i == activeIndex ? kActiveColour : kOtherColour)
-                                            : kTransparentFrame);
+        const bool active = !framed || i == activeIndex_;
+        paneFrames_[i]->setStyleSheet(framed ? borderStyle(i == activeIndex_ ? kActiveColour : kOtherColour)
+                                             : kTransparentFrame);
         // Read by the slice view's own controls (only the active pane shows
         // its mini-localizer).
-        paneViews[i]->setProperty("qdPainelAtivo", active);
+        paneViews_[i]->setProperty("qdPainelAtivo", active);
     }
 }
 
 void ViewerGrid::updateReferenceLines(int active)
 {
     for (int i = 0; i < kPaneCount; ++i) {
-        SliceView* v = paneViews[i];
-        if (active >= 0 && !mprMode && i != active && referenceLines && active < paneCount && i < paneCount)
-            v->updateReferenceLine(paneViews[active]);
+        SliceView* v = paneViews_[i];
+        if (active >= 0 && !mprMode_ && i != active && referenceLines_ && active < paneCount_ &&
+            i < paneCount_)
+            v->updateReferenceLine(paneViews_[active]);
         else
             v->hideReferenceLine();
     }
@@ -266,34 +267,34 @@ void ViewerGrid::updateReferenceLines(int active)
 
 void ViewerGrid::setReferenceLinesEnabled(bool on)
 {
-    referenceLines = on;
-    updateReferenceLines(activeIndex);
+    referenceLines_ = on;
+    updateReferenceLines(activeIndex_);
 }
 
 void ViewerGrid::syncFromPane(int index, bool zoom)
 {
-    if (busy || index < 0 || index >= kPaneCount)
+    if (busy_ || index < 0 || index >= kPaneCount)
         return;
-    SliceView* source = paneViews[static_cast<std::size_t>(index)];
-    if (mprMode) {
+    SliceView* source = paneViews_[static_cast<std::size_t>(index)];
+    if (mprMode_) {
         // The shared cursor takes the pane's slice position along its axis.
         if (index > 2 || !source->hasVolume() || source->isOblique())
             return;
-        mprCrosshair[static_cast<std::size_t>(source->axis())] = source->sliceCoordinate();
+        mprCrosshair_[static_cast<std::size_t>(source->axis())] = source->sliceCoordinate();
         for (int i = 0; i < 3; ++i)
-            if (paneViews[static_cast<std::size_t>(i)]->hasVolume())
-                paneViews[static_cast<std::size_t>(i)]->setCrosshair(true, mprCrosshair);
+            if (paneViews_[static_cast<std::size_t>(i)]->hasVolume())
+                paneViews_[static_cast<std::size_t>(i)]->setCrosshair(true, mprCrosshair_);
         return;
     }
     updateReferenceLines(index);
-    if (!source->hasVolume() || index >= paneCount)
+    if (!source->hasVolume() || index >= paneCount_)
         return;
-    busy = true;
-    for (int j = 0; j < paneCount; ++j) {
-        SliceView* target = paneViews[static_cast<std::size_t>(j)];
+    busy_ = true;
+    for (int j = 0; j < paneCount_; ++j) {
+        SliceView* target = paneViews_[static_cast<std::size_t>(j)];
         if (j == index || !target->hasVolume())
             continue;
-        if (linkedScrolling && !source->isOblique() && !target->isOblique() && target->samePlaneAs(source) &&
+        if (linkedScrolling_ && !source->isOblique() && !target->isOblique() && target->samePlaneAs(source) &&
             sameFrameOfReference(source->volume(), target->volume())) {
             // The middle of the source's slice, carried into the target.
             double b[6];
@@ -312,48 +313,48 @@ void ViewerGrid::syncFromPane(int index, bool zoom)
                     target->setSlice(previous); // no slice of this pane lies there
             }
         }
-        if (zoom && linkedViews)
-            target->matchViewTo(source, !samePlaneOnly);
+        if (zoom && linkedViews_)
+            target->matchViewTo(source, !samePlaneOnly_);
     }
-    busy = false;
+    busy_ = false;
 }
 
 void ViewerGrid::alignPanesTo(int index)
 {
-    if (busy || mprMode || !linkedViews || index < 0 || index >= paneCount)
+    if (busy_ || mprMode_ || !linkedViews_ || index < 0 || index >= paneCount_)
         return;
-    SliceView* source = paneViews[static_cast<std::size_t>(index)];
+    SliceView* source = paneViews_[static_cast<std::size_t>(index)];
     if (!source->hasVolume())
         return;
-    busy = true;
-    for (int j = 0; j < paneCount; ++j)
-        if (j != index && paneViews[static_cast<std::size_t>(j)]->hasVolume())
-            paneViews[static_cast<std::size_t>(j)]->matchViewTo(source);
-    busy = false;
+    busy_ = true;
+    for (int j = 0; j < paneCount_; ++j)
+        if (j != index && paneViews_[static_cast<std::size_t>(j)]->hasVolume())
+            paneViews_[static_cast<std::size_t>(j)]->matchViewTo(source);
+    busy_ = false;
 }
 
 void ViewerGrid::resetToOrthogonalPlanes()
 {
-    if (!mprMode) {
+    if (!mprMode_) {
         if (SliceView* v = activeView(); v && v->hasVolume())
             v->resetOblique();
         return;
     }
     // The cursor in the volume's own frame: Rᵀ (c − t) of pane 0's matrix.
-    const auto m = paneViews[0]->resliceMatrix();
-    const std::array<double, 3> d{mprCrosshair[0] - m[3], mprCrosshair[1] - m[7], mprCrosshair[2] - m[11]};
+    const auto m = paneViews_[0]->resliceMatrix();
+    const std::array<double, 3> d{mprCrosshair_[0] - m[3], mprCrosshair_[1] - m[7], mprCrosshair_[2] - m[11]};
     std::array<double, 3> c{0, 0, 0};
     for (int r = 0; r < 3; ++r)
         for (int k = 0; k < 3; ++k)
             c[static_cast<std::size_t>(r)] +=
                 m[static_cast<std::size_t>(4 * k + r)] * d[static_cast<std::size_t>(k)];
-    busy = true;
+    busy_ = true;
     for (int i = 0; i < 3; ++i)
-        paneViews[static_cast<std::size_t>(i)]->resetOblique();
-    busy = false;
-    mprCrosshair = c;
+        paneViews_[static_cast<std::size_t>(i)]->resetOblique();
+    busy_ = false;
+    mprCrosshair_ = c;
     for (int i = 0; i < 3; ++i) {
-        SliceView* v = paneViews[static_cast<std::size_t>(i)];
+        SliceView* v = paneViews_[static_cast<std::size_t>(i)];
         if (!v->hasVolume())
             continue;
         v->setSlice(v->sliceIndexAt(c[static_cast<std::size_t>(v->axis())]));
@@ -364,8 +365,8 @@ void ViewerGrid::resetToOrthogonalPlanes()
 void ViewerGrid::showReferenceLinesOf(const SliceView* source)
 {
     for (int i = 0; i < kPaneCount; ++i) {
-        SliceView* v = paneViews[i];
-        if (source && !mprMode && referenceLines && i < paneCount && v != source && source->hasVolume())
+        SliceView* v = paneViews_[i];
+        if (source && !mprMode_ && referenceLines_ && i < paneCount_ && v != source && source->hasVolume())
             v->updateReferenceLine(source);
         else
             v->hideReferenceLine();
@@ -374,26 +375,26 @@ void ViewerGrid::showReferenceLinesOf(const SliceView* source)
 
 void ViewerGrid::toggleMaximized(int index)
 {
-    if (maximizedPane >= 0) {
-        applyPlacements(placements, rowStretches, columnStretches);
+    if (maximizedPane_ >= 0) {
+        applyPlacements(placements_, rowStretches_, columnStretches_);
         updatePaneHighlight();
-        updateReferenceLines(activeIndex);
+        updateReferenceLines(activeIndex_);
         return;
     }
-    if (index < 0 || index >= kPaneCount || placements.size() < 2)
+    if (index < 0 || index >= kPaneCount || placements_.size() < 2)
         return;
-    for (QFrame* f : paneFrames)
+    for (QFrame* f : paneFrames_)
         takeOutOfLayout(f);
-    takeOutOfLayout(volumeFrame);
-    takeOutOfLayout(cinematicFrame);
+    takeOutOfLayout(volumeFrame_);
+    takeOutOfLayout(cinematicFrame_);
     clearStretches();
-    gridLayout->addWidget(paneFrames[index], 0, 0, 1, 1);
-    gridLayout->setRowStretch(0, 1);
-    gridLayout->setColumnStretch(0, 1);
-    paneFrames[index]->show();
-    maximizedPane = index;
-    if (index < paneCount && index != activeIndex) {
-        activeIndex = index;
+    gridLayout_->addWidget(paneFrames_[index], 0, 0, 1, 1);
+    gridLayout_->setRowStretch(0, 1);
+    gridLayout_->setColumnStretch(0, 1);
+    paneFrames_[index]->show();
+    maximizedPane_ = index;
+    if (index < paneCount_ && index != activeIndex_) {
+        activeIndex_ = index;
         updatePaneHighlight();
         updateReferenceLines(index);
         emit activeChanged(index);
@@ -404,46 +405,46 @@ void ViewerGrid::toggleMaximized(int index)
 bool ViewerGrid::putVolumeInPane(const qd::dicom::Volume& volume, const QString& seriesName)
 {
     // 3D volume view: the pane's view keeps the volume itself.
-    return volumeView->setVolume(volume, seriesName);
+    return volumeView_->setVolume(volume, seriesName);
 }
 
 void ViewerGrid::emptyVolumePane()
 {
     // 3D volume view: the pane's view drops the volume itself.
-    volumeView->clear();
+    volumeView_->clear();
 }
 
 void ViewerGrid::leaveModes()
 {
-    if (cinematicFrame) {
-        takeOutOfLayout(cinematicFrame);
-        cinematicFrame->deleteLater();
-        cinematicFrame = nullptr;
-        cinematicView = nullptr;
+    if (cinematicFrame_) {
+        takeOutOfLayout(cinematicFrame_);
+        cinematicFrame_->deleteLater();
+        cinematicFrame_ = nullptr;
+        cinematicView_ = nullptr;
     }
-    cinematicMode = false;
+    cinematicMode_ = false;
     // Station panes end with their own subsystem; the name is all this grid
     // keeps of them so far.
-    if (!stationName.isEmpty()) {
-        const QString name = stationName;
-        stationName.clear();
-        emit stationExited(name, sidePanel.data(), {});
+    if (!stationName_.isEmpty()) {
+        const QString name = stationName_;
+        stationName_.clear();
+        emit stationExited(name, sidePanel_.data(), {});
     }
-    if (volumePaneInUse) {
+    if (volumePaneInUse_) {
         emptyVolumePane();
-        volumePaneInUse = false;
+        volumePaneInUse_ = false;
     }
-    if (mprMode) {
-        mprMode = false;
+    if (mprMode_) {
+        mprMode_ = false;
         emit mprExited();
-        SliceView* v0 = paneViews[0];
+        SliceView* v0 = paneViews_[0];
         v0->setCrosshair(false, {0, 0, 0});
         v0->resetOblique();
         v0->setSlab(0, 0.0);
         v0->setOrientation(2);
         for (int i = 1; i <= 2; ++i) {
-            paneViews[i]->clear();
-            paneViews[i]->setOrientation(2);
+            paneViews_[i]->clear();
+            paneViews_[i]->setOrientation(2);
         }
     }
 }
@@ -451,22 +452,22 @@ void ViewerGrid::leaveModes()
 void ViewerGrid::enterMpr(const qd::dicom::Volume& volume, const QString& seriesName, bool withVolumePane)
 {
     setGrid(1, 3);
-    mprMode = true;
+    mprMode_ = true;
     if (withVolumePane) {
-        volumePaneInUse = true;
-        gridRows = 2;
-        gridColumns = 2;
-        applyPlacements({{paneFrames[0], 0, 0, 1, 1},
-                         {paneFrames[1], 0, 1, 1, 1},
-                         {paneFrames[2], 1, 0, 1, 1},
-                         {volumeFrame, 1, 1, 1, 1}},
+        volumePaneInUse_ = true;
+        gridRows_ = 2;
+        gridColumns_ = 2;
+        applyPlacements({{paneFrames_[0], 0, 0, 1, 1},
+                         {paneFrames_[1], 0, 1, 1, 1},
+                         {paneFrames_[2], 1, 0, 1, 1},
+                         {volumeFrame_, 1, 1, 1, 1}},
                         {}, {});
         putVolumeInPane(volume, seriesName);
     }
-    paneCount = 3;
+    paneCount_ = 3;
     static constexpr int kAxes[3] = {2, 1, 0};
     for (int i = 0; i < 3; ++i) {
-        SliceView* v = paneViews[i];
+        SliceView* v = paneViews_[i];
         v->resetOblique();
         if (!v->hasVolume() || v->volume().image.Get() != volume.image.Get())
             v->setVolume(volume, seriesName);
@@ -474,53 +475,53 @@ void ViewerGrid::enterMpr(const qd::dicom::Volume& volume, const QString& series
     }
     // The shared cursor starts at the centre of the volume; all three panes
     // show the same image, so one point serves every pane.
-    mprCrosshair = {0, 0, 0};
-    if (paneViews[0]->hasVolume()) {
+    mprCrosshair_ = {0, 0, 0};
+    if (paneViews_[0]->hasVolume()) {
         double b[6];
-        paneViews[0]->volume().image->GetBounds(b);
-        mprCrosshair = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
+        paneViews_[0]->volume().image->GetBounds(b);
+        mprCrosshair_ = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
     }
     for (int i = 0; i < 3; ++i) {
-        SliceView* v = paneViews[i];
+        SliceView* v = paneViews_[i];
         if (!v->hasVolume())
             continue;
-        v->setSlice(v->sliceIndexAt(mprCrosshair[static_cast<std::size_t>(v->axis())]));
-        v->setCrosshair(true, mprCrosshair);
+        v->setSlice(v->sliceIndexAt(mprCrosshair_[static_cast<std::size_t>(v->axis())]));
+        v->setCrosshair(true, mprCrosshair_);
     }
     updatePaneHighlight();
-    updateReferenceLines(activeIndex);
+    updateReferenceLines(activeIndex_);
 }
 
 bool ViewerGrid::showVolumeOnly(const qd::dicom::Volume& volume, const QString& seriesName)
 {
     setGrid(1, 1);
-    volumePaneInUse = true;
-    paneCount = 0;
-    applyPlacements({{volumeFrame, 0, 0, 1, 1}}, {}, {});
+    volumePaneInUse_ = true;
+    paneCount_ = 0;
+    applyPlacements({{volumeFrame_, 0, 0, 1, 1}}, {}, {});
     return putVolumeInPane(volume, seriesName);
 }
 
 CineView* ViewerGrid::enterCinematic()
 {
     setGrid(1, 1);
-    cinematicView = new CineView;
-    cinematicFrame = framedPane(this, cinematicView);
-    cinematicFrame->setStyleSheet(kTransparentFrame);
-    cinematicMode = true;
-    paneCount = 0;
-    applyPlacements({{cinematicFrame, 0, 0, 1, 1}}, {}, {});
-    cinematicView->setFocus(Qt::OtherFocusReason);
-    return cinematicView;
+    cinematicView_ = new CineView;
+    cinematicFrame_ = framedPane(this, cinematicView_);
+    cinematicFrame_->setStyleSheet(kTransparentFrame);
+    cinematicMode_ = true;
+    paneCount_ = 0;
+    applyPlacements({{cinematicFrame_, 0, 0, 1, 1}}, {}, {});
+    cinematicView_->setFocus(Qt::OtherFocusReason);
+    return cinematicView_;
 }
 
 void ViewerGrid::ensureSecondVolumePane()
 {
-    if (secondVolumeFrame)
+    if (secondVolumeFrame_)
         return;
-    secondVolumeView = new VolumeView;
-    secondVolumeFrame = framedPane(this, secondVolumeView, 0);
-    secondVolumeFrame->setStyleSheet(kTransparentFrame);
-    secondVolumeFrame->hide();
+    secondVolumeView_ = new VolumeView;
+    secondVolumeFrame_ = framedPane(this, secondVolumeView_, 0);
+    secondVolumeFrame_->setStyleSheet(kTransparentFrame);
+    secondVolumeFrame_->hide();
 }
 
 QWidget* ViewerGrid::buildStationPane(QWidget* stationPanel)

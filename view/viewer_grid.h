@@ -90,57 +90,42 @@ public:
     void applyPlacements(const std::vector<GridPlacement>& newPlacements,
                          const std::vector<int>& newRowStretches, const std::vector<int>& newColumnStretches);
 
-    int rows() const { return gridRows; }
-    int columns() const { return gridColumns; }
+    int rows() const { return gridRows_; }
+    int columns() const { return gridColumns_; }
     SliceView* pane(int index) const;
     QFrame* paneFrame(int index) const;
-    int activePane() const { return activeIndex; }
-    SliceView* activeView() const { return pane(activeIndex); }
+    int activePane() const { return activeIndex_; }
+    SliceView* activeView() const { return pane(activeIndex_); }
 
     // Wraps a station panel in the frame the grid shows it in, marks the panel
     // as a station panel and gives it the station finish.
     QWidget* buildStationPane(QWidget* stationPanel);
 
-    // The main window and the stations read and switch these directly.
-    QString stationName;
-    std::vector<QFrame*> stationFramePool;
-    QPointer<QWidget> sidePanel;
-    QWidget* minimizeStrip = nullptr;
-    QPointer<QWidget> alternativeSideWidget;
-    QString presetName;
-    std::vector<GridPlacement> placements;
-    std::vector<int> rowStretches;
-    std::vector<int> columnStretches;
-    int maximizedPane = -1;
-    QGridLayout* gridLayout = nullptr;
-    std::array<QFrame*, kPaneCount> paneFrames{};
-    std::array<SliceView*, kPaneCount> paneViews{};
-    QFrame* volumeFrame = nullptr;
-    VolumeView* volumeView = nullptr;
-    QFrame* cinematicFrame = nullptr;
-    QFrame* secondVolumeFrame = nullptr;
-    VolumeView* secondVolumeView = nullptr;
-    CineView* cinematicView = nullptr;
-    bool cinematicMode = false;
-    int paneCount = 1;
-    int gridRows = 1;
-    int gridColumns = 1;
-    int activeIndex = 0;
-    bool linkedScrolling = true;
-    bool linkedViews = true;
-    QStringList excludedModalities;
-    bool linkedWindowLevel = false;
-    bool samePlaneOnly = true;
-    bool referenceLines = true;
-    bool propagateToOtherWindows = true;
-    bool busy = false;
-    std::array<double, kPaneCount> lastPlaneOffsets;
-    bool mprMode = false;
-    bool volumePaneInUse = false;
-    // The shared MPR cursor in the volume coordinates the slice views work in
-    // (image origin + index × spacing, voxel row 0 the last stored DICOM row);
-    // qd::dicom::volumeToPatient gives its patient position.
-    std::array<double, 3> mprCrosshair{0, 0, 0};
+    // The arrangement as it stands, for the main window, the stations and
+    // the screen protocols.
+    QString stationName() const { return stationName_; }
+    QString presetName() const { return presetName_; }
+    const std::vector<GridPlacement>& placements() const { return placements_; }
+    int maximizedPane() const { return maximizedPane_; }
+    int paneCount() const { return paneCount_; }
+    QGridLayout* gridLayout() const { return gridLayout_; }
+    const std::array<QFrame*, kPaneCount>& paneFrames() const { return paneFrames_; }
+    QFrame* volumeFrame() const { return volumeFrame_; }
+    VolumeView* volumeView() const { return volumeView_; }
+    QFrame* secondVolumeFrame() const { return secondVolumeFrame_; }
+    QFrame* cinematicFrame() const { return cinematicFrame_; }
+    CineView* cinematicView() const { return cinematicView_; }
+    bool cinematicMode() const { return cinematicMode_; }
+    bool mprMode() const { return mprMode_; }
+    // Marks the MPR arrangement on or off without building or leaving it:
+    // the checks that wait for the plain grid read only this mark.
+    void setMprMode(bool on) { mprMode_ = on; }
+    bool volumePaneInUse() const { return volumePaneInUse_; }
+    const std::array<double, 3>& mprCrosshair() const { return mprCrosshair_; }
+    // Linked scrolling (the other panes follow a pane's slice position).
+    bool linkedScrolling() const { return linkedScrolling_; }
+    void setLinkedScrolling(bool on) { linkedScrolling_ = on; }
+    bool referenceLinesEnabled() const { return referenceLines_; }
 
 signals:
     void propagated(std::function<void(qd::view::ViewerGrid*)> applyElsewhere);
@@ -156,6 +141,46 @@ private:
     void keepActiveBelowCount();
     bool putVolumeInPane(const qd::dicom::Volume& volume, const QString& seriesName);
     void emptyVolumePane();
+
+    QString stationName_;
+    std::vector<QFrame*> stationFramePool_;
+    QPointer<QWidget> sidePanel_;
+    QWidget* minimizeStrip_ = nullptr;
+    QPointer<QWidget> alternativeSideWidget_;
+    QString presetName_;
+    std::vector<GridPlacement> placements_;
+    std::vector<int> rowStretches_;
+    std::vector<int> columnStretches_;
+    int maximizedPane_ = -1;
+    QGridLayout* gridLayout_ = nullptr;
+    std::array<QFrame*, kPaneCount> paneFrames_{};
+    std::array<SliceView*, kPaneCount> paneViews_{};
+    QFrame* volumeFrame_ = nullptr;
+    VolumeView* volumeView_ = nullptr;
+    QFrame* cinematicFrame_ = nullptr;
+    QFrame* secondVolumeFrame_ = nullptr;
+    VolumeView* secondVolumeView_ = nullptr;
+    CineView* cinematicView_ = nullptr;
+    bool cinematicMode_ = false;
+    int paneCount_ = 1;
+    int gridRows_ = 1;
+    int gridColumns_ = 1;
+    int activeIndex_ = 0;
+    bool linkedScrolling_ = true;
+    bool linkedViews_ = true;
+    QStringList excludedModalities_;
+    bool linkedWindowLevel_ = false;
+    bool samePlaneOnly_ = true;
+    bool referenceLines_ = true;
+    bool propagateToOtherWindows_ = true;
+    bool busy_ = false;
+    std::array<double, kPaneCount> lastPlaneOffsets_;
+    bool mprMode_ = false;
+    bool volumePaneInUse_ = false;
+    // The shared MPR cursor in the volume coordinates the slice views work in
+    // (image origin + index × spacing, voxel row 0 the last stored DICOM row);
+    // qd::dicom::volumeToPatient gives its patient position.
+    std::array<double, 3> mprCrosshair_{0, 0, 0};
 };
 
 } // namespace qd::view

@@ -10,7 +10,7 @@ namespace qd::app {
 void MainWindow::loadCineScene()
 {
     qd::view::ViewerGrid* grid = viewerGrid();
-    if (!grid || !grid->cinematicMode || !grid->cinematicView)
+    if (!grid || !grid->cinematicMode() || !grid->cinematicView())
         return;
     qd::view::SliceView* main = grid->pane(0);
     if (!main || !main->hasVolume() || !main->volume().image)

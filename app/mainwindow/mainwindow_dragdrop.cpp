@@ -136,7 +136,7 @@ bool MainWindow::layerButtonDragEvent(QToolButton* button, int pane, QEvent* eve
 
 bool MainWindow::reconstructionLayout() const
 {
-    return viewerGrid_ && (viewerGrid_->mprMode || viewerGrid_->cinematicMode);
+    return viewerGrid_ && (viewerGrid_->mprMode() || viewerGrid_->cinematicMode());
 }
 
 int MainWindow::zoneFrameAt(const QPoint& position) const

@@ -210,7 +210,7 @@ void MainWindow::applyOverlayLayer()
     if (!layerVolume || !layerVolume->image)
         return;
     std::vector<int> targets;
-    if (grid->mprMode)
+    if (grid->mprMode())
         targets = {0, 1, 2};
     else
         targets = {grid->activePane()};
@@ -240,7 +240,7 @@ void MainWindow::startFusion(int series, std::function<void(bool)> done)
 void MainWindow::addSeriesAsLayer(int pane, int series)
 {
     qd::view::ViewerGrid* grid = viewerGrid();
-    if (grid->mprMode || grid->volumePaneInUse || grid->cinematicMode)
+    if (grid->mprMode() || grid->volumePaneInUse() || grid->cinematicMode())
         return;
     const int panes = grid->rows() * grid->columns();
     if (pane < 0 || pane >= panes || series < 0 || series >= static_cast<int>(seriesList_.size()))

@@ -169,7 +169,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     }
     qd::view::ViewerGrid* grid = viewerGrid();
     bool stationClosed = false;
-    if (!grid->stationName.isEmpty() && !keepStation) {
+    if (!grid->stationName().isEmpty() && !keepStation) {
         grid->leaveModes();
         const QList<QAction*> presets = layoutGroup_ ? layoutGroup_->actions() : QList<QAction*>();
         if (!presets.isEmpty())
@@ -180,10 +180,10 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
         paneSeries_[0] = seriesIndex;
         stationClosed = true;
     }
-    const bool stationOpen = !grid->stationName.isEmpty();
-    const bool cinematic = grid->cinematicMode;
-    const bool mpr = grid->mprMode;
-    const bool volumeOnly = grid->volumePaneInUse && !mpr;
+    const bool stationOpen = !grid->stationName().isEmpty();
+    const bool cinematic = grid->cinematicMode();
+    const bool mpr = grid->mprMode();
+    const bool volumeOnly = grid->volumePaneInUse() && !mpr;
 
     // An MPR or 3D rebuilt from blocks of different inclination would come
     // out distorted: such a series is only offered for scrolling.
@@ -220,7 +220,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
         }
         // The cinematic scene follows pane 0 once the cinematic view takes volumes.
     } else if (mpr) {
-        grid->enterMpr(volume, label, grid->volumePaneInUse);
+        grid->enterMpr(volume, label, grid->volumePaneInUse());
         for (int i = 0; i < kPanes; ++i)
             paneSeries_[i] = i < 3 ? seriesIndex : -1;
     } else {

@@ -17,7 +17,7 @@ void MainWindow::buildPaneMenus()
 {
     // MPR, a layout with the 3D view or the cinematic view.
     const auto reconstruction = [this] {
-        return viewerGrid_->mprMode || viewerGrid_->volumePaneInUse || viewerGrid_->cinematicMode;
+        return viewerGrid_->mprMode() || viewerGrid_->volumePaneInUse() || viewerGrid_->cinematicMode();
     };
     ReportImageHost reportHost;
     reportHost.grid = [this] { return viewerGrid_; };

@@ -37,8 +37,8 @@ bool MainWindow::modeOn() const
 {
     // The MPR, the 3D pane (alone or beside the MPR), the cinematic scene and
     // a station all replace the plain grid.
-    return viewerGrid_ && (viewerGrid_->mprMode || viewerGrid_->volumePaneInUse ||
-                           viewerGrid_->cinematicMode || !viewerGrid_->stationName.isEmpty());
+    return viewerGrid_ && (viewerGrid_->mprMode() || viewerGrid_->volumePaneInUse() ||
+                           viewerGrid_->cinematicMode() || !viewerGrid_->stationName().isEmpty());
 }
 
 void MainWindow::runOnActiveView(const std::function<void(qd::view::SliceView*)>& command)
@@ -235,14 +235,14 @@ void MainWindow::buildViewMenu()
     sync->setCheckable(true);
     sync->setChecked(true);
     withKeys(sync, {QKeySequence(QStringLiteral("T"))});
-    viewerGrid_->linkedScrolling = true;
-    connect(sync, &QAction::toggled, this, [this](bool on) { viewerGrid_->linkedScrolling = on; });
+    viewerGrid_->setLinkedScrolling(true);
+    connect(sync, &QAction::toggled, this, [this](bool on) { viewerGrid_->setLinkedScrolling(on); });
     connect(sync, &QAction::triggered, this, &MainWindow::applySliceSync);
     QAction* lines = m->addAction(tr("Linhas de referência"));
     lines->setObjectName(QStringLiteral("linhasReferencia"));
     lines->setCheckable(true);
     lines->setChecked(true);
-    viewerGrid_->referenceLines = true;
+    viewerGrid_->setReferenceLinesEnabled(true);
     connect(lines, &QAction::toggled, this, [this](bool on) { viewerGrid_->setReferenceLinesVisible(on); });
     QAction* syncWl = m->addAction(tr("Sincronizar janela/nível entre os quadros"));
     syncWl->setObjectName(QStringLiteral("sincronizarJanela"));
@@ -376,7 +376,7 @@ void MainWindow::fillEmptyPanes()
 {
     // Empty panes of the new layout get the series not yet in view.
     std::vector<bool> used(seriesList_.size(), false);
-    const int panes = std::min(viewerGrid_->paneCount, static_cast<int>(kPanes));
+    const int panes = std::min(viewerGrid_->paneCount(), static_cast<int>(kPanes));
     for (int i = 0; i < panes; ++i)
         if (paneSeries_[i] >= 0 && paneSeries_[i] < static_cast<int>(used.size()))
             used[paneSeries_[i]] = true;
@@ -396,7 +396,7 @@ void MainWindow::fillEmptyPanes()
 void MainWindow::setActiveOrientation(int value)
 {
     qd::view::SliceView* view = activeView();
-    if (viewerGrid_->mprMode || !view || !view->hasVolume() || view->sliceCount() < 2) {
+    if (viewerGrid_->mprMode() || !view || !view->hasVolume() || view->sliceCount() < 2) {
         showStatusText(tr("A orientação precisa de uma série com várias imagens (fora do MPR)."));
         return;
     }
@@ -447,7 +447,7 @@ void MainWindow::applySliceSync(bool on)
         propagate && propagate->isChecked() != on)
         propagate->setChecked(on);
     qd::view::SliceView* view = activeView();
-    if (on && !viewerGrid_->mprMode && view && view->hasVolume()) {
+    if (on && !viewerGrid_->mprMode() && view && view->hasVolume()) {
         viewerGrid_->alignPanesTo(viewerGrid_->activePane());
         viewerGrid_->syncFromPane(viewerGrid_->activePane());
     }
@@ -464,7 +464,7 @@ void MainWindow::copyWindowLevel(int pane, double width, double center)
     if (!source || source->applyingDefaultWindow())
         return;
     syncingWindowLevel_ = true;
-    for (int i = 0; i < viewerGrid_->paneCount && i < kPanes; ++i)
+    for (int i = 0; i < viewerGrid_->paneCount() && i < kPanes; ++i)
         if (auto* v = viewerGrid_->pane(i); i != pane && v && v->hasVolume())
             v->setWindowLevel(width, center);
     syncingWindowLevel_ = false;

@@ -39,7 +39,7 @@ bool MainWindow::enter3d()
                 fromDicomText(seriesList_[static_cast<std::size_t>(series)].description);
     else
         label = QString::fromStdString(volume.description);
-    if (grid->mprMode)
+    if (grid->mprMode())
         for (int i = 1; i < kPanes; ++i)
             paneSeries_[static_cast<std::size_t>(i)] = -1;
     if (!grid->showVolumeOnly(volume, label))

@@ -313,7 +313,7 @@ QMenu* PaneContextMenu::buildFullMenu(int pane)
         if (QAction* a = action("corrigirRegiao"); a && !view->regionBrushActive())
             menu->addAction(a);
     }
-    if (grid->paneCount > 1 && !reconstruction) {
+    if (grid->paneCount() > 1 && !reconstruction) {
         QAction* close = menu->addAction(tr("Fechar quadro"));
         connect(close, &QAction::triggered, this, [this, pane] {
             if (host_.closeView)

@@ -117,7 +117,7 @@ bool MainWindow::applyScreenProtocol(std::function<void(bool)> done)
                 if (!self || self->seriesList().empty() || self->seriesList().front().studyUid != study)
                     return;
                 const qd::view::ViewerGrid* g = self->viewerGrid();
-                if (g->mprMode || g->volumePaneInUse || g->cinematicMode)
+                if (g->mprMode() || g->volumePaneInUse() || g->cinematicMode())
                     return;
                 self->runScreenStation(examType, stationId, compute);
             });

@@ -81,13 +81,13 @@ Volume3dActions::~Volume3dActions() = default;
 qd::view::VolumeView* Volume3dActions::view() const
 {
     qd::view::ViewerGrid* grid = host_.grid ? host_.grid() : nullptr;
-    return grid ? grid->volumeView : nullptr;
+    return grid ? grid->volumeView() : nullptr;
 }
 
 bool Volume3dActions::is3dOpen() const
 {
     qd::view::ViewerGrid* grid = host_.grid ? host_.grid() : nullptr;
-    return grid && grid->volumePaneInUse && grid->volumeView && grid->volumeView->hasVolume();
+    return grid && grid->volumePaneInUse() && grid->volumeView() && grid->volumeView()->hasVolume();
 }
 
 bool Volume3dActions::ensure3dOpen()

@@ -401,8 +401,8 @@ void Volume3dActions::buildBars()
 
     // The bars follow the grid's size and the 3D pane's layout.
     grid->installEventFilter(this);
-    if (grid->volumeFrame)
-        grid->volumeFrame->installEventFilter(this);
+    if (grid->volumeFrame())
+        grid->volumeFrame()->installEventFilter(this);
     if (qd::view::VolumeView* v = view()) {
         v->setProperty("qdCineToggleAnchor", true);
         v->installEventFilter(this);
@@ -508,8 +508,8 @@ void Volume3dActions::refreshViewBar()
     if (!grid || !vrBar_)
         return;
     qd::view::VolumeView* v = view();
-    const bool alone = grid->volumePaneInUse && !grid->mprMode && !grid->cinematicMode && grid->stationName.isEmpty();
-    if (!alone && v && v->scissorsOn() && grid->stationName.isEmpty())
+    const bool alone = grid->volumePaneInUse() && !grid->mprMode() && !grid->cinematicMode() && grid->stationName().isEmpty();
+    if (!alone && v && v->scissorsOn() && grid->stationName().isEmpty())
         v->setScissors(false);
 
     // The bar: text beside the icons, then icons only, then without the
@@ -542,7 +542,7 @@ void Volume3dActions::refreshViewBar()
     }
 
     // The overlay buttons of the MPR + 3D layout, at the 3D pane's top right.
-    const bool mpr3d = grid->mprMode && grid->volumePaneInUse && v && v->isVisible();
+    const bool mpr3d = grid->mprMode() && grid->volumePaneInUse() && v && v->isVisible();
     if (mpr3d) {
         updateCinematicToggle();
         cineSettings_->adjustSize();

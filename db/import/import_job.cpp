@@ -145,7 +145,7 @@ ImportResult runJob(const ImportJobInput& in)
             if (report)
                 in.progress(clampInt(total + done), clampInt(2 * total));
         },
-        in.cancel.get(), in.isPrefetch ? 1u : in.copyThreads, &created);
+        in.cancel.get(), in.isPrefetch ? 1u : in.copyThreads, &created, &result.keptApartFromStored);
     if (cancelled())
         return result;
 
@@ -182,6 +182,13 @@ QString withoutStudyText(int images)
 {
     return Tr::tr("%1 imagem(ns) sem StudyInstanceUID (o identificador do estudo) ficaram de fora: sem ele "
                   "o exame não pode ser guardado na lista de estudos.")
+        .arg(images);
+}
+
+QString keptApartFromStoredText(int images)
+{
+    return Tr::tr("%1 imagem(ns) têm o identificador (SOPInstanceUID) de imagens diferentes já guardadas e "
+                  "foram guardadas à parte, sem substituir as anteriores.")
         .arg(images);
 }
 

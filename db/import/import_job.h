@@ -36,6 +36,7 @@ struct ImportResult
     int repeated = 0;                         // prefetch: images held under another path
     int withoutStudyUid = 0;                  // images left out: no StudyInstanceUID to file them under
     int copiesRemoved = 0;                    // copies taken back when their rows could not be written
+    int keptApartFromStored = 0;              // images sharing a SOP UID with a different stored image
     // What the scan read, left out and kept apart; series and studies kept
     // apart from those already in the index are added to its counts.
     dicom::ScanReport scan;
@@ -53,6 +54,9 @@ QString nothingFoundText(const dicom::ScanReport& report);
 QString scanNotesText(const dicom::ScanReport& report);
 // The sentence for images left out because they carry no StudyInstanceUID.
 QString withoutStudyText(int images);
+// The sentence for images stored beside different, earlier images that carry
+// the same SOPInstanceUID.
+QString keptApartFromStoredText(int images);
 // Portuguese for the failure of the study index, from SQLite's result code.
 QString databaseFailureText(int sqliteCode);
 

@@ -115,6 +115,8 @@ QString importNotesText(const ImportResult& result)
     const QString scan = scanNotesText(result.scan);
     if (!scan.isEmpty())
         parts << scan;
+    if (result.keptApartFromStored > 0)
+        parts << keptApartFromStoredText(result.keptApartFromStored);
     return parts.join(QLatin1Char(' '));
 }
 

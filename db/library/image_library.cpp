@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/sendfile.h>
@@ -83,11 +85,27 @@ struct FolderForms
     }
 };
 
+// One image to bring into the library. Its name is `base` + ".dcm", or
+// `base` + "-" + a digest of its bytes + ".dcm" when another, different image
+// with the same base is stored (or comes in the same import).
 struct CopyTask
 {
     std::size_t series = 0;
     std::size_t image = 0;
+    fs::path folder;
+    std::string base;
+    std::string contentKey;  // the scan's, when the import holds another image with this SOP UID
+    bool plainTaken = false; // base.dcm was in the library before the import
+    bool keyedTaken = false; // so was some base-<digest>.dcm
+};
+
+// What one worker made of a task.
+struct CopyOutcome
+{
     fs::path target;
+    bool copied = false;
+    bool fresh = false;     // the target did not exist before
+    bool keptApart = false; // a different image of the same name was stored before
 };
 
 void removePartialCopies(const fs::path& folder)
@@ -150,6 +168,55 @@ struct Fd
     }
 };
 
+// SHA-256 of a regular file's bytes as lower-case hexadecimal, cut to 32
+// digits as the scan's content keys are; empty when it cannot be read whole.
+std::string contentDigest(const fs::path& file)
+{
+    const Fd in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return {};
+        }
+        hash.addData(buffer.data(), static_cast<int>(n));
+    }
+    return hash.result().toHex().left(32).toStdString();
+}
+
+// Whether two regular files hold the same bytes.
+bool sameContent(const fs::path& a, const fs::path& b)
+{
+    const Fd x(::open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Fd y(::open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat sx
+    {
+    }, sy{};
+    if (x.fd < 0 || y.fd < 0 || ::fstat(x.fd, &sx) != 0 || ::fstat(y.fd, &sy) != 0 || !S_ISREG(sx.st_mode) ||
+        !S_ISREG(sy.st_mode) || sx.st_size != sy.st_size)
+        return false;
+    std::vector<char> bx(1 << 16), by(1 << 16);
+    off_t at = 0;
+    while (at < sx.st_size) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(sx.st_size - at, 1 << 16));
+        const ssize_t nx = ::pread(x.fd, bx.data(), want, at);
+        const ssize_t ny = ::pread(y.fd, by.data(), want, at);
+        if (nx <= 0 || nx != ny || std::memcmp(bx.data(), by.data(), static_cast<std::size_t>(nx)) != 0)
+            return false;
+        at += nx;
+    }
+    return true;
+}
+
 // Copies source to target so that target is either absent, its earlier
 // content or the complete new copy, never a part of it. The copy is written
 // as an unnamed file of the target folder and given its name once whole; file
@@ -200,6 +267,41 @@ bool copyThroughTemporary(const fs::path& source, const fs::path& target, std::s
     return true;
 }
 
+// Brings one image into the library. The same bytes already stored under
+// its plain or keyed name are that image: nothing is written. Otherwise the
+// plain name is used while no image of that name was stored; once one was,
+// the new image takes the keyed name, so the earlier one is never replaced.
+CopyOutcome copyTask(const CopyTask& task, const fs::path& source, std::size_t index)
+{
+    CopyOutcome outcome;
+    const fs::path plain = task.folder / (task.base + ".dcm");
+    if (task.plainTaken && sameContent(source, plain)) {
+        outcome.target = plain;
+        outcome.copied = true;
+        return outcome;
+    }
+    fs::path target = plain;
+    if (task.plainTaken || task.keyedTaken || !task.contentKey.empty()) {
+        std::string key = isHexKey(task.contentKey) ? task.contentKey : contentDigest(source);
+        if (key.empty()) // unreadable: the copy below fails on it too
+            key = safeLibraryName(task.contentKey, "conteudo");
+        target = task.folder / (task.base + "-" + key + ".dcm");
+        if (task.keyedTaken && sameContent(source, target)) {
+            outcome.target = target;
+            outcome.copied = true;
+            return outcome;
+        }
+        outcome.keptApart = task.plainTaken || task.keyedTaken;
+    }
+    bool fresh = false;
+    outcome.copied = copyThroughTemporary(source, target, index, fresh);
+    outcome.fresh = fresh;
+    outcome.target = target;
+    if (!outcome.copied)
+        outcome.keptApart = false;
+    return outcome;
+}
+
 } // namespace
 
 fs::path libraryFolder(const fs::path& dataDir)
@@ -220,7 +322,7 @@ std::string safeLibraryName(const std::string& uid, const std::string& fallback)
 
 int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& library,
                     const CopyProgress& progress, const std::atomic<bool>* cancel, unsigned threads,
-                    std::vector<fs::path>* created)
+                    std::vector<fs::path>* created, int* keptApart)
 {
     const FolderForms inside(library);
     std::vector<CopyTask> tasks;
@@ -234,21 +336,36 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
             const auto& image = series[s].images[i];
             if (inside.holds(fs::path(image.path)))
                 continue;
-            std::string name = image.sopInstanceUid.empty() ? "img" + std::to_string(position)
-                                                            : safeLibraryName(image.sopInstanceUid, "img");
-            if (!image.contentKey.empty())
-                name += "-" + (isHexKey(image.contentKey) ? image.contentKey
-                                                          : safeLibraryName(image.contentKey, "conteudo"));
-            tasks.push_back({s, i, folder / (name + ".dcm")});
+            CopyTask task;
+            task.series = s;
+            task.image = i;
+            task.folder = folder;
+            task.base = image.sopInstanceUid.empty() ? "img" + std::to_string(position)
+                                                     : safeLibraryName(image.sopInstanceUid, "img");
+            task.contentKey = image.contentKey;
+            tasks.push_back(std::move(task));
             folders.insert(folder);
         }
     }
     if (tasks.empty())
         return 0;
+    // The names each folder held before this import: a name that an earlier
+    // import gave another image is never written over.
+    std::map<fs::path, std::set<std::string>> before;
     for (const auto& folder : folders) {
         removePartialCopies(folder);
+        auto& names = before[folder];
         std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            names.insert(it->path().filename().native());
         fs::create_directories(folder, ec); // a failure shows in each copy
+    }
+    for (auto& task : tasks) {
+        const auto& names = before[task.folder];
+        task.plainTaken = names.count(task.base + ".dcm") > 0;
+        const std::string keyedPrefix = task.base + "-";
+        const auto next = names.lower_bound(keyedPrefix);
+        task.keyedTaken = next != names.end() && next->compare(0, keyedPrefix.size(), keyedPrefix) == 0;
     }
 
     unsigned workers = threads;
@@ -263,27 +380,22 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> finished{0};
     std::atomic<int> failed{0};
-    std::vector<char> copied(tasks.size(), 0);
-    std::vector<char> fresh(tasks.size(), 0);
+    std::vector<CopyOutcome> outcomes(tasks.size());
     std::mutex progressLock;
     const auto work = [&] {
         for (;;) {
             const std::size_t index = next.fetch_add(1);
             if (index >= tasks.size() || (cancel && cancel->load()))
                 return;
-            bool ok = false;
-            bool isNew = false;
+            CopyOutcome& outcome = outcomes[index];
             try {
-                const auto& task = tasks[index];
-                ok = copyThroughTemporary(fs::path(series[task.series].images[task.image].path), task.target,
-                                          index, isNew);
+                outcome =
+                    copyTask(tasks[index],
+                             fs::path(series[tasks[index].series].images[tasks[index].image].path), index);
             } catch (...) {
-                ok = false; // counted as an input/output failure
+                outcome = {}; // counted as an input/output failure
             }
-            fresh[index] = isNew ? 1 : 0;
-            if (ok)
-                copied[index] = 1;
-            else
+            if (!outcome.copied)
                 failed.fetch_add(1);
             const std::size_t d = finished.fetch_add(1) + 1;
             if (progress && (d % 32 == 0 || d == tasks.size())) {
@@ -305,15 +417,20 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
     std::vector<std::vector<char>> drop(series.size());
     for (std::size_t s = 0; s < series.size(); ++s)
         drop[s].assign(series[s].images.size(), 0);
+    int apart = 0;
     for (std::size_t k = 0; k < tasks.size(); ++k) {
         auto& image = series[tasks[k].series].images[tasks[k].image];
-        if (copied[k]) {
-            image.path = tasks[k].target.native();
-            if (created && fresh[k])
-                created->push_back(tasks[k].target);
+        const CopyOutcome& outcome = outcomes[k];
+        if (outcome.copied) {
+            image.path = outcome.target.native();
+            if (created && outcome.fresh)
+                created->push_back(outcome.target);
+            apart += outcome.keptApart ? 1 : 0;
         } else
             drop[tasks[k].series][tasks[k].image] = 1;
     }
+    if (keptApart)
+        *keptApart = apart;
     std::vector<dicom::SeriesInfo> kept;
     kept.reserve(series.size());
     for (std::size_t s = 0; s < series.size(); ++s) {

@@ -34,14 +34,18 @@ std::string safeLibraryName(const std::string& uid, const std::string& fallback)
 // never seen half written. A copied image gets its library path; an image
 // whose copy failed is taken out of its series (it must not be indexed at a
 // path that may vanish), and series left without images are dropped.
-// An image whose SOP UID another, different image of the series carries (a
-// content key from the scan) gets the key in its name, so neither replaces
-// the other. `created` (when given) receives the library files that did not
-// exist before, so that they can be taken back when the index write fails.
+// An image whose SOP UID another, different image carries, in this import
+// (a content key from the scan) or in the library already, gets a digest of
+// its bytes in its name (SOP-digest.dcm), so neither replaces the other; an
+// image whose bytes the library holds under either name is indexed there and
+// not copied again. `created` (when given) receives the library files that
+// did not exist before, so that they can be taken back when the index write
+// fails; `keptApart` (when given) the number of images stored apart from a
+// different image of the same name stored by an earlier import.
 // Returns the number of failed copies.
 int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const std::filesystem::path& library,
                     const CopyProgress& progress, const std::atomic<bool>* cancel, unsigned threads,
-                    std::vector<std::filesystem::path>* created = nullptr);
+                    std::vector<std::filesystem::path>* created = nullptr, int* keptApart = nullptr);
 
 // Removes library files an import created and then could not index, and the
 // series and study folders they leave empty. Returns the files removed.

@@ -524,30 +524,35 @@ VerdictCache& verdictCache()
 
 } // namespace
 
+Structure screenOpenFile(int fd)
+{
+    struct stat st
+    {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return Structure::Sound;
+    if (!S_ISREG(st.st_mode))
+        return Structure::NotRegular;
+    const FileKey key{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    Structure verdict = Structure::Sound;
+    if (verdictCache().find(key, verdict))
+        return verdict;
+    try {
+        FileSource source(fd, static_cast<std::uint64_t>(st.st_size));
+        verdict = screen(source);
+        verdictCache().store(key, verdict);
+    } catch (...) {
+        verdict = Structure::Sound;
+    }
+    return verdict;
+}
+
 Structure screenFile(const std::string& path)
 {
     // Non-blocking and typed on the open descriptor: a FIFO must not block.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Structure::Sound;
-    Structure verdict = Structure::Sound;
-    struct stat st
-    {};
-    const bool known = ::fstat(fd, &st) == 0;
-    if (known && !S_ISREG(st.st_mode)) {
-        verdict = Structure::NotRegular;
-    } else if (known) {
-        const FileKey key{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-        if (!verdictCache().find(key, verdict)) {
-            try {
-                FileSource source(fd, static_cast<std::uint64_t>(st.st_size));
-                verdict = screen(source);
-                verdictCache().store(key, verdict);
-            } catch (...) {
-                verdict = Structure::Sound;
-            }
-        }
-    }
+    const Structure verdict = screenOpenFile(fd);
     ::close(fd);
     return verdict;
 }

@@ -30,6 +30,8 @@ enum class Structure {
 // A missing or unreadable file is Sound: the toolkit's own reading refuses
 // it. Never throws; thread-safe.
 Structure screenFile(const std::string& path);
+// The same for a file already open for reading (its position is left alone).
+Structure screenOpenFile(int fd);
 
 // screenFile(path) == Structure::Sound.
 bool safeToParse(const std::string& path);

@@ -4,6 +4,7 @@
 #include "dicom/load/direct_slice.h"
 
 #include "dicom/header/raw_elements.h"
+#include "dicom/header/structure_screen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -482,7 +483,11 @@ DirectRead readUncompressedSlice(const std::string& path, std::int32_t voxelType
     try {
         struct stat st
         {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0) {
+        // A series from the index names files that may have changed since
+        // they were scanned: a file every other reader refuses gives no slice
+        // here either (the verdict of an unchanged file is cached).
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+            screenOpenFile(fd) == Structure::Sound) {
             buffer.fileSize = static_cast<std::uint64_t>(st.st_size);
             result = readSlice(fd, buffer, scratch, voxelType, slice, width, height);
         }

@@ -25,7 +25,8 @@ enum class DirectRead {
 // Endian and 16-bit Explicit VR Big Endian files with a meta header,
 // MONOCHROME1/2, one sample, BitsAllocated 8 or 16 with HighBit = BitsStored
 // − 1, no Modality LUT, no overlay groups, not of the X-ray angiography or
-// fluoroscopy classes. Everything else is NotHandled. Never throws for bad
+// fluoroscopy classes. Everything else is NotHandled; a file that the
+// structure screen refuses (nested too deep, say) is Failed. Never throws for bad
 // input; thread-safe (each thread keeps its own file buffer).
 DirectRead readUncompressedSlice(const std::string& path, std::int32_t voxelType, void* slice, int width,
                                  int height);

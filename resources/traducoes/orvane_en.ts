@@ -211,6 +211,10 @@
         <source>erro do banco de estudos (código %1)</source>
         <translation>study database error (code %1)</translation>
     </message>
+    <message>
+        <source>%1 imagem(ns) têm o identificador (SOPInstanceUID) de imagens diferentes já guardadas e foram guardadas à parte, sem substituir as anteriores.</source>
+        <translation>%1 image(s) carry the identifier (SOPInstanceUID) of different images already stored and were stored apart, without replacing the earlier ones.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -211,6 +211,10 @@
         <source>erro do banco de estudos (código %1)</source>
         <translation>error de la base de estudios (código %1)</translation>
     </message>
+    <message>
+        <source>%1 imagem(ns) têm o identificador (SOPInstanceUID) de imagens diferentes já guardadas e foram guardadas à parte, sem substituir as anteriores.</source>
+        <translation>%1 imagen(es) tienen el identificador (SOPInstanceUID) de imágenes diferentes ya guardadas y se guardaron aparte, sin reemplazar las anteriores.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -145,7 +145,7 @@ TEST_F(Loaded, BlocksOfDifferentInclinationAreRefusedOnlyInMpr)
                                 std::array<double, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 
     bool outcome = true;
-    window.viewerGrid()->mprMode = true;
+    window.viewerGrid()->setMprMode(true);
     window.showLoadedSeries(
         volume, series_[0], [&](bool ok) { outcome = ok; }, 0, 0, false);
     EXPECT_FALSE(outcome);
@@ -155,7 +155,7 @@ TEST_F(Loaded, BlocksOfDifferentInclinationAreRefusedOnlyInMpr)
         QStringLiteral("Abra a série num layout de quadros para rolar.")));
     EXPECT_FALSE(window.viewerGrid()->pane(0)->hasVolume());
 
-    window.viewerGrid()->mprMode = false;
+    window.viewerGrid()->setMprMode(false);
     window.showLoadedSeries(
         volume, series_[0], [&](bool ok) { outcome = ok; }, 2, 0, false);
     EXPECT_TRUE(outcome);
@@ -353,7 +353,7 @@ TEST_F(Loaded, LayerChooserAsksOnlyOverAnImage)
     EXPECT_TRUE(window.layerIsSubtraction);
 
     // In MPR the chooser is not offered at all.
-    window.viewerGrid()->mprMode = true;
+    window.viewerGrid()->setMprMode(true);
     QTimer::singleShot(50, &window, [&] {
         if (auto* dialog = window.findChild<QDialog*>(QStringLiteral("adicionarCamada")))
             dialog->reject(), ++buttons;
@@ -361,7 +361,7 @@ TEST_F(Loaded, LayerChooserAsksOnlyOverAnImage)
     window.addSeriesAsLayer(1, 0);
     waitFor([] { return false; }, 100);
     EXPECT_EQ(buttons, 2);
-    window.viewerGrid()->mprMode = false;
+    window.viewerGrid()->setMprMode(false);
 }
 
 } // namespace

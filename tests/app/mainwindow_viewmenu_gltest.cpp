@@ -217,7 +217,7 @@ TEST_F(ViewMenu, SwitchesAndPaneButtonsDoWhatTheySay)
             continue; // the grid's own arrangement, not a menu entry
         ASSERT_NE(a, nullptr) << id.toStdString();
         a->trigger();
-        EXPECT_EQ(grid->presetName, id);
+        EXPECT_EQ(grid->presetName(), id);
         EXPECT_TRUE(a->isChecked());
     }
     window.findChild<QAction*>(QStringLiteral("layout-1x1"))->trigger();
@@ -233,9 +233,9 @@ TEST_F(ViewMenu, SwitchesAndPaneButtonsDoWhatTheySay)
     // Reference lines follow their entry both ways.
     QAction* lines = window.findChild<QAction*>(QStringLiteral("linhasReferencia"));
     lines->trigger();
-    EXPECT_FALSE(grid->referenceLines);
+    EXPECT_FALSE(grid->referenceLinesEnabled());
     lines->trigger();
-    EXPECT_TRUE(grid->referenceLines);
+    EXPECT_TRUE(grid->referenceLinesEnabled());
 
     // Information on the image: the entry, and the pane's toggle through it.
     QAction* info = window.findChild<QAction*>(QStringLiteral("mostrar-informacoes"));
@@ -263,10 +263,10 @@ TEST_F(ViewMenu, SwitchesAndPaneButtonsDoWhatTheySay)
     EXPECT_EQ(view->cornerText(0), realName);
 
     // A mode on: series stepping waits for the plain grid.
-    grid->mprMode = true;
+    grid->setMprMode(true);
     window.findChild<QAction*>(QStringLiteral("proximaSerie"))->trigger();
     EXPECT_EQ(window.paneSeries()[0], 0);
-    grid->mprMode = false;
+    grid->setMprMode(false);
 
     // Window and level spread only while their entry is on.
     for (QAction* a : window.findChildren<QAction*>())

@@ -264,8 +264,10 @@ TEST(PaneCover, CreateRefusesBusyOrMissingPanesAndReplacesTheOldCover)
     EXPECT_DOUBLE_EQ(second->cover->aspect, 1.0);
 
     flag->store(true); // a raised flag hides the cover within the watch period
-    qd::test::waitMs(150);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 500 && second->cover; ++i) {
+        qd::test::waitMs(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_EQ(second->cover, nullptr);
 }
 

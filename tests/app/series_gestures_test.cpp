@@ -285,11 +285,11 @@ TEST_F(SeriesGestures, ContextMenuOpensTheSeriesInAFreeFrameAndGrowsTheGrid)
     ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(1)->hasVolume(); }));
 
     // In the MPR layout the series is not placed anywhere.
-    window.viewerGrid()->mprMode = true;
+    window.viewerGrid()->setMprMode(true);
     EXPECT_EQ(window.openSeriesInFreePane(0, {}), -1);
     EXPECT_EQ(statusText(window),
               QStringLiteral("Saia do MPR/3D (Alt+1) para abrir séries em outros quadros."));
-    window.viewerGrid()->mprMode = false;
+    window.viewerGrid()->setMprMode(false);
     EXPECT_EQ(window.openSeriesInFreePane(5, {}), -1);
 }
 

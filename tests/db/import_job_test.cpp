@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -176,8 +177,15 @@ TEST_F(ImportJob, AFullDiscAtTheIndexWriteTakesTheCopiesBack)
 TEST_F(ImportJob, FilesThatCannotBeCopiedAreReportedAndNotIndexed)
 {
     const auto files = qd::dbtest::writeSeries(base / "cd", fixture("1.2.826.1", 1, 3));
-    fs::create_directories(data / "Biblioteca" / "1.2.826.1" / "1.2.826.1.1" / "1.2.826.1.9.1.2.dcm");
-    const ImportResult r = runImportJob(folderImport(base / "cd"));
+    // The second file goes between the scan and its copy.
+    auto in = folderImport(base / "cd");
+    in.scan = [scan = in.scan, gone = files[1]](const qd::db::ScanProgress& p,
+                                                qd::dicom::ScanReport& report) {
+        auto series = scan(p, report);
+        fs::remove(gone);
+        return series;
+    };
+    const ImportResult r = runImportJob(in);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(r.notCopied, 1);
     EXPECT_EQ(r.newImages, 2);
@@ -301,6 +309,55 @@ TEST_F(ImportJob, DifferentImagesSharingOneSopUidAreAllStoredAndTheSameImageTwic
     // Again: the same ten names, nothing new.
     EXPECT_EQ(runImportJob(folderImport(base / "cd")).newImages, 0);
     EXPECT_EQ(db.imagePaths("1.2.826.61").size(), 10u);
+}
+
+TEST_F(ImportJob, ALaterImportOfAnotherImageWithAStoredSopUidKeepsBoth)
+{
+    const auto first = qd::dbtest::writeSeries(base / "a", fixture("1.2.826.62", 1, 2));
+    const ImportResult r1 = runImportJob(folderImport(base / "a"));
+    ASSERT_TRUE(r1.error.isEmpty()) << r1.error.toStdString();
+    ASSERT_EQ(r1.newImages, 2);
+
+    // Another slice of the series, sent later under the first one's SOP UID.
+    const auto later = qd::dbtest::writeSeries(base / "b", fixture("1.2.826.62", 1, 3));
+    fs::remove(later[0]);
+    fs::remove(later[1]);
+    setElement(later[2], DCM_SOPInstanceUID, "1.2.826.62.9.1.1");
+    const ImportResult r2 = runImportJob(folderImport(base / "b"));
+    ASSERT_TRUE(r2.error.isEmpty()) << r2.error.toStdString();
+    EXPECT_EQ(r2.newImages, 1);
+    EXPECT_EQ(r2.keptApartFromStored, 1);
+    EXPECT_TRUE(qd::db::importNotesText(r2).contains(QStringLiteral("sem substituir")))
+        << qd::db::importNotesText(r2).toStdString();
+
+    // Each row names its own bytes: the earlier image is still where it was.
+    qd::db::StudyDatabase db;
+    ASSERT_TRUE(db.open(data / "estudos.sqlite"));
+    const auto rowsOf = [&] {
+        std::map<QByteArray, fs::path> byBytes;
+        for (const auto& p : db.imagePaths("1.2.826.62"))
+            byBytes.emplace(qd::dbtest::fileBytes(p), p);
+        return byBytes;
+    };
+    const auto rows = rowsOf();
+    ASSERT_EQ(db.imagePaths("1.2.826.62").size(), 3u);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& source : {first[0], first[1], later[2]})
+        EXPECT_EQ(rows.count(qd::dbtest::fileBytes(source)), 1u) << source;
+    const fs::path series = data / "Biblioteca" / "1.2.826.62" / "1.2.826.62.1";
+    EXPECT_EQ(rows.at(qd::dbtest::fileBytes(first[0])), series / "1.2.826.62.9.1.1.dcm");
+
+    // The same files again: nothing new, nothing written, nothing to tell.
+    for (const char* folder : {"b", "a"}) {
+        SCOPED_TRACE(folder);
+        const ImportResult again = runImportJob(folderImport(base / folder));
+        EXPECT_TRUE(again.error.isEmpty());
+        EXPECT_EQ(again.newImages, 0);
+        EXPECT_EQ(again.keptApartFromStored, 0);
+        EXPECT_TRUE(qd::db::importNotesText(again).isEmpty());
+        EXPECT_EQ(rowsOf(), rows);
+        EXPECT_EQ(std::distance(fs::directory_iterator(series), fs::directory_iterator()), 3);
+    }
 }
 
 TEST_F(ImportJob, ImagesWithoutStudyUidAreToldNotSilentlyDropped)

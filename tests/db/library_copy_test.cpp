@@ -129,21 +129,24 @@ TEST(LibraryCopy, FailedCopiesAreCountedAndLeftOutNeverIndexedAtTheirSource)
     const fs::path lib = root(dir) / "Biblioteca";
     auto s = plainSeries(src, "1.2", "1.2.3", 4);
     fs::remove(s.images[1].path);                                  // vanished after the scan
-    fs::create_directories(lib / "1.2" / "1.2.3" / "1.2.3.3.dcm"); // target taken by a folder
+    fs::create_directories(lib / "1.2" / "1.2.3" / "1.2.3.3.dcm"); // its name taken by a folder
     auto gone = plainSeries(src, "1.5", "1.5.1", 1);
     fs::remove(gone.images[0].path);
     std::vector<SeriesInfo> all{s, gone};
 
-    EXPECT_EQ(copyIntoLibrary(all, lib, {}, nullptr, 2), 3);
+    EXPECT_EQ(copyIntoLibrary(all, lib, {}, nullptr, 2), 2);
     ASSERT_EQ(all.size(), 1u); // the series whose every copy failed is gone
-    ASSERT_EQ(all[0].images.size(), 2u);
+    ASSERT_EQ(all[0].images.size(), 3u);
     for (const auto& im : all[0].images)
         EXPECT_TRUE(qd::db::isInsideFolder(im.path, lib)) << im.path;
+    // The taken name stays as it was; the image is stored beside it.
+    EXPECT_TRUE(fs::is_directory(lib / "1.2" / "1.2.3" / "1.2.3.3.dcm"));
+    EXPECT_EQ(qd::dbtest::fileBytes(all[0].images[1].path), qd::dbtest::fileBytes(s.images[2].path));
     for (const auto& f : filesUnder(lib))
         EXPECT_EQ(f.filename().native().find(".qd-copia-"), std::string::npos) << f;
 }
 
-TEST(LibraryCopy, ReplacesWholeFilesAndClearsPartialLeftovers)
+TEST(LibraryCopy, NeverWritesOverAnEarlierImageAndClearsPartialLeftovers)
 {
     QTemporaryDir dir;
     const fs::path src = root(dir) / "origem";
@@ -153,10 +156,16 @@ TEST(LibraryCopy, ReplacesWholeFilesAndClearsPartialLeftovers)
     writeText(folder / "1.2.3.1.dcm", "velho");
     writeText(folder / ".qd-copia-999-0.tmp", "metade"); // left by a killed import
     std::vector<SeriesInfo> all{s};
-    EXPECT_EQ(copyIntoLibrary(all, lib, {}, nullptr, 0), 0);
-    EXPECT_EQ(qd::dbtest::fileBytes(folder / "1.2.3.1.dcm"), qd::dbtest::fileBytes(s.images[0].path));
+    int apart = -1;
+    EXPECT_EQ(copyIntoLibrary(all, lib, {}, nullptr, 0, nullptr, &apart), 0);
+    EXPECT_EQ(apart, 1);
+    EXPECT_EQ(qd::dbtest::fileBytes(folder / "1.2.3.1.dcm"), QByteArray("velho"));
+    const fs::path keyed = all[0].images[0].path;
+    EXPECT_EQ(keyed.parent_path(), folder);
+    EXPECT_EQ(keyed.filename().native().rfind("1.2.3.1-", 0), 0u) << keyed;
+    EXPECT_EQ(qd::dbtest::fileBytes(keyed), qd::dbtest::fileBytes(s.images[0].path));
     EXPECT_FALSE(fs::exists(folder / ".qd-copia-999-0.tmp"));
-    EXPECT_EQ(filesUnder(folder).size(), 2u);
+    EXPECT_EQ(filesUnder(folder).size(), 3u);
 }
 
 TEST(LibraryCopy, ProgressEvery32FilesAndNothingForNoTasks)

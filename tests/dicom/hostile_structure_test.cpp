@@ -99,11 +99,10 @@ void expectRefusedEverywhere(const std::string& path)
     EXPECT_EQ(readPixelCalibration(seriesOf(path).images.front(), "CT").kind,
               unreadableHeaderCalibration().kind);
     EXPECT_TRUE(decodeThumbnail(seriesOf(path), 0, 32).pixels.empty());
-    // The loader's own reader of plain slices walks no nesting and may still
-    // give the pixels; nothing of the file reaches the toolkit's recursion.
+    // A series handed to the loader without a scan (rows of the index):
+    // its own reader of plain slices refuses the file as well.
     const Volume v = loadVolume(seriesOf(path), {}, nullptr, 1);
-    EXPECT_TRUE(v.error.empty() || v.error == "Não foi possível decodificar nenhuma imagem da série")
-        << v.error;
+    EXPECT_EQ(v.error, "Não foi possível decodificar nenhuma imagem da série");
 }
 
 } // namespace
@@ -130,6 +129,30 @@ TEST(HostileStructure, DeepNestingIsRefusedByEveryReaderAndCostsOnlyItsFile)
     const std::vector<SeriesInfo> series = scanFolder(fs::path(dir.path().toStdString()), {}, 4);
     ASSERT_EQ(series.size(), 1u);
     EXPECT_EQ(series[0].images.size(), 2u);
+}
+
+TEST(HostileStructure, SliceReplacedByADeepFileAfterTheScanIsRefusedByTheLoader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* instance : {"1", "2", "3"}) {
+        raw::Image good(4, 4, instance);
+        good.write(dir.filePath(QStringLiteral("slice-%1.dcm").arg(instance)).toStdString());
+    }
+    const std::vector<SeriesInfo> series = scanFolder(fs::path(dir.path().toStdString()), {}, 2);
+    ASSERT_EQ(series.size(), 1u);
+    ASSERT_EQ(series[0].images.size(), 3u);
+    // The middle file is replaced on disc, as a row of the index would still
+    // name it; the scan's verdict on the old file must not carry over.
+    const std::string middle = series[0].images[1].path;
+    for (const bool defined : {true, false}) {
+        SCOPED_TRACE(defined);
+        fs::remove(middle);
+        writeBytes(dir, fs::path(middle).filename().string(), nestedImage(10000, defined, "2"));
+        const Volume v = loadVolume(series[0], {}, nullptr, 2);
+        ASSERT_TRUE(v.error.empty()) << v.error;
+        EXPECT_EQ(v.failedSlices, std::vector<std::uint64_t>{1});
+    }
 }
 
 TEST(HostileStructure, NestingUpToTheLimitStillReads)

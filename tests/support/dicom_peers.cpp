@@ -77,6 +77,20 @@ void OrthancServer::enableDicomWeb(bool on)
     m_dicomWeb = on;
 }
 
+void OrthancServer::setOption(const QString& key, const QJsonValue& value)
+{
+    m_options.insert(key, value);
+}
+
+void OrthancServer::kill()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+    m_process.reset();
+}
+
 QString OrthancServer::httpBase() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
@@ -143,6 +157,8 @@ bool OrthancServer::start(int timeoutMs)
                        QJsonArray{QStringLiteral(QD_ORTHANC_PLUGINS_DIR "/libOrthancDicomWeb.so")});
             cfg.insert("DicomWeb", QJsonObject{{"Enable", true}, {"Root", "/dicom-web/"}});
         }
+        for (auto it = m_options.begin(); it != m_options.end(); ++it)
+            cfg.insert(it.key(), it.value());
         const QString cfgPath = m_dir.filePath(QStringLiteral("orthanc.json"));
         QFile f(cfgPath);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -205,9 +221,11 @@ bool StoreScp::start(int timeoutMs)
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("storescp.log")), QIODevice::Append);
-        m_process->start(QStringLiteral("storescp"),
-                         {QStringLiteral("-aet"), m_aet, QStringLiteral("-od"), receivedDir(),
-                          QStringLiteral("+xa"), QString::number(m_port)});
+        QStringList args{QStringLiteral("-aet"), m_aet, QStringLiteral("-od"), receivedDir()};
+        if (m_acceptCompressed)
+            args << QStringLiteral("+xa");
+        args << m_extraArgs << QString::number(m_port);
+        m_process->start(QStringLiteral("storescp"), args);
         if (waitForPorts(*m_process, {m_port}, timeoutMs))
             return true;
         QFile log(m_dir.filePath(QStringLiteral("storescp.log")));
@@ -219,6 +237,50 @@ bool StoreScp::start(int timeoutMs)
 }
 
 void StoreScp::stop()
+{
+    stopProcess(m_process);
+}
+
+ToolServer::ToolServer(QString program, QStringList args)
+    : m_program(std::move(program)), m_args(std::move(args))
+{}
+
+ToolServer::~ToolServer()
+{
+    stop();
+}
+
+bool ToolServer::start(int timeoutMs)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString logPath = m_dir.filePath(QStringLiteral("tool.log"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_port = m_fixedPort != 0 ? m_fixedPort : freeTcpPort();
+        if (m_port == 0)
+            continue;
+        QStringList args;
+        for (const QString& a : m_args)
+            args << QString(a).replace(QStringLiteral("{port}"), QString::number(m_port));
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        m_process->setStandardOutputFile(logPath, QIODevice::Append);
+        if (!m_workDir.isEmpty())
+            m_process->setWorkingDirectory(m_workDir);
+        m_process->start(m_program, args);
+        if (waitForPorts(*m_process, {m_port}, timeoutMs))
+            return true;
+        QFile log(logPath);
+        m_error = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll())
+                                                : QStringLiteral("%1 did not come up").arg(m_program);
+        stopProcess(m_process);
+    }
+    return false;
+}
+
+void ToolServer::stop()
 {
     stopProcess(m_process);
 }

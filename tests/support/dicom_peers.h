@@ -3,8 +3,11 @@
 // the object goes away.
 #pragma once
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,11 +34,16 @@ public:
     void addModality(const Modality& modality);
     // Before start(): load the DICOMweb plug-in (QIDO-RS, WADO-RS, STOW-RS).
     void enableDicomWeb(bool on = true);
+    // Before start(): sets (or replaces) one key of Orthanc's configuration,
+    // e.g. "DefaultEncoding" or "DicomAssociationCloseDelay".
+    void setOption(const QString& key, const QJsonValue& value);
 
     // Starts the server and waits until both its DICOM and HTTP ports answer.
     // Returns false with errorText() set when it did not come up.
     bool start(int timeoutMs = 30000);
     void stop();
+    // Ends the server at once (SIGKILL), as a peer that drops mid-transfer.
+    void kill();
 
     QString aet() const { return QStringLiteral("ORTHANC"); }
     quint16 dicomPort() const { return m_dicomPort; }
@@ -50,6 +58,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     std::vector<Modality> m_modalities;
+    QJsonObject m_options;
     bool m_dicomWeb = false;
     quint16 m_dicomPort = 0;
     quint16 m_httpPort = 0;
@@ -66,6 +75,12 @@ public:
     StoreScp(const StoreScp&) = delete;
     StoreScp& operator=(const StoreScp&) = delete;
 
+    // Before start(): accept compressed transfer syntaxes too ("+xa", the
+    // default) or only the uncompressed ones; extra storescp options such as
+    // "--refuse", "--abort-after", "--ignore" or "--sleep-during" "5".
+    void setAcceptCompressed(bool on) { m_acceptCompressed = on; }
+    void setExtraArguments(const QStringList& args) { m_extraArgs = args; }
+
     bool start(int timeoutMs = 15000);
     void stop();
 
@@ -77,6 +92,38 @@ public:
 
 private:
     QString m_aet;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+    quint16 m_port = 0;
+    QString m_error;
+    bool m_acceptCompressed = true;
+    QStringList m_extraArgs;
+};
+
+// Any DICOM tool that serves on a port (wlmscpfs, dcmqrscp, dcmrecv, ...):
+// every "{port}" in the arguments becomes a free loopback port.
+class ToolServer
+{
+public:
+    ToolServer(QString program, QStringList args);
+    ~ToolServer();
+    ToolServer(const ToolServer&) = delete;
+    ToolServer& operator=(const ToolServer&) = delete;
+
+    void setWorkingDirectory(const QString& dir) { m_workDir = dir; }
+    // For tools that read their port from a file: serve on this port.
+    void setFixedPort(quint16 port) { m_fixedPort = port; }
+    bool start(int timeoutMs = 15000);
+    void stop();
+
+    quint16 port() const { return m_port; }
+    QString errorText() const { return m_error; }
+
+private:
+    QString m_program;
+    QStringList m_args;
+    QString m_workDir;
+    quint16 m_fixedPort = 0;
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;

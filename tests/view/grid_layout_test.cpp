@@ -40,19 +40,19 @@ qd::dicom::Volume smallVolume()
 // -1 when it is not in the layout.
 std::array<int, 4> cellOf(ViewerGrid& grid, QWidget* w)
 {
-    const int i = grid.gridLayout->indexOf(w);
+    const int i = grid.gridLayout()->indexOf(w);
     if (i < 0)
         return {-1, -1, -1, -1};
     int r, c, rs, cs;
-    grid.gridLayout->getItemPosition(i, &r, &c, &rs, &cs);
+    grid.gridLayout()->getItemPosition(i, &r, &c, &rs, &cs);
     return {r, c, rs, cs};
 }
 
 int panesInLayout(ViewerGrid& grid)
 {
     int n = 0;
-    for (QFrame* f : grid.paneFrames)
-        n += grid.gridLayout->indexOf(f) >= 0;
+    for (QFrame* f : grid.paneFrames())
+        n += grid.gridLayout()->indexOf(f) >= 0;
     return n;
 }
 
@@ -76,15 +76,15 @@ TEST_F(GridLayout, RegularGridsAreClampedAndFilledRowByRow)
         grid.setGrid(c.rows, c.columns);
         EXPECT_EQ(grid.rows(), c.wantRows);
         EXPECT_EQ(grid.columns(), c.wantColumns);
-        EXPECT_EQ(grid.paneCount, c.wantRows * c.wantColumns);
-        EXPECT_EQ(panesInLayout(grid), grid.paneCount);
+        EXPECT_EQ(grid.paneCount(), c.wantRows * c.wantColumns);
+        EXPECT_EQ(panesInLayout(grid), grid.paneCount());
         for (int i = 0; i < ViewerGrid::kPaneCount; ++i) {
-            if (i < grid.paneCount) {
-                EXPECT_EQ(cellOf(grid, grid.paneFrames[i]),
+            if (i < grid.paneCount()) {
+                EXPECT_EQ(cellOf(grid, grid.paneFrames()[i]),
                           (std::array<int, 4>{i / c.wantColumns, i % c.wantColumns, 1, 1}));
-                EXPECT_FALSE(grid.paneFrames[i]->isHidden());
+                EXPECT_FALSE(grid.paneFrames()[i]->isHidden());
             } else {
-                EXPECT_TRUE(grid.paneFrames[i]->isHidden()); // kept, only out of the layout
+                EXPECT_TRUE(grid.paneFrames()[i]->isHidden()); // kept, only out of the layout
             }
         }
     }
@@ -92,7 +92,7 @@ TEST_F(GridLayout, RegularGridsAreClampedAndFilledRowByRow)
     qd::view::SliceView* first = grid.pane(0);
     grid.setGrid(1, 1);
     EXPECT_EQ(grid.pane(0), first);
-    EXPECT_EQ(grid.pane(0)->parentWidget(), grid.paneFrames[0]);
+    EXPECT_EQ(grid.pane(0)->parentWidget(), grid.paneFrames()[0]);
 }
 
 TEST_F(GridLayout, PresetsPlacePanesWithTheirStretches)
@@ -125,27 +125,27 @@ TEST_F(GridLayout, PresetsPlacePanesWithTheirStretches)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(grid.applyLayoutPreset(QString::fromLatin1(c.name)));
-        EXPECT_EQ(grid.presetName, QString::fromLatin1(c.name));
+        EXPECT_EQ(grid.presetName(), QString::fromLatin1(c.name));
         EXPECT_EQ(grid.rows(), c.rows);
         EXPECT_EQ(grid.columns(), c.columns);
-        EXPECT_EQ(grid.paneCount, static_cast<int>(c.cells.size()));
-        EXPECT_EQ(panesInLayout(grid), grid.paneCount);
+        EXPECT_EQ(grid.paneCount(), static_cast<int>(c.cells.size()));
+        EXPECT_EQ(panesInLayout(grid), grid.paneCount());
         for (std::size_t i = 0; i < c.cells.size(); ++i)
-            EXPECT_EQ(cellOf(grid, grid.paneFrames[i]), c.cells[i]) << "pane " << i;
+            EXPECT_EQ(cellOf(grid, grid.paneFrames()[i]), c.cells[i]) << "pane " << i;
         for (std::size_t r = 0; r < c.rowStretch.size(); ++r)
-            EXPECT_EQ(grid.gridLayout->rowStretch(static_cast<int>(r)), c.rowStretch[r]) << "row " << r;
+            EXPECT_EQ(grid.gridLayout()->rowStretch(static_cast<int>(r)), c.rowStretch[r]) << "row " << r;
         for (std::size_t k = 0; k < c.columnStretch.size(); ++k)
-            EXPECT_EQ(grid.gridLayout->columnStretch(static_cast<int>(k)), c.columnStretch[k])
+            EXPECT_EQ(grid.gridLayout()->columnStretch(static_cast<int>(k)), c.columnStretch[k])
                 << "column " << k;
-        EXPECT_EQ(grid.gridLayout->rowStretch(3), 0);
-        EXPECT_EQ(grid.gridLayout->columnStretch(4), 0);
+        EXPECT_EQ(grid.gridLayout()->rowStretch(3), 0);
+        EXPECT_EQ(grid.gridLayout()->columnStretch(4), 0);
     }
     EXPECT_EQ(ViewerGrid::layoutPresetNames().size(), 9);
 
     // A regular grid clears the name and the uneven stretches.
     grid.setGrid(2, 2);
-    EXPECT_TRUE(grid.presetName.isEmpty());
-    EXPECT_EQ(grid.gridLayout->columnStretch(0), grid.gridLayout->columnStretch(1));
+    EXPECT_TRUE(grid.presetName().isEmpty());
+    EXPECT_EQ(grid.gridLayout()->columnStretch(0), grid.gridLayout()->columnStretch(1));
 }
 
 TEST_F(GridLayout, UnknownPresetChangesNothingAndKeepsMpr)
@@ -153,11 +153,11 @@ TEST_F(GridLayout, UnknownPresetChangesNothingAndKeepsMpr)
     ViewerGrid grid;
     QSignalSpy exited(&grid, &ViewerGrid::mprExited);
     grid.enterMpr(smallVolume(), QStringLiteral("Axial"), false);
-    ASSERT_TRUE(grid.mprMode);
+    ASSERT_TRUE(grid.mprMode());
     for (const char* name : {"2x2", "", "1+2 ", "ABC"})
         EXPECT_FALSE(grid.applyLayoutPreset(QString::fromLatin1(name))) << name;
-    EXPECT_TRUE(grid.mprMode);
-    EXPECT_EQ(grid.paneCount, 3);
+    EXPECT_TRUE(grid.mprMode());
+    EXPECT_EQ(grid.paneCount(), 3);
     EXPECT_EQ(exited.count(), 0);
     EXPECT_TRUE(grid.pane(1)->hasVolume());
 }
@@ -194,12 +194,13 @@ TEST_F(GridLayout, ActivePaneFollowsTheCount)
     EXPECT_EQ(changed.count(), 0);
 
     // The active frame is coloured, the others dark, beyond the count too.
-    EXPECT_EQ(grid.paneFrames[1]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #33807d; }"));
-    EXPECT_EQ(grid.paneFrames[0]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #2a2a2a; }"));
-    EXPECT_EQ(grid.paneFrames[11]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #2a2a2a; }"));
+    EXPECT_EQ(grid.paneFrames()[1]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #33807d; }"));
+    EXPECT_EQ(grid.paneFrames()[0]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #2a2a2a; }"));
+    EXPECT_EQ(grid.paneFrames()[11]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #2a2a2a; }"));
     // One pane has no frame colour.
     grid.setGrid(1, 1);
-    EXPECT_EQ(grid.paneFrames[0]->styleSheet(), QStringLiteral("QFrame { border: 1px solid transparent; }"));
+    EXPECT_EQ(grid.paneFrames()[0]->styleSheet(),
+              QStringLiteral("QFrame { border: 1px solid transparent; }"));
 
     // A pane's own activation request reaches the grid.
     grid.setGrid(2, 2);
@@ -213,38 +214,38 @@ TEST_F(GridLayout, MaximizeAndRestore)
     QSignalSpy changed(&grid, &ViewerGrid::activeChanged);
 
     grid.toggleMaximized(2); // a 1 × 1 grid has nothing to maximize
-    EXPECT_EQ(grid.maximizedPane, -1);
+    EXPECT_EQ(grid.maximizedPane(), -1);
 
     grid.applyLayoutPreset(QStringLiteral("1+3"));
-    const auto before = grid.placements;
+    const auto before = grid.placements();
     grid.toggleMaximized(2);
-    EXPECT_EQ(grid.maximizedPane, 2);
+    EXPECT_EQ(grid.maximizedPane(), 2);
     EXPECT_EQ(grid.activePane(), 2);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(panesInLayout(grid), 1);
-    EXPECT_EQ(cellOf(grid, grid.paneFrames[2]), (std::array<int, 4>{0, 0, 1, 1}));
-    EXPECT_EQ(grid.gridLayout->rowStretch(1), 0);
-    for (QFrame* f : grid.paneFrames)
+    EXPECT_EQ(cellOf(grid, grid.paneFrames()[2]), (std::array<int, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(grid.gridLayout()->rowStretch(1), 0);
+    for (QFrame* f : grid.paneFrames())
         EXPECT_EQ(f->styleSheet(), QStringLiteral("QFrame { border: 1px solid transparent; }"));
 
     grid.toggleMaximized(7); // any index brings the arrangement back
-    EXPECT_EQ(grid.maximizedPane, -1);
-    EXPECT_EQ(grid.presetName, QStringLiteral("1+3"));
-    ASSERT_EQ(grid.placements.size(), before.size());
-    EXPECT_EQ(cellOf(grid, grid.paneFrames[0]), (std::array<int, 4>{0, 0, 1, 3}));
-    EXPECT_EQ(cellOf(grid, grid.paneFrames[2]), (std::array<int, 4>{1, 1, 1, 1}));
-    EXPECT_EQ(grid.gridLayout->rowStretch(0), 2);
-    EXPECT_EQ(grid.paneFrames[2]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #33807d; }"));
+    EXPECT_EQ(grid.maximizedPane(), -1);
+    EXPECT_EQ(grid.presetName(), QStringLiteral("1+3"));
+    ASSERT_EQ(grid.placements().size(), before.size());
+    EXPECT_EQ(cellOf(grid, grid.paneFrames()[0]), (std::array<int, 4>{0, 0, 1, 3}));
+    EXPECT_EQ(cellOf(grid, grid.paneFrames()[2]), (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(grid.gridLayout()->rowStretch(0), 2);
+    EXPECT_EQ(grid.paneFrames()[2]->styleSheet(), QStringLiteral("QFrame { border: 1px solid #33807d; }"));
     EXPECT_EQ(grid.activePane(), 2);
 
     // A pane's own maximize request toggles too; out-of-range indices do not.
     emit grid.pane(1)->maximizeRequested();
-    EXPECT_EQ(grid.maximizedPane, 1);
+    EXPECT_EQ(grid.maximizedPane(), 1);
     emit grid.pane(1)->maximizeRequested();
-    EXPECT_EQ(grid.maximizedPane, -1);
+    EXPECT_EQ(grid.maximizedPane(), -1);
     grid.toggleMaximized(12);
     grid.toggleMaximized(-1);
-    EXPECT_EQ(grid.maximizedPane, -1);
+    EXPECT_EQ(grid.maximizedPane(), -1);
 }
 
 TEST_F(GridLayout, ReferenceLinesFollowTheSwitchAndTheActivePane)
@@ -293,13 +294,13 @@ TEST_F(GridLayout, MprModeEndsOnceAndEmptiesTheSidePanes)
     const qd::dicom::Volume volume = smallVolume();
 
     grid.enterMpr(volume, QStringLiteral("Axial"), true);
-    EXPECT_TRUE(grid.mprMode);
-    EXPECT_TRUE(grid.volumePaneInUse);
-    EXPECT_EQ(grid.paneCount, 3);
+    EXPECT_TRUE(grid.mprMode());
+    EXPECT_TRUE(grid.volumePaneInUse());
+    EXPECT_EQ(grid.paneCount(), 3);
     EXPECT_EQ(grid.rows(), 2);
     EXPECT_EQ(grid.columns(), 2);
-    EXPECT_EQ(cellOf(grid, grid.volumeFrame), (std::array<int, 4>{1, 1, 1, 1}));
-    EXPECT_EQ(cellOf(grid, grid.paneFrames[2]), (std::array<int, 4>{1, 0, 1, 1}));
+    EXPECT_EQ(cellOf(grid, grid.volumeFrame()), (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(cellOf(grid, grid.paneFrames()[2]), (std::array<int, 4>{1, 0, 1, 1}));
     const int axes[3] = {2, 1, 0};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(grid.pane(i)->axis(), axes[i]);
@@ -308,14 +309,14 @@ TEST_F(GridLayout, MprModeEndsOnceAndEmptiesTheSidePanes)
         EXPECT_FALSE(grid.pane(i)->referenceLineShown()); // none in MPR mode
     }
     // The cursor starts at the centre of the volume: bounds 0..15, 0..11, 0..18.
-    EXPECT_EQ(grid.mprCrosshair, (std::array<double, 3>{7.5, 5.5, 9.0}));
+    EXPECT_EQ(grid.mprCrosshair(), (std::array<double, 3>{7.5, 5.5, 9.0}));
     EXPECT_EQ(grid.pane(0)->sliceIndex(), grid.pane(0)->sliceIndexAt(9.0));
 
     grid.setGrid(2, 2);
     EXPECT_EQ(exited.count(), 1);
-    EXPECT_FALSE(grid.mprMode);
-    EXPECT_FALSE(grid.volumePaneInUse);
-    EXPECT_TRUE(grid.volumeFrame->isHidden());
+    EXPECT_FALSE(grid.mprMode());
+    EXPECT_FALSE(grid.volumePaneInUse());
+    EXPECT_TRUE(grid.volumeFrame()->isHidden());
     EXPECT_TRUE(grid.pane(0)->hasVolume());
     EXPECT_FALSE(grid.pane(0)->crosshairShown());
     EXPECT_EQ(grid.pane(0)->axis(), 2);
@@ -332,29 +333,29 @@ TEST_F(GridLayout, VolumeOnlyAndCinematicTakeTheWholeGrid)
     grid.setActivePane(3);
 
     EXPECT_TRUE(grid.showVolumeOnly(smallVolume(), QStringLiteral("3D")));
-    EXPECT_EQ(grid.paneCount, 0);
+    EXPECT_EQ(grid.paneCount(), 0);
     EXPECT_EQ(panesInLayout(grid), 0);
-    EXPECT_EQ(cellOf(grid, grid.volumeFrame), (std::array<int, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(cellOf(grid, grid.volumeFrame()), (std::array<int, 4>{0, 0, 1, 1}));
     grid.setActivePane(0); // no indexed panes: ignored
     EXPECT_FALSE(grid.showVolumeOnly(qd::dicom::Volume{}, QStringLiteral("3D")));
 
     qd::view::CineView* cine = grid.enterCinematic();
     ASSERT_NE(cine, nullptr);
-    EXPECT_TRUE(grid.cinematicMode);
-    EXPECT_FALSE(grid.volumePaneInUse);
-    EXPECT_EQ(cellOf(grid, grid.cinematicFrame), (std::array<int, 4>{0, 0, 1, 1}));
-    QPointer<QFrame> frame = grid.cinematicFrame;
+    EXPECT_TRUE(grid.cinematicMode());
+    EXPECT_FALSE(grid.volumePaneInUse());
+    EXPECT_EQ(cellOf(grid, grid.cinematicFrame()), (std::array<int, 4>{0, 0, 1, 1}));
+    QPointer<QFrame> frame = grid.cinematicFrame();
     grid.setGrid(1, 2);
-    EXPECT_FALSE(grid.cinematicMode);
-    EXPECT_EQ(grid.cinematicView, nullptr);
+    EXPECT_FALSE(grid.cinematicMode());
+    EXPECT_EQ(grid.cinematicView(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull()); // the cinematic frame is the one pane deleted on exit
-    EXPECT_EQ(grid.paneCount, 2);
+    EXPECT_EQ(grid.paneCount(), 2);
 
     grid.ensureSecondVolumePane();
-    QFrame* second = grid.secondVolumeFrame;
+    QFrame* second = grid.secondVolumeFrame();
     grid.ensureSecondVolumePane();
-    EXPECT_EQ(grid.secondVolumeFrame, second);
+    EXPECT_EQ(grid.secondVolumeFrame(), second);
     EXPECT_TRUE(second->isHidden());
 }
 

@@ -1,6 +1,6 @@
 // The drawn course of a spine labelling: a tick across the line at every
 // level, perpendicular to the local course.
-#include "view/slice_view.h"
+#include "view/slice_view_types.h"
 
 #include <gtest/gtest.h>
 

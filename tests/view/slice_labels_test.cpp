@@ -4,7 +4,7 @@
 #include "view/measure/region_stats.h"
 #include "view/render/label_layout.h"
 #include "view/render/measure_style.h"
-#include "view/slice_view.h"
+#include "view/slice_view_types.h"
 
 #include <gtest/gtest.h>
 #include <vtkImageData.h>

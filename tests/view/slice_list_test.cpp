@@ -178,9 +178,9 @@ TEST_F(SliceList, DeleteTargetsWhatIsVisibleHereAndHonoursTheGuard)
     EXPECT_EQ(view_.measurements()[1].ownerTag, "elsewhere");
 
     // the guard refuses with a hint and the list stays
-    view_.measurementDeleteGuard = [](const Measurement& m) {
+    view_.setMeasurementDeleteGuard([](const Measurement& m) {
         return m.ownerTag == "here" ? QStringLiteral("Medida usada pelo laudo.") : QString();
-    };
+    });
     view_.setSlice(4);
     const int depth = view_.undoDepth();
     view_.deleteSelectedMeasurement();

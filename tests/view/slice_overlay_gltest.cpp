@@ -1,8 +1,9 @@
 // The overlay of a slice view drawn for real (Xvfb + Mesa) on a generated CT:
 // letters and corner texts clear of the pane's controls, outlined so they
 // stay visible on a bright image, redrawn at once after a resize, a
-// presentation-mode or a layout change, sized for the screen's DPI, and the
-// exam-duration line in its own place at the bottom right.
+// presentation-mode or a layout change, sized for the screen's DPI, the
+// exam-duration line in its own place at the bottom right, and patient names
+// in other scripts drawn with their letters.
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
 #include "tests/view/slice_gl_support.h"
@@ -16,10 +17,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <dcmtk/dcmdata/dctk.h>
 #include <gtest/gtest.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -226,6 +229,89 @@ TEST_F(SliceOverlay, ExamDurationLineSitsUnderTheBottomRightBlock)
     EXPECT_GE(block[1], line[1] + line[3] - 2); // the block stands above it
     EXPECT_NEAR(block[0] + block[2], W - 18, 3);
     EXPECT_FALSE(view_->cornerText(3).contains(QStringLiteral("Exame")));
+}
+
+// Writes copies of `files` into `folder` with the PatientName and
+// SpecificCharacterSet of `sample`, byte for byte as they stand there.
+std::vector<std::filesystem::path> withNameOf(const std::string& sample,
+                                              const std::vector<std::filesystem::path>& files,
+                                              const std::string& folder)
+{
+    DcmFileFormat from;
+    EXPECT_TRUE(from.loadFile(sample.c_str()).good()) << sample;
+    DcmElement* name = nullptr;
+    char* raw = nullptr;
+    OFString charset;
+    from.getDataset()->findAndGetOFStringArray(DCM_SpecificCharacterSet, charset);
+    if (from.getDataset()->findAndGetElement(DCM_PatientName, name).bad() || name->getString(raw).bad())
+        ADD_FAILURE() << sample;
+    std::filesystem::create_directories(folder);
+    std::vector<std::filesystem::path> out;
+    for (const auto& file : files) {
+        DcmFileFormat copy;
+        EXPECT_TRUE(copy.loadFile(file.c_str()).good());
+        copy.getDataset()->putAndInsertString(DCM_SpecificCharacterSet, charset.c_str());
+        copy.getDataset()->putAndInsertString(DCM_PatientName, raw ? raw : "");
+        const std::string path = folder + "/" + file.filename().string();
+        EXPECT_TRUE(copy.saveFile(path.c_str(), EXS_LittleEndianExplicit).good());
+        out.push_back(path);
+    }
+    return out;
+}
+
+TEST_F(SliceOverlay, PatientNamesInOtherScriptsShowTheirLetters)
+{
+    QTemporaryDir files;
+    gen::CtOptions options;
+    options.columns = options.rows = 48;
+    options.slices = 2;
+    const auto written = gen::writeCt(options, files.path().toStdString());
+    ASSERT_TRUE(written.error.empty()) << written.error;
+    qd::view::OverlayLayout layout;
+    layout.corners[0] = QStringList{QStringLiteral("PatientName")};
+    qd::view::setProcessOverlayLayout(layout);
+
+    const std::string samples = "/usr/lib/python3/dist-packages/pydicom/data/charset_files/";
+    const struct
+    {
+        const char* file;
+        const char* name; // as the corner writes it: the first group, in capitals
+    } cases[] = {
+        {"chrArab.dcm", "قباني لنزار"},   {"chrHbrw.dcm", "שרון דבורה"},
+        {"chrH31.dcm", "YAMADA TAROU"},   {"chrH32.dcm", "ﾔﾏﾀﾞ ﾀﾛｳ"},
+        {"chrI2.dcm", "HONG GILDONG"},    {"chrJapMulti.dcm", "やまだ たろう"},
+        {"chrKoreanMulti.dcm", "김희중"}, {"chrX1.dcm", "WANG XIAODONG"},
+        {"chrX2.dcm", "WANG XIAODONG"},   {"chrGreek.dcm", "ΔΙΟΝΥΣΙΟΣ"},
+        {"chrRuss.dcm", "ЛЮКCEМБYPГ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto copies = withNameOf(samples + c.file, written.files,
+                                       files.filePath(QString::fromUtf8(c.file)).toStdString());
+        const auto series = qd::dicom::scanFiles(copies, {}, 2);
+        ASSERT_EQ(series.size(), 1u);
+        const qd::dicom::Volume volume = qd::dicom::loadVolume(series.front());
+        ASSERT_TRUE(volume.error.empty()) << volume.error;
+        view_->setVolume(volume, QStringLiteral("TC"));
+        view_->setWindowLevel(100, 3000); // a black image: only the overlay is lit
+        qd::test::settleEvents(20);
+        EXPECT_EQ(view_->cornerText(0), QString::fromUtf8(c.name));
+
+        // Glyph pixels where the name stands, across its whole width.
+        auto img = view_->grabImage();
+        const Box b = view_->overlayTextBox(4);
+        ASSERT_GT(b[2], 20);
+        const int* dims = img->GetDimensions();
+        int left = 0, right = 0;
+        for (int y = std::max(0, int(b[1])); y < std::min(dims[1], int(b[1] + b[3])); ++y)
+            for (int x = std::max(0, int(b[0])); x < std::min(dims[0], int(b[0] + b[2])); ++x) {
+                auto* p = static_cast<unsigned char*>(img->GetScalarPointer(x, y, 0));
+                if (p[0] + p[1] + p[2] > 240)
+                    ++(x < b[0] + b[2] / 2 ? left : right);
+            }
+        EXPECT_GT(left, 20);
+        EXPECT_GT(right, 20);
+    }
 }
 
 TEST_F(SliceOverlay, TextSizeFollowsTheDpiDownToTheSmallestFont)

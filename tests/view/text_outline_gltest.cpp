@@ -1,8 +1,11 @@
 // Outlined text actors and clean window captures rendered for real (Xvfb +
 // Mesa): the outline shows around the text, the text image is rendered once
-// per change, the bounding box grows by the outline, and captures leave the
-// overlays out.
+// per change, the bounding box grows by the outline, captures leave the
+// overlays out, and texts in other scripts show their glyphs.
+#include "view/text/measure_label_actor.h"
 #include "view/text/outlined_text.h"
+#include "view/text/screen_font.h"
+#include "view/text/script_text.h"
 
 #include <QImage>
 
@@ -159,6 +162,58 @@ TEST_F(TextOutlineGl, CaptureLeavesOverlaysOutAndRestoresThem)
     const double spacing = qd::view::overlayLineSpacing(p, renderer_, 1, 18);
     EXPECT_GE(spacing, 0.85);
     EXPECT_LE(spacing, 3.0);
+}
+
+TEST_F(TextOutlineGl, TextsInEveryScriptShowTheirGlyphs)
+{
+    renderer_->SetBackground(0, 0, 0);
+    window_->SetDPI(72);
+    window_->SetSize(320, 120);
+    const auto lit = [&](vtkTextActor* actor) {
+        const QImage image = qd::view::grabWindowImage(window_, {actor}, {}, false);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) > 150;
+        return n;
+    };
+    for (const char* text : {"قباني لنزار", "שרון דבורה", "ﾔﾏﾀﾞ ﾀﾛｳ", "やまだ たろう", "김희중", "王 小東"}) {
+        // Measurement labels and outlined overlay texts, in the overlays' font.
+        for (const bool outlined : {false, true}) {
+            SCOPED_TRACE(testing::Message() << text << (outlined ? " outlined" : " label"));
+            vtkSmartPointer<vtkTextActor> actor;
+            if (outlined)
+                actor = qd::view::newOutlinedTextActor();
+            else
+                actor = vtkSmartPointer<qd::view::MeasureLabelActor>::New();
+            qd::view::applyScreenFont(actor->GetTextProperty(), false);
+            actor->GetTextProperty()->SetFontSize(28);
+            actor->GetTextProperty()->SetColor(1, 1, 1);
+            actor->SetInput(text);
+            actor->SetPosition(20, 40);
+            renderer_->AddActor2D(actor);
+            const quint64 before = qd::view::qtTextRenders();
+            window_->Render();
+            window_->Render();
+            EXPECT_EQ(qd::view::qtTextRenders(), before + 1); // drawn once, then reused
+            EXPECT_TRUE(qd::view::ScriptTextActor::SafeDownCast(actor)->drawnByQt());
+            EXPECT_GT(lit(actor), 60);
+            double box[4];
+            actor->GetBoundingBox(renderer_, box);
+            EXPECT_GT(box[1] - box[0], 30);
+            renderer_->RemoveActor2D(actor);
+        }
+    }
+    // Latin text stays on VTK's own path.
+    auto latin = qd::view::newOutlinedTextActor();
+    qd::view::applyScreenFont(latin->GetTextProperty(), false);
+    latin->SetInput("SILVA JOAO 12,5 mm");
+    renderer_->AddActor2D(latin);
+    const quint64 before = qd::view::qtTextRenders();
+    window_->Render();
+    EXPECT_EQ(qd::view::qtTextRenders(), before);
+    EXPECT_FALSE(qd::view::ScriptTextActor::SafeDownCast(latin)->drawnByQt());
+    EXPECT_GT(lit(latin), 20);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST(VolumeRender, GridVolumePaneRendersTheCtPhantom)
     grid.show();
     qd::test::settleEvents(300);
     ASSERT_TRUE(grid.showVolumeOnly(volume, QStringLiteral("TC fantoma")));
-    VolumeView* view = grid.volumeView;
+    VolumeView* view = grid.volumeView();
     ASSERT_TRUE(view->isVisible());
     qd::test::settleEvents(300);
     EXPECT_EQ(view->volume().image.Get(), volume.image.Get());

@@ -6,6 +6,7 @@
 #include "view/interaction/spine_levels.h"
 #include "view/measure/measure_math.h"
 #include "view/slice_view.h"
+#include "view/slice_view_p.h"
 
 #include <vtkImageData.h>
 
@@ -127,8 +128,8 @@ void SliceView::publishSpineLabels()
 {
     const bool removed = withdrawSpineLabellings(this);
     bool added = false;
-    if (hasVolume() && !oblique_ && !beingDestroyed_) {
-        auto mine = spineLabellingsOf(this, volume_, measurements_, drawing_);
+    if (hasVolume() && !d_->oblique_ && !d_->beingDestroyed_) {
+        auto mine = spineLabellingsOf(this, d_->volume_, d_->measurements_, d_->drawing_);
         added = !mine.empty();
         auto& entries = publishedSpineLabellings();
         for (auto& e : mine)
@@ -145,17 +146,18 @@ void SliceView::publishSpineLabels()
 
 QString SliceView::spineLevelText() const
 {
-    if (!hasVolume() || oblique_ || publishedSpineLabellings().empty())
+    if (!hasVolume() || d_->oblique_ || publishedSpineLabellings().empty())
         return {};
     double bounds[6];
-    sliced_->GetBounds(bounds);
+    d_->sliced_->GetBounds(bounds);
     std::array<double, 3> centre{};
     for (int i = 0; i < 3; ++i)
         centre[static_cast<std::size_t>(i)] = (bounds[2 * i] + bounds[2 * i + 1]) / 2.0;
-    centre[static_cast<std::size_t>(axis_)] = sliceWorldPosition();
+    centre[static_cast<std::size_t>(d_->axis_)] = sliceWorldPosition();
     std::array<double, 3> normal{0, 0, 0};
-    normal[static_cast<std::size_t>(axis_)] = 1.0;
-    return spineLevelFromPublished(publishedSpineLabellings(), volume_, axis_, slice_, centre, normal);
+    normal[static_cast<std::size_t>(d_->axis_)] = 1.0;
+    return spineLevelFromPublished(publishedSpineLabellings(), d_->volume_, d_->axis_, d_->slice_, centre,
+                                   normal);
 }
 
 } // namespace qd::view

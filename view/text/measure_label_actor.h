@@ -1,8 +1,10 @@
 // The text actor of measurement labels: a class of its own so that the slice
 // view can tell measurement labels from its other texts, and whose
 // modification time leaves out its position, so moving a label does not make
-// VTK render its text again.
+// VTK render its text again. Labels in any script, as its base draws them.
 #pragma once
+
+#include "view/text/script_text.h"
 
 #include <vtkSmartPointer.h>
 #include <vtkTextActor.h>
@@ -11,11 +13,11 @@ class vtkTextProperty;
 
 namespace qd::view {
 
-class MeasureLabelActor : public vtkTextActor
+class MeasureLabelActor : public ScriptTextActor
 {
 public:
     static MeasureLabelActor* New();
-    vtkTypeMacro(MeasureLabelActor, vtkTextActor);
+    vtkTypeMacro(MeasureLabelActor, ScriptTextActor);
 
     // The actor's own time alone: not its coordinates, 2D property or texture.
     vtkMTimeType GetMTime() override;

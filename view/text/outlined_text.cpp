@@ -2,8 +2,8 @@
 // overlay font sizing, outlined Qt text, wrapping and clean window captures.
 #include "view/text/outlined_text.h"
 
-#include "view/text/measure_label_actor.h"
 #include "view/text/screen_font.h"
+#include "view/text/script_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,12 +42,12 @@ quint64& renderCounter()
 }
 
 // The text actor with the outline; private to this file, made by
-// newOutlinedTextActor.
-class OutlinedTextActor : public vtkTextActor
+// newOutlinedTextActor. Texts in any script, as its base draws them.
+class OutlinedTextActor : public ScriptTextActor
 {
 public:
     static OutlinedTextActor* New();
-    vtkTypeMacro(OutlinedTextActor, vtkTextActor);
+    vtkTypeMacro(OutlinedTextActor, ScriptTextActor);
 
     int outlineWidth() const { return cacheValid_ ? outline_ : 0; }
 
@@ -62,63 +62,15 @@ private:
     OutlinedTextActor(const OutlinedTextActor&) = delete;
     void operator=(const OutlinedTextActor&) = delete;
 
-    struct Key
-    {
-        std::string text;
-        std::string fontFile;
-        std::array<double, 24> numbers{};
-        bool operator==(const Key& o) const
-        {
-            return text == o.text && fontFile == o.fontFile && numbers == o.numbers;
-        }
-    };
-    Key keyFor(vtkTextProperty* p, int dpi) const;
-
     vtkNew<vtkTextProperty> renderProperty_;
     vtkNew<vtkTextProperty> boxProperty_;
     vtkNew<vtkImageData> scratch_;
-    Key key_;
+    TextKey key_;
     bool cacheValid_ = false;
     int outline_ = 0;
 };
 
 vtkStandardNewMacro(OutlinedTextActor);
-
-OutlinedTextActor::Key OutlinedTextActor::keyFor(vtkTextProperty* p, int dpi) const
-{
-    Key k;
-    k.text = this->Input ? this->Input : "";
-    k.fontFile = p->GetFontFile() ? p->GetFontFile() : "";
-    double c[3], bg[3], fc[3];
-    p->GetColor(c);
-    p->GetBackgroundColor(bg);
-    p->GetFrameColor(fc);
-    k.numbers = {static_cast<double>(dpi),
-                 static_cast<double>(fontFamilyCode(p)),
-                 static_cast<double>(p->GetFontSize()),
-                 static_cast<double>(p->GetBold()),
-                 static_cast<double>(p->GetItalic()),
-                 c[0],
-                 c[1],
-                 c[2],
-                 p->GetOpacity(),
-                 static_cast<double>(p->GetJustification()),
-                 static_cast<double>(p->GetVerticalJustification()),
-                 p->GetOrientation(),
-                 p->GetLineSpacing(),
-                 p->GetLineOffset(),
-                 bg[0],
-                 bg[1],
-                 bg[2],
-                 p->GetBackgroundOpacity(),
-                 static_cast<double>(p->GetFrame()),
-                 static_cast<double>(p->GetFrameWidth()),
-                 fc[0],
-                 fc[1],
-                 fc[2],
-                 static_cast<double>(p->GetUseTightBoundingBox())};
-    return k;
-}
 
 bool OutlinedTextActor::RenderImage(vtkTextProperty* tprop, vtkViewport* viewport)
 {
@@ -128,7 +80,7 @@ bool OutlinedTextActor::RenderImage(vtkTextProperty* tprop, vtkViewport* viewpor
     const int dpi = window->GetDPI();
     renderProperty_->ShallowCopy(tprop);
     renderProperty_->ShadowOff(); // the outline takes the shadow's place
-    Key key = keyFor(renderProperty_, dpi);
+    TextKey key = keyFor(renderProperty_, dpi);
     if (cacheValid_ && key == key_)
         return true;
     cacheValid_ = false;
@@ -138,10 +90,7 @@ bool OutlinedTextActor::RenderImage(vtkTextProperty* tprop, vtkViewport* viewpor
         if (!this->TextRenderer->RenderString(renderProperty_, vtkStdString(), this->ImageData, nullptr, dpi))
             return false;
     } else {
-        int box[4];
-        if (!this->TextRenderer->GetBoundingBox(renderProperty_, key.text, box, dpi))
-            return false;
-        if (!this->TextRenderer->RenderString(renderProperty_, key.text, scratch_, nullptr, dpi))
+        if (!renderText(renderProperty_, dpi, scratch_))
             return false;
         int dims[3];
         scratch_->GetDimensions(dims);
@@ -180,7 +129,7 @@ bool OutlinedTextActor::GetImageBoundingBox(vtkTextProperty* tprop, vtkViewport*
         return false;
     boxProperty_->ShallowCopy(tprop);
     boxProperty_->ShadowOff();
-    if (!vtkTextActor::GetImageBoundingBox(boxProperty_, viewport, bbox))
+    if (!ScriptTextActor::GetImageBoundingBox(boxProperty_, viewport, bbox))
         return false;
     const int r = cacheValid_ ? outline_ : 0;
     bbox[0] -= r;

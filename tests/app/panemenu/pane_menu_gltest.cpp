@@ -111,7 +111,7 @@ TEST_F(PaneMenu, TheFullMenuFollowsTheLayoutAndTheWindow)
     ASSERT_NE(threeD, nullptr);
     EXPECT_TRUE(threeD->isCheckable()); // mirrors the View menu's switch
     threeD->trigger();
-    ASSERT_TRUE(window_->viewerGrid()->volumePaneInUse);
+    ASSERT_TRUE(window_->viewerGrid()->volumePaneInUse());
     std::unique_ptr<QMenu> inThreeD(menu_->buildFullMenu(0));
     EXPECT_FALSE(texts(inThreeD.get()).contains(QStringLiteral("Séries")));
 

@@ -60,7 +60,7 @@ protected:
     }
 
     QAction* entry(const char* name) const { return window_->findChild<QAction*>(QString::fromLatin1(name)); }
-    VolumeView* view() const { return window_->viewerGrid()->volumeView; }
+    VolumeView* view() const { return window_->viewerGrid()->volumeView(); }
     QString status() const { return window_->statusLabel()->text(); }
     // Opens the 3D from the menu (a preset opens it first).
     void open3d()
@@ -82,7 +82,7 @@ TEST_F(Volume3dRoom, TheMenuOpensTheCtIn3dAndDrivesTheView)
     // A preset from the 2D layout opens the 3D first.
     entry("preset3d-7")->trigger();
     ASSERT_TRUE(room_->is3dOpen());
-    EXPECT_TRUE(window_->viewerGrid()->volumePaneInUse);
+    EXPECT_TRUE(window_->viewerGrid()->volumePaneInUse());
     EXPECT_EQ(view()->preset(), 7);
     EXPECT_TRUE(view()->cinematicSettings().enabled);
     EXPECT_TRUE(room_->viewBar()->isVisible());
@@ -133,7 +133,7 @@ TEST_F(Volume3dRoom, TheMenuOpensTheCtIn3dAndDrivesTheView)
 
     // "Sair" leaves the reconstruction.
     room_->barButton(QStringLiteral("Sair"))->click();
-    EXPECT_FALSE(window_->viewerGrid()->volumePaneInUse);
+    EXPECT_FALSE(window_->viewerGrid()->volumePaneInUse());
     QTest::qWait(0);
     EXPECT_FALSE(room_->viewBar()->isVisible());
 }

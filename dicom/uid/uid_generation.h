@@ -1,0 +1,15 @@
+// Deterministic replacement UIDs in the "2.25." form: the same text always
+// maps to the same UID, on every machine and in every run.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qd::dicom {
+
+// "2.25." followed by the decimal value of a 127-bit number made of two
+// 64-bit FNV-1a hashes of the text (with the prefixes "qd-anon:" and
+// "qd-anon2:"). Pure; never fails; at most 44 characters.
+std::string remappedUid(std::string_view text);
+
+} // namespace qd::dicom
