@@ -186,7 +186,8 @@ double sampleDistanceOf(vtkImageData* image)
 struct Peer
 {
     QVTKOpenGLNativeWidget widget;
-    vtkSmartPointer<vtkGenericOpenGLRenderWindow> window = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
+    vtkSmartPointer<vtkGenericOpenGLRenderWindow> window =
+        vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
     vtkSmartPointer<vtkRenderer> renderer = vtkSmartPointer<vtkRenderer>::New();
     vtkSmartPointer<vtkSmartVolumeMapper> mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
     vtkSmartPointer<vtkVolume> volume = vtkSmartPointer<vtkVolume>::New();
@@ -273,8 +274,8 @@ void reportTurn(benchmark::State& state, const std::vector<double>& frames)
 }
 
 // A turn of `steps` azimuth steps after kWarmUp frames.
-std::vector<double> turntable(vtkRenderer* renderer, vtkRenderWindow* window, const std::function<void()>& render,
-                              int steps = kSteps)
+std::vector<double> turntable(vtkRenderer* renderer, vtkRenderWindow* window,
+                              const std::function<void()>& render, int steps = kSteps)
 {
     std::vector<double> frames;
     for (int i = 0; i < kWarmUp + steps; ++i) {
@@ -300,8 +301,9 @@ void BM_Peer(benchmark::State& state)
         Peer peer(v);
         state.counters["first_ms"] = timed([&] { peer.window->Render(); }, peer.window);
         state.counters["mean_grey"] = meanGrey(readPixels(peer.window));
-        reportTurn(state, turntable(peer.renderer, peer.window, [&] { peer.window->Render(); },
-                                    stepsFor(static_cast<int>(state.range(0)))));
+        reportTurn(state, turntable(
+                              peer.renderer, peer.window, [&] { peer.window->Render(); },
+                              stepsFor(static_cast<int>(state.range(0)))));
     }
 }
 
@@ -322,8 +324,9 @@ void BM_View(benchmark::State& state)
         state.counters["factor"] = ours.view->downsampleFactor();
         state.counters["slabs"] = ours.view->textureSlabs();
         state.counters["mean_grey"] = meanGrey(readPixels(ours.window()));
-        reportTurn(state, turntable(ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); },
-                                    stepsFor(static_cast<int>(state.range(0)))));
+        reportTurn(state, turntable(
+                              ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); },
+                              stepsFor(static_cast<int>(state.range(0)))));
     }
 }
 
@@ -336,7 +339,8 @@ void BM_ViewCinematicLook(benchmark::State& state)
         qd::view::CinematicSettings look = ours.view->factoryCinematicSettings();
         ours.view->setCineLook(look);
         ours.window()->Render();
-        reportTurn(state, turntable(ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); }, 12));
+        reportTurn(state, turntable(
+                              ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); }, 12));
     }
 }
 

@@ -23,8 +23,8 @@ bool SliceView::insertContourPoint()
 bool SliceView::canDeleteContourPoint() const
 {
     const int index = d_->contextVertex_[0];
-    return d_->contextHit_ && index >= 0 && index < static_cast<int>(d_->measurements_.size()) && d_->contextVertex_[1] >= 0 &&
-           d_->measurements_[static_cast<std::size_t>(index)].points.size() > 3;
+    return d_->contextHit_ && index >= 0 && index < static_cast<int>(d_->measurements_.size()) &&
+           d_->contextVertex_[1] >= 0 && d_->measurements_[static_cast<std::size_t>(index)].points.size() > 3;
 }
 
 bool SliceView::deleteContourPoint()

@@ -27,7 +27,7 @@ void MainWindow::buildPaneMenus()
             return nullptr;
         const int s = paneSeries_[static_cast<std::size_t>(pane)];
         return s >= 0 && s < static_cast<int>(seriesList_.size()) ? &seriesList_[static_cast<std::size_t>(s)]
-                                                                   : nullptr;
+                                                                  : nullptr;
     };
     reportHost.reconstructionLayout = reconstruction;
     reportHost.imageArea = [this] { return static_cast<QWidget*>(viewerGrid_); };

@@ -26,10 +26,11 @@ bool MainWindow::enter3d()
     }
     const qd::dicom::Volume volume = view->volume();
     if (const int blocks = qd::dicom::inclinationBlockCount(volume); blocks > 0) {
-        showStatusText(tr("%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia "
-                          "distorcido).")
-                           .arg(QStringLiteral("3D"))
-                           .arg(blocks));
+        showStatusText(
+            tr("%1 indisponível nesta série: %2 blocos com inclinações diferentes (o volume sairia "
+               "distorcido).")
+                .arg(QStringLiteral("3D"))
+                .arg(blocks));
         return false;
     }
     const int series = pane >= 0 && pane < kPanes ? paneSeries_[static_cast<std::size_t>(pane)] : -1;

@@ -21,7 +21,8 @@ namespace {
 
 const char* const kMenuStyle =
     "QMenu { background: rgba(17,17,17,235); border: 1px solid rgba(255,255,255,0.08); border-radius: 12px; "
-    "padding: 6px 0; min-width: 300px; font-size: 13px; }QMenu::item { padding: 7px 28px 7px 12px; color: white; "
+    "padding: 6px 0; min-width: 300px; font-size: 13px; }QMenu::item { padding: 7px 28px 7px 12px; color: "
+    "white; "
     "border-radius: 6px; margin: 0 6px; }QMenu::item:selected { background: rgba(255,255,255,0.10); }"
     "QMenu::item:disabled { color: rgba(255,255,255,0.35); }QMenu::icon { padding-left: 10px; }"
     "QMenu::separator { height: 1px; background: rgba(255,255,255,0.10); margin: 4px 0; }";
@@ -65,7 +66,8 @@ constexpr ToolRow kPointerTools[] = {
 
 } // namespace
 
-PaneContextMenu::PaneContextMenu(PaneMenuHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {}
+PaneContextMenu::PaneContextMenu(PaneMenuHost host, QObject* parent) : QObject(parent), host_(std::move(host))
+{}
 
 QString PaneContextMenu::undoKeyText()
 {
@@ -142,7 +144,8 @@ void PaneContextMenu::showPaneContextMenu(int pane, const QPoint& globalPos)
     if (view->contextHitsMeasurement()) {
         const QString label = view->selectedMeasurementTitle();
         QMessageBox box(QMessageBox::Question, tr("Apagar"),
-                        label.isEmpty() ? tr("Apagar esta medida?") : tr("Apagar esta medida (%1)?").arg(label),
+                        label.isEmpty() ? tr("Apagar esta medida?")
+                                        : tr("Apagar esta medida (%1)?").arg(label),
                         QMessageBox::NoButton, host_.window);
         QPushButton* erase = box.addButton(tr("Apagar"), QMessageBox::DestructiveRole);
         QPushButton* more = box.addButton(tr("Mais opções"), QMessageBox::ActionRole);
@@ -184,7 +187,9 @@ QMenu* PaneContextMenu::buildFullMenu(int pane)
         return nullptr;
     auto* menu = new QMenu(host_.window);
     menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
-    const auto action = [this](const char* name) { return host_.action ? host_.action(QString::fromLatin1(name)) : nullptr; };
+    const auto action = [this](const char* name) {
+        return host_.action ? host_.action(QString::fromLatin1(name)) : nullptr;
+    };
     const bool reconstruction = host_.reconstructionLayout && host_.reconstructionLayout();
     std::vector<QMenu*> submenus;
 
@@ -218,8 +223,8 @@ QMenu* PaneContextMenu::buildFullMenu(int pane)
             if (text.isEmpty())
                 text = fromDicomText(s.modality);
             auto* info = new QLabel(menu);
-            info->setStyleSheet(QStringLiteral(
-                "background: transparent; color: rgba(255,255,255,0.45); font-size: 12px; font-weight: 600;"));
+            info->setStyleSheet(QStringLiteral("background: transparent; color: rgba(255,255,255,0.45); "
+                                               "font-size: 12px; font-weight: 600;"));
             info->setAttribute(Qt::WA_TransparentForMouseEvents);
             info->setToolTip(text);
             info->setText(QFontMetrics(info->font()).elidedText(text, Qt::ElideRight, 145));
@@ -262,7 +267,8 @@ QMenu* PaneContextMenu::buildFullMenu(int pane)
         addMirrorAction(roi, toolAction(t.tool), tr(t.text), QString::fromLatin1(t.icon));
     QMenu* layouts = menu->addMenu(tr("Layout"));
     submenus.push_back(layouts);
-    const std::vector<QAction*> sizes = host_.gridSizeActions ? host_.gridSizeActions() : std::vector<QAction*>{};
+    const std::vector<QAction*> sizes =
+        host_.gridSizeActions ? host_.gridSizeActions() : std::vector<QAction*>{};
     for (QAction* a : sizes)
         layouts->addAction(a);
     for (QMenu* sub : submenus)
@@ -280,7 +286,8 @@ QMenu* PaneContextMenu::buildFullMenu(int pane)
     });
     if (view->canInsertContourPoint()) {
         QAction* a = menu->addAction(tr("Pôr ponto aqui (contorno)"));
-        a->setToolTip(tr("Põe um ponto no contorno, no lugar do clique; a forma não muda até você arrastá-lo"));
+        a->setToolTip(
+            tr("Põe um ponto no contorno, no lugar do clique; a forma não muda até você arrastá-lo"));
         connect(a, &QAction::triggered, this, [guarded] {
             if (guarded)
                 guarded->insertContourPoint();

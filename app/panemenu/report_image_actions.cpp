@@ -17,8 +17,7 @@ namespace qd::app {
 
 ReportImageActions::ReportImageActions(ReportImageHost host, QObject* parent)
     : QObject(parent), host_(std::move(host))
-{
-}
+{}
 
 void ReportImageActions::notice(const QString& text)
 {
@@ -50,9 +49,10 @@ void ReportImageActions::createReportButtons()
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedHeight(20);
-        b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(32,32,32,0.92); color: #e8e8e8; border: none; "
-                                        "border-radius: 10px; padding: 0 8px; font-size: 11px; }QToolButton:hover { "
-                                        "background: rgba(90,90,90,0.85); }"));
+        b->setStyleSheet(
+            QStringLiteral("QToolButton { background: rgba(32,32,32,0.92); color: #e8e8e8; border: none; "
+                           "border-radius: 10px; padding: 0 8px; font-size: 11px; }QToolButton:hover { "
+                           "background: rgba(90,90,90,0.85); }"));
         b->adjustSize();
         b->hide();
         buttons_.emplace_back(b);
@@ -60,7 +60,8 @@ void ReportImageActions::createReportButtons()
         view->installEventFilter(this);
         connect(view, &qd::view::SliceView::sliceChanged, this, &ReportImageActions::placeReportButtons);
     }
-    connect(ReportImagesHub::instance(), &ReportImagesHub::changed, this, &ReportImageActions::placeReportButtons);
+    connect(ReportImagesHub::instance(), &ReportImagesHub::changed, this,
+            &ReportImageActions::placeReportButtons);
     connect(grid, &qd::view::ViewerGrid::activeChanged, this, &ReportImageActions::placeReportButtons);
 }
 
@@ -82,7 +83,8 @@ void ReportImageActions::placeReportButtons()
         if (!b)
             continue;
         qd::view::SliceView* view = grid->pane(i);
-        const bool wanted = list && i == grid->activePane() && view && view->isVisible() && view->hasVolume() &&
+        const bool wanted = list && i == grid->activePane() && view && view->isVisible() &&
+                            view->hasVolume() &&
                             QString::fromStdString(view->volume().studyUid) == list->studyUid();
         const int x = view ? view->width() - b->width() - 34 : 0;
         if (wanted && x >= 4) {
@@ -110,8 +112,9 @@ void ReportImageActions::addPaneImageToReportPdf(int pane)
     if (image.isNull())
         return;
     const qd::dicom::SeriesInfo* series = host_.paneSeries ? host_.paneSeries(pane) : nullptr;
-    const QString caption = series ? tr("Série %1 · imagem %2").arg(series->seriesNumber).arg(view->sliceIndex() + 1)
-                                   : tr("Imagem %1").arg(view->sliceIndex() + 1);
+    const QString caption =
+        series ? tr("Série %1 · imagem %2").arg(series->seriesNumber).arg(view->sliceIndex() + 1)
+               : tr("Imagem %1").arg(view->sliceIndex() + 1);
     list->addImage(caption, image);
     notice(tr("Imagem adicionada ao laudo em PDF"));
 }
@@ -155,8 +158,9 @@ void ReportImageActions::addScreenImageToReportPackage()
     const bool reconstruction = host_.reconstructionLayout && host_.reconstructionLayout();
     if (reconstruction) {
         entry.title = tr("Reconstrução 3D");
-        entry.technique = tr("Reconstrução tridimensional por renderização de volume a partir da série axial; imagem "
-                             "ilustrativa, a análise diagnóstica é feita nos cortes.");
+        entry.technique =
+            tr("Reconstrução tridimensional por renderização de volume a partir da série axial; imagem "
+               "ilustrativa, a análise diagnóstica é feita nos cortes.");
     } else {
         entry.title = tr("Imagem do exame");
         entry.technique = tr("Imagem do quadro ativo, com as medidas e anotações à vista.");
@@ -172,7 +176,8 @@ void ReportImageActions::addScreenImageToReportPackage()
     if (!picture.isNull())
         entry.images.append({entry.title, picture, false});
     if (grid) {
-        const qd::dicom::SeriesInfo* series = host_.paneSeries ? host_.paneSeries(grid->activePane()) : nullptr;
+        const qd::dicom::SeriesInfo* series =
+            host_.paneSeries ? host_.paneSeries(grid->activePane()) : nullptr;
         const QString description = series ? fromDicomText(series->description).trimmed() : QString();
         if (!description.isEmpty())
             entry.findings.append(tr("Série: %1.").arg(description));

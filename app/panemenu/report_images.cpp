@@ -22,7 +22,9 @@ std::vector<Registered>& registered()
 
 } // namespace
 
-ReportImageList::ReportImageList(const QString& studyUid, QObject* parent) : QObject(parent), studyUid_(studyUid) {}
+ReportImageList::ReportImageList(const QString& studyUid, QObject* parent)
+    : QObject(parent), studyUid_(studyUid)
+{}
 
 void ReportImageList::addImage(const QString& caption, const QImage& image)
 {

@@ -83,7 +83,8 @@ CinematicPanel::CinematicPanel(qd::view::VolumeView* view, QWidget* parent) : QF
     form->setContentsMargins(10, 8, 10, 8);
     for (const Field& f : kFields) {
         auto* s = new QSlider(Qt::Horizontal, this);
-        s->setRange(static_cast<int>(std::lround(f.low * f.scale)), static_cast<int>(std::lround(f.high * f.scale)));
+        s->setRange(static_cast<int>(std::lround(f.low * f.scale)),
+                    static_cast<int>(std::lround(f.high * f.scale)));
         s->setMinimumWidth(140);
         form->addRow(tr(f.label), s);
         sliders_[QString::fromLatin1(f.key)] = s;

@@ -81,7 +81,8 @@ void OpacityCurve::mousePressEvent(QMouseEvent* event)
     grabbed_ = -1;
     double best = 12.0;
     for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
-        const double d = std::hypot(positionOf(i).x() - event->pos().x(), positionOf(i).y() - event->pos().y());
+        const double d =
+            std::hypot(positionOf(i).x() - event->pos().x(), positionOf(i).y() - event->pos().y());
         if (d <= best) {
             best = d;
             grabbed_ = i;
@@ -97,7 +98,8 @@ void OpacityCurve::mouseMoveEvent(QMouseEvent* event)
     auto& p = points_[static_cast<std::size_t>(grabbed_)];
     const double v = low_ + (event->pos().x() - a.left()) / a.width() * (high_ - low_);
     // A point stays between its neighbours.
-    const double lo = grabbed_ > 0 ? points_[static_cast<std::size_t>(grabbed_ - 1)].value : low_ - (high_ - low_);
+    const double lo =
+        grabbed_ > 0 ? points_[static_cast<std::size_t>(grabbed_ - 1)].value : low_ - (high_ - low_);
     const double hi = grabbed_ + 1 < static_cast<int>(points_.size())
                           ? points_[static_cast<std::size_t>(grabbed_ + 1)].value
                           : high_ + (high_ - low_);
@@ -116,9 +118,10 @@ OpacityEditor::OpacityEditor(qd::view::VolumeView* view, QWidget* parent) : QDia
 {
     setWindowTitle(tr("Editor de opacidade"));
     auto* layout = new QVBoxLayout(this);
-    auto* hint = new QLabel(tr("Arraste os pontos: para a direita e a esquerda muda o valor, para cima e para "
-                               "baixo a opacidade."),
-                            this);
+    auto* hint =
+        new QLabel(tr("Arraste os pontos: para a direita e a esquerda muda o valor, para cima e para "
+                      "baixo a opacidade."),
+                   this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     curve_ = new OpacityCurve(this);

@@ -61,20 +61,23 @@ constexpr ModeEntry kAngioModes[] = {
     {"vasos", QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Só os vasos")},
     {"vasos_cranio", QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Artérias com crânio translúcido")},
     {"mip", QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "MIP sem osso")},
-    {"sem_osso",
-     QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Sem osso (coração e vasos, sem costelas, esterno e coluna)")},
+    {"sem_osso", QT_TRANSLATE_NOOP("qd::app::Volume3dActions",
+                                   "Sem osso (coração e vasos, sem costelas, esterno e coluna)")},
     {"osso", QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Só o osso")},
     {"reset", QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Volume inteiro")},
 };
 
-constexpr const char* kViewNames[] = {
-    QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Anterior"), QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Posterior"),
-    QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Esquerda"), QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Direita"),
-    QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Superior"), QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Inferior")};
+constexpr const char* kViewNames[] = {QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Anterior"),
+                                      QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Posterior"),
+                                      QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Esquerda"),
+                                      QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Direita"),
+                                      QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Superior"),
+                                      QT_TRANSLATE_NOOP("qd::app::Volume3dActions", "Inferior")};
 
 } // namespace
 
-Volume3dActions::Volume3dActions(Volume3dHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {}
+Volume3dActions::Volume3dActions(Volume3dHost host, QObject* parent) : QObject(parent), host_(std::move(host))
+{}
 
 Volume3dActions::~Volume3dActions() = default;
 
@@ -153,8 +156,9 @@ void Volume3dActions::buildMenu(QMenu* m)
     removeTable_->setObjectName(QStringLiteral("removerMesa"));
     removeTable_->setCheckable(true);
     removeTable_->setChecked(qd::view::removeTableEnabled());
-    removeTable_->setToolTip(tr("Tira do 3D o que não é o paciente (mesa, colchão, talas, suporte de cabeça). "
-                                "Desligue se faltar alguma parte do corpo."));
+    removeTable_->setToolTip(
+        tr("Tira do 3D o que não é o paciente (mesa, colchão, talas, suporte de cabeça). "
+           "Desligue se faltar alguma parte do corpo."));
     m->setToolTipsVisible(true);
     connect(removeTable_, &QAction::toggled, this, [this](bool on) {
         if (qd::view::VolumeView* v = view())
@@ -462,8 +466,9 @@ void Volume3dActions::selectVolumeMeasureTool(int tool, const QString& status)
 
 void Volume3dActions::startPinTool()
 {
-    selectVolumeMeasureTool(3, tr("Fixar ponto: clique na estrutura do 3D; botão direito ou Ctrl/⌘ + clique na "
-                                  "bolinha apaga. Para voltar a girar, use Girar."));
+    selectVolumeMeasureTool(3,
+                            tr("Fixar ponto: clique na estrutura do 3D; botão direito ou Ctrl/⌘ + clique na "
+                               "bolinha apaga. Para voltar a girar, use Girar."));
 }
 
 } // namespace qd::app

@@ -88,11 +88,12 @@ void Volume3dActions::buildBars()
     vrBar_->setObjectName(QStringLiteral("vrBar"));
     vrBar_->setStyleSheet(
         QStringLiteral("QFrame#vrBar { %1 }").arg(kBarBackground) +
-        QStringLiteral("QToolButton { color: #F4F4F4; background: transparent; border: none; border-radius: 14px; "
-                       "min-height: 28px; max-height: 28px; padding: 0 10px; font-size: 12px; font-weight: 600; "
-                       "%1 }QToolButton:hover { color: #fff; background: rgba(255,255,255,0.10); }"
-                       "QToolButton:checked { color: #0f0f0f; background: #29AEAA; }"
-                       "QToolButton:disabled { color: rgba(255,255,255,0.34); }")
+        QStringLiteral(
+            "QToolButton { color: #F4F4F4; background: transparent; border: none; border-radius: 14px; "
+            "min-height: 28px; max-height: 28px; padding: 0 10px; font-size: 12px; font-weight: 600; "
+            "%1 }QToolButton:hover { color: #fff; background: rgba(255,255,255,0.10); }"
+            "QToolButton:checked { color: #0f0f0f; background: #29AEAA; }"
+            "QToolButton:disabled { color: rgba(255,255,255,0.34); }")
             .arg(font));
     auto* bar = new QHBoxLayout(vrBar_);
     bar->setContentsMargins(6, 4, 6, 4);
@@ -118,43 +119,49 @@ void Volume3dActions::buildBars()
     } tools[] = {
         {"tool-3d-rotate", QT_TR_NOOP("Girar"), QT_TR_NOOP("Voltar para girar o 3D"), 0},
         {"tool-pan-hand", QT_TR_NOOP("Mover"), QT_TR_NOOP("Mover o 3D"), 1},
-        {"tool-zoom", QT_TR_NOOP("Zoom"), QT_TR_NOOP("Zoom no 3D: arraste com o botão apertado (para cima aproxima)"),
-         4},
+        {"tool-zoom", QT_TR_NOOP("Zoom"),
+         QT_TR_NOOP("Zoom no 3D: arraste com o botão apertado (para cima aproxima)"), 4},
         {"tool-window-level", QT_TR_NOOP("Janela"), QT_TR_NOOP("Janelamento"), 2},
     };
     for (const auto& t : tools) {
-        QToolButton* b = makeBarButton(tr(t.text), tr(t.tip), tintedIcon(toolGlyph(QString::fromLatin1(t.glyph)), teal));
+        QToolButton* b =
+            makeBarButton(tr(t.text), tr(t.tip), tintedIcon(toolGlyph(QString::fromLatin1(t.glyph)), teal));
         const int tool = t.tool;
         connect(b, &QToolButton::clicked, this, [this, tool] { selectVolumeTool(tool); });
     }
     QToolButton* pin = makeBarButton(
         tr("Fixar ponto"),
-        tr("Clique numa estrutura do 3D para fixar uma bolinha verde nela: ela continua à vista ao trocar o preset, "
-           "a janela ou os cortes (ex.: marcar a lesão no osso e vê-la nas partes moles). Apagar um ponto: botão "
+        tr("Clique numa estrutura do 3D para fixar uma bolinha verde nela: ela continua à vista ao trocar o "
+           "preset, "
+           "a janela ou os cortes (ex.: marcar a lesão no osso e vê-la nas partes moles). Apagar um ponto: "
+           "botão "
            "direito, Ctrl/⌘ + clique ou Ctrl/⌘+X em cima dele. Apagar todos: Menu › Apagar pontos fixados."),
         greenDotIcon());
     connect(pin, &QToolButton::clicked, this, &Volume3dActions::startPinTool);
-    QToolButton* length = makeBarButton(
-        tr("Medir"),
-        tr("Comprimento no 3D (D): arraste de um ponto ao outro sobre a estrutura (mm do paciente). Apagar: botão "
-           "direito num dos pontos; todas: Ctrl/⌘+D."),
-        tintedIcon(toolGlyph(QStringLiteral("tool-length")), teal));
+    QToolButton* length = makeBarButton(tr("Medir"),
+                                        tr("Comprimento no 3D (D): arraste de um ponto ao outro sobre a "
+                                           "estrutura (mm do paciente). Apagar: botão "
+                                           "direito num dos pontos; todas: Ctrl/⌘+D."),
+                                        tintedIcon(toolGlyph(QStringLiteral("tool-length")), teal));
     connect(length, &QToolButton::clicked, this, [this] {
-        selectVolumeMeasureTool(5, tr("Comprimento no 3D: arraste de um ponto ao outro. Para voltar a girar, use "
-                                      "Girar."));
+        selectVolumeMeasureTool(
+            5, tr("Comprimento no 3D: arraste de um ponto ao outro. Para voltar a girar, use "
+                  "Girar."));
     });
-    QToolButton* angle = makeBarButton(
-        tr("Ângulo"),
-        tr("Ângulo no 3D: arraste do início até o vértice e clique no fim. Apagar: botão direito num dos pontos; "
-           "todas: Ctrl/⌘+D."),
-        tintedIcon(toolGlyph(QStringLiteral("tool-angle")), teal));
+    QToolButton* angle = makeBarButton(tr("Ângulo"),
+                                       tr("Ângulo no 3D: arraste do início até o vértice e clique no fim. "
+                                          "Apagar: botão direito num dos pontos; "
+                                          "todas: Ctrl/⌘+D."),
+                                       tintedIcon(toolGlyph(QStringLiteral("tool-angle")), teal));
     connect(angle, &QToolButton::clicked, this, [this] {
-        selectVolumeMeasureTool(6, tr("Ângulo no 3D: arraste do início até o vértice e clique no fim. Para voltar a "
-                                      "girar, use Girar."));
+        selectVolumeMeasureTool(
+            6, tr("Ângulo no 3D: arraste do início até o vértice e clique no fim. Para voltar a "
+                  "girar, use Girar."));
     });
     QIcon scissors = tintedIcon(drawScissorsGlyph, teal);
     for (int side : {14, 28, 42})
-        scissors.addPixmap(tintedPixmap(drawScissorsGlyph, QColor(0x10, 0x12, 0x13), side), QIcon::Normal, QIcon::On);
+        scissors.addPixmap(tintedPixmap(drawScissorsGlyph, QColor(0x10, 0x12, 0x13), side), QIcon::Normal,
+                           QIcon::On);
     cutButton_ = makeBarButton(tr("Recortar"), tr("Recortar"), scissors);
     cutButton_->setCheckable(true);
     connect(cutButton_, &QToolButton::clicked, this, [this](bool on) {
@@ -164,9 +171,10 @@ void Volume3dActions::buildBars()
     bar->addWidget(barSeparator(vrBar_));
     const char* const views[] = {QT_TR_NOOP("Ant"), QT_TR_NOOP("Post"), QT_TR_NOOP("LE"),
                                  QT_TR_NOOP("LD"),  QT_TR_NOOP("Sup"),  QT_TR_NOOP("Inf")};
-    const char* const viewTips[] = {QT_TR_NOOP("Vista frontal (anterior)"), QT_TR_NOOP("Vista posterior"),
-                                    QT_TR_NOOP("Vista lateral esquerda"),   QT_TR_NOOP("Vista lateral direita"),
-                                    QT_TR_NOOP("Vista superior"),           QT_TR_NOOP("Vista inferior")};
+    const char* const viewTips[] = {
+        QT_TR_NOOP("Vista frontal (anterior)"), QT_TR_NOOP("Vista posterior"),
+        QT_TR_NOOP("Vista lateral esquerda"),   QT_TR_NOOP("Vista lateral direita"),
+        QT_TR_NOOP("Vista superior"),           QT_TR_NOOP("Vista inferior")};
     for (int i = 0; i < 6; ++i) {
         QToolButton* b = makeBarButton(tr(views[i]), tr(viewTips[i]), QIcon());
         b->setStyleSheet(QStringLiteral("QToolButton { padding: 0 5px; }"));
@@ -195,10 +203,11 @@ void Volume3dActions::buildBars()
     cineQuick_ = plainButton(grid, tr("Cinematic"));
     cineQuick_->setObjectName(QStringLiteral("cineQuick"));
     cineQuick_->setToolTip(tr("Opções cinematográficas do 3D"));
-    cineQuick_->setStyleSheet(QStringLiteral("QToolButton#cineQuick { %1 color: #F4F4F4; border-radius: 12px; "
-                                             "min-height: 24px; max-height: 24px; padding: 0 10px; font-size: 11px; "
-                                             "font-weight: 600; %2 }QToolButton#cineQuick:hover { color: #fff; }")
-                                  .arg(kBarBackground, font));
+    cineQuick_->setStyleSheet(
+        QStringLiteral("QToolButton#cineQuick { %1 color: #F4F4F4; border-radius: 12px; "
+                       "min-height: 24px; max-height: 24px; padding: 0 10px; font-size: 11px; "
+                       "font-weight: 600; %2 }QToolButton#cineQuick:hover { color: #fff; }")
+            .arg(kBarBackground, font));
     cineQuick_->hide();
     panelAction_ = new QAction(tr("Painel de ajustes (luz, sombras, material)"), this);
     panelAction_->setCheckable(true);
@@ -219,17 +228,17 @@ void Volume3dActions::buildBars()
     cineQuickMenu_->addSeparator();
     cineQuickMenu_->addAction(panelAction_);
     connect(cineQuickMenu_, &QMenu::aboutToShow, this, [this] { syncCineMenu(cineQuickMenu_, false); });
-    connect(cineQuick_, &QToolButton::clicked, this, [this] {
-        cineQuickMenu_->exec(cineQuick_->mapToGlobal(QPoint(0, cineQuick_->height() + 8)));
-    });
+    connect(cineQuick_, &QToolButton::clicked, this,
+            [this] { cineQuickMenu_->exec(cineQuick_->mapToGlobal(QPoint(0, cineQuick_->height() + 8))); });
 
     // ---- the overlay buttons of the MPR + 3D layout
     const QString overlayStyle =
-        QStringLiteral("QToolButton { background: rgba(16,16,16,0.72); color: #fafafa; border: none; "
-                       "border-radius: 4px; padding: 0 6px; font-size: 12px; %1 }QToolButton:hover { background: "
-                       "rgba(90,90,90,0.85); }QToolButton:checked { background: rgba(41,174,170,0.85); color: "
-                       "#c2dbe8; }QToolButton:checked:hover { background: rgb(41,174,170); }QToolButton:disabled { "
-                       "color: rgba(250,250,250,0.4); }QToolButton::menu-indicator { image: none; width: 0; }")
+        QStringLiteral(
+            "QToolButton { background: rgba(16,16,16,0.72); color: #fafafa; border: none; "
+            "border-radius: 4px; padding: 0 6px; font-size: 12px; %1 }QToolButton:hover { background: "
+            "rgba(90,90,90,0.85); }QToolButton:checked { background: rgba(41,174,170,0.85); color: "
+            "#c2dbe8; }QToolButton:checked:hover { background: rgb(41,174,170); }QToolButton:disabled { "
+            "color: rgba(250,250,250,0.4); }QToolButton::menu-indicator { image: none; width: 0; }")
             .arg(font);
     const auto makeOverlayButton = [&](const QString& text) {
         QToolButton* b = plainButton(grid, text);
@@ -249,8 +258,9 @@ void Volume3dActions::buildBars()
         updateCinematicToggle();
     });
     cineSettings_ = makeOverlayButton(tr("Ajustes ▾"));
-    cineSettings_->setToolTip(tr("Ajustes do 3D: cinematográfico, painel de luz e sombras, predefinições, janela e o "
-                                 "menu 3D completo"));
+    cineSettings_->setToolTip(
+        tr("Ajustes do 3D: cinematográfico, painel de luz e sombras, predefinições, janela e o "
+           "menu 3D completo"));
     cineSettingsMenu_ = new QMenu(cineSettings_);
     cineSettingsMenu_->addAction(lighting_);
     cineSettingsMenu_->addAction(panelAction_);
@@ -300,14 +310,17 @@ void Volume3dActions::buildBars()
     cutBar_->setStyleSheet(
         QStringLiteral("QFrame#cutBar { %1 }").arg(kBarBackground) +
         QStringLiteral(
-            "QLabel#cutHint { color: rgba(255,255,255,0.75); background: rgba(0,0,0,0.20); border-radius: 14px; "
+            "QLabel#cutHint { color: rgba(255,255,255,0.75); background: rgba(0,0,0,0.20); border-radius: "
+            "14px; "
             "min-height: 28px; max-height: 28px; padding: 0 10px; font-size: 12px; font-weight: 600; %1 }"
             "QFrame#cutModes { background: rgba(0,0,0,0.25); border-radius: 14px; }QToolButton { color: "
             "rgba(255,255,255,0.85); background: rgba(255,255,255,0.10); border: none; border-radius: 14px; "
             "min-height: 28px; max-height: 28px; padding: 0 10px; font-size: 12px; font-weight: 600; %1 }"
             "QToolButton:hover { background: rgba(255,255,255,0.16); }QToolButton:disabled { color: "
-            "rgba(255,255,255,0.34); background: rgba(255,255,255,0.04); }QToolButton[papel=\"modo\"] { color: "
-            "rgba(255,255,255,0.75); background: transparent; border-radius: 12px; min-height: 24px; max-height: "
+            "rgba(255,255,255,0.34); background: rgba(255,255,255,0.04); }QToolButton[papel=\"modo\"] { "
+            "color: "
+            "rgba(255,255,255,0.75); background: transparent; border-radius: 12px; min-height: 24px; "
+            "max-height: "
             "24px; }QToolButton[papel=\"modo\"]:checked { color: #0f0f0f; background: #29AEAA; }"
             "QToolButton[papel=\"salvar\"] { color: #0f0f0f; background: #29AEAA; padding: 0 12px; }"
             "QToolButton[papel=\"salvar\"]:hover { background: #33c2be; }")
@@ -476,11 +489,13 @@ void Volume3dActions::updateCinematicToggle()
     if (!v->hasVolume())
         cineToggle_->setToolTip(tr("3D cinematográfico: indisponível sem volume no 3D."));
     else if (v->preset() == 4)
-        cineToggle_->setToolTip(tr("3D cinematográfico (sombras e luz global). No MIP não tem efeito: vale ao trocar "
-                                   "de predefinição."));
+        cineToggle_->setToolTip(
+            tr("3D cinematográfico (sombras e luz global). No MIP não tem efeito: vale ao trocar "
+               "de predefinição."));
     else
-        cineToggle_->setToolTip(tr("3D cinematográfico: liga e desliga a iluminação cinematográfica (sombras e luz "
-                                   "global)."));
+        cineToggle_->setToolTip(
+            tr("3D cinematográfico: liga e desliga a iluminação cinematográfica (sombras e luz "
+               "global)."));
 }
 
 void Volume3dActions::updateCinematicPanel()
@@ -508,7 +523,8 @@ void Volume3dActions::refreshViewBar()
     if (!grid || !vrBar_)
         return;
     qd::view::VolumeView* v = view();
-    const bool alone = grid->volumePaneInUse() && !grid->mprMode() && !grid->cinematicMode() && grid->stationName().isEmpty();
+    const bool alone = grid->volumePaneInUse() && !grid->mprMode() && !grid->cinematicMode() &&
+                       grid->stationName().isEmpty();
     if (!alone && v && v->scissorsOn() && grid->stationName().isEmpty())
         v->setScissors(false);
 
@@ -560,7 +576,8 @@ void Volume3dActions::refreshViewBar()
     cutBar_->setVisible(cutting);
     if (cutting) {
         cutBar_->adjustSize();
-        cutBar_->move(std::max(0, (grid->width() - cutBar_->width()) / 2), grid->height() - 20 - cutBar_->height());
+        cutBar_->move(std::max(0, (grid->width() - cutBar_->width()) / 2),
+                      grid->height() - 20 - cutBar_->height());
         cutBar_->raise();
     }
     updateCinematicPanel();

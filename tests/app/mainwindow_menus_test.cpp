@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -103,9 +102,11 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
                 }
                 continue;
             }
-            const bool prefixed = std::any_of(workingPrefixes.begin(), workingPrefixes.end(),
-                                              [&](const QString& p) { return a->objectName().startsWith(p); });
-            EXPECT_TRUE(working.contains(a->objectName()) || prefixed || tools.contains(a)) << name << " does what?";
+            const bool prefixed =
+                std::any_of(workingPrefixes.begin(), workingPrefixes.end(),
+                            [&](const QString& p) { return a->objectName().startsWith(p); });
+            EXPECT_TRUE(working.contains(a->objectName()) || prefixed || tools.contains(a))
+                << name << " does what?";
         }
     }
     EXPECT_GT(pending, 0);

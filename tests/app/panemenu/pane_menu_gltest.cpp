@@ -43,7 +43,10 @@ QMenu* submenu(const QMenu* menu, const QString& title)
 class PaneMenu : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat()); }
+    static void SetUpTestSuite()
+    {
+        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    }
 
     void SetUp() override
     {
@@ -83,7 +86,7 @@ TEST_F(PaneMenu, TheFullMenuFollowsTheLayoutAndTheWindow)
     EXPECT_EQ(series->actions().front()->text(), QStringLiteral("Axial 3 mm  ·  Série 1 | CT | 34 img"));
     EXPECT_TRUE(items.contains(QStringLiteral("Copiar imagem")));
     EXPECT_FALSE(items.contains(QStringLiteral("Adicionar ao laudo em PDF"))); // no report open
-    EXPECT_FALSE(items.contains(QStringLiteral("Fechar quadro")));            // a single pane
+    EXPECT_FALSE(items.contains(QStringLiteral("Fechar quadro")));             // a single pane
     QMenu* roi = submenu(menu.get(), QStringLiteral("ROI"));
     ASSERT_NE(roi, nullptr);
     QMenu* layouts = submenu(menu.get(), QStringLiteral("Layout"));
@@ -148,8 +151,8 @@ TEST_F(PaneMenu, ReportButtonFollowsTheActivePaneAndTheReportsStudy)
 
     button->click();
     ASSERT_EQ(list.entries().size(), 1);
-    EXPECT_EQ(list.entries().front().caption, QStringLiteral("Série 1 · imagem %1")
-                                                  .arg(window_->viewerGrid()->pane(0)->sliceIndex() + 1));
+    EXPECT_EQ(list.entries().front().caption,
+              QStringLiteral("Série 1 · imagem %1").arg(window_->viewerGrid()->pane(0)->sliceIndex() + 1));
     EXPECT_EQ(list.selectedRow(), 0);
     EXPECT_EQ(window_->statusLabel()->text(), QStringLiteral("Imagem adicionada ao laudo em PDF"));
 
@@ -162,7 +165,8 @@ TEST_F(PaneMenu, ReportButtonFollowsTheActivePaneAndTheReportsStudy)
     EXPECT_FALSE(button->isVisible());
     report->addPaneImageToReportPdf(0);
     EXPECT_TRUE(other.entries().isEmpty());
-    EXPECT_EQ(window_->statusLabel()->text(), QStringLiteral("A imagem é de outro exame — abra o laudo desse exame."));
+    EXPECT_EQ(window_->statusLabel()->text(),
+              QStringLiteral("A imagem é de outro exame — abra o laudo desse exame."));
     otherWindow.hide();
     report->placeReportButtons();
     EXPECT_TRUE(button->isVisible()); // the earlier report is current again
@@ -201,7 +205,8 @@ TEST_F(PaneMenu, ScreenImagesKeepDistinctKeys)
     emit reports->aboutToShow();
     EXPECT_EQ(texts(reports).size(), 3);
     // The structured report window is not in this build: it says so.
-    EXPECT_EQ(window_->statusLabel()->text(), QStringLiteral("Esta função ainda não está disponível nesta versão do Orvane Pro."));
+    EXPECT_EQ(window_->statusLabel()->text(),
+              QStringLiteral("Esta função ainda não está disponível nesta versão do Orvane Pro."));
 }
 
 } // namespace

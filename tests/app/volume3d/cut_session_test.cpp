@@ -50,15 +50,19 @@ TEST(AngioSentences, NumbersFollowTheLocaleAndMissingKeysReadZero)
                                       {QStringLiteral("pecas_de_vaso"), 3},
                                       {QStringLiteral("hu_medio_no_lumen"), 288}}),
               QStringLiteral("Angio-TC: 12,3 ml de vasos em 3 peças (contraste médio 288 HU)."));
-    EXPECT_EQ(qd::app::angioSentence({}), QStringLiteral("Angio-TC: 0,0 ml de vasos em 0 peças (contraste médio 0 HU)."));
+    EXPECT_EQ(qd::app::angioSentence({}),
+              QStringLiteral("Angio-TC: 0,0 ml de vasos em 0 peças (contraste médio 0 HU)."));
 
-    const QJsonObject answer{{QStringLiteral("vasos_ml"), 4.26},     {QStringLiteral("pecas_de_vaso"), 2},
-                             {QStringLiteral("deslocamento_mm"), 1.04}, {QStringLiteral("osso_coincidente_pct"), 97},
+    const QJsonObject answer{{QStringLiteral("vasos_ml"), 4.26},
+                             {QStringLiteral("pecas_de_vaso"), 2},
+                             {QStringLiteral("deslocamento_mm"), 1.04},
+                             {QStringLiteral("osso_coincidente_pct"), 97},
                              {QStringLiteral("veias_removidas_ml"), 3.0}};
-    const QString base = QStringLiteral(
-        "Subtração: 4,3 ml de vasos em 2 peças; séries alinhadas com deslocamento de 1,0 mm (osso coincidente 97%).");
+    const QString base = QStringLiteral("Subtração: 4,3 ml de vasos em 2 peças; séries alinhadas com "
+                                        "deslocamento de 1,0 mm (osso coincidente 97%).");
     EXPECT_EQ(qd::app::subtractionSentence(answer, false), base);
-    EXPECT_EQ(qd::app::subtractionSentence(answer, true), base + QStringLiteral(" Veias: 3,0 ml tirados com a fase venosa."));
+    EXPECT_EQ(qd::app::subtractionSentence(answer, true),
+              base + QStringLiteral(" Veias: 3,0 ml tirados com a fase venosa."));
     QJsonObject failed = answer;
     failed.remove(QStringLiteral("veias_removidas_ml"));
     failed.insert(QStringLiteral("fase_venosa_erro"), QStringLiteral("Sem fase venosa."));

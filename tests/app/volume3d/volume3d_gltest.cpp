@@ -37,7 +37,10 @@ using qd::view::VolumeView;
 class Volume3dRoom : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat()); }
+    static void SetUpTestSuite()
+    {
+        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    }
 
     void SetUp() override
     {
@@ -191,7 +194,8 @@ TEST_F(Volume3dRoom, CutBarSessionFollowsTheHistory)
     const double cx = size[0] / 2.0;
     const double cy = size[1] / 2.0;
     const auto box = [&](double x0, double x1, double y0, double y1) {
-        return std::vector<std::array<double, 2>>{{cx + x0, cy + y0}, {cx + x1, cy + y0}, {cx + x1, cy + y1}, {cx + x0, cy + y1}};
+        return std::vector<std::array<double, 2>>{
+            {cx + x0, cy + y0}, {cx + x1, cy + y0}, {cx + x1, cy + y1}, {cx + x0, cy + y1}};
     };
     const auto band = box(-60, -30, -80, 80);
     const auto square = box(-20, 20, -20, 20);

@@ -3,6 +3,7 @@
 // kept transparent, the cut history, measurement labels, the angio command
 // and the render-quality parameters handed to the GPU mapper.
 #include "view/volume/ai_scene.h"
+#include "view/volume/volume_interactor_style.h"
 #include "view/volume/volume_mapper.h"
 #include "view/volume_view.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 #include <vtkActor.h>
@@ -90,7 +92,8 @@ TEST(VolumeState, CornerTextsFollowTheViewState)
     EXPECT_FALSE(view.cornerText(2).contains(QStringLiteral("corte")));
 
     view.setScissors(true);
-    EXPECT_TRUE(view.cornerText(2).contains(QStringLiteral("Tesoura 3D ligada (Shift ao soltar: fica o de dentro)")));
+    EXPECT_TRUE(
+        view.cornerText(2).contains(QStringLiteral("Tesoura 3D ligada (Shift ao soltar: fica o de dentro)")));
     view.setScissors(false);
 
     // A single-phase volume shows no phase; an empty view writes nothing.
@@ -136,14 +139,15 @@ TEST(VolumeState, StandardViewsOrientationTubesAndClip)
         const double n = std::hypot(p[0] - f[0], p[1] - f[1], p[2] - f[2]);
         return std::array<double, 3>{(p[0] - f[0]) / n, (p[1] - f[1]) / n, (p[2] - f[2]) / n};
     };
-    const std::pair<int, std::array<double, 3>> views[] = {
-        {0, {0, -1, 0}}, {1, {0, 1, 0}}, {2, {1, 0, 0}}, {3, {-1, 0, 0}},
-        {4, {0, 0, 1}},  {5, {0, 0, -1}}, {9, {0, 0, -1}}, {-3, {0, -1, 0}}};
+    const std::pair<int, std::array<double, 3>> views[] = {{0, {0, -1, 0}}, {1, {0, 1, 0}},  {2, {1, 0, 0}},
+                                                           {3, {-1, 0, 0}}, {4, {0, 0, 1}},  {5, {0, 0, -1}},
+                                                           {9, {0, 0, -1}}, {-3, {0, -1, 0}}};
     for (const auto& [index, expected] : views) {
         view.setStandardView(index);
         const auto dir = direction();
         for (int a = 0; a < 3; ++a)
-            EXPECT_NEAR(dir[static_cast<std::size_t>(a)], expected[static_cast<std::size_t>(a)], 1e-9) << index;
+            EXPECT_NEAR(dir[static_cast<std::size_t>(a)], expected[static_cast<std::size_t>(a)], 1e-9)
+                << index;
     }
 
     // Without a usable slice normal the orientation only turns the row axis.
@@ -387,8 +391,8 @@ TEST(VolumeState, AngioReconstructionModesAndStoredSeparations)
 
     // Arteries with a translucent skull: the opacity is clamped to 1, the
     // arteries drawn in the default red.
-    const QJsonObject skull =
-        view.angioReconstruction(QStringLiteral("vasos_cranio"), {}, {{QStringLiteral("skull_opacity"), 1.5}}, &error);
+    const QJsonObject skull = view.angioReconstruction(QStringLiteral("vasos_cranio"), {},
+                                                       {{QStringLiteral("skull_opacity"), 1.5}}, &error);
     ASSERT_FALSE(skull.isEmpty()) << error.toStdString();
     EXPECT_DOUBLE_EQ(view.aiScene()->volumeOpacity(), 1.0);
     EXPECT_EQ(view.preset(), 5);
@@ -453,6 +457,69 @@ TEST(VolumeState, QualityRegimesSetTheGpuMapper)
     EXPECT_TRUE(view.volumeMapper()->GetAutoAdjustSampleDistances());
     resetGpuProfile();
     VolumeView::setProcessingLevel(2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VolumeState, ModifiersChooseTheDragAndTheWheelTurns)
+{
+    using Style = qd::view::VolumeInteractorStyle;
+    // base, meta, alt, control, shift, cinematic -> mode
+    struct Row
+    {
+        int base;
+        bool meta, alt, control, shift, cinematic;
+        int mode;
+    };
+    const Row rows[] = {
+        {Style::Lasso, false, false, false, true, false, Style::Zoom}, // Shift with the scissors zooms
+        {Style::Rotate, false, false, true, false, false, Style::Pan},
+        {Style::Rotate, true, true, false, false, true, Style::Light},
+        {Style::Rotate, true, true, false, false, false, Style::Transfer},
+        {Style::Rotate, true, true, true, false, false, Style::Look},
+        {Style::Rotate, true, false, false, false, false, Style::Spin},
+        {Style::Rotate, true, false, false, true, false, Style::Zoom},
+        {Style::Rotate, false, true, false, false, false, Style::Transfer},
+        {Style::Rotate, false, true, true, false, false, Style::Spin},
+        {Style::Measure, false, false, false, false, false, Style::Measure},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Style::modifiedMode(r.base, r.meta, r.alt, r.control, r.shift, r.cinematic), r.mode)
+            << r.base << r.meta << r.alt << r.control << r.shift << r.cinematic;
+
+    VolumeView view;
+    view.setRemoveTable(false);
+    ASSERT_TRUE(view.setVolume(ctVolume(), QStringLiteral("TC")));
+    const auto azimuth = [&] {
+        double p[3], f[3];
+        view.mainRenderer()->GetActiveCamera()->GetPosition(p);
+        view.mainRenderer()->GetActiveCamera()->GetFocalPoint(f);
+        return std::atan2(p[0] - f[0], -(p[1] - f[1])) * 180.0 / 3.14159265358979323846;
+    };
+    const auto wheel = [&](QPoint pixels, QPoint angle) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &e);
+    };
+    const double start = azimuth();
+    wheel({}, {0, 120}); // one notch: 2°
+    EXPECT_NEAR(azimuth() - start, 2.0, 1e-6);
+    EXPECT_TRUE(view.interacting());
+    wheel({0, 400}, {}); // a large pixel delta: at most 5°
+    EXPECT_NEAR(azimuth() - start, 7.0, 1e-6);
+    wheel({}, {-120, 0}); // horizontal: the other way (v = -x)
+    EXPECT_NEAR(azimuth() - start, 9.0, 1e-6);
+
+    // The light: elevation stops at 85°, the azimuth wraps.
+    qd::view::CinematicSettings look;
+    look.lightAzimuth = 179;
+    look.lightElevation = 80;
+    view.setCineLook(look);
+    view.moveLight(2, 10);
+    EXPECT_DOUBLE_EQ(view.cinematicSettings().lightAzimuth, -179);
+    EXPECT_DOUBLE_EQ(view.cinematicSettings().lightElevation, 85);
 }
 
 } // namespace

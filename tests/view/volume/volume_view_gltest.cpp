@@ -14,13 +14,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTimer>
 #include <QDir>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -246,8 +246,8 @@ TEST_F(VolumeViewGl, PicksAndLengthsMatchThePhantom)
     ASSERT_TRUE(view->measureClick(at.x(), at.y()));
     ASSERT_EQ(view->measureCount(), 1);
     const auto points = view->measurePoints(0);
-    const double length = std::hypot(points[0][0] - points[1][0], points[0][1] - points[1][1],
-                                     points[0][2] - points[1][2]);
+    const double length =
+        std::hypot(points[0][0] - points[1][0], points[0][1] - points[1][1], points[0][2] - points[1][2]);
     EXPECT_NEAR(length, 6.0 * std::sqrt(2.0), 1.5 * voxel);
     EXPECT_TRUE(said.last().at(0).toString().startsWith(QStringLiteral("Comprimento: ")));
 
@@ -385,9 +385,11 @@ TEST_F(VolumeViewGl, RegionMipBackgroundsAndToneMapping)
     const QImage half = view->grabImage();
     const QPointF right = display(v, {80, 0, 30});
     const QPointF left = display(v, {-80, 0, 30});
-    EXPECT_GT(regionMean(half, QRect(static_cast<int>(right.x()) - 10, 399 - static_cast<int>(right.y()) - 10, 20, 20)),
+    EXPECT_GT(regionMean(half, QRect(static_cast<int>(right.x()) - 10, 399 - static_cast<int>(right.y()) - 10,
+                                     20, 20)),
               30.0);
-    EXPECT_LT(regionMean(half, QRect(static_cast<int>(left.x()) - 10, 399 - static_cast<int>(left.y()) - 10, 20, 20)),
+    EXPECT_LT(regionMean(half, QRect(static_cast<int>(left.x()) - 10, 399 - static_cast<int>(left.y()) - 10,
+                                     20, 20)),
               3.0);
     EXPECT_TRUE(view->cornerText(2).contains(QStringLiteral("Só a região 3D")));
     view->setMask(nullptr);
@@ -420,7 +422,9 @@ TEST_F(VolumeViewGl, RegionMipBackgroundsAndToneMapping)
     look.toneMapping = false;
     view->setCineLook(look);
     const QImage plain = view->grabImage();
-    EXPECT_GT(std::abs(regionMean(toned, QRect(150, 150, 100, 100)) - regionMean(plain, QRect(150, 150, 100, 100))), 3.0);
+    EXPECT_GT(
+        std::abs(regionMean(toned, QRect(150, 150, 100, 100)) - regionMean(plain, QRect(150, 150, 100, 100))),
+        3.0);
     look.enabled = false;
     view->setCineLook(look);
 }
@@ -489,7 +493,8 @@ TEST_F(VolumeViewGl, AHiddenViewReleasesItsMemoryAndComesBackWhole)
     EXPECT_FALSE(hosted->isReleased());
     EXPECT_GT(qd::view::volumeFramesRendered(), frames);
     ASSERT_NE(hosted->maskedImage(), nullptr); // the region is back
-    EXPECT_NEAR(regionMean(back, QRect(100, 100, 100, 100)), regionMean(shown, QRect(100, 100, 100, 100)), 3.0);
+    EXPECT_NEAR(regionMean(back, QRect(100, 100, 100, 100)), regionMean(shown, QRect(100, 100, 100, 100)),
+                3.0);
 
     // The memory guard releases hidden views even with the setting off.
     qd::view::setReleaseHidden(false);
