@@ -338,7 +338,8 @@ void BM_ViewCinematicLook(benchmark::State& state)
         ours.view->setVolume(v, QStringLiteral("Bancada"));
         qd::view::CinematicSettings look = ours.view->factoryCinematicSettings();
         ours.view->setCineLook(look);
-        ours.window()->Render();
+        ours.view->renderNow();
+        state.counters["mean_grey"] = meanGrey(readPixels(ours.window()));
         reportTurn(state, turntable(
                               ours.view->mainRenderer(), ours.window(), [&] { ours.view->renderNow(); }, 12));
     }

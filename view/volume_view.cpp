@@ -213,7 +213,14 @@ VolumeView::VolumeView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d(std:
     }
 
     auto frames = vtkSmartPointer<vtkCallbackCommand>::New();
-    frames->SetCallback([](vtkObject*, unsigned long, void*, void*) { ++volumeFramesRendered(); });
+    frames->SetClientData(this);
+    frames->SetCallback([](vtkObject*, unsigned long, void* self, void*) {
+        ++volumeFramesRendered();
+        auto* view = static_cast<VolumeView*>(self);
+        if (!view->d->renderer->GetPass() && view->hasVolume() && view->d->volumeProp->GetVisibility() &&
+            view->d->renderer->GetDraw())
+            view->d->plainFrameDone = true;
+    });
     d->window->AddObserver(vtkCommand::EndEvent, frames);
 
     // VTK reports a shader that fails to compile or link only as text and
@@ -666,13 +673,17 @@ void VolumeView::uploadVolume(vtkImageData* source)
     else
         d->property->SetInterpolationTypeToLinear();
     vtkImageData* shown = reduced ? reduced.Get() : input;
+    if (d->mapper->GetInput() != shown)
+        d->plainFrameDone = false;
     d->mapper->SetInputData(shown);
 
     // More slices than one 3D texture holds: the ray caster draws the volume
     // in slabs along the slices rather than failing to allocate it.
-    d->textureSlabs = textureSlabCount(dims[2], maxTexture);
-    if (auto* gl = vtkOpenGLGPUVolumeRayCastMapper::SafeDownCast(d->mapper->gpuRayCaster()))
-        gl->SetPartitions(1, 1, static_cast<unsigned short>(std::clamp(d->textureSlabs, 1, 65535)));
+    const int slabs = textureSlabCount(dims[2], maxTexture);
+    if (slabs != d->textureSlabs || slabs > 1)
+        if (auto* gl = vtkOpenGLGPUVolumeRayCastMapper::SafeDownCast(d->mapper->gpuRayCaster()))
+            gl->SetPartitions(1, 1, static_cast<unsigned short>(std::clamp(slabs, 1, 65535)));
+    d->textureSlabs = slabs;
 
     d->mapper->SetInteractiveUpdateRate(level == 0 ? 25 : 15);
     if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
@@ -713,6 +724,18 @@ void VolumeView::renderImmediately()
         return;
     }
     d->renderRequested = false;
+    drawFrame();
+}
+
+void VolumeView::drawFrame()
+{
+    vtkSmartPointer<vtkRenderPass> pass = d->renderer->GetPass();
+    if (pass && !d->plainFrameDone && hasVolume() && d->volumeProp->GetVisibility() &&
+        d->renderer->HasViewProp(d->volumeProp)) {
+        d->renderer->SetPass(nullptr);
+        d->window->Render();
+        d->renderer->SetPass(pass);
+    }
     d->window->Render();
 }
 

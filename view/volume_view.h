@@ -297,6 +297,9 @@ private:
     // visible, not held and with usable OpenGL).
     void render();
     void renderImmediately();
+    // One render of the window; the first frame of a new input is drawn
+    // without the tone-mapping pass first.
+    void drawFrame();
     void uploadVolume(vtkImageData* source);
     void reloadWithLookSuspended();
     void rebuildMeasureProps(VolumeMeasure& measure, bool complete);

@@ -81,6 +81,9 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("desfazerCorte"),
         QStringLiteral("restaurarVolume"),
         QStringLiteral("mostrarRegiao3d"),
+        // "Laudos estruturados"
+        QStringLiteral("pacoteVazio"),
+        QStringLiteral("imagemTelaLaudo"),
     };
     const QStringList workingPrefixes = {QStringLiteral("preset3d-"), QStringLiteral("angio-"),
                                          QStringLiteral("visao3d-")};

@@ -133,6 +133,7 @@ void VolumeView::reloadWithLookSuspended()
         applyCinematic();
     }
     d->withContext([this] { d->mapper->ReleaseGraphicsResources(d->window); });
+    d->plainFrameDone = false;
     assembleMaskedVolume();
     if (lookOn) {
         // The first frame after the reload is drawn without the look.

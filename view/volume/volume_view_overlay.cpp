@@ -289,7 +289,7 @@ QImage VolumeView::grabImage()
         d->lassoActor->VisibilityOff();
         hidden.push_back(d->lassoActor);
     }
-    d->window->Render();
+    drawFrame();
     auto filter = vtkSmartPointer<vtkWindowToImageFilter>::New();
     filter->SetInput(d->window);
     filter->SetInputBufferTypeToRGB();

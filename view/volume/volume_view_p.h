@@ -87,6 +87,10 @@ struct VolumeView::Private
     // One tone-mapping pass for the life of the view: a pass dropped with
     // its framebuffer still allocated is an OpenGL leak.
     vtkSmartPointer<vtkRenderPass> toneMapping;
+    // VTK 9.1's ray caster draws nothing through the tone-mapping pass until
+    // it has drawn its input once without a pass: set after such a frame,
+    // cleared by every new input and every release of graphics resources.
+    bool plainFrameDone = false;
 
     // Upload.
     vtkSmartPointer<vtkImageData> reducedImage;

@@ -296,6 +296,7 @@ bool VolumeView::releaseFrameMemory()
     if (d->spinTimer)
         d->spinTimer->stop();
     d->withContext([this] { d->mapper->ReleaseGraphicsResources(d->window); });
+    d->plainFrameDone = false;
     d->renderer->DrawOff();
     d->overlayRenderer->DrawOff();
     d->released = true;
@@ -401,7 +402,7 @@ void VolumeView::paintGL()
         d->renderRequested = false;
         QElapsedTimer timer;
         timer.start();
-        d->window->Render();
+        drawFrame();
         if (d->interacting || (d->qualityBoost && d->slowFrame))
             adaptRenderQuality(timer.elapsed());
     }

@@ -419,6 +419,8 @@ TEST_F(VolumeViewGl, RegionMipBackgroundsAndToneMapping)
     look.toneMapping = true;
     view->setCineLook(look);
     const QImage toned = view->grabImage();
+    toned.save(QDir::tempPath() + QStringLiteral("/tom.png"));
+    EXPECT_GT(regionMean(toned, QRect(150, 150, 100, 100)), 20.0); // the volume is drawn
     look.toneMapping = false;
     view->setCineLook(look);
     const QImage plain = view->grabImage();
@@ -427,6 +429,20 @@ TEST_F(VolumeViewGl, RegionMipBackgroundsAndToneMapping)
         3.0);
     look.enabled = false;
     view->setCineLook(look);
+}
+
+TEST_F(VolumeViewGl, TheToneMappedLookDrawsTheVolumeFromTheFirstFrame)
+{
+    // VTK 9.1 draws nothing through its tone-mapping pass for an input it
+    // never drew without it: a CT opened with the look on must still show.
+    const qd::dicom::Volume& v = phantom(gen::Plane::Axial);
+    view->setRemoveTable(false);
+    qd::view::CinematicSettings look = qd::view::factoryCinematicLook(0);
+    look.background = QStringLiteral("preto");
+    view->setCineLook(look);
+    ASSERT_TRUE(view->setVolume(v, QStringLiteral("TC")));
+    ASSERT_TRUE(view->cinematicActive());
+    EXPECT_GT(regionMean(view->grabImage(), QRect(150, 150, 100, 100)), 20.0);
 }
 
 TEST_F(VolumeViewGl, CornerTextsAreDrawnButNotCaptured)
