@@ -382,7 +382,44 @@ void BM_ViewInteractive(benchmark::State& state)
     }
 }
 
+// Peer and view side by side, one frame each in turn at every step, so that
+// the load of a shared machine hits both alike; the ratio is taken per step.
+void BM_SideBySide(benchmark::State& state)
+{
+    const qd::dicom::Volume& v = volumeOf(0);
+    for (auto _ : state) {
+        Peer peer(v);
+        Ours ours;
+        ours.view->move(kPane + 20, 0);
+        ours.view->setVolume(v, QStringLiteral("Bancada"));
+        ours.still(ours.view->uploadedImage());
+        std::vector<double> peerMs;
+        std::vector<double> viewMs;
+        std::vector<double> ratio;
+        for (int i = 0; i < kWarmUp + kSteps; ++i) {
+            for (vtkRenderer* r : {peer.renderer.Get(), ours.view->mainRenderer()}) {
+                r->GetActiveCamera()->Azimuth(360.0 / kSteps);
+                r->ResetCameraClippingRange();
+            }
+            const double a = timed([&] { peer.window->Render(); }, peer.window);
+            const double b = timed([&] { ours.window()->Render(); }, ours.window());
+            if (i >= kWarmUp) {
+                peerMs.push_back(a);
+                viewMs.push_back(b);
+                ratio.push_back(b / a);
+            }
+        }
+        state.counters["peer_median_ms"] = percentile(peerMs, 0.5);
+        state.counters["peer_p90_ms"] = percentile(peerMs, 0.9);
+        state.counters["view_median_ms"] = percentile(viewMs, 0.5);
+        state.counters["view_p90_ms"] = percentile(viewMs, 0.9);
+        state.counters["ratio_median"] = percentile(ratio, 0.5);
+        state.counters["psnr_db"] = psnr(readPixels(peer.window), readPixels(ours.window()));
+    }
+}
+
 // Alternating peer and view so that drift of the machine hits both alike.
+BENCHMARK(BM_SideBySide)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer)->Arg(0)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_View)->Arg(0)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewCinematicLook)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
