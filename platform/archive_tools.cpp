@@ -2,6 +2,7 @@
 // that keep a hostile archive from writing anything outside its folder.
 #include "platform/archive_tools.h"
 
+#include "platform/number_text.h"
 #include "platform/private_folder.h"
 
 #include <QCoreApplication>
@@ -349,7 +350,7 @@ QString limitText(const ArchiveToolOptions& options)
 {
     const double gib = double(options.maxBytes) / double(qint64(1) << 30);
     return Tr::tr("o conteúdo passa do limite de %1 GB ou %2 itens; a extração foi interrompida")
-        .arg(QString::number(gib, 'f', gib < 10 ? 1 : 0).replace(QLatin1Char('.'), QLatin1Char(',')))
+        .arg(formatNumber(gib < 10 ? 1 : 0, gib))
         .arg(options.maxEntries);
 }
 

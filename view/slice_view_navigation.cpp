@@ -524,12 +524,29 @@ void SliceView::fitToView()
         return;
     double b[6];
     d_->sliced_->GetBounds(b);
-    const int u = inPlaneU();
-    const int v = inPlaneV();
-    const double w = b[2 * u + 1] - b[2 * u];
-    const double h = b[2 * v + 1] - b[2 * v];
+    // The plane's width and height as the pane shows them: along the camera's
+    // right and up directions. A reformat of a coronal or sagittal
+    // acquisition turns the grid, so the grid's own axes would measure the
+    // wrong sides.
+    auto* camera = d_->renderer_->GetActiveCamera();
+    double up[3], forward[3];
+    camera->GetViewUp(up);
+    camera->GetDirectionOfProjection(forward);
+    const double right[3] = {forward[1] * up[2] - forward[2] * up[1], forward[2] * up[0] - forward[0] * up[2],
+                             forward[0] * up[1] - forward[1] * up[0]};
+    const auto extentAlong = [&b](const double* d) {
+        double lo = 1e300, hi = -1e300;
+        for (int i = 0; i < 8; ++i) {
+            const double p = b[i & 1 ? 1 : 0] * d[0] + b[i & 2 ? 3 : 2] * d[1] + b[i & 4 ? 5 : 4] * d[2];
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+        return hi - lo;
+    };
+    const double w = extentAlong(right);
+    const double h = extentAlong(up);
     const double a = static_cast<double>(width()) / height();
-    d_->renderer_->GetActiveCamera()->SetParallelScale(0.6 * std::max(w / a, h));
+    camera->SetParallelScale(0.6 * std::max(w / a, h));
 }
 
 void SliceView::setVoxelHighlight(const std::vector<VoxelRunGroup>& groups)

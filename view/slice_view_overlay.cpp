@@ -343,6 +343,8 @@ void SliceView::rebuildPaneHeader()
     if (!d_->infoButton_)
         return;
     const bool shown = hasVolume();
+    // A reformatted plane checks its button; the series' own plane (axis 2)
+    // and an oblique plane check none.
     const QString plane = shown && !d_->oblique_ && d_->axis_ != 2
                               ? QString::fromStdString(qd::dicom::planeName(d_->volume_, d_->axis_))
                               : QString();
@@ -372,11 +374,15 @@ void SliceView::rebuildPaneHeader()
                 b->setChecked(false);
         return;
     }
+    // The names the plane carries, in the buttons' order; the button texts
+    // themselves may be translated.
+    static const char* const kPlaneNames[3] = {"Axial", "Sagital", "Coronal"};
     int x = 4;
-    for (QToolButton* b : d_->planeButtons_) {
+    for (std::size_t i = 0; i < d_->planeButtons_.size(); ++i) {
+        QToolButton* b = d_->planeButtons_[i];
         if (!b)
             continue;
-        b->setChecked(b->text() == plane);
+        b->setChecked(plane == QLatin1String(kPlaneNames[i]));
         b->adjustSize();
         b->move(x, 4);
         b->show();
@@ -391,8 +397,7 @@ void SliceView::rebuildPaneHeader()
     static const QIcon shownIcon = paneIcon(3, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
     static const QIcon hiddenIcon = paneIcon(4, QColor(0xfa, 0xfa, 0xfa), QColor(0xfa, 0xfa, 0xfa));
     d_->infoButton_->setIcon(info ? shownIcon : hiddenIcon);
-    d_->infoButton_->setToolTip(info ? QStringLiteral("Ocultar informações")
-                                     : QStringLiteral("Mostrar informações"));
+    d_->infoButton_->setToolTip(info ? tr("Ocultar informações") : tr("Mostrar informações"));
     d_->infoButton_->move(x, 4);
     d_->infoButton_->show();
     if (d_->layersButton_) {

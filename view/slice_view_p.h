@@ -175,7 +175,6 @@ struct SliceView::Private
     QString durationShort_;
     QString paneHeaderKey_;
     std::array<int, 2> laidOutSize_{0, 0};
-    bool lastBarShown_ = false;
     std::array<vtkSmartPointer<vtkTextActor>, 2> barLabels_;
     QString badge_;
     bool badgeShown_ = false;

@@ -259,6 +259,10 @@ void SliceView::setResliceMatrix(const std::array<double, 16>& matrix)
         d_->slices_[0]->SetUserMatrix(nullptr);
         d_->slices_[2]->SetUserMatrix(nullptr);
     }
+    // The reslice mappers keep their last output until they themselves or the
+    // camera change; a new placement of the image must reach the next frame.
+    d_->mappers_[0]->Modified();
+    d_->mappers_[2]->Modified();
     updateReslicedGrid();
     rebuildMeasurementActors();
     updatePlaneLines();

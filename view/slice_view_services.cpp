@@ -101,6 +101,9 @@ void SliceView::setSliceSliderMode(bool on)
 
 void SliceView::updateSliceSlider()
 {
+    // The bar as it stands now, not as it was last laid out: clear() hides it
+    // between two studies, and a bar shown again must be drawn again.
+    const bool wasShown = d_->scrollBar_ && !d_->scrollBar_->isHidden();
     const bool buttons = d_->sliceSliderMode_ && hasVolume();
     for (QToolButton* b : {d_->prevSeries_, d_->nextSeries_})
         if (b)
@@ -120,10 +123,9 @@ void SliceView::updateSliceSlider()
         }
     }
     // The letters are placed once the bar stands where it will be drawn.
-    const bool wasShown = d_->lastBarShown_;
-    d_->lastBarShown_ = d_->scrollBar_ && !d_->scrollBar_->isHidden();
+    const bool shown = d_->scrollBar_ && !d_->scrollBar_->isHidden();
     layoutOverlay();
-    if (wasShown != d_->lastBarShown_)
+    if (wasShown != shown)
         requestRender();
 }
 

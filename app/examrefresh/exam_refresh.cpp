@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QStringList>
 
 namespace qd::app::examrefresh {
 namespace {
@@ -68,6 +69,48 @@ StudyLock::~StudyLock()
 bool StudyLock::isLocked(const QString& studyUid)
 {
     return lockedStudies().contains(studyUid);
+}
+
+int retrieveMethod(bool useWado, bool wadoUri, bool useGet, bool receiverRunning)
+{
+    if (useWado)
+        return wadoUri ? 1 : 0;
+    if (useGet)
+        return 2;
+    return receiverRunning ? 3 : 4;
+}
+
+bool isImageModality(const QString& modality)
+{
+    QString m = modality.toUpper();
+    m.remove(QLatin1Char(' '));
+    static const QStringList notImages{
+        QStringLiteral("SR"),     QStringLiteral("PR"),       QStringLiteral("KO"),
+        QStringLiteral("AU"),     QStringLiteral("HD"),       QStringLiteral("BI"),
+        QStringLiteral("DOC"),    QStringLiteral("REG"),      QStringLiteral("FID"),
+        QStringLiteral("ECG"),    QStringLiteral("RWV"),      QStringLiteral("EPS"),
+        QStringLiteral("PLAN"),   QStringLiteral("RESP"),     QStringLiteral("BDUS"),
+        QStringLiteral("RTPLAN"), QStringLiteral("RTSTRUCT"), QStringLiteral("RTRECORD")};
+    return !notImages.contains(m);
+}
+
+bool isImageSopClass(const QString& sopClassUid)
+{
+    if (sopClassUid.isEmpty())
+        return true;
+    for (const char* prefix : {"1.2.840.10008.5.1.4.1.1.88.", "1.2.840.10008.5.1.4.1.1.11.",
+                               "1.2.840.10008.5.1.4.1.1.9.", "1.2.840.10008.5.1.4.1.1.104."})
+        if (sopClassUid.startsWith(QLatin1String(prefix)))
+            return false;
+    for (const char* uid :
+         {"1.2.840.10008.5.1.4.1.1.66", "1.2.840.10008.5.1.4.1.1.66.1", "1.2.840.10008.5.1.4.1.1.66.2",
+          "1.2.840.10008.5.1.4.1.1.66.3", "1.2.840.10008.5.1.4.1.1.66.5", "1.2.840.10008.5.1.4.1.1.66.6"})
+        if (sopClassUid == QLatin1String(uid))
+            return false;
+    for (int last = 3; last <= 9; ++last)
+        if (sopClassUid == QStringLiteral("1.2.840.10008.5.1.4.1.1.481.%1").arg(last))
+            return false;
+    return true;
 }
 
 } // namespace qd::app::examrefresh

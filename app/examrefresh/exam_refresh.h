@@ -19,6 +19,17 @@ struct Outcome
 // silent states.
 QString outcomeText(const Outcome& outcome);
 
+// How a node's studies come: 0 WADO-RS, 1 WADO-URI, 2 C-GET, 3 C-MOVE (the
+// storage receiver runs), 4 none (C-MOVE with the receiver off).
+int retrieveMethod(bool useWado, bool wadoUri, bool useGet, bool receiverRunning);
+
+// False for the modalities that hold no image (SR, PR, KO, ...), upper-cased
+// and without blanks; true for any other text, the empty one included.
+bool isImageModality(const QString& modality);
+// False for SOP classes that hold no image (reports, presentation states,
+// waveforms, documents, registrations, RT plans and structures).
+bool isImageSopClass(const QString& sopClassUid);
+
 // Holds one study UID in the process-wide set of studies being refreshed
 // until release() or destruction, so a study never stays marked when its
 // holder is dropped on a failure path. GUI thread only.

@@ -208,6 +208,32 @@ QString chooseLanguage(const QString& forced, const QString& saved, const QStrin
     return QStringLiteral("pt");
 }
 
+QString languageForRun(bool readSettings)
+{
+    QString saved;
+    bool untouched = true;
+    if (readSettings) {
+        saved = savedLanguage();
+        QSettings own;
+        own.setFallbacksEnabled(false);
+        untouched = onlySystemKeys(own.allKeys());
+    }
+    return chooseLanguage(qEnvironmentVariable("QD_IDIOMA"), saved, defaultLanguage(), untouched,
+                          !qEnvironmentVariableIsEmpty("QD_DATA_DIR"), QLocale::system().uiLanguages());
+}
+
+void installCommandLineTranslators(QObject* app, const QString& code)
+{
+    if (code == QLatin1String("pt")) {
+        // Qt's own texts of the command line ("Usage:", "Unknown option")
+        // in Brazilian Portuguese; the program's texts are Portuguese already.
+        installQtTranslation(app, QStringLiteral("pt_BR"));
+        return;
+    }
+    installQtTranslation(app, code);
+    installProgramTranslation(app, code);
+}
+
 void install(QObject* app)
 {
     QSettings settings;

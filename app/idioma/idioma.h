@@ -48,6 +48,14 @@ bool onlySystemKeys(const QStringList& keys);
 QString chooseLanguage(const QString& forced, const QString& saved, const QString& installDefault,
                        bool untouchedStore, bool dataDirSet, const QStringList& systemLanguages);
 
+// The language this run chooses, as install() would, without storing it.
+// `readSettings` false leaves the stored language out (settings that are not
+// a regular file must not be opened).
+QString languageForRun(bool readSettings);
+// The translators for texts printed before any window (help, version and
+// argument errors): Qt's own texts and the program's, in `code`.
+void installCommandLineTranslators(QObject* app, const QString& code);
+
 // Builds the reverse dictionary from the bytes of a compiled translation file.
 void loadDictionary(const QByteArray& qm);
 

@@ -146,6 +146,10 @@ public:
     // Records in the study database, on a thread of its own, that the study
     // was viewed; the list refreshes once that does not slow the opening.
     void markStudyViewedQuietly(const QString& studyUid);
+    // A study whose series is shown in a pane is viewed: marked once per
+    // opening, the opened study by openSeriesList and every other (another
+    // patient of an archive, a prior shown beside it) when first shown.
+    void markShownStudyViewed(const std::string& studyUid);
     void beginStaggeredOpening();
     bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
     void paneReady(int pane);
@@ -188,6 +192,10 @@ public:
     // done (may be empty) gets the outcome on the GUI thread once the first
     // pane shows its image (or nothing could be opened).
     void openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase);
+    // The paths given on the command line: as openPaths, and a failure's
+    // message stays on the card until it is closed, since the window may only
+    // just have come up.
+    void openStartupPaths(const QStringList& paths, std::function<void(bool)> done);
     void openFolder(const QString& folder, std::function<void(bool)> done);
     void openZip(const QString& archive, std::function<void(bool)> done, bool addToDatabase,
                  const QString& label);
@@ -276,6 +284,8 @@ public:
     void studiesRequestedForOpening(const QStringList& studyUids);
     void studyCompleted(const QString& studyUid, int newSeries, int images, const QString& ending);
     bool updateStudyFromPacs(const QString& studyUid, int node);
+    // Shows and raises the PACS dock with the search form in focus.
+    void showPacsPanel();
     void finishArrivedPriors();
     void finishExamRefresh(const qd::app::examrefresh::Outcome& outcome);
     void flashStatusMessage(const QString& text, int milliseconds);
@@ -289,6 +299,12 @@ public:
     // mainwindow_dragdrop.cpp)
     QListWidgetItem* makeSeriesItem(int seriesIndex) const;
     QListWidgetItem* makeOtherExamRow(const qd::dicom::SeriesInfo& series) const;
+    // The title of another exam's row: another patient is named on it, and
+    // only "Outro paciente" in presentation mode.
+    QString otherExamTitle(const qd::dicom::SeriesInfo& series, const QString& modalities) const;
+    // The card, the other exams' rows and the study list follow a change of
+    // presentation mode at once.
+    void refreshPresentationTexts();
     void sortSeriesCards(bool ascending);
     QListWidgetItem* seriesItemFor(int seriesIndex) const;
     void appendStudySeries(const QString& studyUid);
@@ -356,6 +372,7 @@ private:
     void buildSeriesColumn();
     void buildDatabase();
     void buildPacsDock();
+    void wirePacsPanel(); // mainwindow_pacs.cpp
     void collapseSeriesColumn(bool collapsed);
     void fillSeriesColumn();
     void onSeriesItemClicked(int seriesIndex);
@@ -409,6 +426,7 @@ private:
     std::shared_ptr<VolumeCache> volumeCache_;
     std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
     std::vector<qd::dicom::SeriesInfo> seriesList_;
+    QSet<QString> studiesMarkedViewed_; // in the current opening
     std::array<int, kPanes> paneSeries_;
     std::array<std::shared_ptr<std::atomic<bool>>, kPanes> paneCancel_;
     QHash<QString, QString> risExamIds_;

@@ -1,6 +1,8 @@
 // The File menu ("&Arquivo"): opening and importing exams, and the entries of
 // the subsystems that come later (they say so when chosen).
 #include "app/mainwindow/main_window.h"
+#include "app/pacs/pacs_panel.h"
+#include "app/report/report_room.h"
 #include "db/panel/database_panel.h"
 #include "platform/archive_tools.h"
 #include "report/widgets/report_branding_dialog.h"
@@ -70,13 +72,7 @@ void MainWindow::buildFileMenu()
     QAction* pacs = m->addAction(tr("Buscar no PACS..."));
     pacs->setObjectName(QStringLiteral("buscarPacs"));
     pacs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+F")));
-    pacs->setProperty("qdIndisponivel", true);
-    connect(pacs, &QAction::triggered, this, [this] {
-        pacsDockWanted_ = true;
-        pacsDock_->show();
-        pacsDock_->raise();
-        sayNotAvailable(); // the dock holds only its notice in this build
-    });
+    connect(pacs, &QAction::triggered, this, &MainWindow::showPacsPanel);
     addPendingEntry(m, tr("Worklist (exames agendados)..."), QStringLiteral("worklist"))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
     QAction* send = m->addAction(tr("Enviar estudo selecionado para PACS..."));
@@ -86,20 +82,29 @@ void MainWindow::buildFileMenu()
     addPendingEntry(m->addMenu(tr("Enviar ao PACS")), tr("Imagem ativa"), QStringLiteral("enviarPacsImagem"));
     addPendingEntry(m->addMenu(tr("Segunda opinião")), tr("Pedir segunda opinião..."),
                     QStringLiteral("segundaOpiniao"));
-    addPendingEntry(m, tr("Configurar rede DICOM..."), QStringLiteral("configurarRede"))
-        ->setMenuRole(QAction::NoRole);
+    QAction* network = m->addAction(tr("Configurar rede DICOM..."));
+    network->setObjectName(QStringLiteral("configurarRede"));
+    network->setMenuRole(QAction::NoRole);
+    connect(network, &QAction::triggered, this, [this] { pacsPanel_->configure(); });
     addPendingEntry(m, tr("Rotinas de encaminhamento DICOM..."), QStringLiteral("rotinasEncaminhamento"));
     QAction* pending =
         addPendingEntry(m, tr("Envios pendentes ao PACS..."), QStringLiteral("enviosPendentesPacs"));
     pending->setProperty("qdTextoPt", QStringLiteral("Envios pendentes ao PACS..."));
     m->addSeparator();
-    QAction* report = addPendingEntry(m, tr("Laudo do estudo aberto..."), QStringLiteral("laudoEstudo"));
+    // The report entries: the window's report room does the work.
+    QAction* report = m->addAction(tr("Laudo do estudo aberto..."));
+    report->setObjectName(QStringLiteral("laudoEstudo"));
     report->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     report->setProperty("qdBuscaTexto", tr("Abrir o laudo do exame aberto"));
-    addPendingEntry(m, tr("Modelos de laudo (frases e máscaras)..."), QStringLiteral("modelosLaudo"));
+    connect(report, &QAction::triggered, this, [this] { ReportRoom::of(this)->openForActive(); });
+    QAction* templates = m->addAction(tr("Modelos de laudo (frases e máscaras)..."));
+    templates->setObjectName(QStringLiteral("modelosLaudo"));
+    connect(templates, &QAction::triggered, this, [this] { ReportRoom::of(this)->openTemplates(); });
     addPendingEntry(m->addMenu(tr("Rascunho do Sovra no laudo")), tr("Revisar rascunho"),
                     QStringLiteral("rascunhoSovra"));
-    addPendingEntry(m, tr("Histórico do laudo..."), QStringLiteral("historicoLaudo"));
+    QAction* history = m->addAction(tr("Histórico do laudo..."));
+    history->setObjectName(QStringLiteral("historicoLaudo"));
+    connect(history, &QAction::triggered, this, [this] { ReportRoom::of(this)->openHistoryForActive(); });
     m->addSeparator();
     addPendingEntry(m, tr("Salvar sessão de reconstrução..."), QStringLiteral("salvarSessaoReconstrucao"));
     addPendingEntry(m->addMenu(tr("Achado crítico")), tr("Registrar achado crítico..."),

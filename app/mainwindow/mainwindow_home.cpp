@@ -3,6 +3,7 @@
 #include "app/audit/audit.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/report/report_room.h"
 #include "app/series/column_icons.h"
 #include "app/series/series_thumb_list.h" // series column
 #include "app/series/study_card.h"        // series column
@@ -86,9 +87,10 @@ void MainWindow::buildDatabase()
     connect(databasePanel_, &DatabasePanel::sendRequested, this,
             [this](const QString& uid) { sendStudy(uid, -1); });
     for (auto signal : {&DatabasePanel::anonymizeRequested, &DatabasePanel::exportRequested,
-                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested,
-                        &DatabasePanel::reportRequested})
+                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested})
         connect(databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
+    connect(databasePanel_, &DatabasePanel::reportRequested, this,
+            [this](const QString& uid) { ReportRoom::of(this)->openForStudy(uid); });
     // Entries of the list whose feature is not in this build: disc burning, the
     // search in the reports, the critical-finding marks, the preview.
     connect(databasePanel_, &DatabasePanel::burnRequested, this, [this] { sayNotAvailable(); });
@@ -110,13 +112,9 @@ void MainWindow::buildPacsDock()
 {
     pacsDock_ = new QDockWidget(tr("Rede DICOM (PACS)"), this);
     pacsDock_->setObjectName(QStringLiteral("pacsDock"));
-    auto* placeholder = new QLabel(tr("A busca no PACS ainda não está disponível nesta versão."), pacsDock_);
-    placeholder->setObjectName(QStringLiteral("pacsPanel"));
-    placeholder->setWordWrap(true);
-    placeholder->setAlignment(Qt::AlignCenter);
-    pacsDock_->setWidget(placeholder);
     addDockWidget(Qt::LeftDockWidgetArea, pacsDock_);
     pacsDock_->hide();
+    wirePacsPanel(); // mainwindow_pacs.cpp
 }
 
 void MainWindow::buildSeriesColumn()
@@ -334,12 +332,7 @@ void MainWindow::buildHomeBar()
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
     };
-    add(tr("Buscar PACS"), tr("Consultar e baixar exames do PACS"), [this] {
-        pacsDockWanted_ = true;
-        pacsDock_->show();
-        pacsDock_->raise();
-        sayNotAvailable(); // the dock holds only its notice in this build
-    });
+    add(tr("Buscar PACS"), tr("Consultar e baixar exames do PACS"), [this] { showPacsPanel(); });
     add(tr("Recentes"), tr("Exames abertos recentemente"), [this] { sayNotAvailable(); });
     menuOf({QStringLiteral("importarPasta"), QStringLiteral("importarCompactado")},
            add(tr("Upload"), tr("Importar exames para o banco (pasta, CD, .zip)"), {}));

@@ -40,8 +40,6 @@ int studyImages(const std::vector<qd::dicom::SeriesInfo>& list, const std::strin
 
 void MainWindow::connectImportSignals()
 {
-    if (!pacsPanel_)
-        pacsPanel_ = new PacsPanel(this);
     if (databasePanel_) {
         // The completion waits while the hidden assistant grid is in front,
         // and runs once the window's own grid is back.
@@ -53,10 +51,7 @@ void MainWindow::connectImportSignals()
         connect(databasePanel_, &DatabasePanel::updateRequested, this,
                 [this](const QString& studyUid) { updateStudyFromPacs(studyUid, -1); });
     }
-    connect(pacsPanel_, &PacsPanel::retrieveFinished, this, &MainWindow::retrieveFinished);
-    connect(pacsPanel_, &PacsPanel::studyArriving, this, &MainWindow::studyArriving);
-    connect(pacsPanel_, &PacsPanel::openRequested, this, &MainWindow::studiesRequestedForOpening);
-    connect(pacsPanel_, &PacsPanel::studyCompleted, this, &MainWindow::studyCompleted);
+    // The PACS panel's signals of this completion: wirePacsPanel.
 }
 
 std::vector<qd::dicom::SeriesInfo> MainWindow::studySeriesFromDatabase(const QString& studyUid)
@@ -229,12 +224,29 @@ void MainWindow::holdAutoCheckLock(const QString& studyUid, std::shared_ptr<exam
 
 bool MainWindow::updateStudyFromPacs(const QString& studyUid, int node)
 {
-    Q_UNUSED(node);
-    if (studyUid.isEmpty())
+    if (studyUid.isEmpty() || !pacsPanel_)
         return false;
-    // No DICOM node can be configured in this build yet.
-    sayNotAvailable();
-    return false;
+    const auto& nodes = pacsPanel_->networkConfig().nodes;
+    if (nodes.empty()) {
+        showStatusText(tr("Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM..."));
+        return false;
+    }
+    // The node asked for, else the first one that can deliver images now.
+    int index = node >= 0 && node < int(nodes.size()) ? node : -1;
+    for (int i = 0; index < 0 && i < int(nodes.size()); ++i) {
+        const auto& n = nodes[std::size_t(i)];
+        if (examrefresh::retrieveMethod(n.useWado, n.wadoUri, n.useGet, pacsPanel_->isReceiverRunning()) != 4)
+            index = i;
+    }
+    if (index < 0)
+        index = 0; // the panel says why a C-MOVE cannot run
+    pacsUpdateSeriesBefore = int(studySeriesFromDatabase(studyUid).size());
+    pacsUpdateStudy = studyUid;
+    if (!pacsPanel_->retrieveStudies(nodes[std::size_t(index)], {studyUid.toUtf8().toStdString()}, false)) {
+        pacsUpdateStudy.clear();
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::finishArrivedPriors()

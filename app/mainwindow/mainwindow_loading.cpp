@@ -167,6 +167,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
         finish(false);
         return;
     }
+    markShownStudyViewed(series.studyUid);
     qd::view::ViewerGrid* grid = viewerGrid();
     bool stationClosed = false;
     if (!grid->stationName().isEmpty() && !keepStation) {

@@ -124,6 +124,15 @@ void MainWindow::markStudyViewedQuietly(const QString& studyUid)
         QtConcurrent::run(viewMarkPool(), [file, uid, stamp] { return writeViewMark(file, uid, stamp); }));
 }
 
+void MainWindow::markShownStudyViewed(const std::string& studyUid)
+{
+    const QString uid = QString::fromStdString(studyUid);
+    if (uid.isEmpty() || studiesMarkedViewed_.contains(uid))
+        return;
+    studiesMarkedViewed_.insert(uid);
+    markStudyViewedQuietly(uid);
+}
+
 void MainWindow::openStudyFromDatabase(const QString& studyUid)
 {
     // The same read on the GUI thread, for when the quick-open connection

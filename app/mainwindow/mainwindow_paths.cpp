@@ -7,7 +7,8 @@
 #include "app/opening/open_progress_session.h"
 #include "app/opening/path_kinds.h"
 #include "app/opening/paths_opened.h" // database import after opening
-#include "db/import/import_job.h"     // the scan's texts, shared with the import
+#include "app/pacs/pacs_panel.h"
+#include "db/import/import_job.h" // the scan's texts, shared with the import
 #include "db/panel/database_panel.h"
 #include "dicom/scan/file_scan.h"
 
@@ -156,6 +157,20 @@ void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> d
     }));
 }
 
+void MainWindow::openStartupPaths(const QStringList& paths, std::function<void(bool)> done)
+{
+    QPointer<MainWindow> self(this);
+    openPaths(
+        paths,
+        [self, done = std::move(done)](bool ok) {
+            if (!ok && self && self->statusCard_)
+                self->statusCard_->keepShown();
+            if (done)
+                done(ok);
+        },
+        false);
+}
+
 // Archives: MainWindow::openZip lives in mainwindow_archives.cpp.
 
 void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> done)
@@ -174,12 +189,20 @@ void MainWindow::importFolder(const QString& folder)
 
 void MainWindow::sendStudy(const QString& studyUid, int nodeIndex)
 {
-    Q_UNUSED(nodeIndex);
     if (studyUid.isEmpty()) {
         showStatusText(tr("Selecione um estudo no banco para enviar."));
         return;
     }
-    sayNotAvailable();
+    std::vector<std::filesystem::path> files;
+    for (const auto& series : studySeriesFromDatabase(studyUid))
+        for (const auto& image : series.images)
+            files.emplace_back(image.path);
+    if (files.empty()) {
+        showStatusText(tr("Este estudo não tem imagens no banco para enviar."));
+        return;
+    }
+    pacsPanel_->chooseNodeAndSend(files, tr("o exame inteiro (%n imagem(ns))", nullptr, int(files.size())),
+                                  nodeIndex);
 }
 
 std::vector<std::string> MainWindow::currentStudyFiles() const

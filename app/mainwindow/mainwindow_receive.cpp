@@ -63,7 +63,8 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
             done(false);
         return;
     }
-    markStudyViewedQuietly(QString::fromStdString(series.front().studyUid));
+    studiesMarkedViewed_.clear();
+    markShownStudyViewed(series.front().studyUid);
     openProgressStudy(series.front().studyUid);
     beginStaggeredOpening();
     installStudySeries(series);

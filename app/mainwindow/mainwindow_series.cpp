@@ -9,6 +9,7 @@
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
+#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/identity.h"
 #include "view/overlay/presentation.h"
@@ -323,9 +324,48 @@ void MainWindow::applySeriesCollapse()
     }
 }
 
+QString MainWindow::otherExamTitle(const qd::dicom::SeriesInfo& series, const QString& modalities) const
+{
+    // Another patient is named on the row itself (masked in presentation
+    // mode), so that no one takes its images for the open patient's.
+    QString title = normalizeExamDescription(fromDicomText(series.studyDescription), modalities);
+    if (!seriesList_.empty() && !qd::dicom::samePatient(series, seriesList_.front())) {
+        const QString who = qd::view::presentationMode()
+                                ? tr("Outro paciente")
+                                : tr("Outro paciente: %1")
+                                      .arg(QString::fromStdString(qd::db::displayPersonName(
+                                          fromDicomText(series.patientName).toStdString())));
+        title = title.isEmpty() ? who : who + QStringLiteral(" · ") + title;
+    }
+    return title;
+}
+
+void MainWindow::refreshPresentationTexts()
+{
+    refreshStudyCard();
+    if (seriesThumbs_) {
+        for (int row = 0; row < seriesThumbs_->count(); ++row) {
+            QListWidgetItem* item = seriesThumbs_->item(row);
+            if (item->data(kIndex).toInt() != kOtherExamRow)
+                continue;
+            const std::string uid = item->data(kStudyUid).toString().toStdString();
+            const auto series =
+                std::find_if(seriesList_.begin(), seriesList_.end(),
+                             [&uid](const qd::dicom::SeriesInfo& s) { return s.studyUid == uid; });
+            if (series == seriesList_.end())
+                continue;
+            const QString title = otherExamTitle(*series, item->data(kModality).toString());
+            item->setData(kTitle, title);
+            item->setToolTip(dataTooltip(examTooltip(title, tr(kOtherExamHint))));
+        }
+        seriesThumbs_->viewport()->update();
+    }
+    if (databasePanel_)
+        databasePanel_->refresh(QString());
+}
+
 QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& series) const
 {
-    const qd::dicom::SeriesInfo& open = seriesList_.front();
     QStringList modalities;
     long long images = 0;
     for (const auto& s : seriesList_) {
@@ -337,18 +377,7 @@ QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& serie
             modalities.append(modality);
     }
     const QString modalityText = modalities.join(QLatin1Char('/'));
-    const QString description = fromDicomText(series.studyDescription);
-    // Another patient is named on the row itself (masked in presentation
-    // mode), so that no one takes its images for the open patient's.
-    QString title = normalizeExamDescription(description, modalityText);
-    if (!qd::dicom::samePatient(series, open)) {
-        const QString who = qd::view::presentationMode()
-                                ? tr("Outro paciente")
-                                : tr("Outro paciente: %1")
-                                      .arg(QString::fromStdString(qd::db::displayPersonName(
-                                          fromDicomText(series.patientName).toStdString())));
-        title = title.isEmpty() ? who : who + QStringLiteral(" · ") + title;
-    }
+    const QString title = otherExamTitle(series, modalityText);
     auto* item = new QListWidgetItem;
     item->setData(kIndex, kOtherExamRow);
     item->setData(kStudyUid, QString::fromStdString(series.studyUid));
@@ -494,11 +523,41 @@ void MainWindow::regroupSeriesColumn()
     QStringList keys;
     for (const Group& g : groups)
         keys.append(g.header->data(kSortKey).toString());
-    const std::vector<int> order = examGroupOrder(keys);
+    const std::vector<int> byDate = examGroupOrder(keys);
+    // Each patient's exams stay together: the open patient's first (its
+    // priors around the open exam by date), then every other patient in the
+    // order of their newest exam, each with all of its exams, newest first.
+    const std::string openPatient = qd::dicom::patientContext(first);
+    const auto patientOf = [this, &openPatient](const Group& g) {
+        if (g.header->data(kIndex).toInt() != kOtherExamRow)
+            return openPatient; // priors are the open patient's by construction
+        const std::string uid = g.header->data(kStudyUid).toString().toStdString();
+        for (const auto& s : seriesList_)
+            if (s.studyUid == uid)
+                return qd::dicom::samePatient(s, seriesList_.front()) ? openPatient
+                                                                      : qd::dicom::patientContext(s);
+        return openPatient;
+    };
+    std::vector<int> order;
+    std::vector<std::string> others;
+    std::vector<std::string> patients(groups.size());
+    for (int g : byDate) {
+        patients[static_cast<std::size_t>(g)] = patientOf(groups[static_cast<std::size_t>(g)]);
+        const std::string& patient = patients[static_cast<std::size_t>(g)];
+        if (patient == openPatient)
+            order.push_back(g);
+        else if (std::find(others.begin(), others.end(), patient) == others.end())
+            others.push_back(patient);
+    }
+    const std::size_t openPatientGroups = order.size();
+    for (const std::string& patient : others)
+        for (int g : byDate)
+            if (patients[static_cast<std::size_t>(g)] == patient)
+                order.push_back(g);
     const QString openDay = openKey.left(8);
     bool newerPrior = false;
-    for (const QString& key : keys)
-        if (QString::compare(key.left(8), openDay, Qt::CaseSensitive) > 0)
+    for (std::size_t i = 0; i < openPatientGroups; ++i)
+        if (QString::compare(keys.at(order[i]).left(8), openDay, Qt::CaseSensitive) > 0)
             newerPrior = true;
 
     if (!newerPrior) {
@@ -545,9 +604,13 @@ void MainWindow::regroupSeriesColumn()
         placeOpenBlock();
         openPlaced = true;
     }
-    for (int g : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int g = order[i];
         Group& group = groups[static_cast<std::size_t>(g)];
-        if (!openPlaced && QString::compare(keys.at(g).left(8), openDay, Qt::CaseSensitive) < 0) {
+        // The open exam sits among its own patient's exams by date, before
+        // any other patient's.
+        if (!openPlaced && (i >= openPatientGroups ||
+                            QString::compare(keys.at(g).left(8), openDay, Qt::CaseSensitive) < 0)) {
             placeOpenBlock();
             openPlaced = true;
         }

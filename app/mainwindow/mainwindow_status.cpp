@@ -2,6 +2,7 @@
 // entries whose feature is not in this build yet.
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/report/report_room.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -47,7 +48,12 @@ void MainWindow::handleStatusLink(const QString& link)
     static const QStringList later = {QStringLiteral("auto-evar"),     QStringLiteral("auto-angio"),
                                       QStringLiteral("auto-chest"),    QStringLiteral("serie-chave"),
                                       QStringLiteral("cancelar-coro"), QStringLiteral("protocolo-tela")};
-    if (later.contains(link) || link.startsWith(QLatin1String("laudo:")))
+    // "laudo:<key>" names a report entry: the report of the open study opens.
+    if (link.startsWith(QLatin1String("laudo:"))) {
+        ReportRoom::of(this)->openForActive();
+        return;
+    }
+    if (later.contains(link))
         sayNotAvailable();
 }
 

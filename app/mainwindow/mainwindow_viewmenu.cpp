@@ -7,6 +7,7 @@
 #include "app/volume3d/volume3d_actions.h"
 #include "db/panel/database_panel.h"
 #include "dicom/geometry/volume_geometry.h"
+#include "view/overlay/overlay_events.h"
 #include "view/overlay/overlay_layout.h"
 #include "view/overlay/presentation.h"
 #include "view/slice_view.h"
@@ -289,15 +290,15 @@ void MainWindow::buildViewMenu()
         const QSignalBlocker block(anonymous);
         anonymous->setChecked(qd::view::presentationMode());
     }
+    // Whichever window or setting switches the mode, the card, the other
+    // exams' rows and the study list of this window follow it at once.
+    connect(qd::view::overlayEvents(), &qd::view::OverlayEvents::presentationModeChanged, this,
+            [this] { refreshPresentationTexts(); });
     connect(anonymous, &QAction::toggled, this, [this](bool on) {
         // The flag's change reaches every slice and 3D view through the
         // overlay notifier; they redraw their texts at once.
         qd::view::setPresentationMode(on);
         QSettings().setValue(QStringLiteral("apresentacao/ativo"), on);
-        // presentation mode: only the study card shows patient data; the column keeps its rows
-        refreshStudyCard();
-        if (databasePanel_)
-            databasePanel_->refresh(QString());
         if (on)
             showStatusText(tr("Modo anônimo ligado: paciente e clínica fictícios em todos os exames."));
         else

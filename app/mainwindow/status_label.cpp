@@ -205,6 +205,13 @@ int StatusCard::percentOf(const QProgressBar* shown) const
     return std::clamp(static_cast<int>(p), 0, 100);
 }
 
+void StatusCard::keepShown()
+{
+    if (isHidden() || !bar_->isHidden() || isMirroring())
+        return;
+    hideTimer_->stop();
+}
+
 void StatusCard::refresh()
 {
     if (inRefresh_)

@@ -79,6 +79,11 @@ public:
     void updatePills();
     // Shows or hides the messages window.
     void toggleMessages();
+    // The message on the card stays until the user closes it or another one
+    // replaces it: for what the user may not be looking at yet (a path from
+    // the command line that failed while the window came up). Nothing while a
+    // task shows or the card is hidden.
+    void keepShown();
 
     const QList<Message>& messages() const { return history_.messages(); }
     bool isCompact() const { return compact_; }

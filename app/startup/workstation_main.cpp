@@ -5,6 +5,7 @@
 #include "ai/mcp/mcp_entry.h"
 #include "ai/worker/report_worker.h"
 #include "app/account/account_menu.h"
+#include "app/idioma/idioma.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/setup_interface.h"
@@ -21,6 +22,7 @@
 #include "secure/sign_in.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QMessageBox>
 #include <QPointer>
@@ -103,8 +105,14 @@ WorkstationOptions addWorkstationOptions(QCommandLineParser& parser)
 {
     WorkstationOptions o;
     parser.setApplicationDescription(QStringLiteral("Orvane Pro"));
-    o.help = parser.addHelpOption();
-    o.version = parser.addVersionOption();
+    // The help and version options with texts of our own: Qt's translations
+    // of its standard ones are not there in every language.
+    o.help = QCommandLineOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                QObject::tr("Mostra esta ajuda das opções da linha de comando."));
+    o.version = QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                                   QObject::tr("Mostra a versão do programa."));
+    parser.addOption(o.help);
+    parser.addOption(o.version);
     parser.addPositionalArgument(QStringLiteral("caminho"),
                                  QObject::tr("Pasta, .zip, DICOMDIR ou arquivos DICOM para abrir"));
     o.snapshot =
@@ -140,7 +148,7 @@ int answerCommandLine(const QCommandLineParser& parser, bool parsed, const Works
                      qUtf8Printable(parser.errorText()));
         return 1;
     }
-    if (parser.isSet(options.help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(options.help)) {
         std::fputs(qUtf8Printable(parser.helpText()), stdout);
         return 0;
     }
@@ -214,14 +222,27 @@ int answerWithoutDisplay(int argc, char** argv)
     QCommandLineParser probe;
     const WorkstationOptions probeOptions = addWorkstationOptions(probe);
     const bool parsed = probe.parse(withoutToolkitOptions(arguments));
-    if (parsed && !probe.isSet(probeOptions.help) && !probe.isSet(QStringLiteral("help-all")) &&
-        !probe.isSet(probeOptions.version))
+    if (parsed && !probe.isSet(probeOptions.help) && !probe.isSet(probeOptions.version))
         return -1;
     // The help text names the program from the application's arguments: a
     // core application object, which needs no window system.
     int coreArgc = argc;
     QCoreApplication core(coreArgc, argv);
     setIdentity();
+    // The answer speaks the interface language (the stored choice read only
+    // from a regular settings file: a FIFO there would block).
+    const QString dataDir = qEnvironmentVariable("QD_DATA_DIR");
+    if (!dataDir.isEmpty()) {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dataDir);
+    }
+    bool settingsReadable = true;
+    for (const QString& file : userSettingsFiles()) {
+        const QFileInfo info(file);
+        if (info.exists() && !info.isFile())
+            settingsReadable = false;
+    }
+    idioma::installCommandLineTranslators(&core, idioma::languageForRun(settingsReadable));
     QCommandLineParser parser;
     const WorkstationOptions options = addWorkstationOptions(parser);
     return answerCommandLine(parser, parser.parse(withoutToolkitOptions(QCoreApplication::arguments())),
@@ -389,7 +410,7 @@ int workstationMain(int& argc, char** argv)
 
     int status = 0;
     if (!paths.isEmpty()) {
-        main->openPaths(paths, opened, false);
+        main->openStartupPaths(paths, opened);
         status = app.exec();
     } else if (!snapshot || !launchLink.isEmpty()) {
         status = app.exec();

@@ -4,6 +4,7 @@
 
 #include "dicom/scan/file_scan.h"
 #include "platform/atomic_file.h"
+#include "platform/number_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +99,7 @@ QString importOutcomeText(const ImportResult& result, qint64 elapsedMs)
     QString text = Tr::tr("%1 imagem(ns) nova(s) de %2 estudo(s) importada(s) em %3 s")
                        .arg(result.newImages)
                        .arg(result.studies)
-                       .arg(static_cast<double>(elapsedMs) / 1000.0, 0, 'f', 1);
+                       .arg(qd::platform::formatNumber(1, static_cast<double>(elapsedMs) / 1000.0));
     if (result.notCopied > 0)
         text += Tr::tr(" (%1 arquivo(s) não puderam ser copiados)").arg(result.notCopied);
     const QString notes = importNotesText(result);
@@ -194,10 +195,10 @@ bool ImportQueue::importFolder(const QString& folder)
     return true;
 }
 
-void ImportQueue::importFiles(const std::vector<fs::path>& files, const QString& label, const QString& source)
+bool ImportQueue::importFiles(const std::vector<fs::path>& files, const QString& label, const QString& source)
 {
     if (files.empty())
-        return;
+        return true;
     const bool prefetch = source == kPrefetch;
     PendingImport pending;
     pending.label = label;
@@ -208,7 +209,7 @@ void ImportQueue::importFiles(const std::vector<fs::path>& files, const QString&
         pending.prefetchStudyUid = prefetchStudyUidFromPath(files.front());
     else
         pending.files = files; // kept on disk until imported
-    enqueue(std::move(pending));
+    return enqueue(std::move(pending));
 }
 
 void ImportQueue::importPrefetchFolder(const QString& folder)
@@ -221,14 +222,14 @@ void ImportQueue::importPrefetchFolder(const QString& folder)
     enqueue(std::move(pending));
 }
 
-void ImportQueue::enqueue(PendingImport pending)
+bool ImportQueue::enqueue(PendingImport pending)
 {
     const bool keep = !pending.files.empty();
     queue_.push_back(std::move(pending));
-    if (keep)
-        saveUnfinished();
+    const bool kept = !keep || saveUnfinished();
     if (!running_)
         startNext();
+    return kept;
 }
 
 void ImportQueue::setImportGate(std::function<bool()> gate)
@@ -390,7 +391,7 @@ void ImportQueue::handleResult(const ImportResult& result, qint64 elapsedMs)
     startNext();
 }
 
-void ImportQueue::saveUnfinished()
+bool ImportQueue::saveUnfinished()
 {
     QJsonArray list;
     const auto add = [&list](const PendingImport& p) {
@@ -412,7 +413,7 @@ void ImportQueue::saveUnfinished()
 
     const QString file = displayPath(pendingFile(dataDir_));
     if (list.isEmpty() && !QFile::exists(file))
-        return;
+        return true;
     QDir().mkpath(displayPath(dataDir_));
     const platform::WriteResult written = platform::writeJsonAtomically(
         file,
@@ -421,6 +422,7 @@ void ImportQueue::saveUnfinished()
     if (!written.ok)
         emit logLine(
             QStringLiteral("Importações pendentes: não foi possível gravar a lista (%1)").arg(written.error));
+    return written.ok;
 }
 
 void ImportQueue::resumeUnfinished()

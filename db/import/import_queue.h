@@ -79,8 +79,10 @@ public:
     // (same cleaned path) is ignored. False when ignored.
     bool importFolder(const QString& folder);
     // The import of a list of files; "precarga" makes it a prefetch import.
-    // Empty lists are ignored.
-    void importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
+    // Empty lists are ignored. True when the list is safe for a restart: kept
+    // on disk with the unfinished imports (or nothing needed keeping), so a
+    // sender's journal may let go of these files.
+    bool importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                      const QString& source);
     // The import of one prefetch folder.
     void importPrefetchFolder(const QString& folder);
@@ -120,9 +122,9 @@ signals:
 
 private:
     struct ProgressRelay;
-    void enqueue(PendingImport pending);
+    bool enqueue(PendingImport pending);
     void handleResult(const ImportResult& result, qint64 elapsedMs);
-    void saveUnfinished();
+    bool saveUnfinished();
     void resumeUnfinished();
 
     std::filesystem::path dataDir_;

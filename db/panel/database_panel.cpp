@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qd::app {
 
@@ -122,6 +125,8 @@ DatabasePanel::DatabasePanel(const std::filesystem::path& dataDir, QWidget* pare
         header->resizeSection(ColSovra, 200);
     if (!header->isSectionHidden(ColDeadline) && header->sectionSize(ColDeadline) <= 119)
         header->resizeSection(ColDeadline, 190);
+    // A layout saved while these columns cut their dates comes back readable.
+    widenTimeColumns();
 
     deadlineTimer = new QTimer(this);
     deadlineTimer->setInterval(60000);
@@ -352,6 +357,7 @@ void DatabasePanel::buildTree()
     header->setSectionResizeMode(ColName, QHeaderView::Interactive);
     header->resizeSection(ColName, 240);
     header->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
+    widenTimeColumns();
     tree->setSortingEnabled(true);
     tree->sortByColumn(ColName, Qt::AscendingOrder);
     tree->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -361,6 +367,37 @@ void DatabasePanel::buildTree()
             .arg(QColor(0x29, 0xae, 0xaa).name()));
     tree->installEventFilter(this);
     tree->viewport()->installEventFilter(this);
+}
+
+void DatabasePanel::widenTimeColumns()
+{
+    // Date and time columns are wide enough for a whole "dd/MM/yyyy HH:mm"
+    // and their header, selected or not: fitted to their texts alone, the
+    // selected row's time is cut off.
+    QHeaderView* header = tree->header();
+    const QFontMetrics metrics(tree->font());
+    const int padding = 24; // the cell's margins each side, and room to spare
+    const struct
+    {
+        int column;
+        const char* sample;
+    } timed[] = {{ColBirth, "00/00/0000"},
+                 {ColAcquired, "00/00/0000"},
+                 {ColAdded, "00/00/0000 00:00"},
+                 {ColViewed, "00/00/0000 00:00"}};
+    // The samples written with the font's widest digit.
+    QChar widest = QLatin1Char('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(d);
+    for (const auto& t : timed) {
+        const QString sample = QString::fromLatin1(t.sample).replace(QLatin1Char('0'), widest);
+        const int wanted =
+            std::max(metrics.horizontalAdvance(sample),
+                     header->fontMetrics().horizontalAdvance(tree->headerItem()->text(t.column))) +
+            padding;
+        header->resizeSection(t.column, std::max(header->sectionSize(t.column), wanted));
+    }
 }
 
 void DatabasePanel::buildRowMenu(QSettings&)

@@ -167,7 +167,8 @@ public:
 
     // --- import queue ---
     void importFolder(const QString& folder);
-    void importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
+    // True when the list is kept for a restart (see ImportQueue::importFiles).
+    bool importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                      const QString& source);
     void importPrefetchFolder(const QString& folder);
     void startNext();
@@ -192,6 +193,9 @@ public:
                                      std::function<QString(const QString&)> demoName);
     // The program log, from the application layer.
     static void setLogWriter(std::function<void(const QString&)> writer);
+    // What else a deleted study leaves in the data folder (its report files),
+    // removed from a worker thread during the deletion.
+    static void setStudyFilesRemover(std::function<void(const std::string&)> remover);
 
 signals:
     void studyActivated(const QString& studyUid);
@@ -229,6 +233,7 @@ private:
     static void writeLog(const QString& line);
     void buildFilters(QVBoxLayout* layout, QSettings& settings);
     void buildTree();
+    void widenTimeColumns();
     void buildRowMenu(QSettings& settings);
     void onFilterChanged();
     void showColumnMenu(const QPoint& pos);

@@ -22,6 +22,12 @@ DatabasePanel::AuditWriter& auditWriter()
     return writer;
 }
 
+std::function<void(const std::string&)>& studyFilesRemover()
+{
+    static std::function<void(const std::string&)> remover;
+    return remover;
+}
+
 QString boxTitle()
 {
     return DatabasePanel::tr("Excluir exames");
@@ -112,9 +118,11 @@ void startFileStage(const Contexto& context, const exclusao::NoBanco& noBanco)
             r.erro = noBanco.erro;
             return r;
         }
-        // The report store and the volume disk cache hook in here as they
-        // come; in this build a study keeps no report files or cached volumes.
-        const auto perStudy = [](const std::string&) {};
+        // The report files of each removed study go with it.
+        const auto perStudy = [remover = studyFilesRemover()](const std::string& uid) {
+            if (remover)
+                remover(uid);
+        };
         exclusao::Resultado r = exclusao::removeStudyFiles(db, noBanco, library, perStudy, progress);
         db.close();
         return r;
@@ -122,6 +130,11 @@ void startFileStage(const Contexto& context, const exclusao::NoBanco& noBanco)
 }
 
 } // namespace
+
+void DatabasePanel::setStudyFilesRemover(std::function<void(const std::string&)> remover)
+{
+    studyFilesRemover() = std::move(remover);
+}
 
 void DatabasePanel::setAuditWriter(AuditWriter writer)
 {

@@ -405,6 +405,7 @@ void DatabasePanel::refresh(const QString& selectUid)
         for (int column = ColPatientId; column <= ColViewed; ++column)
             tree->resizeColumnToContents(column);
         tree->resizeColumnToContents(ColImages);
+        widenTimeColumns();
     }
     tree->setUpdatesEnabled(true);
     tree->setVisible(databaseHasStudies);
@@ -726,10 +727,10 @@ void DatabasePanel::importFolder(const QString& folder)
         emit importRequested(folder);
 }
 
-void DatabasePanel::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
+bool DatabasePanel::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                                 const QString& source)
 {
-    importQueue->importFiles(files, label, source);
+    return importQueue->importFiles(files, label, source);
 }
 
 void DatabasePanel::importPrefetchFolder(const QString& folder)

@@ -4,6 +4,7 @@
 #include "db/study_row.h"
 #include "dicom/text/dicom_text.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -132,7 +133,10 @@ QString ageText(const std::string& birthDate, const std::string& studyDate)
     int years = study.year() - birth.year();
     if (study < birth.addYears(years))
         --years;
-    return QStringLiteral("%1Y").arg(years, 3, 10, QLatin1Char('0'));
+    // Three digits keep the column's text order the age order; the unit
+    // letter is the interface language's ("A" for anos, "Y" for years).
+    return QCoreApplication::translate("qd::app::DatabasePanel", "%1A", "idade em anos, na lista de estudos")
+        .arg(years, 3, 10, QLatin1Char('0'));
 }
 
 QDateTime studyMoment(const std::string& studyDate, const std::string& studyTime)

@@ -217,6 +217,33 @@
     </message>
 </context>
 <context>
+    <name>LearnedCorrections</name>
+    <message>
+        <source>Perfil local (sem login): vale para quem usar este computador.</source>
+        <translation>Local profile (not signed in): applies to whoever uses this computer.</translation>
+    </message>
+    <message>
+        <source>Só do usuário conectado; outro médico neste computador tem as dele.</source>
+        <translation>Only for the signed-in user; another physician on this computer has their own.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as preferências aprendidas. Os arquivos foram preservados.</source>
+        <translation>The learned preferences could not be read. The files were preserved.</translation>
+    </message>
+    <message>
+        <source>Falha ao salvar as preferências aprendidas em %1.</source>
+        <translation>Could not save the learned preferences in %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar %1.</source>
+        <translation>%1 could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Arquivo de preferências aprendidas inválido ou de versão não suportada. Os dados salvos foram preservados.</source>
+        <translation>Learned preferences file invalid or of an unsupported version. The saved data were preserved.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>RIS, exame %1</source>
@@ -824,6 +851,273 @@ PET SUV mean: %1  max: %2</translation>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>The preferences file %1 is not a regular file and could not be set aside (%2); in this session the program uses the default preferences, kept separately.</translation>
     </message>
+    <message>
+        <source>o servidor recusou o acesso (HTTP %1): confira usuário e senha ou o token</source>
+        <translation>the server refused access (HTTP %1): check the user name and password or the token</translation>
+    </message>
+    <message>
+        <source>endereço DICOMweb não encontrado (HTTP 404): confira a URL (ex.: .../dicom-web ou .../rs)</source>
+        <translation>DICOMweb address not found (HTTP 404): check the URL (e.g. .../dicom-web or .../rs)</translation>
+    </message>
+    <message>
+        <source>Consulta cancelada.</source>
+        <translation>Query cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s)</source>
+        <translation>%1 study(ies)</translation>
+    </message>
+    <message>
+        <source>a resposta não é DICOMweb (QIDO-RS): confira a URL (ex.: .../dicom-web ou .../rs) e o acesso</source>
+        <translation>the answer is not DICOMweb (QIDO-RS): check the URL (e.g. .../dicom-web or .../rs) and the access</translation>
+    </message>
+    <message>
+        <source> (só os primeiros %1: restrinja a busca por data ou nome)</source>
+        <translation> (only the first %1: narrow the search by date or name)</translation>
+    </message>
+    <message>
+        <source>%1 série(s)</source>
+        <translation>%1 series</translation>
+    </message>
+    <message>
+        <source>DICOMweb sem resposta: %1</source>
+        <translation>DICOMweb did not answer: %1</translation>
+    </message>
+    <message>
+        <source>DICOMweb (QIDO-RS) respondeu em %1 ms (HTTP %2)</source>
+        <translation>DICOMweb (QIDO-RS) answered in %1 ms (HTTP %2)</translation>
+    </message>
+    <message>
+        <source>o endereço respondeu (HTTP %1), mas não como DICOMweb (QIDO-RS): confira a URL</source>
+        <translation>the address answered (HTTP %1), but not as DICOMweb (QIDO-RS): check the URL</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO-RS de %2</source>
+        <translation>%1 image(s) downloaded by WADO-RS from %2</translation>
+    </message>
+    <message>
+        <source>Porta DICOM (busca): %1</source>
+        <translation>DICOM port (search): %1</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO recusou o acesso (HTTP %1): confira usuário e senha</source>
+        <translation>DICOM port ok; WADO refused access (HTTP %1): check the user name and password</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO não respondeu (%1): confira a porta e o caminho do WADO</source>
+        <translation>DICOM port ok; WADO did not answer (%1): check the WADO port and path</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok e WADO ok (respondeu em %1 ms)</source>
+        <translation>DICOM port ok and WADO ok (answered in %1 ms)</translation>
+    </message>
+    <message>
+        <source>identificador de estudo inválido</source>
+        <translation>invalid study identifier</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma série com identificador inválido</source>
+        <translation>the server listed a series with an invalid identifier</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma imagem com identificador inválido</source>
+        <translation>the server listed an image with an invalid identifier</translation>
+    </message>
+    <message>
+        <source>Download cancelado.</source>
+        <translation>Download cancelled.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 imagem(ns) baixada(s) por WADO; %3</source>
+        <translation>%1 of %2 image(s) downloaded by WADO; %3</translation>
+    </message>
+    <message>
+        <source>completo</source>
+        <translation>complete</translation>
+    </message>
+    <message>
+        <source>o servidor não listou nenhuma imagem desse estudo</source>
+        <translation>the server listed no image of this study</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar a imagem (disco cheio?)</source>
+        <translation>the image could not be written (disk full?)</translation>
+    </message>
+    <message>
+        <source>o servidor não devolveu um arquivo DICOM (confira o caminho do WADO)</source>
+        <translation>the server did not return a DICOM file (check the WADO path)</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO de %2</source>
+        <translation>%1 image(s) downloaded by WADO from %2</translation>
+    </message>
+    <message>
+        <source>Preencha a URL DICOMweb (WADO-RS/QIDO-RS) do servidor.</source>
+        <translation>Fill in the server&apos;s DICOMweb URL (WADO-RS/QIDO-RS).</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa começar com http:// ou https://.</source>
+        <translation>The DICOMweb URL must start with http:// or https://.</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa do endereço do servidor (IP ou nome).</source>
+        <translation>The DICOMweb URL needs the server&apos;s address (IP or name).</translation>
+    </message>
+    <message>
+        <source>Porta da URL DICOMweb inválida.</source>
+        <translation>Invalid port in the DICOMweb URL.</translation>
+    </message>
+    <message>
+        <source>Tire o usuário e a senha da URL DICOMweb: use o campo Autenticação, que guarda a senha no cofre do sistema.</source>
+        <translation>Remove the user name and password from the DICOMweb URL: use the Authentication field, which keeps the password in the system vault.</translation>
+    </message>
+    <message>
+        <source>A senha ou o token vai sem criptografia (http://) até %1: quem estiver na rede pode ler. Use https:// se o PACS oferecer.</source>
+        <translation>The password or token travels unencrypted (http://) to %1: anyone on the network can read it. Use https:// if the PACS offers it.</translation>
+    </message>
+    <message>
+        <source>o servidor mandou para outro endereço (%1), que não recebe a senha nem o pedido: confira a URL</source>
+        <translation>the server redirected to another address (%1), which receives neither the password nor the request: check the URL</translation>
+    </message>
+    <message>
+        <source>redirecionamentos demais: confira a URL</source>
+        <translation>too many redirects: check the URL</translation>
+    </message>
+    <message>
+        <source>Mostra esta ajuda das opções da linha de comando.</source>
+        <translation>Displays this help on the command-line options.</translation>
+    </message>
+    <message>
+        <source>Mostra a versão do programa.</source>
+        <translation>Displays the program&apos;s version.</translation>
+    </message>
+    <message>
+        <source>%1a</source>
+        <comment>idade em anos</comment>
+        <translation>%1y</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>idade em meses</comment>
+        <translation>%1m</translation>
+    </message>
+    <message>
+        <source>%1s</source>
+        <comment>idade em semanas</comment>
+        <translation>%1w</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <comment>idade em dias</comment>
+        <translation>%1d</translation>
+    </message>
+    <message>
+        <source>O exame %1 não está na lista deste pedido: laude só os exames da lista.</source>
+        <translation>Exam %1 is not in this request&apos;s list: report only the exams of the list.</translation>
+    </message>
+    <message>
+        <source>O exame %1 é de outro paciente: recusado.</source>
+        <translation>Exam %1 belongs to another patient: refused.</translation>
+    </message>
+    <message>
+        <source>O campo exame é o número do exame na lista deste pedido (1 = o aberto).</source>
+        <translation>The exam field is the exam&apos;s number in this request&apos;s list (1 = the open one).</translation>
+    </message>
+    <message>
+        <source>As imagens do exame %1 não estão neste computador.</source>
+        <translation>The images of exam %1 are not on this computer.</translation>
+    </message>
+    <message>
+        <source>O laudo de outro exame não pode ser guardado nesta janela.</source>
+        <translation>The report of another exam cannot be kept in this window.</translation>
+    </message>
+    <message>
+        <source>O rascunho deste exame não foi guardado.</source>
+        <translation>The draft of this exam was not kept.</translation>
+    </message>
+    <message>
+        <source>inglês</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>espanhol</source>
+        <translation>Spanish</translation>
+    </message>
+    <message>
+        <source>português</source>
+        <translation>Portuguese</translation>
+    </message>
+    <message>
+        <source>Estruturas habituais</source>
+        <translation>Usual structures</translation>
+    </message>
+    <message>
+        <source>Escreva um pouco do laudo antes: a lista vale para a língua do texto.</source>
+        <translation>Write some of the report first: the list applies to the language of the text.</translation>
+    </message>
+    <message>
+        <source>Sem a descrição do exame não dá para guardar uma lista.</source>
+        <translation>Without the exam description a list cannot be kept.</translation>
+    </message>
+    <message>
+        <source>Este exame</source>
+        <translation>This exam</translation>
+    </message>
+    <message>
+        <source>A lista vale para os próximos laudos deste tipo de exame.</source>
+        <translation>The list applies to the next reports of this kind of exam.</translation>
+    </message>
+    <message>
+        <source>Uma estrutura por linha, as que você cita mesmo quando normais. Sinônimos depois de &quot;;&quot;. Lista para laudos em %1.</source>
+        <translation>One structure per line, those you cite even when normal. Synonyms after &quot;;&quot;. List for reports in %1.</translation>
+    </message>
+    <message>
+        <source>Termine com * para valer o começo da palavra: pancreát* acha pancreático e pancreatite. Acento, maiúsculas e plural não importam.</source>
+        <translation>End with * to match the beginning of a word: pancreát* finds pancreático and pancreatite. Accents, capitals and plurals do not matter.</translation>
+    </message>
+    <message>
+        <source>Exemplo: vesícula biliar; colecisto. Só estruturas anatômicas: a conferência só diz o que não foi citado.</source>
+        <translation>Example: vesícula biliar; colecisto. Anatomical structures only: the check only tells what was not cited.</translation>
+    </message>
+    <message>
+        <source>Lista inicial</source>
+        <translation>Initial list</translation>
+    </message>
+    <message>
+        <source>Não há lista inicial para este exame.</source>
+        <translation>There is no initial list for this exam.</translation>
+    </message>
+    <message>
+        <source>Volta à lista tirada do seu modelo de laudo deste exame ou à lista inicial do programa. Só grava ao salvar.</source>
+        <translation>Goes back to the list taken from your report template for this exam or to the program&apos;s initial list. Nothing is written until you save.</translation>
+    </message>
+    <message>
+        <source>Grava a lista neste computador. O laudo não muda.</source>
+        <translation>Writes the list on this computer. The report does not change.</translation>
+    </message>
+    <message>
+        <source>Fecha sem gravar.</source>
+        <translation>Closes without writing.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as listas salvas. Os arquivos foram preservados.</source>
+        <translation>The saved lists could not be read. The files were preserved.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a lista.</source>
+        <translation>The list could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDialog</name>
+    <message>
+        <source>Sem espaço em disco. Libere espaço e tente de novo.</source>
+        <translation>No disk space. Free some space and try again.</translation>
+    </message>
+    <message>
+        <source>Não deu para gerar o PDF. Feche o arquivo se estiver aberto e tente de novo.</source>
+        <translation>The PDF could not be made. Close the file if it is open and try again.</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -850,6 +1144,92 @@ PET SUV mean: %1  max: %2</translation>
     <message>
         <source>Não foi possível gravar %1.</source>
         <translation>Could not write %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportTemplates</name>
+    <message>
+        <source>%1 não parece um documento do Word (.docx).</source>
+        <translation>%1 does not look like a Word document (.docx).</translation>
+    </message>
+    <message>
+        <source>%1 não tem texto.</source>
+        <translation>%1 has no text.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1.</source>
+        <translation>%1 could not be written.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler a biblioteca de modelos. Os arquivos foram preservados.</source>
+        <translation>The template library could not be read. The files were preserved.</translation>
+    </message>
+    <message>
+        <source>A biblioteca de modelos ficaria grande demais para ser lida de novo; nada foi salvo. Apague ou encurte alguns modelos.</source>
+        <translation>The template library would be too large to be read again; nothing was saved. Delete or shorten some templates.</translation>
+    </message>
+    <message>
+        <source>Falha ao salvar a biblioteca de modelos em %1.</source>
+        <translation>Could not save the template library in %1.</translation>
+    </message>
+    <message>
+        <source>Biblioteca de modelos inválida ou de versão não suportada. Os dados salvos foram preservados.</source>
+        <translation>Template library invalid or of an unsupported version. The saved data were preserved.</translation>
+    </message>
+    <message>
+        <source> (importado)</source>
+        <translation> (imported)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir %1.</source>
+        <translation>%1 could not be opened.</translation>
+    </message>
+    <message>
+        <source>%1 é grande demais para um modelo de laudo.</source>
+        <translation>%1 is too large for a report template.</translation>
+    </message>
+    <message>
+        <source>%1 não é uma biblioteca de modelos.</source>
+        <translation>%1 is not a template library.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportVersions</name>
+    <message>
+        <source>Médico</source>
+        <translation>Physician</translation>
+    </message>
+    <message>
+        <source>Salvamento automático (não salvo)</source>
+        <translation>Autosave (not saved)</translation>
+    </message>
+    <message>
+        <source>Sovra</source>
+        <translation>Sovra</translation>
+    </message>
+    <message>
+        <source>Médico (rascunho do lote)</source>
+        <translation>Physician (batch draft)</translation>
+    </message>
+    <message>
+        <source>Antes de restaurar</source>
+        <translation>Before restoring</translation>
+    </message>
+    <message>
+        <source>Laudo novo</source>
+        <translation>New report</translation>
+    </message>
+    <message>
+        <source>Versão anterior</source>
+        <translation>Earlier version</translation>
+    </message>
+    <message>
+        <source>Laudo salvo</source>
+        <translation>Saved report</translation>
+    </message>
+    <message>
+        <source>Cópia de segurança (.bak)</source>
+        <translation>Backup copy (.bak)</translation>
     </message>
 </context>
 <context>
@@ -1345,6 +1725,11 @@ PET SUV mean: %1  max: %2</translation>
         <source>Excluindo %1 exames...</source>
         <translation>Deleting %1 exams...</translation>
     </message>
+    <message>
+        <source>%1A</source>
+        <comment>idade em anos, na lista de estudos</comment>
+        <translation>%1Y</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MainWindow</name>
@@ -1587,10 +1972,6 @@ Subtraction</translation>
     <message>
         <source>Rede DICOM (PACS)</source>
         <translation>DICOM network (PACS)</translation>
-    </message>
-    <message>
-        <source>A busca no PACS ainda não está disponível nesta versão.</source>
-        <translation>PACS search is not available in this version yet.</translation>
     </message>
     <message>
         <source>Séries do protocolo: escolher quais séries abrem sozinhas nos quadros</source>
@@ -2515,6 +2896,21 @@ Subtraction</translation>
         <translation>Another patient: %1</translation>
     </message>
     <message>
+        <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
+        <translation>No PACS server registered: use File › Configure DICOM network...</translation>
+    </message>
+    <message>
+        <source>Este estudo não tem imagens no banco para enviar.</source>
+        <translation>This study has no images in the database to send.</translation>
+    </message>
+    <message numerus="yes">
+        <source>o exame inteiro (%n imagem(ns))</source>
+        <translation>
+            <numerusform>the whole exam (%n image)</numerusform>
+            <numerusform>the whole exam (%n images)</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>O 3D precisa de uma série com várias imagens no viewport ativo.</source>
         <translation>3D needs a series with several images in the active viewport.</translation>
     </message>
@@ -2559,6 +2955,676 @@ Subtraction</translation>
     <message>
         <source>Parar de carregar as séries que faltam (as que já apareceram ficam)</source>
         <translation>Stop loading the remaining series (those already shown stay)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsConfig</name>
+    <message>
+        <source>Não consegui passar a senha do PACS para o cofre do sistema; ela vale só até fechar o programa. Digite-a de novo em Configurar...</source>
+        <translation>The PACS password could not be moved into the system vault; it holds only until the program closes. Type it again in Configure...</translation>
+    </message>
+    <message>
+        <source>Não consegui ler a senha do PACS no cofre do sistema; digite-a de novo em Configurar...</source>
+        <translation>The PACS password could not be read from the system vault; type it again in Configure...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsPanel</name>
+    <message numerus="yes">
+        <source>%n exame(s) na fila: baixa(m) quando a operação em andamento terminar.</source>
+        <translation>
+            <numerusform>%n exam queued: it downloads when the operation under way ends.</numerusform>
+            <numerusform>%n exams queued: they download when the operation under way ends.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) baixada(s)...</source>
+        <translation>Importing %1 downloaded image(s)...</translation>
+    </message>
+    <message>
+        <source>Para baixar por C-MOVE o receptor precisa estar ligado (Configurar...), ou use C-GET ou WADO-RS.</source>
+        <translation>To download by C-MOVE the receiver must be on (Configure...), or use C-GET or WADO-RS.</translation>
+    </message>
+    <message>
+        <source>Baixando %1 estudo(s) de %2...</source>
+        <translation>Downloading %1 study(ies) from %2...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) baixado(s)</source>
+        <translation>%1 study(ies) downloaded</translation>
+    </message>
+    <message>
+        <source>Configurar...</source>
+        <translation>Configure...</translation>
+    </message>
+    <message>
+        <source>Meu AE title, porta e lista de servidores</source>
+        <translation>My AE title, port and list of servers</translation>
+    </message>
+    <message>
+        <source>começa com; aceita * e ?</source>
+        <translation>starts with; accepts * and ?</translation>
+    </message>
+    <message>
+        <source>Paciente:</source>
+        <translation>Patient:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Acesso:</source>
+        <translation>Accession:</translation>
+    </message>
+    <message>
+        <source>Qualquer data</source>
+        <translation>Any date</translation>
+    </message>
+    <message>
+        <source>Hoje</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Ontem</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>Últimos 3 dias</source>
+        <translation>Last 3 days</translation>
+    </message>
+    <message>
+        <source>Últimos 7 dias</source>
+        <translation>Last 7 days</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Last 30 days</translation>
+    </message>
+    <message>
+        <source>Últimos 365 dias</source>
+        <translation>Last 365 days</translation>
+    </message>
+    <message>
+        <source>Período da data do exame na busca. &quot;Últimos 3 dias&quot; = hoje e os 2 dias anteriores (padrão ao abrir). A busca dos exames anteriores do paciente usa sempre &quot;Qualquer data&quot;.</source>
+        <translation>Period of the exam date in the search. &quot;Last 3 days&quot; = today and the 2 days before (the default on opening). The search for the patient&apos;s prior exams always uses &quot;Any date&quot;.</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Baixar</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados (vários de uma vez: Ctrl/⌘ ou Shift + clique), sem abrir</source>
+        <translation>Downloads the selected exams (several at once: Ctrl/⌘ or Shift + click), without opening</translation>
+    </message>
+    <message>
+        <source>Baixar e abrir</source>
+        <translation>Download and open</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados e abre o primeiro que chegar; os outros só baixam (o mesmo do duplo clique)</source>
+        <translation>Downloads the selected exams and opens the first to arrive; the others only download (the same as a double click)</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Mod.</source>
+        <translation>Mod.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Acesso</source>
+        <translation>Accession</translation>
+    </message>
+    <message>
+        <source>Servidor</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames</source>
+        <translation>Download the %1 exams</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames e abrir o primeiro</source>
+        <translation>Download the %1 exams and open the first</translation>
+    </message>
+    <message>
+        <source>Voltar ao lado</source>
+        <translation>Back to the side</translation>
+    </message>
+    <message>
+        <source>Encaixa a busca no PACS de novo ao lado da lista de estudos</source>
+        <translation>Docks the PACS search again beside the study list</translation>
+    </message>
+    <message>
+        <source>Abrir em nova janela</source>
+        <translation>Open in a new window</translation>
+    </message>
+    <message>
+        <source>Abre a busca no PACS numa janela própria (dá para levar a outro monitor); ela continua aberta ao abrir e fechar exames</source>
+        <translation>Opens the PACS search in a window of its own (it can go to another monitor); it stays open while exams are opened and closed</translation>
+    </message>
+    <message>
+        <source>Nenhum servidor configurado</source>
+        <translation>No server configured</translation>
+    </message>
+    <message>
+        <source>Todos os servidores</source>
+        <translation>All servers</translation>
+    </message>
+    <message>
+        <source>Não consegui guardar a senha no cofre do sistema; ela vale só até fechar o programa.</source>
+        <translation>The password could not be stored in the system vault; it holds only until the program closes.</translation>
+    </message>
+    <message>
+        <source>Aguarde: há uma operação de rede em andamento.</source>
+        <translation>Please wait: a network operation is under way.</translation>
+    </message>
+    <message>
+        <source>O receptor aceita imagens de qualquer estação: nenhuma origem autorizada está cadastrada.</source>
+        <translation>The receiver accepts images from any station: no allowed sender is registered.</translation>
+    </message>
+    <message>
+        <source>Para aceitar só os servidores da lista, marque &quot;Receber só dos servidores da lista&quot; em Configurar...</source>
+        <translation>To accept only the listed servers, tick &quot;Receive only from the listed servers&quot; in Configure...</translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) recebida(s)...</source>
+        <translation>Importing %1 received image(s)...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1...</source>
+        <translation>Searching %1...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1 servidores...</source>
+        <translation>Searching %1 servers...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) em %2 servidor(es)</source>
+        <translation>%1 study(ies) on %2 server(s)</translation>
+    </message>
+    <message>
+        <source> (falharam: %1)</source>
+        <translation> (failed: %1)</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS</source>
+        <translation>Send to PACS</translation>
+    </message>
+    <message>
+        <source>Enviar %1 para:</source>
+        <translation>Send %1 to:</translation>
+    </message>
+    <message>
+        <source>%1 só recebe por DICOMweb (STOW-RS), que esta versão ainda não envia.</source>
+        <translation>%1 receives only by DICOMweb (STOW-RS), which this version does not send yet.</translation>
+    </message>
+    <message>
+        <source>Enviando %1 arquivo(s) para %2...</source>
+        <translation>Sending %1 file(s) to %2...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsSettingsDialog</name>
+    <message>
+        <source>Igual ao DICOM</source>
+        <translation>As in the DICOM</translation>
+    </message>
+    <message>
+        <source>Explicit Little Endian</source>
+        <translation>Explicit Little Endian</translation>
+    </message>
+    <message>
+        <source>Implicit Little Endian</source>
+        <translation>Implicit Little Endian</translation>
+    </message>
+    <message>
+        <source>JPEG Lossless</source>
+        <translation>JPEG Lossless</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perdas</source>
+        <translation>JPEG-LS lossless</translation>
+    </message>
+    <message>
+        <source>JPEG 2000 sem perdas</source>
+        <translation>JPEG 2000 lossless</translation>
+    </message>
+    <message>
+        <source>JPEG 2000</source>
+        <translation>JPEG 2000</translation>
+    </message>
+    <message>
+        <source>Implicit LE</source>
+        <translation>Implicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão. Padrão do DICOM: todo PACS aceita.</source>
+        <translation>No compression. The DICOM default: every PACS accepts it.</translation>
+    </message>
+    <message>
+        <source>Explicit LE</source>
+        <translation>Explicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão, com o tipo de cada campo no arquivo.</source>
+        <translation>No compression, with the type of each field in the file.</translation>
+    </message>
+    <message>
+        <source>Deflated LE</source>
+        <translation>Deflated LE</translation>
+    </message>
+    <message>
+        <source>Sem perda: o arquivo inteiro compactado (zip). Poucos PACS aceitam.</source>
+        <translation>Lossless: the whole file compressed (zip). Few PACS accept it.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda</source>
+        <translation>JPEG lossless</translation>
+    </message>
+    <message>
+        <source>Sem perda. A compressão sem perda mais aceita pelos PACS.</source>
+        <translation>Lossless. The lossless compression most PACS accept.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda 14</source>
+        <translation>JPEG lossless 14</translation>
+    </message>
+    <message>
+        <source>Sem perda (outro preditor do JPEG sem perda).</source>
+        <translation>Lossless (another predictor of lossless JPEG).</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perda</source>
+        <translation>JPEG-LS lossless</translation>
+    </message>
+    <message>
+        <source>Sem perda; arquivos menores que o JPEG sem perda.</source>
+        <translation>Lossless; smaller files than lossless JPEG.</translation>
+    </message>
+    <message>
+        <source>JPEG-LS com perda</source>
+        <translation>JPEG-LS lossy</translation>
+    </message>
+    <message>
+        <source>Perda pequena e limitada (até 2 níveis por pixel).</source>
+        <translation>Small, bounded loss (up to 2 levels per pixel).</translation>
+    </message>
+    <message>
+        <source>J2K sem perda</source>
+        <translation>J2K lossless</translation>
+    </message>
+    <message>
+        <source>Sem perda.</source>
+        <translation>Lossless.</translation>
+    </message>
+    <message>
+        <source>J2K com perda</source>
+        <translation>J2K lossy</translation>
+    </message>
+    <message>
+        <source>Com perda (cerca de 10:1).</source>
+        <translation>Lossy (about 10:1).</translation>
+    </message>
+    <message>
+        <source>HTJ2K sem perda</source>
+        <translation>HTJ2K lossless</translation>
+    </message>
+    <message>
+        <source>Alta velocidade (HTJ2K).</source>
+        <translation>High throughput (HTJ2K).</translation>
+    </message>
+    <message>
+        <source>HTJ2K RPCL</source>
+        <translation>HTJ2K RPCL</translation>
+    </message>
+    <message>
+        <source>HTJ2K com perda</source>
+        <translation>HTJ2K lossy</translation>
+    </message>
+    <message>
+        <source>RLE</source>
+        <translation>RLE</translation>
+    </message>
+    <message>
+        <source>Sem perda; compressão simples, arquivos maiores.</source>
+        <translation>Lossless; simple compression, larger files.</translation>
+    </message>
+    <message>
+        <source>JPEG 8b c/ perda</source>
+        <translation>JPEG 8b lossy</translation>
+    </message>
+    <message>
+        <source>Com perda e 8 bits: TC e RM perdem faixa de densidades.</source>
+        <translation>Lossy and 8 bits: CT and MR lose range of densities.</translation>
+    </message>
+    <message>
+        <source>JPEG 12b c/ perda</source>
+        <translation>JPEG 12b lossy</translation>
+    </message>
+    <message>
+        <source>Com perda, até 12 bits.</source>
+        <translation>Lossy, up to 12 bits.</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor (C-STORE e STOW-RS).</source>
+        <translation>Syntax used when sending to this server (C-STORE and STOW-RS).</translation>
+    </message>
+    <message>
+        <source>Configurar…</source>
+        <translation>Configure…</translation>
+    </message>
+    <message>
+        <source>Configurar rede DICOM</source>
+        <translation>Configure DICOM network</translation>
+    </message>
+    <message>
+        <source>Meu AE title:</source>
+        <translation>My AE title:</translation>
+    </message>
+    <message>
+        <source>Minha porta:</source>
+        <translation>My port:</translation>
+    </message>
+    <message>
+        <source>Tempo limite:</source>
+        <translation>Time-out:</translation>
+    </message>
+    <message>
+        <source>Receber imagens nesta porta (necessário para C-MOVE e envios de outras estações)</source>
+        <translation>Receive images on this port (needed for C-MOVE and for sends from other stations)</translation>
+    </message>
+    <message>
+        <source>Receber só dos servidores da lista (AE title e endereço conferidos)</source>
+        <translation>Receive only from the listed servers (AE title and address checked)</translation>
+    </message>
+    <message>
+        <source>Desmarcado, qualquer estação da rede pode mandar imagens para esta porta.</source>
+        <translation>Unticked, any station on the network may send images to this port.</translation>
+    </message>
+    <message>
+        <source>Servidores (PACS e outras estações):</source>
+        <translation>Servers (PACS and other stations):</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>AE title</source>
+        <translation>AE title</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Baixar por</source>
+        <translation>Download by</translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation>Syntax</translation>
+    </message>
+    <message>
+        <source>Sintaxe de envio</source>
+        <translation>Send syntax</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO)</source>
+        <translation>DICOMweb (WADO)</translation>
+    </message>
+    <message>
+        <source>Meu AE (opcional)</source>
+        <translation>My AE (optional)</translation>
+    </message>
+    <message>
+        <source>Sintaxe pedida ao baixar (C-GET e WADO-RS).</source>
+        <translation>Syntax asked for when downloading (C-GET and WADO-RS).</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor: envio manual, encaminhamento automático e &quot;Salvar e enviar&quot;.
+Automática = como sempre: cada imagem vai como está guardada.</source>
+        <translation>Syntax used when sending to this server: manual sending, automatic routing and &quot;Save and send&quot;.
+Automatic = as always: each image goes as it is stored.</translation>
+    </message>
+    <message>
+        <source>Adicionar</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Testar conexão</source>
+        <translation>Test connection</translation>
+    </message>
+    <message>
+        <source>C-ECHO nos servidores DIMSE; nos servidores WADO-RS, um QIDO-RS com o tempo de resposta.</source>
+        <translation>C-ECHO on DIMSE servers; on WADO-RS servers, a QIDO-RS with the response time.</translation>
+    </message>
+    <message>
+        <source>C-MOVE: o PACS abre outra conexão para a minha porta (ele precisa conhecer meu AE).
+C-GET: as imagens vêm na mesma conexão, sem configurar nada no PACS.
+WADO-RS: busca (QIDO-RS) e download por HTTP(S), várias imagens ao mesmo tempo; usa a URL DICOMweb
+da coluna ao lado. AE title e porta DIMSE ficam opcionais.
+WADO: busca pela porta DICOM (AE, endereço e porta) e baixa
+cada imagem por HTTP na porta e no caminho do WADO (de fábrica 9090 e &quot;wado&quot;).</source>
+        <translation>C-MOVE: the PACS opens another connection to my port (it must know my AE).
+C-GET: the images come on the same connection, with nothing to set up in the PACS.
+WADO-RS: search (QIDO-RS) and download over HTTP(S), several images at once; uses the DICOMweb URL
+of the next column. AE title and DIMSE port become optional.
+WADO: search through the DICOM port (AE, address and port) and download
+each image over HTTP on the WADO port and path (by default 9090 and &quot;wado&quot;).</translation>
+    </message>
+    <message>
+        <source>Como pedir as imagens no C-GET e no WADO-RS: como o PACS guarda (mais rápido), sem compressão ou numa
+compressão preferida. No WADO-RS, se o servidor não tiver a sintaxe pedida, vem como ele guarda.</source>
+        <translation>How to ask for the images in C-GET and WADO-RS: as the PACS stores them (fastest), uncompressed or in a
+preferred compression. In WADO-RS, if the server lacks the syntax asked for, they come as it stores them.</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Automática (como recebida; o PACS escolhe).
+Cada imagem vai como está guardada. Se o PACS não aceitar uma compressão sem perda, ela vai sem compressão; imagem com perda vai só como está.</source>
+        <translation>Automatic (as received; the PACS chooses).
+Each image goes as it is stored. If the PACS does not accept a lossless compression, it goes uncompressed; a lossy image goes only as it is.</translation>
+    </message>
+    <message>
+        <source> (padrão DICOM)</source>
+        <translation> (DICOM default)</translation>
+    </message>
+    <message>
+        <source>Pode perder detalhe; confira antes de laudar.</source>
+        <translation>May lose detail; check before reporting.</translation>
+    </message>
+    <message>
+        <source>Indisponível: este programa ainda não tem o codificador desta sintaxe.</source>
+        <translation>Unavailable: this program has no encoder for this syntax yet.</translation>
+    </message>
+    <message>
+        <source>UID: %1</source>
+        <translation>UID: %1</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb (WADO-RS/QIDO-RS), autenticação e downloads em paralelo</source>
+        <translation>DICOMweb URL (WADO-RS/QIDO-RS), authentication and parallel downloads</translation>
+    </message>
+    <message>
+        <source>preencha o AE title do servidor (até 16 caracteres, sem barra invertida).</source>
+        <translation>fill in the server&apos;s AE title (up to 16 characters, no backslash).</translation>
+    </message>
+    <message>
+        <source>linha %1</source>
+        <translation>row %1</translation>
+    </message>
+    <message>
+        <source>endereço inválido: use o IP (ex.: 192.168.0.10) ou o nome da máquina, sem http:// nem porta.</source>
+        <translation>invalid address: use the IP (e.g. 192.168.0.10) or the machine&apos;s name, without http:// or port.</translation>
+    </message>
+    <message>
+        <source>porta inválida (1 a 65535; a padrão do DICOM é 104 ou 11112).</source>
+        <translation>invalid port (1 to 65535; the DICOM default is 104 or 11112).</translation>
+    </message>
+    <message>
+        <source>Envio com perda para: %1.
+Pode perder detalhe; confira antes de laudar. Salvar assim?</source>
+        <translation>Lossy sending to: %1.
+May lose detail; check before reporting. Save like this?</translation>
+    </message>
+    <message>
+        <source>Selecione um servidor com AE title e endereço preenchidos.</source>
+        <translation>Select a server with AE title and address filled in.</translation>
+    </message>
+    <message>
+        <source>Preencha AE title e endereço deste servidor.</source>
+        <translation>Fill in this server&apos;s AE title and address.</translation>
+    </message>
+    <message>
+        <source>Testando %1...</source>
+        <translation>Testing %1...</translation>
+    </message>
+    <message>
+        <source>%1 respondeu: %2</source>
+        <translation>%1 answered: %2</translation>
+    </message>
+    <message>
+        <source>Quantas imagens baixar ao mesmo tempo. Mais é mais rápido; se o PACS reclamar, diminua.</source>
+        <translation>How many images to download at the same time. More is faster; if the PACS complains, lower it.</translation>
+    </message>
+    <message>
+        <source>Salvar assim?</source>
+        <translation>Save like this?</translation>
+    </message>
+    <message>
+        <source>A busca vai pela porta DICOM da linha (AE %1, porta %2) e cada imagem vem de %3. Senha guardada só neste computador.</source>
+        <translation>The search goes through the row&apos;s DICOM port (AE %1, port %2) and each image comes from %3. Password kept only on this computer.</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO-RS e QIDO-RS)</source>
+        <translation>DICOMweb (WADO-RS and QIDO-RS)</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb:</source>
+        <translation>DICOMweb URL:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP:</source>
+        <translation>HTTP port:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP do servidor web do PACS (não é a porta DIMSE)</source>
+        <translation>HTTP port of the PACS&apos;s web server (not the DIMSE port)</translation>
+    </message>
+    <message>
+        <source>Outro</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Preencher pelo PACS:</source>
+        <translation>Fill in for the PACS:</translation>
+    </message>
+    <message>
+        <source>Nenhuma</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Usuário e senha</source>
+        <translation>User name and password</translation>
+    </message>
+    <message>
+        <source>Token (Bearer)</source>
+        <translation>Token (Bearer)</translation>
+    </message>
+    <message>
+        <source>Autenticação:</source>
+        <translation>Authentication:</translation>
+    </message>
+    <message>
+        <source>Usuário:</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>Senha:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Token:</source>
+        <translation>Token:</translation>
+    </message>
+    <message>
+        <source>Downloads em paralelo:</source>
+        <translation>Parallel downloads:</translation>
+    </message>
+    <message>
+        <source>Com &quot;Baixar por: WADO-RS&quot;, a busca deste servidor vai por QIDO-RS e o download por WADO-RS. A senha e o token ficam guardados só neste computador.</source>
+        <translation>With &quot;Download by: WADO-RS&quot;, this server is searched by QIDO-RS and downloaded by WADO-RS. The password and the token are kept only on this computer.</translation>
+    </message>
+    <message>
+        <source>Testar DICOMweb</source>
+        <translation>Test DICOMweb</translation>
+    </message>
+    <message>
+        <source>Testando...</source>
+        <translation>Testing...</translation>
+    </message>
+    <message>
+        <source>Caminho do WADO:</source>
+        <translation>WADO path:</translation>
+    </message>
+    <message>
+        <source>Porta do WADO:</source>
+        <translation>WADO port:</translation>
+    </message>
+    <message>
+        <source>Criptografia:</source>
+        <translation>Encryption:</translation>
+    </message>
+    <message>
+        <source>Usuário HTTP:</source>
+        <translation>HTTP user name:</translation>
+    </message>
+    <message>
+        <source>Senha HTTP:</source>
+        <translation>HTTP password:</translation>
     </message>
 </context>
 <context>
@@ -2859,6 +3925,512 @@ Subtraction</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::ReportDialog</name>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Gerar PDF</source>
+        <translation>Make PDF</translation>
+    </message>
+    <message>
+        <source>Aceitar o trecho</source>
+        <translation>Accept the passage</translation>
+    </message>
+    <message>
+        <source>Ir à próxima sugestão</source>
+        <translation>Go to the next suggestion</translation>
+    </message>
+    <message>
+        <source>Rejeitar o trecho</source>
+        <translation>Reject the passage</translation>
+    </message>
+    <message>
+        <source>Aceitar tudo</source>
+        <translation>Accept all</translation>
+    </message>
+    <message>
+        <source>O arquivo do laudo estava vazio: a última versão guardada foi aberta no editor, ainda não salva.</source>
+        <translation>The report file was empty: the newest kept version was opened in the editor, not saved yet.</translation>
+    </message>
+    <message>
+        <source>Laudo ilegível</source>
+        <translation>Unreadable report</translation>
+    </message>
+    <message>
+        <source>O arquivo do laudo existe mas não pôde ser lido. Ele foi preservado e nada será gravado sobre ele.</source>
+        <translation>The report file exists but could not be read. It was preserved and nothing will be written over it.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o laudo salvo deste exame (%1). O arquivo foi preservado; este editor fica só para leitura.</source>
+        <translation>The saved report of this exam (%1) could not be read. The file was preserved; this editor is read-only.</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>Data de nascimento</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>ID do paciente</source>
+        <translation>Patient ID</translation>
+    </message>
+    <message>
+        <source>Número do acesso</source>
+        <translation>Accession number</translation>
+    </message>
+    <message>
+        <source>Data do exame</source>
+        <translation>Exam date</translation>
+    </message>
+    <message>
+        <source>Médico solicitante</source>
+        <translation>Referring physician</translation>
+    </message>
+    <message>
+        <source>Editor de Laudos</source>
+        <translation>Report Editor</translation>
+    </message>
+    <message>
+        <source>Este laudo tem alterações de %1 que não foram salvas. Recuperar essas alterações?</source>
+        <translation>This report has changes from %1 that were not saved. Recover these changes?</translation>
+    </message>
+    <message>
+        <source>Salvar o laudo (%1)</source>
+        <translation>Save the report (%1)</translation>
+    </message>
+    <message>
+        <source>Conferir</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Confere o laudo antes de assinar</source>
+        <translation>Checks the report before signing</translation>
+    </message>
+    <message>
+        <source>Conferir medidas</source>
+        <translation>Check measurements</translation>
+    </message>
+    <message>
+        <source>Compara as medidas do texto com as da imagem</source>
+        <translation>Compares the text&apos;s measurements with the image&apos;s</translation>
+    </message>
+    <message>
+        <source>Histórico</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Versões salvas deste laudo</source>
+        <translation>Saved versions of this report</translation>
+    </message>
+    <message>
+        <source>Modelos</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <source>Modelos de laudo para este exame</source>
+        <translation>Report templates for this exam</translation>
+    </message>
+    <message>
+        <source>Sugeridos para este exame</source>
+        <translation>Suggested for this exam</translation>
+    </message>
+    <message>
+        <source>(sem nome)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo na biblioteca</source>
+        <translation>No template in the library</translation>
+    </message>
+    <message>
+        <source>Biblioteca de modelos…</source>
+        <translation>Template library…</translation>
+    </message>
+    <message>
+        <source>Tirar as marcas de conferir</source>
+        <translation>Remove the check marks</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Copiar laudo</source>
+        <translation>Copy report</translation>
+    </message>
+    <message>
+        <source>Copia o texto do laudo, do título à conclusão</source>
+        <translation>Copies the report&apos;s text, from the title to the conclusion</translation>
+    </message>
+    <message>
+        <source>Laudo copiado.</source>
+        <translation>Report copied.</translation>
+    </message>
+    <message>
+        <source>Copiar laudo e imagens</source>
+        <translation>Copy report and images</translation>
+    </message>
+    <message>
+        <source>Copia o texto e as imagens do laudo</source>
+        <translation>Copies the report&apos;s text and images</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Salvar o laudo em PDF (%1)</source>
+        <translation>Save the report as PDF (%1)</translation>
+    </message>
+    <message>
+        <source>Aceitar todas as sugestões</source>
+        <translation>Accept all suggestions</translation>
+    </message>
+    <message>
+        <source>Relatório da IA</source>
+        <translation>AI report</translation>
+    </message>
+    <message>
+        <source>Abre o relatório de achados da IA deste exame</source>
+        <translation>Opens the AI findings report of this exam</translation>
+    </message>
+    <message>
+        <source>Laudo em PDF</source>
+        <translation>Report PDF</translation>
+    </message>
+    <message>
+        <source>Abre o laudo automático deste exame</source>
+        <translation>Opens the automatic report of this exam</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Sublinhado</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Lista com marcadores</source>
+        <translation>Bulleted list</translation>
+    </message>
+    <message>
+        <source>Medidas da tela</source>
+        <translation>Screen measurements</translation>
+    </message>
+    <message>
+        <source>Insere as medidas da imagem ativa como lista</source>
+        <translation>Inserts the active image&apos;s measurements as a list</translation>
+    </message>
+    <message>
+        <source>O laudo vai ficar bem menor que a versão salva. Salvar mesmo assim?</source>
+        <translation>The report will be much shorter than the saved version. Save anyway?</translation>
+    </message>
+    <message>
+        <source>Salvo: %1 palavras. Agora: %2. A versão salva continua no Histórico.</source>
+        <translation>Saved: %1 words. Now: %2. The saved version stays in the History.</translation>
+    </message>
+    <message>
+        <source>Salvar mesmo assim</source>
+        <translation>Save anyway</translation>
+    </message>
+    <message>
+        <source>O laudo salvo deste exame não pôde ser lido e foi preservado: nada é gravado sobre ele.</source>
+        <translation>The saved report of this exam could not be read and was preserved: nothing is written over it.</translation>
+    </message>
+    <message>
+        <source>Não foi possível salvar o laudo. O texto continua no editor e no rascunho de segurança.</source>
+        <translation>The report could not be saved. The text stays in the editor and in the safety draft.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Salvo · Sovra aprendeu %n frase(s)</source>
+        <translation>
+            <numerusform>Saved · Sovra learned %n sentence</numerusform>
+            <numerusform>Saved · Sovra learned %n sentences</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Frases que você reescreveu viraram preferência de redação do Sovra (só para você). Ver ou apagar: Preferências › Automático › Ver correções aprendidas.</source>
+        <translation>Sentences you rewrote became Sovra&apos;s writing preferences (for you only). To see or delete them: Preferences › Automatic › See learned corrections.</translation>
+    </message>
+    <message>
+        <source>Salvar as alterações do laudo?</source>
+        <translation>Save the report&apos;s changes?</translation>
+    </message>
+    <message>
+        <source>Não foi possível salvar o laudo.</source>
+        <translation>The report could not be saved.</translation>
+    </message>
+    <message>
+        <source>O texto ficou no rascunho de segurança e volta quando o laudo for aberto de novo.</source>
+        <translation>The text is in the safety draft and comes back when the report is opened again.</translation>
+    </message>
+    <message>
+        <source>Nem o rascunho de segurança pôde ser gravado: descartar perde o texto desta tela.</source>
+        <translation>Not even the safety draft could be written: discarding loses the text on this screen.</translation>
+    </message>
+    <message>
+        <source>Versão restaurada no editor; ainda não foi salva.</source>
+        <translation>Version restored in the editor; not saved yet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n imagem(ns) não pôde(puderam) ser gravada(s) na pasta do laudo: ela(s) fica(m) no texto só até fechar.</source>
+        <translation>
+            <numerusform>%n image could not be written to the report&apos;s folder: it stays in the text only until the window closes.</numerusform>
+            <numerusform>%n images could not be written to the report&apos;s folder: they stay in the text only until the window closes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>↗ abrir imagem</source>
+        <translation>↗ open image</translation>
+    </message>
+    <message>
+        <source>A leitura em voz alta ainda não está disponível nesta versão.</source>
+        <translation>Reading aloud is not available in this version yet.</translation>
+    </message>
+    <message>
+        <source>%1 a conferir ✓</source>
+        <translation>%1 to check ✓</translation>
+    </message>
+    <message>
+        <source>1 trecho para conferir</source>
+        <translation>1 passage to check</translation>
+    </message>
+    <message>
+        <source>%1 trechos para conferir</source>
+        <translation>%1 passages to check</translation>
+    </message>
+    <message numerus="yes">
+        <source>Inserir as %n imagem(ns)-chave que vão com o laudo (marcadas com K; limite em Preferências › Medidas), como estão na tela.</source>
+        <translation>
+            <numerusform>Insert the %n key image that goes with the report (marked with K; limit in Preferences › Measurements), as it is on screen.</numerusform>
+            <numerusform>Insert the %n key images that go with the report (marked with K; limit in Preferences › Measurements), as they are on screen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nenhuma imagem-chave para o laudo: marque o corte com K (com a seta ou a medida na tela) e ela entra aqui.</source>
+        <translation>No key image for the report: mark the slice with K (with the arrow or the measurement on screen) and it comes in here.</translation>
+    </message>
+    <message>
+        <source>Salvo</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Salvo neste computador</source>
+        <translation>Saved on this computer</translation>
+    </message>
+    <message>
+        <source>Erro ao salvar</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>Não foi possível salvar</source>
+        <translation>Could not be saved</translation>
+    </message>
+    <message>
+        <source>Não salvo</source>
+        <translation>Not saved</translation>
+    </message>
+    <message>
+        <source>Alterações não salvas (o rascunho de segurança é gravado sozinho)</source>
+        <translation>Unsaved changes (the safety draft is written by itself)</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Nenhuma sugestão do Sovra para conferir</source>
+        <translation>No Sovra suggestion to check</translation>
+    </message>
+    <message>
+        <source>Ponha o cursor num trecho marcado (%1: próxima)</source>
+        <translation>Put the cursor in a marked passage (%1: next)</translation>
+    </message>
+    <message>
+        <source>Trecho aceito · faltam %1</source>
+        <translation>Passage accepted · %1 left</translation>
+    </message>
+    <message>
+        <source>Rascunho do Sovra conferido</source>
+        <translation>Sovra&apos;s draft checked</translation>
+    </message>
+    <message>
+        <source>Trecho rejeitado (%1 volta)</source>
+        <translation>Passage rejected (%1 brings it back)</translation>
+    </message>
+    <message>
+        <source>Todas as sugestões aceitas (%1 desfaz)</source>
+        <translation>All suggestions accepted (%1 undoes)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Ferramentas: %n a conferir</source>
+        <translation>
+            <numerusform>Tools: %n to check</numerusform>
+            <numerusform>Tools: %n to check</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clique para ver a lista ao lado do texto, com &quot;Ir&quot; em cada item. Não impede salvar, copiar nem gerar o PDF.</source>
+        <translation>Click to see the list beside the text, with &quot;Go&quot; on each item. It does not keep you from saving, copying or making the PDF.</translation>
+    </message>
+    <message>
+        <source>Laudo e 1 imagem copiados</source>
+        <translation>Report and 1 image copied</translation>
+    </message>
+    <message>
+        <source>Laudo e %1 imagens copiados</source>
+        <translation>Report and %1 images copied</translation>
+    </message>
+    <message>
+        <source>Laudo copiado (sem imagens)</source>
+        <translation>Report copied (no images)</translation>
+    </message>
+    <message>
+        <source>Copiando…</source>
+        <translation>Copying…</translation>
+    </message>
+    <message>
+        <source>Texto do laudo copiado</source>
+        <translation>Report text copied</translation>
+    </message>
+    <message>
+        <source>1 imagem não copiada: capturada fora do modo anônimo</source>
+        <translation>1 image not copied: captured outside anonymous mode</translation>
+    </message>
+    <message>
+        <source>%1 imagens não copiadas: capturadas fora do modo anônimo</source>
+        <translation>%1 images not copied: captured outside anonymous mode</translation>
+    </message>
+    <message>
+        <source>1 imagem não copiada no modo anônimo</source>
+        <translation>1 image not copied in anonymous mode</translation>
+    </message>
+    <message>
+        <source>%1 imagens não copiadas no modo anônimo</source>
+        <translation>%1 images not copied in anonymous mode</translation>
+    </message>
+    <message>
+        <source>Imagem omitida no modo anônimo</source>
+        <translation>Image left out in anonymous mode</translation>
+    </message>
+    <message>
+        <source>Salvar laudo em PDF</source>
+        <translation>Save report as PDF</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>PDF salvo · 1 imagem omitida no modo anônimo</source>
+        <translation>PDF saved · 1 image left out in anonymous mode</translation>
+    </message>
+    <message>
+        <source>PDF salvo · %1 imagens omitidas no modo anônimo</source>
+        <translation>PDF saved · %1 images left out in anonymous mode</translation>
+    </message>
+    <message>
+        <source>Anexo: </source>
+        <translation>Attachment: </translation>
+    </message>
+    <message>
+        <source>%1 (PDF)</source>
+        <translation>%1 (PDF)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportEditor</name>
+    <message>
+        <source>Este link aponta para um arquivo que não é anexo do laudo: não foi aberto.</source>
+        <translation>This link points to a file that is not an attachment of the report: it was not opened.</translation>
+    </message>
+    <message>
+        <source>Um achado por linha</source>
+        <translation>One finding per line</translation>
+    </message>
+    <message>
+        <source>Quebra a linha depois de cada frase no parágrafo do cursor (ou na seleção). O texto não muda; Desfazer volta.</source>
+        <translation>Breaks the line after each sentence in the cursor&apos;s paragraph (or the selection). The text does not change; Undo goes back.</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir (Sovra).
+%1 aceita o trecho · %2 rejeita · %3 próxima · %4 aceita tudo</source>
+        <translation>Suggestion — check (Sovra).
+%1 accepts the passage · %2 rejects · %3 next · %4 accepts all</translation>
+    </message>
+    <message>
+        <source>Colar</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>O conteúdo colado é muito complexo. Cole como texto simples.</source>
+        <translation>The pasted content is too complex. Paste it as plain text.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportHistoryPanel</name>
+    <message>
+        <source>&lt;b&gt;Histórico&lt;/b&gt;</source>
+        <translation>&lt;b&gt;History&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Cada estado salvo do laudo, do mais novo ao mais antigo. Escolha um para comparar com o texto da tela; Restaurar põe a versão no editor sem salvar.</source>
+        <translation>Every saved state of the report, newest first. Choose one to compare it with the text on screen; Restore puts the version in the editor without saving.</translation>
+    </message>
+    <message>
+        <source>Fechar o histórico</source>
+        <translation>Close the history</translation>
+    </message>
+    <message>
+        <source>Restaurar no editor</source>
+        <translation>Restore in the editor</translation>
+    </message>
+    <message>
+        <source>Põe esta versão no editor. O texto atual fica guardado no histórico; nada é salvo até você salvar.</source>
+        <translation>Puts this version in the editor. The current text is kept in the history; nothing is saved until you save.</translation>
+    </message>
+    <message>
+        <source>Lendo as versões...</source>
+        <translation>Reading the versions...</translation>
+    </message>
+    <message>
+        <source> (atual)</source>
+        <translation> (current)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n palavra(s): %1</source>
+        <translation>
+            <numerusform>%n word: %1</numerusform>
+            <numerusform>%n words: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nenhuma versão salva ainda.</source>
+        <translation>No saved version yet.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::ReportImageActions</name>
     <message>
         <source>+ Laudo</source>
@@ -2919,6 +4491,60 @@ Subtraction</translation>
     <message>
         <source>Imagem do quadro na hora da análise</source>
         <translation>Image of the frame at the time of the analysis</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportMeasureCheck</name>
+    <message>
+        <source>&lt;b&gt;Medidas&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Measurements&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Confere as medidas citadas no texto com as feitas na imagem deste exame: o número (±1 mm ou 10%), o lado e o órgão, quando dá para saber. Sem nome na medida, o lado sai da posição na imagem. É uma sugestão para conferir: o texto nunca muda sozinho.</source>
+        <translation>Checks the measurements cited in the text against those made on this exam&apos;s images: the number (±1 mm or 10%), the side and the organ, when they can be told. Without a name on the measurement, the side comes from its position in the image. It is a suggestion to check: the text never changes by itself.</translation>
+    </message>
+    <message>
+        <source>Fechar a conferência</source>
+        <translation>Close the check</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir.</source>
+        <translation>Suggestion — check.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Medidas&lt;/b&gt; — %n aviso(s)</source>
+        <translation>
+            <numerusform>&lt;b&gt;Measurements&lt;/b&gt; — %n warning</numerusform>
+            <numerusform>&lt;b&gt;Measurements&lt;/b&gt; — %n warnings</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nenhuma medida feita na imagem deste exame para conferir.</source>
+        <translation>No measurement made on this exam&apos;s images to check.</translation>
+    </message>
+    <message>
+        <source>Clique para ir ao trecho do texto. O texto não muda: você decide.</source>
+        <translation>Click to go to the passage of the text. The text does not change: you decide.</translation>
+    </message>
+    <message>
+        <source>Clique para abrir a medida na imagem e ir ao trecho do texto. O texto não muda: você decide.</source>
+        <translation>Click to open the measurement on the image and go to the passage of the text. The text does not change: you decide.</translation>
+    </message>
+    <message>
+        <source>O texto não cita medidas para conferir.</source>
+        <translation>The text cites no measurements to check.</translation>
+    </message>
+    <message>
+        <source>As medidas do texto conferem com a imagem.</source>
+        <translation>The text&apos;s measurements agree with the image.</translation>
+    </message>
+    <message>
+        <source>Na imagem, fora do texto:</source>
+        <translation>On the image, not in the text:</translation>
+    </message>
+    <message>
+        <source>Medida feita na imagem que o laudo não cita. Clique para abrir na imagem.</source>
+        <translation>Measurement made on the image that the report does not cite. Click to open it on the image.</translation>
     </message>
 </context>
 <context>
@@ -3006,6 +4632,328 @@ Subtraction</translation>
     <message>
         <source>Não foi possível abrir essa imagem.</source>
         <translation>Could not open that image.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportRoom</name>
+    <message>
+        <source>Abra um estudo para escrever o laudo.</source>
+        <translation>Open a study to write its report.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportTemplateDialog</name>
+    <message>
+        <source>Modelos de laudo</source>
+        <translation>Report templates</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Modalidade</source>
+        <translation>Modality</translation>
+    </message>
+    <message>
+        <source>Palavras da descrição do exame que chamam este modelo, separadas por vírgula; com &quot;-&quot; na frente, excluem.</source>
+        <translation>Words of the exam description that call this template, separated by commas; with &quot;-&quot; in front, they exclude it.</translation>
+    </message>
+    <message>
+        <source>Palavras-chave</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>Descrições de exame para as quais este modelo vem sempre primeiro, separadas por &quot;;&quot;.</source>
+        <translation>Exam descriptions for which this template always comes first, separated by &quot;;&quot;.</translation>
+    </message>
+    <message>
+        <source>Exames</source>
+        <translation>Exams</translation>
+    </message>
+    <message>
+        <source>Texto</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Novo</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Novo modelo</source>
+        <translation>New template</translation>
+    </message>
+    <message>
+        <source>Duplicar</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source> (cópia)</source>
+        <translation> (copy)</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Importar...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Importar modelos</source>
+        <translation>Import templates</translation>
+    </message>
+    <message>
+        <source>Modelos (*.docx *.txt *.md *.json)</source>
+        <translation>Templates (*.docx *.txt *.md *.json)</translation>
+    </message>
+    <message>
+        <source>Exportar...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Exportar modelo</source>
+        <translation>Export template</translation>
+    </message>
+    <message>
+        <source>Word (*.docx);;Texto (*.txt)</source>
+        <translation>Word (*.docx);;Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Todos os modelos (.json)...</source>
+        <translation>All templates (.json)...</translation>
+    </message>
+    <message>
+        <source>Exportar a biblioteca</source>
+        <translation>Export the library</translation>
+    </message>
+    <message>
+        <source>Biblioteca (*.json)</source>
+        <translation>Library (*.json)</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo sugerido para este exame.</source>
+        <translation>No template suggested for this exam.</translation>
+    </message>
+    <message>
+        <source>Sugeridos para este exame: %1</source>
+        <translation>Suggested for this exam: %1</translation>
+    </message>
+    <message>
+        <source>Biblioteca salva.</source>
+        <translation>Library saved.</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo novo no arquivo.</source>
+        <translation>No new template in the file.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n modelo(s) importado(s).</source>
+        <translation>
+            <numerusform>%n template imported.</numerusform>
+            <numerusform>%n templates imported.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Modelo exportado.</source>
+        <translation>Template exported.</translation>
+    </message>
+    <message>
+        <source>Biblioteca exportada.</source>
+        <translation>Library exported.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportVerifierPanel</name>
+    <message>
+        <source>&lt;b&gt;Conferir&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Check&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Conferência do laudo: exame e paciente certos, lado direito/esquerdo (texto, pedido, título e lado da medida no paciente), números x medidas da imagem, achado crítico sem comunicação, seções vazias, RADS x formulários e rascunho que sobrou. Só aponta: o texto nunca muda sozinho e você sempre pode seguir.</source>
+        <translation>Report check: right exam and patient, right/left side (text, order, title and the measurement&apos;s side on the patient), numbers x image measurements, critical finding without communication, empty sections, RADS x forms and leftover draft. It only points: the text never changes by itself and you can always go on.</translation>
+    </message>
+    <message>
+        <source>Conferir de novo</source>
+        <translation>Check again</translation>
+    </message>
+    <message>
+        <source>Fechar a conferência</source>
+        <translation>Close the check</translation>
+    </message>
+    <message>
+        <source>Segue com o laudo como está. Os avisos são só para conferir.</source>
+        <translation>Goes on with the report as it is. The warnings are only to check.</translation>
+    </message>
+    <message>
+        <source>Ou corrija e clique de novo.</source>
+        <translation>Or correct it and click again.</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir.</source>
+        <translation>Suggestion — check.</translation>
+    </message>
+    <message>
+        <source>Botão direito no painel: estruturas que você sempre cita neste tipo de exame.</source>
+        <translation>Right-click the panel: structures you always cite in this kind of exam.</translation>
+    </message>
+    <message>
+        <source>Aviso, não bloqueio: o laudo já foi copiado. Clique em Conferir para ver a lista. Sugestão — conferir.</source>
+        <translation>A notice, not a block: the report was already copied. Click Check to see the list. Suggestion — check.</translation>
+    </message>
+    <message>
+        <source>Conferir</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>Abre a lista de pontos para conferir ao lado do texto</source>
+        <translation>Opens the list of points to check beside the text</translation>
+    </message>
+    <message>
+        <source>Fechar o aviso</source>
+        <translation>Close the notice</translation>
+    </message>
+    <message>
+        <source>Clique para abrir a medida na imagem.</source>
+        <translation>Click to open the measurement on the image.</translation>
+    </message>
+    <message>
+        <source>Clique para ir ao trecho.</source>
+        <translation>Click to go to the passage.</translation>
+    </message>
+    <message>
+        <source>Ir para</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>Este aviso vale para o laudo todo; não há trecho para ir</source>
+        <translation>This warning is about the whole report; there is no passage to go to</translation>
+    </message>
+    <message>
+        <source>Abre o registro da comunicação do achado crítico</source>
+        <translation>Opens the record of the critical finding&apos;s communication</translation>
+    </message>
+    <message>
+        <source>Vai ao trecho e abre a medida na imagem</source>
+        <translation>Goes to the passage and opens the measurement on the image</translation>
+    </message>
+    <message>
+        <source>Vai ao trecho no texto</source>
+        <translation>Goes to the passage in the text</translation>
+    </message>
+    <message>
+        <source>Ignorar</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>Tira este aviso da lista enquanto o laudo estiver aberto. O texto não muda.</source>
+        <translation>Removes this warning from the list while the report is open. The text does not change.</translation>
+    </message>
+    <message numerus="yes">
+        <source>e mais %n aviso(s) (corrija estes e revise de novo)</source>
+        <translation>
+            <numerusform>and %n more warning (correct these and check again)</numerusform>
+            <numerusform>and %n more warnings (correct these and check again)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nada a apontar.</source>
+        <translation>Nothing to point out.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Conferir&lt;/b&gt; — %n aviso(s)</source>
+        <translation>
+            <numerusform>&lt;b&gt;Check&lt;/b&gt; — %n warning</numerusform>
+            <numerusform>&lt;b&gt;Check&lt;/b&gt; — %n warnings</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Conferir&lt;/b&gt; — %n pendência(s)</source>
+        <translation>
+            <numerusform>&lt;b&gt;Check&lt;/b&gt; — %n pending point</numerusform>
+            <numerusform>&lt;b&gt;Check&lt;/b&gt; — %n pending points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Ferramentas com sugestão — conferir (%n):</source>
+        <translation>
+            <numerusform>Tools with a suggestion — check (%n):</numerusform>
+            <numerusform>Tools with suggestions — check (%n):</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Resultados das ferramentas deste exame que ainda estão como sugestão — conferir. &quot;Ir&quot; leva à ferramenta, ao quadro ou ao corte. Nada é enviado nem alterado sozinho.</source>
+        <translation>Results of this exam&apos;s tools that are still suggestions — check. &quot;Go&quot; takes you to the tool, the frame or the slice. Nothing is sent or changed by itself.</translation>
+    </message>
+    <message>
+        <source>Ir</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>Abre a ferramenta no visualizador, no quadro e no corte do resultado</source>
+        <translation>Opens the tool in the viewer, in the frame and at the slice of the result</translation>
+    </message>
+    <message>
+        <source>Sem lugar para ir agora: abra a ferramenta no exame do laudo</source>
+        <translation>Nowhere to go now: open the tool on the report&apos;s exam</translation>
+    </message>
+    <message>
+        <source>Tira este item da lista enquanto o laudo estiver aberto. Nada muda na ferramenta.</source>
+        <translation>Removes this item from the list while the report is open. Nothing changes in the tool.</translation>
+    </message>
+    <message numerus="yes">
+        <source>e mais %n nas ferramentas</source>
+        <translation>
+            <numerusform>and %n more in the tools</numerusform>
+            <numerusform>and %n more in the tools</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Habituais não citados: %1</source>
+        <translation>Usual structures not cited: %1</translation>
+    </message>
+    <message>
+        <source>Habituais: todos citados.</source>
+        <translation>Usual structures: all cited.</translation>
+    </message>
+    <message>
+        <source>Estruturas que você costuma citar neste exame e que o texto não menciona (acento, maiúsculas, plural e sinônimos não importam; &quot;sem alterações&quot; sozinho não conta). Sugestão — conferir: o texto não muda e nada impede de seguir.</source>
+        <translation>Structures you usually cite in this exam that the text does not mention (accents, capitals, plurals and synonyms do not matter; &quot;sem alterações&quot; alone does not count). Suggestion — check: the text does not change and nothing keeps you from going on.</translation>
+    </message>
+    <message>
+        <source>Todas as estruturas da sua lista deste exame aparecem no texto.</source>
+        <translation>Every structure of your list for this exam appears in the text.</translation>
+    </message>
+    <message>
+        <source>Editar lista</source>
+        <translation>Edit list</translation>
+    </message>
+    <message>
+        <source>Escolha as estruturas que você sempre cita neste tipo de exame e os sinônimos. Vale para os próximos laudos; o texto não muda.</source>
+        <translation>Choose the structures you always cite in this kind of exam, and their synonyms. It applies to the next reports; the text does not change.</translation>
+    </message>
+    <message>
+        <source>Estruturas habituais deste exame…</source>
+        <translation>Usual structures of this exam…</translation>
+    </message>
+    <message>
+        <source> mesmo assim</source>
+        <translation> anyway</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ponto(s) para conferir.</source>
+        <translation>
+            <numerusform>%n point to check.</numerusform>
+            <numerusform>%n points to check.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3515,6 +5463,41 @@ Subtraction</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::WadoDownload</name>
+    <message>
+        <source>Estudo ou endereço DICOMweb inválido.</source>
+        <translation>Invalid study or DICOMweb address.</translation>
+    </message>
+    <message>
+        <source>cancelado</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>metadados do estudo: %1</source>
+        <translation>study metadata: %1</translation>
+    </message>
+    <message>
+        <source>o PACS não listou nenhuma imagem do estudo</source>
+        <translation>the PACS listed no image of the study</translation>
+    </message>
+    <message>
+        <source>imagem %1: %2</source>
+        <translation>image %1: %2</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar %1</source>
+        <translation>%1 could not be written</translation>
+    </message>
+    <message>
+        <source>imagem %1 não veio como DICOM</source>
+        <translation>image %1 did not come as DICOM</translation>
+    </message>
+    <message>
+        <source>download incompleto (%1 de %2)</source>
+        <translation>incomplete download (%1 of %2)</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::examrefresh</name>
     <message>
         <source>+1 imagem nova</source>
@@ -3845,6 +5828,14 @@ Subtraction</translation>
     <message>
         <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
         <translation>Part of the line is outside the calibrated region; measured in pixels.</translation>
+    </message>
+    <message>
+        <source>Ocultar informações</source>
+        <translation>Hide information</translation>
+    </message>
+    <message>
+        <source>Mostrar informações</source>
+        <translation>Show information</translation>
     </message>
 </context>
 <context>

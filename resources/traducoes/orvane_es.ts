@@ -217,6 +217,33 @@
     </message>
 </context>
 <context>
+    <name>LearnedCorrections</name>
+    <message>
+        <source>Perfil local (sem login): vale para quem usar este computador.</source>
+        <translation>Perfil local (sin sesión): vale para quien use este equipo.</translation>
+    </message>
+    <message>
+        <source>Só do usuário conectado; outro médico neste computador tem as dele.</source>
+        <translation>Solo del usuario conectado; otro médico en este equipo tiene las suyas.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as preferências aprendidas. Os arquivos foram preservados.</source>
+        <translation>No se pudieron leer las preferencias aprendidas. Los archivos se preservaron.</translation>
+    </message>
+    <message>
+        <source>Falha ao salvar as preferências aprendidas em %1.</source>
+        <translation>Error al guardar las preferencias aprendidas en %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível apagar %1.</source>
+        <translation>No se pudo borrar %1.</translation>
+    </message>
+    <message>
+        <source>Arquivo de preferências aprendidas inválido ou de versão não suportada. Os dados salvos foram preservados.</source>
+        <translation>Archivo de preferencias aprendidas no válido o de versión no admitida. Los datos guardados se preservaron.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>RIS, exame %1</source>
@@ -824,6 +851,273 @@ PET SUV medio: %1  máx: %2</translation>
         <source>O arquivo de preferências %1 não é um arquivo comum e não pôde ser posto de lado (%2); nesta sessão o programa usa as preferências padrão, guardadas à parte.</source>
         <translation>El archivo de preferencias %1 no es un archivo normal y no se pudo apartar (%2); en esta sesión el programa usa las preferencias predeterminadas, guardadas aparte.</translation>
     </message>
+    <message>
+        <source>o servidor recusou o acesso (HTTP %1): confira usuário e senha ou o token</source>
+        <translation>el servidor rechazó el acceso (HTTP %1): revise el usuario y la contraseña o el token</translation>
+    </message>
+    <message>
+        <source>endereço DICOMweb não encontrado (HTTP 404): confira a URL (ex.: .../dicom-web ou .../rs)</source>
+        <translation>dirección DICOMweb no encontrada (HTTP 404): revise la URL (p. ej. .../dicom-web o .../rs)</translation>
+    </message>
+    <message>
+        <source>Consulta cancelada.</source>
+        <translation>Consulta cancelada.</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s)</source>
+        <translation>%1 estudio(s)</translation>
+    </message>
+    <message>
+        <source>a resposta não é DICOMweb (QIDO-RS): confira a URL (ex.: .../dicom-web ou .../rs) e o acesso</source>
+        <translation>la respuesta no es DICOMweb (QIDO-RS): revise la URL (p. ej. .../dicom-web o .../rs) y el acceso</translation>
+    </message>
+    <message>
+        <source> (só os primeiros %1: restrinja a busca por data ou nome)</source>
+        <translation> (solo los primeros %1: acote la búsqueda por fecha o nombre)</translation>
+    </message>
+    <message>
+        <source>%1 série(s)</source>
+        <translation>%1 serie(s)</translation>
+    </message>
+    <message>
+        <source>DICOMweb sem resposta: %1</source>
+        <translation>DICOMweb sin respuesta: %1</translation>
+    </message>
+    <message>
+        <source>DICOMweb (QIDO-RS) respondeu em %1 ms (HTTP %2)</source>
+        <translation>DICOMweb (QIDO-RS) respondió en %1 ms (HTTP %2)</translation>
+    </message>
+    <message>
+        <source>o endereço respondeu (HTTP %1), mas não como DICOMweb (QIDO-RS): confira a URL</source>
+        <translation>la dirección respondió (HTTP %1), pero no como DICOMweb (QIDO-RS): revise la URL</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO-RS de %2</source>
+        <translation>%1 imagen(es) descargada(s) por WADO-RS de %2</translation>
+    </message>
+    <message>
+        <source>Porta DICOM (busca): %1</source>
+        <translation>Puerto DICOM (búsqueda): %1</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO recusou o acesso (HTTP %1): confira usuário e senha</source>
+        <translation>Puerto DICOM correcto; WADO rechazó el acceso (HTTP %1): revise el usuario y la contraseña</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok; o WADO não respondeu (%1): confira a porta e o caminho do WADO</source>
+        <translation>Puerto DICOM correcto; WADO no respondió (%1): revise el puerto y la ruta de WADO</translation>
+    </message>
+    <message>
+        <source>Porta DICOM ok e WADO ok (respondeu em %1 ms)</source>
+        <translation>Puerto DICOM correcto y WADO correcto (respondió en %1 ms)</translation>
+    </message>
+    <message>
+        <source>identificador de estudo inválido</source>
+        <translation>identificador de estudio no válido</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma série com identificador inválido</source>
+        <translation>el servidor listó una serie con identificador no válido</translation>
+    </message>
+    <message>
+        <source>o servidor listou uma imagem com identificador inválido</source>
+        <translation>el servidor listó una imagen con identificador no válido</translation>
+    </message>
+    <message>
+        <source>Download cancelado.</source>
+        <translation>Descarga cancelada.</translation>
+    </message>
+    <message>
+        <source>%1 de %2 imagem(ns) baixada(s) por WADO; %3</source>
+        <translation>%1 de %2 imagen(es) descargada(s) por WADO; %3</translation>
+    </message>
+    <message>
+        <source>completo</source>
+        <translation>completo</translation>
+    </message>
+    <message>
+        <source>o servidor não listou nenhuma imagem desse estudo</source>
+        <translation>el servidor no listó ninguna imagen de ese estudio</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar a imagem (disco cheio?)</source>
+        <translation>no se pudo grabar la imagen (¿disco lleno?)</translation>
+    </message>
+    <message>
+        <source>o servidor não devolveu um arquivo DICOM (confira o caminho do WADO)</source>
+        <translation>el servidor no devolvió un archivo DICOM (revise la ruta de WADO)</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) baixada(s) por WADO de %2</source>
+        <translation>%1 imagen(es) descargada(s) por WADO de %2</translation>
+    </message>
+    <message>
+        <source>Preencha a URL DICOMweb (WADO-RS/QIDO-RS) do servidor.</source>
+        <translation>Complete la URL DICOMweb (WADO-RS/QIDO-RS) del servidor.</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa começar com http:// ou https://.</source>
+        <translation>La URL DICOMweb debe empezar con http:// o https://.</translation>
+    </message>
+    <message>
+        <source>A URL DICOMweb precisa do endereço do servidor (IP ou nome).</source>
+        <translation>La URL DICOMweb necesita la dirección del servidor (IP o nombre).</translation>
+    </message>
+    <message>
+        <source>Porta da URL DICOMweb inválida.</source>
+        <translation>Puerto de la URL DICOMweb no válido.</translation>
+    </message>
+    <message>
+        <source>Tire o usuário e a senha da URL DICOMweb: use o campo Autenticação, que guarda a senha no cofre do sistema.</source>
+        <translation>Quite el usuario y la contraseña de la URL DICOMweb: use el campo Autenticación, que guarda la contraseña en el almacén seguro del sistema.</translation>
+    </message>
+    <message>
+        <source>A senha ou o token vai sem criptografia (http://) até %1: quem estiver na rede pode ler. Use https:// se o PACS oferecer.</source>
+        <translation>La contraseña o el token viaja sin cifrar (http://) hasta %1: cualquiera en la red puede leerlo. Use https:// si el PACS lo ofrece.</translation>
+    </message>
+    <message>
+        <source>o servidor mandou para outro endereço (%1), que não recebe a senha nem o pedido: confira a URL</source>
+        <translation>el servidor redirigió a otra dirección (%1), que no recibe ni la contraseña ni la solicitud: revise la URL</translation>
+    </message>
+    <message>
+        <source>redirecionamentos demais: confira a URL</source>
+        <translation>demasiadas redirecciones: revise la URL</translation>
+    </message>
+    <message>
+        <source>Mostra esta ajuda das opções da linha de comando.</source>
+        <translation>Muestra esta ayuda de las opciones de la línea de comandos.</translation>
+    </message>
+    <message>
+        <source>Mostra a versão do programa.</source>
+        <translation>Muestra la versión del programa.</translation>
+    </message>
+    <message>
+        <source>%1a</source>
+        <comment>idade em anos</comment>
+        <translation>%1a</translation>
+    </message>
+    <message>
+        <source>%1m</source>
+        <comment>idade em meses</comment>
+        <translation>%1m</translation>
+    </message>
+    <message>
+        <source>%1s</source>
+        <comment>idade em semanas</comment>
+        <translation>%1s</translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <comment>idade em dias</comment>
+        <translation>%1d</translation>
+    </message>
+    <message>
+        <source>O exame %1 não está na lista deste pedido: laude só os exames da lista.</source>
+        <translation>El examen %1 no está en la lista de este pedido: informe solo los exámenes de la lista.</translation>
+    </message>
+    <message>
+        <source>O exame %1 é de outro paciente: recusado.</source>
+        <translation>El examen %1 es de otro paciente: rechazado.</translation>
+    </message>
+    <message>
+        <source>O campo exame é o número do exame na lista deste pedido (1 = o aberto).</source>
+        <translation>El campo examen es el número del examen en la lista de este pedido (1 = el abierto).</translation>
+    </message>
+    <message>
+        <source>As imagens do exame %1 não estão neste computador.</source>
+        <translation>Las imágenes del examen %1 no están en este equipo.</translation>
+    </message>
+    <message>
+        <source>O laudo de outro exame não pode ser guardado nesta janela.</source>
+        <translation>El informe de otro examen no se puede guardar en esta ventana.</translation>
+    </message>
+    <message>
+        <source>O rascunho deste exame não foi guardado.</source>
+        <translation>El borrador de este examen no se guardó.</translation>
+    </message>
+    <message>
+        <source>inglês</source>
+        <translation>inglés</translation>
+    </message>
+    <message>
+        <source>espanhol</source>
+        <translation>español</translation>
+    </message>
+    <message>
+        <source>português</source>
+        <translation>portugués</translation>
+    </message>
+    <message>
+        <source>Estruturas habituais</source>
+        <translation>Estructuras habituales</translation>
+    </message>
+    <message>
+        <source>Escreva um pouco do laudo antes: a lista vale para a língua do texto.</source>
+        <translation>Escriba algo del informe antes: la lista vale para el idioma del texto.</translation>
+    </message>
+    <message>
+        <source>Sem a descrição do exame não dá para guardar uma lista.</source>
+        <translation>Sin la descripción del examen no se puede guardar una lista.</translation>
+    </message>
+    <message>
+        <source>Este exame</source>
+        <translation>Este examen</translation>
+    </message>
+    <message>
+        <source>A lista vale para os próximos laudos deste tipo de exame.</source>
+        <translation>La lista vale para los próximos informes de este tipo de examen.</translation>
+    </message>
+    <message>
+        <source>Uma estrutura por linha, as que você cita mesmo quando normais. Sinônimos depois de &quot;;&quot;. Lista para laudos em %1.</source>
+        <translation>Una estructura por línea, las que usted cita aun cuando son normales. Sinónimos después de &quot;;&quot;. Lista para informes en %1.</translation>
+    </message>
+    <message>
+        <source>Termine com * para valer o começo da palavra: pancreát* acha pancreático e pancreatite. Acento, maiúsculas e plural não importam.</source>
+        <translation>Termine con * para que valga el comienzo de la palabra: pancreát* encuentra pancreático y pancreatitis. Acentos, mayúsculas y plural no importan.</translation>
+    </message>
+    <message>
+        <source>Exemplo: vesícula biliar; colecisto. Só estruturas anatômicas: a conferência só diz o que não foi citado.</source>
+        <translation>Ejemplo: vesícula biliar; colecisto. Solo estructuras anatómicas: la revisión solo indica lo que no se citó.</translation>
+    </message>
+    <message>
+        <source>Lista inicial</source>
+        <translation>Lista inicial</translation>
+    </message>
+    <message>
+        <source>Não há lista inicial para este exame.</source>
+        <translation>No hay lista inicial para este examen.</translation>
+    </message>
+    <message>
+        <source>Volta à lista tirada do seu modelo de laudo deste exame ou à lista inicial do programa. Só grava ao salvar.</source>
+        <translation>Vuelve a la lista tomada de su plantilla de informe de este examen o a la lista inicial del programa. Solo se graba al guardar.</translation>
+    </message>
+    <message>
+        <source>Grava a lista neste computador. O laudo não muda.</source>
+        <translation>Graba la lista en este equipo. El informe no cambia.</translation>
+    </message>
+    <message>
+        <source>Fecha sem gravar.</source>
+        <translation>Cierra sin grabar.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler as listas salvas. Os arquivos foram preservados.</source>
+        <translation>No se pudieron leer las listas guardadas. Los archivos se preservaron.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar a lista.</source>
+        <translation>No se pudo grabar la lista.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDialog</name>
+    <message>
+        <source>Sem espaço em disco. Libere espaço e tente de novo.</source>
+        <translation>Sin espacio en disco. Libere espacio e intente de nuevo.</translation>
+    </message>
+    <message>
+        <source>Não deu para gerar o PDF. Feche o arquivo se estiver aberto e tente de novo.</source>
+        <translation>No se pudo generar el PDF. Cierre el archivo si está abierto e intente de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>ReportPdf</name>
@@ -850,6 +1144,92 @@ PET SUV medio: %1  máx: %2</translation>
     <message>
         <source>Não foi possível gravar %1.</source>
         <translation>No se pudo guardar %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportTemplates</name>
+    <message>
+        <source>%1 não parece um documento do Word (.docx).</source>
+        <translation>%1 no parece un documento de Word (.docx).</translation>
+    </message>
+    <message>
+        <source>%1 não tem texto.</source>
+        <translation>%1 no tiene texto.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar %1.</source>
+        <translation>No se pudo grabar %1.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler a biblioteca de modelos. Os arquivos foram preservados.</source>
+        <translation>No se pudo leer la biblioteca de plantillas. Los archivos se preservaron.</translation>
+    </message>
+    <message>
+        <source>A biblioteca de modelos ficaria grande demais para ser lida de novo; nada foi salvo. Apague ou encurte alguns modelos.</source>
+        <translation>La biblioteca de plantillas quedaría demasiado grande para leerse de nuevo; no se guardó nada. Borre o acorte algunas plantillas.</translation>
+    </message>
+    <message>
+        <source>Falha ao salvar a biblioteca de modelos em %1.</source>
+        <translation>Error al guardar la biblioteca de plantillas en %1.</translation>
+    </message>
+    <message>
+        <source>Biblioteca de modelos inválida ou de versão não suportada. Os dados salvos foram preservados.</source>
+        <translation>Biblioteca de plantillas no válida o de versión no admitida. Los datos guardados se preservaron.</translation>
+    </message>
+    <message>
+        <source> (importado)</source>
+        <translation> (importada)</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir %1.</source>
+        <translation>No se pudo abrir %1.</translation>
+    </message>
+    <message>
+        <source>%1 é grande demais para um modelo de laudo.</source>
+        <translation>%1 es demasiado grande para una plantilla de informe.</translation>
+    </message>
+    <message>
+        <source>%1 não é uma biblioteca de modelos.</source>
+        <translation>%1 no es una biblioteca de plantillas.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportVersions</name>
+    <message>
+        <source>Médico</source>
+        <translation>Médico</translation>
+    </message>
+    <message>
+        <source>Salvamento automático (não salvo)</source>
+        <translation>Guardado automático (no guardado)</translation>
+    </message>
+    <message>
+        <source>Sovra</source>
+        <translation>Sovra</translation>
+    </message>
+    <message>
+        <source>Médico (rascunho do lote)</source>
+        <translation>Médico (borrador del lote)</translation>
+    </message>
+    <message>
+        <source>Antes de restaurar</source>
+        <translation>Antes de restaurar</translation>
+    </message>
+    <message>
+        <source>Laudo novo</source>
+        <translation>Informe nuevo</translation>
+    </message>
+    <message>
+        <source>Versão anterior</source>
+        <translation>Versión anterior</translation>
+    </message>
+    <message>
+        <source>Laudo salvo</source>
+        <translation>Informe guardado</translation>
+    </message>
+    <message>
+        <source>Cópia de segurança (.bak)</source>
+        <translation>Copia de seguridad (.bak)</translation>
     </message>
 </context>
 <context>
@@ -1345,6 +1725,11 @@ PET SUV medio: %1  máx: %2</translation>
         <source>Excluindo %1 exames...</source>
         <translation>Eliminando %1 exámenes...</translation>
     </message>
+    <message>
+        <source>%1A</source>
+        <comment>idade em anos, na lista de estudos</comment>
+        <translation>%1A</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MainWindow</name>
@@ -1587,10 +1972,6 @@ Sustracción</translation>
     <message>
         <source>Rede DICOM (PACS)</source>
         <translation>Red DICOM (PACS)</translation>
-    </message>
-    <message>
-        <source>A busca no PACS ainda não está disponível nesta versão.</source>
-        <translation>La búsqueda en el PACS todavía no está disponible en esta versión.</translation>
     </message>
     <message>
         <source>Séries do protocolo: escolher quais séries abrem sozinhas nos quadros</source>
@@ -2515,6 +2896,21 @@ Sustracción</translation>
         <translation>Otro paciente: %1</translation>
     </message>
     <message>
+        <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
+        <translation>Ningún servidor PACS registrado: use Archivo › Configurar red DICOM...</translation>
+    </message>
+    <message>
+        <source>Este estudo não tem imagens no banco para enviar.</source>
+        <translation>Este estudio no tiene imágenes en la base para enviar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>o exame inteiro (%n imagem(ns))</source>
+        <translation>
+            <numerusform>el examen entero (%n imagen)</numerusform>
+            <numerusform>el examen entero (%n imágenes)</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>O 3D precisa de uma série com várias imagens no viewport ativo.</source>
         <translation>El 3D necesita una serie con varias imágenes en el visor activo.</translation>
     </message>
@@ -2559,6 +2955,676 @@ Sustracción</translation>
     <message>
         <source>Parar de carregar as séries que faltam (as que já apareceram ficam)</source>
         <translation>Dejar de cargar las series que faltan (las que ya aparecieron se quedan)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsConfig</name>
+    <message>
+        <source>Não consegui passar a senha do PACS para o cofre do sistema; ela vale só até fechar o programa. Digite-a de novo em Configurar...</source>
+        <translation>No se pudo pasar la contraseña del PACS al almacén seguro del sistema; vale solo hasta cerrar el programa. Escríbala de nuevo en Configurar...</translation>
+    </message>
+    <message>
+        <source>Não consegui ler a senha do PACS no cofre do sistema; digite-a de novo em Configurar...</source>
+        <translation>No se pudo leer la contraseña del PACS en el almacén seguro del sistema; escríbala de nuevo en Configurar...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsPanel</name>
+    <message numerus="yes">
+        <source>%n exame(s) na fila: baixa(m) quando a operação em andamento terminar.</source>
+        <translation>
+            <numerusform>%n examen en cola: se descarga cuando termine la operación en curso.</numerusform>
+            <numerusform>%n exámenes en cola: se descargan cuando termine la operación en curso.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) baixada(s)...</source>
+        <translation>Importando %1 imagen(es) descargada(s)...</translation>
+    </message>
+    <message>
+        <source>Para baixar por C-MOVE o receptor precisa estar ligado (Configurar...), ou use C-GET ou WADO-RS.</source>
+        <translation>Para descargar por C-MOVE el receptor debe estar encendido (Configurar...), o use C-GET o WADO-RS.</translation>
+    </message>
+    <message>
+        <source>Baixando %1 estudo(s) de %2...</source>
+        <translation>Descargando %1 estudio(s) de %2...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) baixado(s)</source>
+        <translation>%1 estudio(s) descargado(s)</translation>
+    </message>
+    <message>
+        <source>Configurar...</source>
+        <translation>Configurar...</translation>
+    </message>
+    <message>
+        <source>Meu AE title, porta e lista de servidores</source>
+        <translation>Mi AE title, puerto y lista de servidores</translation>
+    </message>
+    <message>
+        <source>começa com; aceita * e ?</source>
+        <translation>empieza con; acepta * y ?</translation>
+    </message>
+    <message>
+        <source>Paciente:</source>
+        <translation>Paciente:</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID:</translation>
+    </message>
+    <message>
+        <source>Acesso:</source>
+        <translation>Acceso:</translation>
+    </message>
+    <message>
+        <source>Qualquer data</source>
+        <translation>Cualquier fecha</translation>
+    </message>
+    <message>
+        <source>Hoje</source>
+        <translation>Hoy</translation>
+    </message>
+    <message>
+        <source>Ontem</source>
+        <translation>Ayer</translation>
+    </message>
+    <message>
+        <source>Últimos 3 dias</source>
+        <translation>Últimos 3 días</translation>
+    </message>
+    <message>
+        <source>Últimos 7 dias</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+    <message>
+        <source>Últimos 30 dias</source>
+        <translation>Últimos 30 días</translation>
+    </message>
+    <message>
+        <source>Últimos 365 dias</source>
+        <translation>Últimos 365 días</translation>
+    </message>
+    <message>
+        <source>Período da data do exame na busca. &quot;Últimos 3 dias&quot; = hoje e os 2 dias anteriores (padrão ao abrir). A busca dos exames anteriores do paciente usa sempre &quot;Qualquer data&quot;.</source>
+        <translation>Período de la fecha del examen en la búsqueda. &quot;Últimos 3 días&quot; = hoy y los 2 días anteriores (predeterminado al abrir). La búsqueda de los exámenes anteriores del paciente usa siempre &quot;Cualquier fecha&quot;.</translation>
+    </message>
+    <message>
+        <source>Todas</source>
+        <translation>Todas</translation>
+    </message>
+    <message>
+        <source>Data:</source>
+        <translation>Fecha:</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>Baixar</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados (vários de uma vez: Ctrl/⌘ ou Shift + clique), sem abrir</source>
+        <translation>Descarga los exámenes seleccionados (varios a la vez: Ctrl/⌘ o Mayús + clic), sin abrir</translation>
+    </message>
+    <message>
+        <source>Baixar e abrir</source>
+        <translation>Descargar y abrir</translation>
+    </message>
+    <message>
+        <source>Baixa os exames selecionados e abre o primeiro que chegar; os outros só baixam (o mesmo do duplo clique)</source>
+        <translation>Descarga los exámenes seleccionados y abre el primero que llegue; los demás solo se descargan (lo mismo que el doble clic)</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Paciente</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Mod.</source>
+        <translation>Mod.</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Imágenes</translation>
+    </message>
+    <message>
+        <source>Acesso</source>
+        <translation>Acceso</translation>
+    </message>
+    <message>
+        <source>Servidor</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames</source>
+        <translation>Descargar los %1 exámenes</translation>
+    </message>
+    <message>
+        <source>Baixar os %1 exames e abrir o primeiro</source>
+        <translation>Descargar los %1 exámenes y abrir el primero</translation>
+    </message>
+    <message>
+        <source>Voltar ao lado</source>
+        <translation>Volver al lado</translation>
+    </message>
+    <message>
+        <source>Encaixa a busca no PACS de novo ao lado da lista de estudos</source>
+        <translation>Vuelve a acoplar la búsqueda en el PACS al lado de la lista de estudios</translation>
+    </message>
+    <message>
+        <source>Abrir em nova janela</source>
+        <translation>Abrir en una ventana nueva</translation>
+    </message>
+    <message>
+        <source>Abre a busca no PACS numa janela própria (dá para levar a outro monitor); ela continua aberta ao abrir e fechar exames</source>
+        <translation>Abre la búsqueda en el PACS en una ventana propia (se puede llevar a otro monitor); sigue abierta al abrir y cerrar exámenes</translation>
+    </message>
+    <message>
+        <source>Nenhum servidor configurado</source>
+        <translation>Ningún servidor configurado</translation>
+    </message>
+    <message>
+        <source>Todos os servidores</source>
+        <translation>Todos los servidores</translation>
+    </message>
+    <message>
+        <source>Não consegui guardar a senha no cofre do sistema; ela vale só até fechar o programa.</source>
+        <translation>No se pudo guardar la contraseña en el almacén seguro del sistema; vale solo hasta cerrar el programa.</translation>
+    </message>
+    <message>
+        <source>Aguarde: há uma operação de rede em andamento.</source>
+        <translation>Espere: hay una operación de red en curso.</translation>
+    </message>
+    <message>
+        <source>O receptor aceita imagens de qualquer estação: nenhuma origem autorizada está cadastrada.</source>
+        <translation>El receptor acepta imágenes de cualquier estación: no hay ningún origen autorizado registrado.</translation>
+    </message>
+    <message>
+        <source>Para aceitar só os servidores da lista, marque &quot;Receber só dos servidores da lista&quot; em Configurar...</source>
+        <translation>Para aceptar solo los servidores de la lista, marque &quot;Recibir solo de los servidores de la lista&quot; en Configurar...</translation>
+    </message>
+    <message>
+        <source>Importando %1 imagem(ns) recebida(s)...</source>
+        <translation>Importando %1 imagen(es) recibida(s)...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1...</source>
+        <translation>Buscando en %1...</translation>
+    </message>
+    <message>
+        <source>Buscando em %1 servidores...</source>
+        <translation>Buscando en %1 servidores...</translation>
+    </message>
+    <message>
+        <source>%1 estudo(s) em %2 servidor(es)</source>
+        <translation>%1 estudio(s) en %2 servidor(es)</translation>
+    </message>
+    <message>
+        <source> (falharam: %1)</source>
+        <translation> (fallaron: %1)</translation>
+    </message>
+    <message>
+        <source>Enviar para PACS</source>
+        <translation>Enviar al PACS</translation>
+    </message>
+    <message>
+        <source>Enviar %1 para:</source>
+        <translation>Enviar %1 a:</translation>
+    </message>
+    <message>
+        <source>%1 só recebe por DICOMweb (STOW-RS), que esta versão ainda não envia.</source>
+        <translation>%1 solo recibe por DICOMweb (STOW-RS), que esta versión aún no envía.</translation>
+    </message>
+    <message>
+        <source>Enviando %1 arquivo(s) para %2...</source>
+        <translation>Enviando %1 archivo(s) a %2...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PacsSettingsDialog</name>
+    <message>
+        <source>Igual ao DICOM</source>
+        <translation>Igual que el DICOM</translation>
+    </message>
+    <message>
+        <source>Explicit Little Endian</source>
+        <translation>Explicit Little Endian</translation>
+    </message>
+    <message>
+        <source>Implicit Little Endian</source>
+        <translation>Implicit Little Endian</translation>
+    </message>
+    <message>
+        <source>JPEG Lossless</source>
+        <translation>JPEG Lossless</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perdas</source>
+        <translation>JPEG-LS sin pérdidas</translation>
+    </message>
+    <message>
+        <source>JPEG 2000 sem perdas</source>
+        <translation>JPEG 2000 sin pérdidas</translation>
+    </message>
+    <message>
+        <source>JPEG 2000</source>
+        <translation>JPEG 2000</translation>
+    </message>
+    <message>
+        <source>Implicit LE</source>
+        <translation>Implicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão. Padrão do DICOM: todo PACS aceita.</source>
+        <translation>Sin compresión. Estándar de DICOM: todo PACS la acepta.</translation>
+    </message>
+    <message>
+        <source>Explicit LE</source>
+        <translation>Explicit LE</translation>
+    </message>
+    <message>
+        <source>Sem compressão, com o tipo de cada campo no arquivo.</source>
+        <translation>Sin compresión, con el tipo de cada campo en el archivo.</translation>
+    </message>
+    <message>
+        <source>Deflated LE</source>
+        <translation>Deflated LE</translation>
+    </message>
+    <message>
+        <source>Sem perda: o arquivo inteiro compactado (zip). Poucos PACS aceitam.</source>
+        <translation>Sin pérdida: el archivo entero comprimido (zip). Pocos PACS lo aceptan.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda</source>
+        <translation>JPEG sin pérdida</translation>
+    </message>
+    <message>
+        <source>Sem perda. A compressão sem perda mais aceita pelos PACS.</source>
+        <translation>Sin pérdida. La compresión sin pérdida más aceptada por los PACS.</translation>
+    </message>
+    <message>
+        <source>JPEG sem perda 14</source>
+        <translation>JPEG sin pérdida 14</translation>
+    </message>
+    <message>
+        <source>Sem perda (outro preditor do JPEG sem perda).</source>
+        <translation>Sin pérdida (otro predictor del JPEG sin pérdida).</translation>
+    </message>
+    <message>
+        <source>JPEG-LS sem perda</source>
+        <translation>JPEG-LS sin pérdida</translation>
+    </message>
+    <message>
+        <source>Sem perda; arquivos menores que o JPEG sem perda.</source>
+        <translation>Sin pérdida; archivos más pequeños que el JPEG sin pérdida.</translation>
+    </message>
+    <message>
+        <source>JPEG-LS com perda</source>
+        <translation>JPEG-LS con pérdida</translation>
+    </message>
+    <message>
+        <source>Perda pequena e limitada (até 2 níveis por pixel).</source>
+        <translation>Pérdida pequeña y limitada (hasta 2 niveles por píxel).</translation>
+    </message>
+    <message>
+        <source>J2K sem perda</source>
+        <translation>J2K sin pérdida</translation>
+    </message>
+    <message>
+        <source>Sem perda.</source>
+        <translation>Sin pérdida.</translation>
+    </message>
+    <message>
+        <source>J2K com perda</source>
+        <translation>J2K con pérdida</translation>
+    </message>
+    <message>
+        <source>Com perda (cerca de 10:1).</source>
+        <translation>Con pérdida (cerca de 10:1).</translation>
+    </message>
+    <message>
+        <source>HTJ2K sem perda</source>
+        <translation>HTJ2K sin pérdida</translation>
+    </message>
+    <message>
+        <source>Alta velocidade (HTJ2K).</source>
+        <translation>Alta velocidad (HTJ2K).</translation>
+    </message>
+    <message>
+        <source>HTJ2K RPCL</source>
+        <translation>HTJ2K RPCL</translation>
+    </message>
+    <message>
+        <source>HTJ2K com perda</source>
+        <translation>HTJ2K con pérdida</translation>
+    </message>
+    <message>
+        <source>RLE</source>
+        <translation>RLE</translation>
+    </message>
+    <message>
+        <source>Sem perda; compressão simples, arquivos maiores.</source>
+        <translation>Sin pérdida; compresión simple, archivos más grandes.</translation>
+    </message>
+    <message>
+        <source>JPEG 8b c/ perda</source>
+        <translation>JPEG 8b c/ pérdida</translation>
+    </message>
+    <message>
+        <source>Com perda e 8 bits: TC e RM perdem faixa de densidades.</source>
+        <translation>Con pérdida y 8 bits: TC y RM pierden rango de densidades.</translation>
+    </message>
+    <message>
+        <source>JPEG 12b c/ perda</source>
+        <translation>JPEG 12b c/ pérdida</translation>
+    </message>
+    <message>
+        <source>Com perda, até 12 bits.</source>
+        <translation>Con pérdida, hasta 12 bits.</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor (C-STORE e STOW-RS).</source>
+        <translation>Sintaxis usada al enviar a este servidor (C-STORE y STOW-RS).</translation>
+    </message>
+    <message>
+        <source>Configurar…</source>
+        <translation>Configurar…</translation>
+    </message>
+    <message>
+        <source>Configurar rede DICOM</source>
+        <translation>Configurar red DICOM</translation>
+    </message>
+    <message>
+        <source>Meu AE title:</source>
+        <translation>Mi AE title:</translation>
+    </message>
+    <message>
+        <source>Minha porta:</source>
+        <translation>Mi puerto:</translation>
+    </message>
+    <message>
+        <source>Tempo limite:</source>
+        <translation>Tiempo límite:</translation>
+    </message>
+    <message>
+        <source>Receber imagens nesta porta (necessário para C-MOVE e envios de outras estações)</source>
+        <translation>Recibir imágenes en este puerto (necesario para C-MOVE y envíos de otras estaciones)</translation>
+    </message>
+    <message>
+        <source>Receber só dos servidores da lista (AE title e endereço conferidos)</source>
+        <translation>Recibir solo de los servidores de la lista (AE title y dirección comprobados)</translation>
+    </message>
+    <message>
+        <source>Desmarcado, qualquer estação da rede pode mandar imagens para esta porta.</source>
+        <translation>Sin marcar, cualquier estación de la red puede enviar imágenes a este puerto.</translation>
+    </message>
+    <message>
+        <source>Servidores (PACS e outras estações):</source>
+        <translation>Servidores (PACS y otras estaciones):</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>AE title</source>
+        <translation>AE title</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Porta</source>
+        <translation>Puerto</translation>
+    </message>
+    <message>
+        <source>Baixar por</source>
+        <translation>Descargar por</translation>
+    </message>
+    <message>
+        <source>Sintaxe</source>
+        <translation>Sintaxis</translation>
+    </message>
+    <message>
+        <source>Sintaxe de envio</source>
+        <translation>Sintaxis de envío</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO)</source>
+        <translation>DICOMweb (WADO)</translation>
+    </message>
+    <message>
+        <source>Meu AE (opcional)</source>
+        <translation>Mi AE (opcional)</translation>
+    </message>
+    <message>
+        <source>Sintaxe pedida ao baixar (C-GET e WADO-RS).</source>
+        <translation>Sintaxis pedida al descargar (C-GET y WADO-RS).</translation>
+    </message>
+    <message>
+        <source>Sintaxe usada ao enviar a este servidor: envio manual, encaminhamento automático e &quot;Salvar e enviar&quot;.
+Automática = como sempre: cada imagem vai como está guardada.</source>
+        <translation>Sintaxis usada al enviar a este servidor: envío manual, reenvío automático y &quot;Guardar y enviar&quot;.
+Automática = como siempre: cada imagen va como está guardada.</translation>
+    </message>
+    <message>
+        <source>Adicionar</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Testar conexão</source>
+        <translation>Probar conexión</translation>
+    </message>
+    <message>
+        <source>C-ECHO nos servidores DIMSE; nos servidores WADO-RS, um QIDO-RS com o tempo de resposta.</source>
+        <translation>C-ECHO en los servidores DIMSE; en los servidores WADO-RS, un QIDO-RS con el tiempo de respuesta.</translation>
+    </message>
+    <message>
+        <source>C-MOVE: o PACS abre outra conexão para a minha porta (ele precisa conhecer meu AE).
+C-GET: as imagens vêm na mesma conexão, sem configurar nada no PACS.
+WADO-RS: busca (QIDO-RS) e download por HTTP(S), várias imagens ao mesmo tempo; usa a URL DICOMweb
+da coluna ao lado. AE title e porta DIMSE ficam opcionais.
+WADO: busca pela porta DICOM (AE, endereço e porta) e baixa
+cada imagem por HTTP na porta e no caminho do WADO (de fábrica 9090 e &quot;wado&quot;).</source>
+        <translation>C-MOVE: el PACS abre otra conexión hacia mi puerto (necesita conocer mi AE).
+C-GET: las imágenes vienen en la misma conexión, sin configurar nada en el PACS.
+WADO-RS: búsqueda (QIDO-RS) y descarga por HTTP(S), varias imágenes a la vez; usa la URL DICOMweb
+de la columna de al lado. AE title y puerto DIMSE pasan a ser opcionales.
+WADO: búsqueda por el puerto DICOM (AE, dirección y puerto) y descarga
+de cada imagen por HTTP en el puerto y la ruta de WADO (de fábrica 9090 y &quot;wado&quot;).</translation>
+    </message>
+    <message>
+        <source>Como pedir as imagens no C-GET e no WADO-RS: como o PACS guarda (mais rápido), sem compressão ou numa
+compressão preferida. No WADO-RS, se o servidor não tiver a sintaxe pedida, vem como ele guarda.</source>
+        <translation>Cómo pedir las imágenes en C-GET y WADO-RS: como las guarda el PACS (más rápido), sin compresión o en una
+compresión preferida. En WADO-RS, si el servidor no tiene la sintaxis pedida, vienen como él las guarda.</translation>
+    </message>
+    <message>
+        <source>Automática</source>
+        <translation>Automática</translation>
+    </message>
+    <message>
+        <source>Automática (como recebida; o PACS escolhe).
+Cada imagem vai como está guardada. Se o PACS não aceitar uma compressão sem perda, ela vai sem compressão; imagem com perda vai só como está.</source>
+        <translation>Automática (como se recibió; el PACS elige).
+Cada imagen va como está guardada. Si el PACS no acepta una compresión sin pérdida, va sin compresión; una imagen con pérdida va solo como está.</translation>
+    </message>
+    <message>
+        <source> (padrão DICOM)</source>
+        <translation> (estándar DICOM)</translation>
+    </message>
+    <message>
+        <source>Pode perder detalhe; confira antes de laudar.</source>
+        <translation>Puede perder detalle; revise antes de informar.</translation>
+    </message>
+    <message>
+        <source>Indisponível: este programa ainda não tem o codificador desta sintaxe.</source>
+        <translation>No disponible: este programa aún no tiene el codificador de esta sintaxis.</translation>
+    </message>
+    <message>
+        <source>UID: %1</source>
+        <translation>UID: %1</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb (WADO-RS/QIDO-RS), autenticação e downloads em paralelo</source>
+        <translation>URL DICOMweb (WADO-RS/QIDO-RS), autenticación y descargas en paralelo</translation>
+    </message>
+    <message>
+        <source>preencha o AE title do servidor (até 16 caracteres, sem barra invertida).</source>
+        <translation>complete el AE title del servidor (hasta 16 caracteres, sin barra invertida).</translation>
+    </message>
+    <message>
+        <source>linha %1</source>
+        <translation>fila %1</translation>
+    </message>
+    <message>
+        <source>endereço inválido: use o IP (ex.: 192.168.0.10) ou o nome da máquina, sem http:// nem porta.</source>
+        <translation>dirección no válida: use la IP (p. ej. 192.168.0.10) o el nombre de la máquina, sin http:// ni puerto.</translation>
+    </message>
+    <message>
+        <source>porta inválida (1 a 65535; a padrão do DICOM é 104 ou 11112).</source>
+        <translation>puerto no válido (1 a 65535; el estándar de DICOM es 104 o 11112).</translation>
+    </message>
+    <message>
+        <source>Envio com perda para: %1.
+Pode perder detalhe; confira antes de laudar. Salvar assim?</source>
+        <translation>Envío con pérdida para: %1.
+Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
+    </message>
+    <message>
+        <source>Selecione um servidor com AE title e endereço preenchidos.</source>
+        <translation>Seleccione un servidor con AE title y dirección completos.</translation>
+    </message>
+    <message>
+        <source>Preencha AE title e endereço deste servidor.</source>
+        <translation>Complete el AE title y la dirección de este servidor.</translation>
+    </message>
+    <message>
+        <source>Testando %1...</source>
+        <translation>Probando %1...</translation>
+    </message>
+    <message>
+        <source>%1 respondeu: %2</source>
+        <translation>%1 respondió: %2</translation>
+    </message>
+    <message>
+        <source>Quantas imagens baixar ao mesmo tempo. Mais é mais rápido; se o PACS reclamar, diminua.</source>
+        <translation>Cuántas imágenes descargar a la vez. Más es más rápido; si el PACS protesta, reduzca.</translation>
+    </message>
+    <message>
+        <source>Salvar assim?</source>
+        <translation>¿Guardar así?</translation>
+    </message>
+    <message>
+        <source>A busca vai pela porta DICOM da linha (AE %1, porta %2) e cada imagem vem de %3. Senha guardada só neste computador.</source>
+        <translation>La búsqueda va por el puerto DICOM de la fila (AE %1, puerto %2) y cada imagen viene de %3. Contraseña guardada solo en este equipo.</translation>
+    </message>
+    <message>
+        <source>DICOMweb (WADO-RS e QIDO-RS)</source>
+        <translation>DICOMweb (WADO-RS y QIDO-RS)</translation>
+    </message>
+    <message>
+        <source>URL DICOMweb:</source>
+        <translation>URL DICOMweb:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP:</source>
+        <translation>Puerto HTTP:</translation>
+    </message>
+    <message>
+        <source>Porta HTTP do servidor web do PACS (não é a porta DIMSE)</source>
+        <translation>Puerto HTTP del servidor web del PACS (no es el puerto DIMSE)</translation>
+    </message>
+    <message>
+        <source>Outro</source>
+        <translation>Otro</translation>
+    </message>
+    <message>
+        <source>Preencher pelo PACS:</source>
+        <translation>Completar según el PACS:</translation>
+    </message>
+    <message>
+        <source>Nenhuma</source>
+        <translation>Ninguna</translation>
+    </message>
+    <message>
+        <source>Usuário e senha</source>
+        <translation>Usuario y contraseña</translation>
+    </message>
+    <message>
+        <source>Token (Bearer)</source>
+        <translation>Token (Bearer)</translation>
+    </message>
+    <message>
+        <source>Autenticação:</source>
+        <translation>Autenticación:</translation>
+    </message>
+    <message>
+        <source>Usuário:</source>
+        <translation>Usuario:</translation>
+    </message>
+    <message>
+        <source>Senha:</source>
+        <translation>Contraseña:</translation>
+    </message>
+    <message>
+        <source>Token:</source>
+        <translation>Token:</translation>
+    </message>
+    <message>
+        <source>Downloads em paralelo:</source>
+        <translation>Descargas en paralelo:</translation>
+    </message>
+    <message>
+        <source>Com &quot;Baixar por: WADO-RS&quot;, a busca deste servidor vai por QIDO-RS e o download por WADO-RS. A senha e o token ficam guardados só neste computador.</source>
+        <translation>Con &quot;Descargar por: WADO-RS&quot;, la búsqueda de este servidor va por QIDO-RS y la descarga por WADO-RS. La contraseña y el token se guardan solo en este equipo.</translation>
+    </message>
+    <message>
+        <source>Testar DICOMweb</source>
+        <translation>Probar DICOMweb</translation>
+    </message>
+    <message>
+        <source>Testando...</source>
+        <translation>Probando...</translation>
+    </message>
+    <message>
+        <source>Caminho do WADO:</source>
+        <translation>Ruta de WADO:</translation>
+    </message>
+    <message>
+        <source>Porta do WADO:</source>
+        <translation>Puerto de WADO:</translation>
+    </message>
+    <message>
+        <source>Criptografia:</source>
+        <translation>Cifrado:</translation>
+    </message>
+    <message>
+        <source>Usuário HTTP:</source>
+        <translation>Usuario HTTP:</translation>
+    </message>
+    <message>
+        <source>Senha HTTP:</source>
+        <translation>Contraseña HTTP:</translation>
     </message>
 </context>
 <context>
@@ -2859,6 +3925,512 @@ Sustracción</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::ReportDialog</name>
+    <message>
+        <source>Salvar</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Gerar PDF</source>
+        <translation>Generar PDF</translation>
+    </message>
+    <message>
+        <source>Aceitar o trecho</source>
+        <translation>Aceptar el fragmento</translation>
+    </message>
+    <message>
+        <source>Ir à próxima sugestão</source>
+        <translation>Ir a la próxima sugerencia</translation>
+    </message>
+    <message>
+        <source>Rejeitar o trecho</source>
+        <translation>Rechazar el fragmento</translation>
+    </message>
+    <message>
+        <source>Aceitar tudo</source>
+        <translation>Aceptar todo</translation>
+    </message>
+    <message>
+        <source>O arquivo do laudo estava vazio: a última versão guardada foi aberta no editor, ainda não salva.</source>
+        <translation>El archivo del informe estaba vacío: la última versión guardada se abrió en el editor, aún sin guardar.</translation>
+    </message>
+    <message>
+        <source>Laudo ilegível</source>
+        <translation>Informe ilegible</translation>
+    </message>
+    <message>
+        <source>O arquivo do laudo existe mas não pôde ser lido. Ele foi preservado e nada será gravado sobre ele.</source>
+        <translation>El archivo del informe existe pero no se pudo leer. Se preservó y no se grabará nada sobre él.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o laudo salvo deste exame (%1). O arquivo foi preservado; este editor fica só para leitura.</source>
+        <translation>No se pudo leer el informe guardado de este examen (%1). El archivo se preservó; este editor queda solo para lectura.</translation>
+    </message>
+    <message>
+        <source>Paciente</source>
+        <translation>Paciente</translation>
+    </message>
+    <message>
+        <source>Data de nascimento</source>
+        <translation>Fecha de nacimiento</translation>
+    </message>
+    <message>
+        <source>ID do paciente</source>
+        <translation>ID del paciente</translation>
+    </message>
+    <message>
+        <source>Número do acesso</source>
+        <translation>Número de acceso</translation>
+    </message>
+    <message>
+        <source>Data do exame</source>
+        <translation>Fecha del examen</translation>
+    </message>
+    <message>
+        <source>Médico solicitante</source>
+        <translation>Médico solicitante</translation>
+    </message>
+    <message>
+        <source>Editor de Laudos</source>
+        <translation>Editor de Informes</translation>
+    </message>
+    <message>
+        <source>Este laudo tem alterações de %1 que não foram salvas. Recuperar essas alterações?</source>
+        <translation>Este informe tiene cambios de %1 que no se guardaron. ¿Recuperar esos cambios?</translation>
+    </message>
+    <message>
+        <source>Salvar o laudo (%1)</source>
+        <translation>Guardar el informe (%1)</translation>
+    </message>
+    <message>
+        <source>Conferir</source>
+        <translation>Revisar</translation>
+    </message>
+    <message>
+        <source>Confere o laudo antes de assinar</source>
+        <translation>Revisa el informe antes de firmar</translation>
+    </message>
+    <message>
+        <source>Conferir medidas</source>
+        <translation>Revisar medidas</translation>
+    </message>
+    <message>
+        <source>Compara as medidas do texto com as da imagem</source>
+        <translation>Compara las medidas del texto con las de la imagen</translation>
+    </message>
+    <message>
+        <source>Histórico</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Versões salvas deste laudo</source>
+        <translation>Versiones guardadas de este informe</translation>
+    </message>
+    <message>
+        <source>Modelos</source>
+        <translation>Plantillas</translation>
+    </message>
+    <message>
+        <source>Modelos de laudo para este exame</source>
+        <translation>Plantillas de informe para este examen</translation>
+    </message>
+    <message>
+        <source>Sugeridos para este exame</source>
+        <translation>Sugeridas para este examen</translation>
+    </message>
+    <message>
+        <source>(sem nome)</source>
+        <translation>(sin nombre)</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo na biblioteca</source>
+        <translation>Ninguna plantilla en la biblioteca</translation>
+    </message>
+    <message>
+        <source>Biblioteca de modelos…</source>
+        <translation>Biblioteca de plantillas…</translation>
+    </message>
+    <message>
+        <source>Tirar as marcas de conferir</source>
+        <translation>Quitar las marcas de revisión</translation>
+    </message>
+    <message>
+        <source>Imagens</source>
+        <translation>Imágenes</translation>
+    </message>
+    <message>
+        <source>Copiar laudo</source>
+        <translation>Copiar informe</translation>
+    </message>
+    <message>
+        <source>Copia o texto do laudo, do título à conclusão</source>
+        <translation>Copia el texto del informe, del título a la conclusión</translation>
+    </message>
+    <message>
+        <source>Laudo copiado.</source>
+        <translation>Informe copiado.</translation>
+    </message>
+    <message>
+        <source>Copiar laudo e imagens</source>
+        <translation>Copiar informe e imágenes</translation>
+    </message>
+    <message>
+        <source>Copia o texto e as imagens do laudo</source>
+        <translation>Copia el texto y las imágenes del informe</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>Salvar o laudo em PDF (%1)</source>
+        <translation>Guardar el informe en PDF (%1)</translation>
+    </message>
+    <message>
+        <source>Aceitar todas as sugestões</source>
+        <translation>Aceptar todas las sugerencias</translation>
+    </message>
+    <message>
+        <source>Relatório da IA</source>
+        <translation>Informe de la IA</translation>
+    </message>
+    <message>
+        <source>Abre o relatório de achados da IA deste exame</source>
+        <translation>Abre el informe de hallazgos de la IA de este examen</translation>
+    </message>
+    <message>
+        <source>Laudo em PDF</source>
+        <translation>Informe en PDF</translation>
+    </message>
+    <message>
+        <source>Abre o laudo automático deste exame</source>
+        <translation>Abre el informe automático de este examen</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation>Negrita</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation>Cursiva</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>Sublinhado</source>
+        <translation>Subrayado</translation>
+    </message>
+    <message>
+        <source>Lista com marcadores</source>
+        <translation>Lista con viñetas</translation>
+    </message>
+    <message>
+        <source>Medidas da tela</source>
+        <translation>Medidas de la pantalla</translation>
+    </message>
+    <message>
+        <source>Insere as medidas da imagem ativa como lista</source>
+        <translation>Inserta las medidas de la imagen activa como lista</translation>
+    </message>
+    <message>
+        <source>O laudo vai ficar bem menor que a versão salva. Salvar mesmo assim?</source>
+        <translation>El informe quedará mucho más corto que la versión guardada. ¿Guardar de todos modos?</translation>
+    </message>
+    <message>
+        <source>Salvo: %1 palavras. Agora: %2. A versão salva continua no Histórico.</source>
+        <translation>Guardado: %1 palabras. Ahora: %2. La versión guardada sigue en el Historial.</translation>
+    </message>
+    <message>
+        <source>Salvar mesmo assim</source>
+        <translation>Guardar de todos modos</translation>
+    </message>
+    <message>
+        <source>O laudo salvo deste exame não pôde ser lido e foi preservado: nada é gravado sobre ele.</source>
+        <translation>El informe guardado de este examen no se pudo leer y se preservó: no se graba nada sobre él.</translation>
+    </message>
+    <message>
+        <source>Não foi possível salvar o laudo. O texto continua no editor e no rascunho de segurança.</source>
+        <translation>No se pudo guardar el informe. El texto sigue en el editor y en el borrador de seguridad.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Salvo · Sovra aprendeu %n frase(s)</source>
+        <translation>
+            <numerusform>Guardado · Sovra aprendió %n frase</numerusform>
+            <numerusform>Guardado · Sovra aprendió %n frases</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Frases que você reescreveu viraram preferência de redação do Sovra (só para você). Ver ou apagar: Preferências › Automático › Ver correções aprendidas.</source>
+        <translation>Las frases que usted reescribió se volvieron preferencias de redacción de Sovra (solo para usted). Ver o borrar: Preferencias › Automático › Ver correcciones aprendidas.</translation>
+    </message>
+    <message>
+        <source>Salvar as alterações do laudo?</source>
+        <translation>¿Guardar los cambios del informe?</translation>
+    </message>
+    <message>
+        <source>Não foi possível salvar o laudo.</source>
+        <translation>No se pudo guardar el informe.</translation>
+    </message>
+    <message>
+        <source>O texto ficou no rascunho de segurança e volta quando o laudo for aberto de novo.</source>
+        <translation>El texto quedó en el borrador de seguridad y vuelve cuando el informe se abra de nuevo.</translation>
+    </message>
+    <message>
+        <source>Nem o rascunho de segurança pôde ser gravado: descartar perde o texto desta tela.</source>
+        <translation>Ni siquiera el borrador de seguridad se pudo grabar: descartar pierde el texto de esta pantalla.</translation>
+    </message>
+    <message>
+        <source>Versão restaurada no editor; ainda não foi salva.</source>
+        <translation>Versión restaurada en el editor; aún no se guardó.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n imagem(ns) não pôde(puderam) ser gravada(s) na pasta do laudo: ela(s) fica(m) no texto só até fechar.</source>
+        <translation>
+            <numerusform>%n imagen no se pudo grabar en la carpeta del informe: queda en el texto solo hasta cerrar.</numerusform>
+            <numerusform>%n imágenes no se pudieron grabar en la carpeta del informe: quedan en el texto solo hasta cerrar.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>↗ abrir imagem</source>
+        <translation>↗ abrir imagen</translation>
+    </message>
+    <message>
+        <source>A leitura em voz alta ainda não está disponível nesta versão.</source>
+        <translation>La lectura en voz alta aún no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>%1 a conferir ✓</source>
+        <translation>%1 por revisar ✓</translation>
+    </message>
+    <message>
+        <source>1 trecho para conferir</source>
+        <translation>1 fragmento por revisar</translation>
+    </message>
+    <message>
+        <source>%1 trechos para conferir</source>
+        <translation>%1 fragmentos por revisar</translation>
+    </message>
+    <message numerus="yes">
+        <source>Inserir as %n imagem(ns)-chave que vão com o laudo (marcadas com K; limite em Preferências › Medidas), como estão na tela.</source>
+        <translation>
+            <numerusform>Insertar la %n imagen clave que va con el informe (marcada con K; límite en Preferencias › Medidas), como está en la pantalla.</numerusform>
+            <numerusform>Insertar las %n imágenes clave que van con el informe (marcadas con K; límite en Preferencias › Medidas), como están en la pantalla.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nenhuma imagem-chave para o laudo: marque o corte com K (com a seta ou a medida na tela) e ela entra aqui.</source>
+        <translation>Ninguna imagen clave para el informe: marque el corte con K (con la flecha o la medida en pantalla) y entra aquí.</translation>
+    </message>
+    <message>
+        <source>Salvo</source>
+        <translation>Guardado</translation>
+    </message>
+    <message>
+        <source>Salvo neste computador</source>
+        <translation>Guardado en este equipo</translation>
+    </message>
+    <message>
+        <source>Erro ao salvar</source>
+        <translation>Error al guardar</translation>
+    </message>
+    <message>
+        <source>Não foi possível salvar</source>
+        <translation>No se pudo guardar</translation>
+    </message>
+    <message>
+        <source>Não salvo</source>
+        <translation>No guardado</translation>
+    </message>
+    <message>
+        <source>Alterações não salvas (o rascunho de segurança é gravado sozinho)</source>
+        <translation>Cambios no guardados (el borrador de seguridad se graba solo)</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>Nenhuma sugestão do Sovra para conferir</source>
+        <translation>Ninguna sugerencia de Sovra por revisar</translation>
+    </message>
+    <message>
+        <source>Ponha o cursor num trecho marcado (%1: próxima)</source>
+        <translation>Ponga el cursor en un fragmento marcado (%1: siguiente)</translation>
+    </message>
+    <message>
+        <source>Trecho aceito · faltam %1</source>
+        <translation>Fragmento aceptado · faltan %1</translation>
+    </message>
+    <message>
+        <source>Rascunho do Sovra conferido</source>
+        <translation>Borrador de Sovra revisado</translation>
+    </message>
+    <message>
+        <source>Trecho rejeitado (%1 volta)</source>
+        <translation>Fragmento rechazado (%1 lo recupera)</translation>
+    </message>
+    <message>
+        <source>Todas as sugestões aceitas (%1 desfaz)</source>
+        <translation>Todas las sugerencias aceptadas (%1 deshace)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Ferramentas: %n a conferir</source>
+        <translation>
+            <numerusform>Herramientas: %n por revisar</numerusform>
+            <numerusform>Herramientas: %n por revisar</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clique para ver a lista ao lado do texto, com &quot;Ir&quot; em cada item. Não impede salvar, copiar nem gerar o PDF.</source>
+        <translation>Haga clic para ver la lista junto al texto, con &quot;Ir&quot; en cada elemento. No impide guardar, copiar ni generar el PDF.</translation>
+    </message>
+    <message>
+        <source>Laudo e 1 imagem copiados</source>
+        <translation>Informe y 1 imagen copiados</translation>
+    </message>
+    <message>
+        <source>Laudo e %1 imagens copiados</source>
+        <translation>Informe y %1 imágenes copiados</translation>
+    </message>
+    <message>
+        <source>Laudo copiado (sem imagens)</source>
+        <translation>Informe copiado (sin imágenes)</translation>
+    </message>
+    <message>
+        <source>Copiando…</source>
+        <translation>Copiando…</translation>
+    </message>
+    <message>
+        <source>Texto do laudo copiado</source>
+        <translation>Texto del informe copiado</translation>
+    </message>
+    <message>
+        <source>1 imagem não copiada: capturada fora do modo anônimo</source>
+        <translation>1 imagen no copiada: capturada fuera del modo anónimo</translation>
+    </message>
+    <message>
+        <source>%1 imagens não copiadas: capturadas fora do modo anônimo</source>
+        <translation>%1 imágenes no copiadas: capturadas fuera del modo anónimo</translation>
+    </message>
+    <message>
+        <source>1 imagem não copiada no modo anônimo</source>
+        <translation>1 imagen no copiada en el modo anónimo</translation>
+    </message>
+    <message>
+        <source>%1 imagens não copiadas no modo anônimo</source>
+        <translation>%1 imágenes no copiadas en el modo anónimo</translation>
+    </message>
+    <message>
+        <source>Imagem omitida no modo anônimo</source>
+        <translation>Imagen omitida en el modo anónimo</translation>
+    </message>
+    <message>
+        <source>Salvar laudo em PDF</source>
+        <translation>Guardar informe en PDF</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>PDF salvo · 1 imagem omitida no modo anônimo</source>
+        <translation>PDF guardado · 1 imagen omitida en el modo anónimo</translation>
+    </message>
+    <message>
+        <source>PDF salvo · %1 imagens omitidas no modo anônimo</source>
+        <translation>PDF guardado · %1 imágenes omitidas en el modo anónimo</translation>
+    </message>
+    <message>
+        <source>Anexo: </source>
+        <translation>Anexo: </translation>
+    </message>
+    <message>
+        <source>%1 (PDF)</source>
+        <translation>%1 (PDF)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportEditor</name>
+    <message>
+        <source>Este link aponta para um arquivo que não é anexo do laudo: não foi aberto.</source>
+        <translation>Este enlace apunta a un archivo que no es anexo del informe: no se abrió.</translation>
+    </message>
+    <message>
+        <source>Um achado por linha</source>
+        <translation>Un hallazgo por línea</translation>
+    </message>
+    <message>
+        <source>Quebra a linha depois de cada frase no parágrafo do cursor (ou na seleção). O texto não muda; Desfazer volta.</source>
+        <translation>Corta la línea después de cada frase en el párrafo del cursor (o en la selección). El texto no cambia; Deshacer vuelve.</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir (Sovra).
+%1 aceita o trecho · %2 rejeita · %3 próxima · %4 aceita tudo</source>
+        <translation>Sugerencia — revisar (Sovra).
+%1 acepta el fragmento · %2 rechaza · %3 siguiente · %4 acepta todo</translation>
+    </message>
+    <message>
+        <source>Colar</source>
+        <translation>Pegar</translation>
+    </message>
+    <message>
+        <source>O conteúdo colado é muito complexo. Cole como texto simples.</source>
+        <translation>El contenido pegado es demasiado complejo. Péguelo como texto simple.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportHistoryPanel</name>
+    <message>
+        <source>&lt;b&gt;Histórico&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Historial&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Cada estado salvo do laudo, do mais novo ao mais antigo. Escolha um para comparar com o texto da tela; Restaurar põe a versão no editor sem salvar.</source>
+        <translation>Cada estado guardado del informe, del más nuevo al más antiguo. Elija uno para compararlo con el texto de la pantalla; Restaurar pone la versión en el editor sin guardar.</translation>
+    </message>
+    <message>
+        <source>Fechar o histórico</source>
+        <translation>Cerrar el historial</translation>
+    </message>
+    <message>
+        <source>Restaurar no editor</source>
+        <translation>Restaurar en el editor</translation>
+    </message>
+    <message>
+        <source>Põe esta versão no editor. O texto atual fica guardado no histórico; nada é salvo até você salvar.</source>
+        <translation>Pone esta versión en el editor. El texto actual queda guardado en el historial; nada se guarda hasta que usted guarde.</translation>
+    </message>
+    <message>
+        <source>Lendo as versões...</source>
+        <translation>Leyendo las versiones...</translation>
+    </message>
+    <message>
+        <source> (atual)</source>
+        <translation> (actual)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n palavra(s): %1</source>
+        <translation>
+            <numerusform>%n palabra: %1</numerusform>
+            <numerusform>%n palabras: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nenhuma versão salva ainda.</source>
+        <translation>Ninguna versión guardada aún.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::ReportImageActions</name>
     <message>
         <source>+ Laudo</source>
@@ -2919,6 +4491,60 @@ Sustracción</translation>
     <message>
         <source>Imagem do quadro na hora da análise</source>
         <translation>Imagen del cuadro en el momento del análisis</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportMeasureCheck</name>
+    <message>
+        <source>&lt;b&gt;Medidas&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Medidas&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Confere as medidas citadas no texto com as feitas na imagem deste exame: o número (±1 mm ou 10%), o lado e o órgão, quando dá para saber. Sem nome na medida, o lado sai da posição na imagem. É uma sugestão para conferir: o texto nunca muda sozinho.</source>
+        <translation>Revisa las medidas citadas en el texto frente a las hechas en la imagen de este examen: el número (±1 mm o 10%), el lado y el órgano, cuando se pueden saber. Sin nombre en la medida, el lado sale de la posición en la imagen. Es una sugerencia para revisar: el texto nunca cambia solo.</translation>
+    </message>
+    <message>
+        <source>Fechar a conferência</source>
+        <translation>Cerrar la revisión</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir.</source>
+        <translation>Sugerencia — revisar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Medidas&lt;/b&gt; — %n aviso(s)</source>
+        <translation>
+            <numerusform>&lt;b&gt;Medidas&lt;/b&gt; — %n aviso</numerusform>
+            <numerusform>&lt;b&gt;Medidas&lt;/b&gt; — %n avisos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nenhuma medida feita na imagem deste exame para conferir.</source>
+        <translation>Ninguna medida hecha en la imagen de este examen para revisar.</translation>
+    </message>
+    <message>
+        <source>Clique para ir ao trecho do texto. O texto não muda: você decide.</source>
+        <translation>Haga clic para ir al fragmento del texto. El texto no cambia: usted decide.</translation>
+    </message>
+    <message>
+        <source>Clique para abrir a medida na imagem e ir ao trecho do texto. O texto não muda: você decide.</source>
+        <translation>Haga clic para abrir la medida en la imagen e ir al fragmento del texto. El texto no cambia: usted decide.</translation>
+    </message>
+    <message>
+        <source>O texto não cita medidas para conferir.</source>
+        <translation>El texto no cita medidas para revisar.</translation>
+    </message>
+    <message>
+        <source>As medidas do texto conferem com a imagem.</source>
+        <translation>Las medidas del texto coinciden con la imagen.</translation>
+    </message>
+    <message>
+        <source>Na imagem, fora do texto:</source>
+        <translation>En la imagen, fuera del texto:</translation>
+    </message>
+    <message>
+        <source>Medida feita na imagem que o laudo não cita. Clique para abrir na imagem.</source>
+        <translation>Medida hecha en la imagen que el informe no cita. Haga clic para abrirla en la imagen.</translation>
     </message>
 </context>
 <context>
@@ -3006,6 +4632,328 @@ Sustracción</translation>
     <message>
         <source>Não foi possível abrir essa imagem.</source>
         <translation>No se pudo abrir esa imagen.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportRoom</name>
+    <message>
+        <source>Abra um estudo para escrever o laudo.</source>
+        <translation>Abra un estudio para escribir el informe.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportTemplateDialog</name>
+    <message>
+        <source>Modelos de laudo</source>
+        <translation>Plantillas de informe</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Modalidade</source>
+        <translation>Modalidad</translation>
+    </message>
+    <message>
+        <source>Palavras da descrição do exame que chamam este modelo, separadas por vírgula; com &quot;-&quot; na frente, excluem.</source>
+        <translation>Palabras de la descripción del examen que llaman esta plantilla, separadas por comas; con &quot;-&quot; delante, la excluyen.</translation>
+    </message>
+    <message>
+        <source>Palavras-chave</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Descrições de exame para as quais este modelo vem sempre primeiro, separadas por &quot;;&quot;.</source>
+        <translation>Descripciones de examen para las que esta plantilla viene siempre primero, separadas por &quot;;&quot;.</translation>
+    </message>
+    <message>
+        <source>Exames</source>
+        <translation>Exámenes</translation>
+    </message>
+    <message>
+        <source>Texto</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>Novo</source>
+        <translation>Nueva</translation>
+    </message>
+    <message>
+        <source>Novo modelo</source>
+        <translation>Nueva plantilla</translation>
+    </message>
+    <message>
+        <source>Duplicar</source>
+        <translation>Duplicar</translation>
+    </message>
+    <message>
+        <source> (cópia)</source>
+        <translation> (copia)</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Importar...</source>
+        <translation>Importar...</translation>
+    </message>
+    <message>
+        <source>Importar modelos</source>
+        <translation>Importar plantillas</translation>
+    </message>
+    <message>
+        <source>Modelos (*.docx *.txt *.md *.json)</source>
+        <translation>Plantillas (*.docx *.txt *.md *.json)</translation>
+    </message>
+    <message>
+        <source>Exportar...</source>
+        <translation>Exportar...</translation>
+    </message>
+    <message>
+        <source>Exportar modelo</source>
+        <translation>Exportar plantilla</translation>
+    </message>
+    <message>
+        <source>Word (*.docx);;Texto (*.txt)</source>
+        <translation>Word (*.docx);;Texto (*.txt)</translation>
+    </message>
+    <message>
+        <source>Todos os modelos (.json)...</source>
+        <translation>Todas las plantillas (.json)...</translation>
+    </message>
+    <message>
+        <source>Exportar a biblioteca</source>
+        <translation>Exportar la biblioteca</translation>
+    </message>
+    <message>
+        <source>Biblioteca (*.json)</source>
+        <translation>Biblioteca (*.json)</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo sugerido para este exame.</source>
+        <translation>Ninguna plantilla sugerida para este examen.</translation>
+    </message>
+    <message>
+        <source>Sugeridos para este exame: %1</source>
+        <translation>Sugeridas para este examen: %1</translation>
+    </message>
+    <message>
+        <source>Biblioteca salva.</source>
+        <translation>Biblioteca guardada.</translation>
+    </message>
+    <message>
+        <source>Nenhum modelo novo no arquivo.</source>
+        <translation>Ninguna plantilla nueva en el archivo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n modelo(s) importado(s).</source>
+        <translation>
+            <numerusform>%n plantilla importada.</numerusform>
+            <numerusform>%n plantillas importadas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Modelo exportado.</source>
+        <translation>Plantilla exportada.</translation>
+    </message>
+    <message>
+        <source>Biblioteca exportada.</source>
+        <translation>Biblioteca exportada.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ReportVerifierPanel</name>
+    <message>
+        <source>&lt;b&gt;Conferir&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Revisar&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Conferência do laudo: exame e paciente certos, lado direito/esquerdo (texto, pedido, título e lado da medida no paciente), números x medidas da imagem, achado crítico sem comunicação, seções vazias, RADS x formulários e rascunho que sobrou. Só aponta: o texto nunca muda sozinho e você sempre pode seguir.</source>
+        <translation>Revisión del informe: examen y paciente correctos, lado derecho/izquierdo (texto, pedido, título y lado de la medida en el paciente), números x medidas de la imagen, hallazgo crítico sin comunicación, secciones vacías, RADS x formularios y borrador sobrante. Solo señala: el texto nunca cambia solo y usted siempre puede seguir.</translation>
+    </message>
+    <message>
+        <source>Conferir de novo</source>
+        <translation>Revisar de nuevo</translation>
+    </message>
+    <message>
+        <source>Fechar a conferência</source>
+        <translation>Cerrar la revisión</translation>
+    </message>
+    <message>
+        <source>Segue com o laudo como está. Os avisos são só para conferir.</source>
+        <translation>Sigue con el informe tal como está. Los avisos son solo para revisar.</translation>
+    </message>
+    <message>
+        <source>Ou corrija e clique de novo.</source>
+        <translation>O corrija y haga clic de nuevo.</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir.</source>
+        <translation>Sugerencia — revisar.</translation>
+    </message>
+    <message>
+        <source>Botão direito no painel: estruturas que você sempre cita neste tipo de exame.</source>
+        <translation>Botón derecho en el panel: estructuras que usted siempre cita en este tipo de examen.</translation>
+    </message>
+    <message>
+        <source>Aviso, não bloqueio: o laudo já foi copiado. Clique em Conferir para ver a lista. Sugestão — conferir.</source>
+        <translation>Aviso, no bloqueo: el informe ya se copió. Haga clic en Revisar para ver la lista. Sugerencia — revisar.</translation>
+    </message>
+    <message>
+        <source>Conferir</source>
+        <translation>Revisar</translation>
+    </message>
+    <message>
+        <source>Abre a lista de pontos para conferir ao lado do texto</source>
+        <translation>Abre la lista de puntos por revisar junto al texto</translation>
+    </message>
+    <message>
+        <source>Fechar o aviso</source>
+        <translation>Cerrar el aviso</translation>
+    </message>
+    <message>
+        <source>Clique para abrir a medida na imagem.</source>
+        <translation>Haga clic para abrir la medida en la imagen.</translation>
+    </message>
+    <message>
+        <source>Clique para ir ao trecho.</source>
+        <translation>Haga clic para ir al fragmento.</translation>
+    </message>
+    <message>
+        <source>Ir para</source>
+        <translation>Ir a</translation>
+    </message>
+    <message>
+        <source>Este aviso vale para o laudo todo; não há trecho para ir</source>
+        <translation>Este aviso vale para todo el informe; no hay fragmento adonde ir</translation>
+    </message>
+    <message>
+        <source>Abre o registro da comunicação do achado crítico</source>
+        <translation>Abre el registro de la comunicación del hallazgo crítico</translation>
+    </message>
+    <message>
+        <source>Vai ao trecho e abre a medida na imagem</source>
+        <translation>Va al fragmento y abre la medida en la imagen</translation>
+    </message>
+    <message>
+        <source>Vai ao trecho no texto</source>
+        <translation>Va al fragmento en el texto</translation>
+    </message>
+    <message>
+        <source>Ignorar</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>Tira este aviso da lista enquanto o laudo estiver aberto. O texto não muda.</source>
+        <translation>Quita este aviso de la lista mientras el informe esté abierto. El texto no cambia.</translation>
+    </message>
+    <message numerus="yes">
+        <source>e mais %n aviso(s) (corrija estes e revise de novo)</source>
+        <translation>
+            <numerusform>y %n aviso más (corrija estos y revise de nuevo)</numerusform>
+            <numerusform>y %n avisos más (corrija estos y revise de nuevo)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nada a apontar.</source>
+        <translation>Nada que señalar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Conferir&lt;/b&gt; — %n aviso(s)</source>
+        <translation>
+            <numerusform>&lt;b&gt;Revisar&lt;/b&gt; — %n aviso</numerusform>
+            <numerusform>&lt;b&gt;Revisar&lt;/b&gt; — %n avisos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Conferir&lt;/b&gt; — %n pendência(s)</source>
+        <translation>
+            <numerusform>&lt;b&gt;Revisar&lt;/b&gt; — %n pendiente</numerusform>
+            <numerusform>&lt;b&gt;Revisar&lt;/b&gt; — %n pendientes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Ferramentas com sugestão — conferir (%n):</source>
+        <translation>
+            <numerusform>Herramientas con sugerencia — revisar (%n):</numerusform>
+            <numerusform>Herramientas con sugerencias — revisar (%n):</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Resultados das ferramentas deste exame que ainda estão como sugestão — conferir. &quot;Ir&quot; leva à ferramenta, ao quadro ou ao corte. Nada é enviado nem alterado sozinho.</source>
+        <translation>Resultados de las herramientas de este examen que siguen como sugerencia — revisar. &quot;Ir&quot; lleva a la herramienta, al cuadro o al corte. Nada se envía ni se cambia solo.</translation>
+    </message>
+    <message>
+        <source>Ir</source>
+        <translation>Ir</translation>
+    </message>
+    <message>
+        <source>Abre a ferramenta no visualizador, no quadro e no corte do resultado</source>
+        <translation>Abre la herramienta en el visor, en el cuadro y en el corte del resultado</translation>
+    </message>
+    <message>
+        <source>Sem lugar para ir agora: abra a ferramenta no exame do laudo</source>
+        <translation>Sin lugar adonde ir ahora: abra la herramienta en el examen del informe</translation>
+    </message>
+    <message>
+        <source>Tira este item da lista enquanto o laudo estiver aberto. Nada muda na ferramenta.</source>
+        <translation>Quita este elemento de la lista mientras el informe esté abierto. Nada cambia en la herramienta.</translation>
+    </message>
+    <message numerus="yes">
+        <source>e mais %n nas ferramentas</source>
+        <translation>
+            <numerusform>y %n más en las herramientas</numerusform>
+            <numerusform>y %n más en las herramientas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Habituais não citados: %1</source>
+        <translation>Habituales no citadas: %1</translation>
+    </message>
+    <message>
+        <source>Habituais: todos citados.</source>
+        <translation>Habituales: todas citadas.</translation>
+    </message>
+    <message>
+        <source>Estruturas que você costuma citar neste exame e que o texto não menciona (acento, maiúsculas, plural e sinônimos não importam; &quot;sem alterações&quot; sozinho não conta). Sugestão — conferir: o texto não muda e nada impede de seguir.</source>
+        <translation>Estructuras que usted suele citar en este examen y que el texto no menciona (acentos, mayúsculas, plural y sinónimos no importan; &quot;sin alteraciones&quot; solo no cuenta). Sugerencia — revisar: el texto no cambia y nada impide seguir.</translation>
+    </message>
+    <message>
+        <source>Todas as estruturas da sua lista deste exame aparecem no texto.</source>
+        <translation>Todas las estructuras de su lista de este examen aparecen en el texto.</translation>
+    </message>
+    <message>
+        <source>Editar lista</source>
+        <translation>Editar lista</translation>
+    </message>
+    <message>
+        <source>Escolha as estruturas que você sempre cita neste tipo de exame e os sinônimos. Vale para os próximos laudos; o texto não muda.</source>
+        <translation>Elija las estructuras que usted siempre cita en este tipo de examen y los sinónimos. Vale para los próximos informes; el texto no cambia.</translation>
+    </message>
+    <message>
+        <source>Estruturas habituais deste exame…</source>
+        <translation>Estructuras habituales de este examen…</translation>
+    </message>
+    <message>
+        <source> mesmo assim</source>
+        <translation> de todos modos</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ponto(s) para conferir.</source>
+        <translation>
+            <numerusform>%n punto por revisar.</numerusform>
+            <numerusform>%n puntos por revisar.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3515,6 +5463,41 @@ Sustracción</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::WadoDownload</name>
+    <message>
+        <source>Estudo ou endereço DICOMweb inválido.</source>
+        <translation>Estudio o dirección DICOMweb no válidos.</translation>
+    </message>
+    <message>
+        <source>cancelado</source>
+        <translation>cancelado</translation>
+    </message>
+    <message>
+        <source>metadados do estudo: %1</source>
+        <translation>metadatos del estudio: %1</translation>
+    </message>
+    <message>
+        <source>o PACS não listou nenhuma imagem do estudo</source>
+        <translation>el PACS no listó ninguna imagen del estudio</translation>
+    </message>
+    <message>
+        <source>imagem %1: %2</source>
+        <translation>imagen %1: %2</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar %1</source>
+        <translation>no se pudo grabar %1</translation>
+    </message>
+    <message>
+        <source>imagem %1 não veio como DICOM</source>
+        <translation>la imagen %1 no llegó como DICOM</translation>
+    </message>
+    <message>
+        <source>download incompleto (%1 de %2)</source>
+        <translation>descarga incompleta (%1 de %2)</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::examrefresh</name>
     <message>
         <source>+1 imagem nova</source>
@@ -3845,6 +5828,14 @@ Sustracción</translation>
     <message>
         <source>Parte do traço está fora da região calibrada; medida em pixels.</source>
         <translation>Parte del trazo está fuera de la región calibrada; medida en píxeles.</translation>
+    </message>
+    <message>
+        <source>Ocultar informações</source>
+        <translation>Ocultar información</translation>
+    </message>
+    <message>
+        <source>Mostrar informações</source>
+        <translation>Mostrar información</translation>
     </message>
 </context>
 <context>

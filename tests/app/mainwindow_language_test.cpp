@@ -3,7 +3,9 @@
 // stays the default.
 #include "app/idioma/idioma.h"
 #include "app/mainwindow/main_window.h"
+#include "db/panel/study_list_text.h"
 #include "tests/support/test_env.h"
+#include "view/overlay/field_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -261,6 +263,30 @@ TEST_F(MainWindowLanguage, PortugueseStaysTheDefault)
     EXPECT_EQ(titles.mid(0, 3), (QStringList{"&Arquivo", "&Exibir", "&Ferramentas"}));
     EXPECT_TRUE(titles.contains(QStringLiteral("Aju&da")));
     EXPECT_EQ(window.helpMenu()->title(), QStringLiteral("Aju&da"));
+}
+
+// Ages in the corner texts and the study list carry the unit of the chosen
+// language; the list keeps its three digits.
+TEST_F(MainWindowLanguage, AgesCarryTheUnitOfTheLanguage)
+{
+    const struct
+    {
+        const char* language;
+        const char *years, *weeks, *list, *sinceBirth;
+    } cases[] = {
+        {"pt", "54a", "3s", "054A", "54a"},
+        {"en", "54y", "3w", "054Y", "54y"},
+        {"es", "54a", "3s", "054A", "54a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        install(c.language);
+        EXPECT_EQ(qd::view::dicomAgeText(QStringLiteral("054Y")), QLatin1String(c.years));
+        EXPECT_EQ(qd::view::dicomAgeText(QStringLiteral("003W")), QLatin1String(c.weeks));
+        EXPECT_EQ(qd::view::dicomAgeText(QStringLiteral("006M")), QStringLiteral("6m"));
+        EXPECT_EQ(qd::app::ageText("19700101", "20240115"), QLatin1String(c.list));
+        EXPECT_EQ(qd::view::shortAgeText(QDate(1970, 1, 1), QDate(2024, 1, 15)), QLatin1String(c.sinceBirth));
+    }
 }
 
 } // namespace

@@ -64,8 +64,13 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("enviarImagemLaudo"),
         QStringLiteral("excluirEstudo"),
         QStringLiteral("enviarEstudoPacs"),
+        QStringLiteral("buscarPacs"),
+        QStringLiteral("configurarRede"),
         QStringLiteral("preferencias"),
         QStringLiteral("modeloPdf"),
+        QStringLiteral("laudoEstudo"),
+        QStringLiteral("modelosLaudo"),
+        QStringLiteral("historicoLaudo"),
         QStringLiteral("sair"),
         QStringLiteral("medidaInteligenteLiga"),
         QStringLiteral("apagarTodasMedidas"),
@@ -163,14 +168,27 @@ TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
     for (const QString& text :
          {QStringLiteral("Gravar em CD/DVD..."), QStringLiteral("Salvar imagem ISO do CD..."),
           QStringLiteral("Marcar achado crítico"), QStringLiteral("Tirar marca de achado crítico"),
-          QStringLiteral("Mostrar prévia ao selecionar"), QStringLiteral("Enviar para PACS..."),
-          QStringLiteral("Atualizar do PACS (séries novas)"), QStringLiteral("Sessões salvas..."),
+          QStringLiteral("Mostrar prévia ao selecionar"), QStringLiteral("Sessões salvas..."),
           QStringLiteral("Anonimizar..."), QStringLiteral("Baixar DICOM (zip)..."),
           QStringLiteral("Exportar para CD ou pendrive (DICOMDIR)...")}) {
         QAction* a = entry(text);
         ASSERT_NE(a, nullptr) << text.toStdString();
         EXPECT_TRUE(saysNotAvailable(window, a)) << text.toStdString();
     }
+    // Sending works; with no node configured it opens the network settings.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    entry(QStringLiteral("Enviar para PACS..."))->trigger();
+    EXPECT_EQ(opened, QStringLiteral("Configurar rede DICOM"));
+    // The PACS refresh works; with no node configured it says where to add one.
+    entry(QStringLiteral("Atualizar do PACS (séries novas)"))->trigger();
+    EXPECT_EQ(window.statusLabel()->text(),
+              QStringLiteral("Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM..."));
     QAction* lens = panel->findChild<QAction*>(QStringLiteral("lista-buscar-nos-laudos"));
     ASSERT_NE(lens, nullptr);
     EXPECT_TRUE(saysNotAvailable(window, lens));

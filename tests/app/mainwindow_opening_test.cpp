@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -196,6 +197,27 @@ TEST_F(Opening, AnotherPatientsSeriesAreListedUnderTheirOwnRowNeverTheOpenCard)
     }
     EXPECT_EQ(otherRows, 1);
 
+    // Presentation mode masks the other patient's name on its row and in its
+    // tooltip at the switch, and brings it back when switched off.
+    QAction* anonymous = window.findChild<QAction*>(QStringLiteral("modoApresentacao"));
+    ASSERT_NE(anonymous, nullptr);
+    const auto otherRow = [column]() -> const QListWidgetItem* {
+        for (int row = 0; row < column->count(); ++row)
+            if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() ==
+                qd::app::seriesrole::kOtherExamRow)
+                return column->item(row);
+        return nullptr;
+    };
+    for (bool on : {true, false}) {
+        anonymous->setChecked(on);
+        ASSERT_NE(otherRow(), nullptr);
+        const QString title = otherRow()->data(qd::app::seriesrole::kTitle).toString();
+        const QString tip = otherRow()->toolTip();
+        EXPECT_TRUE(title.startsWith(QStringLiteral("Outro paciente"))) << title.toStdString();
+        EXPECT_EQ(title.contains(QStringLiteral("SOUZA")), !on) << title.toStdString();
+        EXPECT_EQ(tip.contains(QStringLiteral("SOUZA")), !on) << tip.toStdString();
+    }
+
     // Its row folds its own series and nothing of the open study.
     for (int row = 0; row < column->count(); ++row)
         if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() ==
@@ -208,6 +230,103 @@ TEST_F(Opening, AnotherPatientsSeriesAreListedUnderTheirOwnRowNeverTheOpenCard)
                       list[static_cast<std::size_t>(kind)].studyUid != openStudy);
         }
     }
+}
+
+// A path from the command line that opens nothing says why, as the same path
+// chosen in the window does, and the message waits for the user: the window
+// has only just come up.
+TEST_F(Opening, CommandLinePathThatFailsSaysWhyAndTheMessageStays)
+{
+    const QString missing = dir_.filePath(QStringLiteral("sumiu"));
+    const QString texts = dir_.filePath(QStringLiteral("textos"));
+    QDir().mkpath(texts);
+    {
+        QFile f(texts + QStringLiteral("/leia-me.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("não é DICOM");
+    }
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {missing, QStringLiteral("O caminho não existe: %1.").arg(missing)},
+        {texts,
+         QStringLiteral("Nenhuma imagem DICOM encontrada: 1 arquivo(s) lido(s) não são imagens DICOM.")},
+    };
+    for (const auto& c : cases) {
+        MainWindow window;
+        window.show();
+        bool outcome = true;
+        int calls = 0;
+        window.openStartupPaths({c.path}, [&](bool ok) { ++calls, outcome = ok; });
+        ASSERT_TRUE(waitFor([&] { return calls > 0; })) << c.path.toStdString();
+        EXPECT_FALSE(outcome);
+        qd::app::StatusCard* card = window.statusCard();
+        EXPECT_EQ(window.statusLabel()->text(), c.message.toHtmlEscaped());
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_FALSE(card->hideTimer()->isActive()) << "the message would hide by itself";
+
+        // Chosen in the window, the same message is the usual passing one.
+        calls = 0;
+        window.openPaths(
+            {c.path}, [&](bool) { ++calls; }, false);
+        ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+        EXPECT_EQ(window.statusLabel()->text(), c.message.toHtmlEscaped());
+        EXPECT_TRUE(card->hideTimer()->isActive());
+    }
+}
+
+// Studies of several patients opened together: the column keeps each
+// patient's exams together, the open patient's first, never alternating them
+// by date.
+TEST_F(Opening, EachPatientsExamsStayTogetherInTheColumn)
+{
+    const auto restamp = [](const std::vector<std::filesystem::path>& files, const char* id, const char* name,
+                            const char* date) {
+        for (const auto& f : files) {
+            DcmFileFormat file;
+            ASSERT_TRUE(file.loadFile(f.c_str()).good());
+            file.getDataset()->putAndInsertString(DCM_PatientID, id);
+            file.getDataset()->putAndInsertString(DCM_PatientName, name);
+            file.getDataset()->putAndInsertString(DCM_StudyDate, date);
+            ASSERT_TRUE(file.saveFile(f.c_str(), EXS_LittleEndianExplicit).good());
+        }
+    };
+    // The open study (A, 2024), then B 2023, C 2022 and B again 2021.
+    const struct
+    {
+        const char *name, *seed, *id, *patient, *date;
+    } studies[] = {{"a", "estudo-a", "A-1", "ALVES^ANA", "20240115"},
+                   {"b1", "estudo-b1", "B-2", "BRAGA^BEATRIZ", "20230110"},
+                   {"c", "estudo-c", "C-3", "CUNHA^CARLOS", "20220110"},
+                   {"b2", "estudo-b2", "B-2", "BRAGA^BEATRIZ", "20210110"}};
+    QStringList folders;
+    for (const auto& st : studies) {
+        folders << writeCt(st.name, st.seed, 3);
+        restamp(files_[st.name], st.id, st.patient, st.date);
+    }
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        folders, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    ASSERT_EQ(window.seriesList().size(), 4u);
+    ASSERT_EQ(window.seriesList().front().patientId, "A-1");
+
+    // The patients of the exam rows, top to bottom.
+    std::string rows;
+    QListWidget* column = window.seriesThumbs();
+    for (int row = 0; row < column->count(); ++row) {
+        const QListWidgetItem* item = column->item(row);
+        if (item->data(qd::app::seriesrole::kIndex).toInt() != qd::app::seriesrole::kOtherExamRow)
+            continue;
+        const std::string uid = item->data(qd::app::seriesrole::kStudyUid).toString().toStdString();
+        for (const auto& series : window.seriesList())
+            if (series.studyUid == uid)
+                rows += series.patientId.substr(0, 1);
+    }
+    EXPECT_EQ(rows, "BBC");
 }
 
 TEST_F(Opening, StudyFromTheDatabaseAndStaleRequestsDropped)
@@ -290,6 +409,49 @@ TEST_F(Opening, StudyOpenedFromTheListIsMarkedViewed)
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole).toString(), uid);
     view->setCurrentIndex(view->findData(QStringLiteral("todos")));
+}
+
+// Every study whose series is shown is marked viewed, not only the first of
+// an opening: here the second study of a two-study opening, shown from the
+// series column.
+TEST_F(Opening, EveryStudyShownFromTheColumnIsMarkedViewed)
+{
+    {
+        qd::db::StudyDatabase db;
+        ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+        for (const QString& folder : {ct_, other_})
+            ASSERT_GT(
+                db.addSeries(qd::dicom::scanFolder(std::filesystem::u8path(folder.toStdString()), {}, 0)), 0);
+    }
+    const auto viewedAt = [](const std::string& uid) {
+        qd::db::StudyDatabase db;
+        if (!db.open(qd::db::databaseFile(qd::db::dataFolder())))
+            return std::string();
+        for (const auto& row : db.listStudies(std::string()))
+            if (row.studyUid == uid)
+                return row.viewedAt;
+        return std::string();
+    };
+
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {ct_, other_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    const auto& list = window.seriesList();
+    ASSERT_EQ(list.size(), 2u);
+    const std::string opened = list.front().studyUid;
+    const std::string other = list.back().studyUid;
+    ASSERT_NE(opened, other);
+    ASSERT_TRUE(waitFor([&] { return !viewedAt(opened).empty(); }, 5000));
+    EXPECT_EQ(viewedAt(other), "") << "not shown yet";
+
+    QListWidget* column = window.seriesThumbs();
+    for (int row = 0; row < column->count(); ++row)
+        if (column->item(row)->data(qd::app::seriesrole::kIndex).toInt() == 1)
+            window.onSeriesRowClicked(column->item(row));
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->sliceCount() == 24; }));
+    EXPECT_TRUE(waitFor([&] { return !viewedAt(other).empty(); }, 5000));
 }
 
 // Opening a folder and loading a series while a background task runs leave

@@ -61,6 +61,48 @@ TEST(StartupBinary, HelpListsTheOptionsInPortuguese)
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(text))) << text;
 }
 
+// Help and argument errors speak the chosen language, Qt's own words
+// ("Usage:", "Options:", "Unknown option") included, still with no display.
+TEST(StartupBinary, HelpAndErrorsSpeakTheChosenLanguage)
+{
+    const struct
+    {
+        const char* language;
+        QStringList helpHas;
+        const char* errorHas;
+    } cases[] = {
+        {"pt",
+         {"Uso: ", "Opções:", "Argumentos:", "Mostra esta ajuda", "Mostra a versão do programa.",
+          "--import <pasta>"},
+         "Opção desconhecida 'bogus'."},
+        {"en",
+         {"Usage: ", "Options:", "Arguments:", "Displays this help", "Displays the program's version.",
+          "Folder, .zip, DICOMDIR or DICOM files to open"},
+         "Unknown option 'bogus'."},
+        {"es",
+         {"Uso: ", "Opciones:", "Argumentos:", "Muestra esta ayuda", "Muestra la versión del programa."},
+         "Opción desconocida «bogus»."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QTemporaryDir dir;
+        QProcessEnvironment env = isolatedEnvironment(dir);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("QD_IDIOMA"), QString::fromLatin1(c.language));
+        const auto help = runProcess(workstationBinary(), {QStringLiteral("--help")}, 60000, env, dir.path());
+        EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+        for (const QString& text : c.helpHas)
+            EXPECT_TRUE(help.out.contains(text)) << text.toStdString() << "\n" << help.out.toStdString();
+        for (const char* english : {"Displays help on commandline options.", "Displays version information."})
+            EXPECT_FALSE(help.out.contains(QLatin1String(english))) << english;
+        const auto error =
+            runProcess(workstationBinary(), {QStringLiteral("--bogus")}, 60000, env, dir.path());
+        EXPECT_EQ(error.exitCode, 1);
+        EXPECT_TRUE(error.err.contains(QString::fromUtf8(c.errorHas))) << error.err.toStdString();
+    }
+}
+
 // Help, version and argument errors are answered before any window system is
 // needed: without a display and without a platform chosen they still print
 // and end with their status (the GUI application object would abort there).

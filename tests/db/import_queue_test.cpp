@@ -6,6 +6,7 @@
 #include "dicom_fixture.h"
 #include "tests/support/file_size_limit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -147,11 +148,19 @@ TEST(ImportQueueTexts, OutcomeAndPrefetchLogLines)
     ImportResult r;
     r.newImages = 12;
     r.studies = 1;
-    EXPECT_EQ(qd::db::importOutcomeText(r, 3270),
-              QStringLiteral("12 imagem(ns) nova(s) de 1 estudo(s) importada(s) em 3.3 s"));
+    // The time with the interface language's decimal separator: a comma
+    // unless the language is English.
+    for (const char* separator : {"", ",", "."}) {
+        qApp->setProperty("qdSeparadorDecimal", QString::fromLatin1(separator));
+        const QString seconds = *separator == '.' ? QStringLiteral("3.3 s") : QStringLiteral("3,3 s");
+        EXPECT_EQ(qd::db::importOutcomeText(r, 3270),
+                  QStringLiteral("12 imagem(ns) nova(s) de 1 estudo(s) importada(s) em ") + seconds)
+            << separator;
+    }
+    qApp->setProperty("qdSeparadorDecimal", QVariant());
     r.notCopied = 2;
     EXPECT_EQ(qd::db::importOutcomeText(r, 3270),
-              QStringLiteral("12 imagem(ns) nova(s) de 1 estudo(s) importada(s) em 3.3 s"
+              QStringLiteral("12 imagem(ns) nova(s) de 1 estudo(s) importada(s) em 3,3 s"
                              " (2 arquivo(s) não puderam ser copiados)"));
     EXPECT_EQ(qd::db::prefetchLogText(ImportResult{}), QString());
     ImportResult p;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,7 @@ TEST_F(PanelTest, StoredFiltersAndHeaderStateAreRestored)
         header.header()->resizeSection(11, 150);
         header.header()->resizeSection(12, 100);
         header.header()->setSectionHidden(12, true);
+        header.header()->resizeSection(7, 60); // saved while it cut the time off
         settings.setValue(QStringLiteral("banco/colunas_lt"), header.header()->saveState());
     }
     makePanel();
@@ -254,6 +256,8 @@ TEST_F(PanelTest, StoredFiltersAndHeaderStateAreRestored)
     EXPECT_FALSE(rowAction(QStringLiteral("Mostrar prévia ao selecionar"))->isChecked());
     EXPECT_EQ(tree()->header()->sectionSize(11), 200);
     EXPECT_TRUE(tree()->header()->isSectionHidden(12));
+    EXPECT_GE(tree()->header()->sectionSize(7),
+              QFontMetrics(tree()->font()).horizontalAdvance(QStringLiteral("28/12/2026 22:58")) + 16);
     // An existing library gets no limit on its first start with this panel.
     EXPECT_EQ(QSettings().value(QStringLiteral("banco/limiteGb")).toInt(), 0);
 }
@@ -285,7 +289,7 @@ TEST_F(PanelTest, RowsShowTheirCellTexts)
     EXPECT_EQ(row->text(2), QStringLiteral("CT/SR"));
     EXPECT_EQ(row->text(3), QStringLiteral("15/03/1980"));
     EXPECT_EQ(row->data(3, Qt::UserRole).toString(), QStringLiteral("19800315"));
-    EXPECT_EQ(row->text(5), QStringLiteral("044Y"));
+    EXPECT_EQ(row->text(5), QStringLiteral("044A"));
     EXPECT_EQ(row->text(6), QStringLiteral("15/03/2024"));
     EXPECT_EQ(row->data(6, Qt::UserRole).toString(), QStringLiteral("20240315101500"));
     EXPECT_EQ(row->text(9), QStringLiteral("TC CRANIO"));
@@ -295,6 +299,15 @@ TEST_F(PanelTest, RowsShowTheirCellTexts)
     EXPECT_EQ(row->data(2, Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
     EXPECT_FALSE(row->text(7).isEmpty()); // added just now, shown in local time
     EXPECT_EQ(row->text(8), QStringLiteral("-"));
+    // At their first width the dates and times are whole, not elided: the
+    // cell's text beside its margins (the style's focus margins each side and
+    // room for a bolder selected look).
+    const QFontMetrics metrics(tree()->font());
+    const QString stamp = QStringLiteral("28/12/2026 22:58");
+    for (const auto& [column, text] : {std::pair{3, row->text(3)}, std::pair{6, row->text(6)},
+                                       std::pair{7, row->text(7)}, std::pair{8, stamp}})
+        EXPECT_GE(tree()->columnWidth(column), metrics.horizontalAdvance(text) + 16)
+            << "column " << column << ": " << text.toStdString();
 
     QTreeWidgetItem* blank = rowOf("1.2.4");
     EXPECT_EQ(blank->text(3), QStringLiteral("-"));

@@ -64,9 +64,13 @@ TEST(OverlayText, SmallTextHelpers)
         {dicomTimeText(QStringLiteral("1230")), "12:30:00"},
         {dicomTimeText(QStringLiteral("101530.25")), "10:15:30"},
         {dicomTimeText(QStringLiteral("123")), ""},
-        {dicomAgeText(QStringLiteral("045Y")), "45y"},
+        // Ages carry the unit of the interface language: anos, meses,
+        // semanas, dias in Portuguese.
+        {dicomAgeText(QStringLiteral("045Y")), "45a"},
         {dicomAgeText(QStringLiteral("006M")), "6m"},
-        {dicomAgeText(QStringLiteral("12")), "12y"},
+        {dicomAgeText(QStringLiteral("003W")), "3s"},
+        {dicomAgeText(QStringLiteral("010D")), "10d"},
+        {dicomAgeText(QStringLiteral("12")), "12a"},
         {dicomAgeText(QStringLiteral("abcY")), ""},
         {personNameText(QStringLiteral("SILVA^JOAO^^  =ideographic")), "SILVA JOAO"},
         {decimalValueText(QStringLiteral("0.5\\0.5")), "0,50 \\ 0,50"},
@@ -113,9 +117,9 @@ TEST(OverlayText, FieldLinesFromTheTagMap)
     EXPECT_EQ(field("InstanceNumber", {{"InstanceNumber", "57"}}, reformat), QStringLiteral("10/120"));
 
     EXPECT_EQ(field("PatientBirthDate", {{"PatientBirthDate", "19800101"}, {"PatientAge", "045Y"}}, info),
-              QStringLiteral("01/01/1980 (45y, 46y)"));
+              QStringLiteral("01/01/1980 (45a, 46a)"));
     EXPECT_EQ(field("PatientBirthDate", {{"PatientBirthDate", "19800101"}}, info),
-              QStringLiteral("01/01/1980 (46y)"));
+              QStringLiteral("01/01/1980 (46a)"));
     EXPECT_EQ(field("PatientBirthDate", {{"PatientBirthDate", "19801301"}}, info), QString());
 
     // "null" and "undefined" are absent; the same words in capitals are not.

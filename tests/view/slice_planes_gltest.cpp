@@ -225,4 +225,53 @@ TEST_F(SlicePlanes, SlabTypesPickMaximumMinimumAndMean)
     }
 }
 
+// Back to the orthogonal planes: the frame drawn right after shows the plane
+// as it was before the turn, on every axis, with no slice change between.
+TEST_F(SlicePlanes, BackToOrthogonalPlanesRedrawsThePlaneAtOnce)
+{
+    view_->setWindowLevel(100, 500); // the cube white, air black
+    // Centroid and count of the white pixels of a fresh frame.
+    const auto cube = [this](double& cx, double& cy) {
+        auto img = view_->grabImage();
+        const int* dims = img->GetDimensions();
+        int n = 0;
+        double sx = 0, sy = 0;
+        for (int y = 0; y < dims[1]; ++y)
+            for (int x = 0; x < dims[0]; ++x)
+                if (static_cast<unsigned char*>(img->GetScalarPointer(x, y, 0))[0] > 200) {
+                    sx += x, sy += y, ++n;
+                }
+        cx = n ? sx / n : 0;
+        cy = n ? sy / n : 0;
+        return n;
+    };
+    for (int axis : {2, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "axis " << axis);
+        view_->setOrientation(axis);
+        Point3 centre{52, 52, 54}; // inside the cube
+        view_->setSlice(view_->sliceIndexAt(centre[static_cast<std::size_t>(axis)]));
+        double x0 = 0, y0 = 0;
+        const int before = cube(x0, y0);
+        ASSERT_GT(before, 20);
+        const auto letters = view_->orientationLabels();
+
+        // A turn of 40° about the volume's middle takes the cube elsewhere.
+        centre = {32, 32, 32};
+        centre[static_cast<std::size_t>(axis)] = view_->sliceCoordinate();
+        view_->rotatePlaneInView(centre, false, 0.7);
+        ASSERT_TRUE(view_->isOblique());
+        double x1 = 0, y1 = 0;
+        cube(x1, y1);
+        ASSERT_GT(std::hypot(x1 - x0, y1 - y0), 5.0) << "the turn moved nothing";
+
+        view_->resetOblique();
+        EXPECT_FALSE(view_->isOblique());
+        EXPECT_EQ(view_->orientationLabels(), letters);
+        double x2 = 0, y2 = 0;
+        EXPECT_NEAR(cube(x2, y2), before, before / 10);
+        EXPECT_NEAR(x2, x0, 1.5);
+        EXPECT_NEAR(y2, y0, 1.5);
+    }
+}
+
 } // namespace

@@ -2,11 +2,11 @@
 #include "view/measure/calibrated_value.h"
 
 #include "view/measure/measure_math.h"
+#include "view/overlay/number_text.h"
 
 #include <QObject>
 
 #include <cmath>
-#include <cstdio>
 
 namespace qd::measure {
 namespace {
@@ -52,18 +52,11 @@ std::string calibrationNote(const qd::dicom::SizeCalibration& c)
         return QObject::tr("* Medida no plano do detector, sem correção de magnificação: o tamanho real no "
                            "paciente é menor.")
             .toStdString();
-    case 4: {
-        char factor[64];
-        std::snprintf(factor, sizeof factor, "%.*f", 2, c.magnification);
-        std::string text = factor;
-        for (char& ch : text)
-            if (ch == '.')
-                ch = ',';
+    case 4:
         return QObject::tr("* Tamanho estimado no plano do objeto: espaçamento do detector ÷ fator de "
                            "magnificação estimado (%1); vale para estruturas perto do raio central.")
-            .arg(QString::fromStdString(text))
+            .arg(qd::view::formatNumber(2, c.magnification))
             .toStdString();
-    }
     case 6:
         if (c.aspectCorrected)
             return QObject::tr("Imagem sem calibração de tamanho, com pixel não quadrado (proporção %1:%2): "

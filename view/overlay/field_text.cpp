@@ -302,12 +302,34 @@ QString dicomTimeText(const QString& value)
     return QStringLiteral("%1:%2:%3").arg(t.mid(0, 2), t.mid(2, 2), t.mid(4, 2));
 }
 
+namespace {
+
+// An age with its unit in the interface language: years, months, weeks or
+// days; any other unit letter is kept as it came.
+QString ageWithUnit(int number, QChar unit)
+{
+    switch (unit.unicode()) {
+    case 'y':
+        return QObject::tr("%1a", "idade em anos").arg(number);
+    case 'm':
+        return QObject::tr("%1m", "idade em meses").arg(number);
+    case 'w':
+        return QObject::tr("%1s", "idade em semanas").arg(number);
+    case 'd':
+        return QObject::tr("%1d", "idade em dias").arg(number);
+    default:
+        return QString::number(number) + unit;
+    }
+}
+
+} // namespace
+
 QString dicomAgeText(const QString& value)
 {
     QString rest = value.trimmed();
     if (rest.isEmpty())
         return {};
-    QString unit = QStringLiteral("y");
+    QChar unit = QLatin1Char('y');
     if (rest.back().isLetter()) {
         unit = rest.back().toLower();
         rest.chop(1);
@@ -316,7 +338,7 @@ QString dicomAgeText(const QString& value)
     const int number = rest.toInt(&ok, 10);
     if (!ok)
         return {};
-    return QString::number(number) + unit;
+    return ageWithUnit(number, unit);
 }
 
 QString shortAgeText(const QDate& birth, const QDate& reference)
@@ -328,11 +350,11 @@ QString shortAgeText(const QDate& birth, const QDate& reference)
         (reference.month() == birth.month() && reference.day() < birth.day()))
         --years;
     if (years >= 1)
-        return QStringLiteral("%1y").arg(years);
+        return ageWithUnit(years, QLatin1Char('y'));
     const int months = wholeMonths(birth, reference);
     if (months >= 1)
-        return QStringLiteral("%1m").arg(months);
-    return QStringLiteral("%1d").arg(birth.daysTo(reference));
+        return ageWithUnit(months, QLatin1Char('m'));
+    return ageWithUnit(static_cast<int>(birth.daysTo(reference)), QLatin1Char('d'));
 }
 
 QString personNameText(const QString& value)

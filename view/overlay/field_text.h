@@ -50,7 +50,7 @@ QString countText(int count, const QString& singular, const QString& plural);
 QString overlayTagText(const TagMap& tags, const std::string& name);
 QString dicomDateText(const QString& value); // yyyyMMdd -> dd/MM/yyyy
 QString dicomTimeText(const QString& value); // HHmmss[.ffffff] -> HH:mm:ss
-QString dicomAgeText(const QString& value);  // "045Y" -> "45y"
+QString dicomAgeText(const QString& value);  // "045Y" -> "45a" (the unit in the interface language)
 QString shortAgeText(const QDate& birth, const QDate& reference);
 QString personNameText(const QString& value);
 QString decimalValueText(const QString& value);

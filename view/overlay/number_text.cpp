@@ -1,8 +1,7 @@
 // Number texts with the workstation's decimal separator.
 #include "view/overlay/number_text.h"
 
-#include <QCoreApplication>
-#include <QVariant>
+#include "platform/number_text.h"
 
 #include <cmath>
 
@@ -10,22 +9,12 @@ namespace qd::view {
 
 QChar decimalSeparator()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return QLatin1Char(',');
-    const QString text = app->property("qdSeparadorDecimal").toString();
-    return text.isEmpty() ? QLatin1Char(',') : text.at(0);
+    return qd::platform::decimalSeparator();
 }
 
 QString formatNumber(int decimals, double value)
 {
-    // QString::number is locale-independent (C locale), which is what we want
-    // before swapping the separator in.
-    QString text = QString::number(value, 'f', std::max(0, decimals));
-    const QChar separator = decimalSeparator();
-    if (separator != QLatin1Char('.'))
-        text.replace(QLatin1Char('.'), separator);
-    return text;
+    return qd::platform::formatNumber(decimals, value);
 }
 
 int decimalsByMagnitude(double value)

@@ -7,8 +7,8 @@
 
 namespace qd::view {
 
-// The first character of the application's "qdSeparadorDecimal" property;
-// ',' when it is empty or missing, or there is no application object.
+// The program-wide separator and formatter of platform/number_text.h, under
+// the names the view's texts use.
 QChar decimalSeparator();
 
 // The value in fixed notation with `decimals` decimals, the point replaced by
