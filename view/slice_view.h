@@ -272,6 +272,13 @@ public:
     bool contextHitsMeasurement() const;
     int contextVertexIndex() const;
     int contextInsertIndex() const;
+    // The pane menu's contour items for the last right click
+    // (slice_view_context.cpp): a point on an edge, a vertex of a contour
+    // of more than three points.
+    bool canInsertContourPoint() const;
+    bool insertContourPoint();
+    bool canDeleteContourPoint() const;
+    bool deleteContourPoint();
     void moveMeasurementHandle(const qd::measure::Point2& p);
     void releaseMeasurement();
     int grabbedHandle() const;

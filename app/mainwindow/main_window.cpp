@@ -153,6 +153,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildLaterMenus();
     buildStatusCard();
     wireTaskQueue();
+    buildVolume3d();
+    buildPaneMenus();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 

@@ -65,6 +65,9 @@ class StudyOpener;
 class TaskQueue;
 class WindowOpeningHost;
 struct LaunchLinkWindow;
+class Volume3dActions;    // the 3D menu, bars and cut bar
+class PaneContextMenu;    // the pane context menu
+class ReportImageActions; // images to the report
 using VolumeCache = qd::dicom::VolumeCache; // volume cache
 
 // "Orvane Pro", or the test-copy title when QD_TESTE is set.
@@ -341,6 +344,15 @@ public:
     // ---- cinematic 3D scene (mainwindow_cine.cpp)
     void loadCineScene();
 
+    // ---- 3D of the active pane, its menu and bars (mainwindow_volume3d.cpp, app/volume3d/)
+    // The grid shows the active pane's series in 3D alone; false, with the
+    // reason on the status line, for a series that cannot be shown so.
+    bool enter3d();
+    Volume3dActions* volume3d() const;
+    // ---- pane context menu and images to the report (mainwindow_panemenu.cpp, app/panemenu/)
+    PaneContextMenu* paneContextMenu() const;
+    ReportImageActions* reportImages() const;
+
     // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
     bool workspaceShown() const;
@@ -424,6 +436,11 @@ private:
     bool layerButtonDragEvent(QToolButton* button, int pane, QEvent* event);
     // series column: rows of the patient's other exams (mainwindow_series.cpp)
     void addLocalPriorRows();
+
+    // 3D menu, bars and cut bar; pane context menu (mainwindow_volume3d.cpp,
+    // mainwindow_panemenu.cpp)
+    void buildVolume3d();
+    void buildPaneMenus();
 
     struct Private; // app/mainwindow/main_window_p.h
     // Const in const methods, like the members it holds.

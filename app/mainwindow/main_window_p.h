@@ -110,6 +110,11 @@ struct MainWindow::Private
     QAction* syncWindowLevel_ = nullptr;
     bool syncingWindowLevel_ = false;
 
+    // 3D menu, bars and cut bar; pane context menu and images to the report
+    Volume3dActions* volume3d_ = nullptr;
+    PaneContextMenu* paneMenu_ = nullptr;
+    ReportImageActions* reportImages_ = nullptr;
+
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;
     QTimer* keeperTimer_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/theme/theme_mode.h"
+#include "app/volume3d/volume3d_actions.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "view/overlay/overlay_events.h"
 #include "view/overlay/overlay_layout.h"
@@ -206,8 +207,13 @@ void MainWindow::buildViewMenu()
         a->setShortcut(QKeySequence(QString::fromLatin1(mode.key)));
         d_->layoutGroup_->addAction(a);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] {
-            triggerModeEntry(a, [this] {
+        const bool volumeOnly = QLatin1String(mode.name) == QLatin1String("modoVolume3d");
+        if (!volumeOnly)
+            a->setProperty("qdIndisponivel", true);
+        connect(a, &QAction::triggered, this, [this, a, volumeOnly] {
+            triggerModeEntry(a, [this, volumeOnly] {
+                if (volumeOnly)
+                    return enter3d();
                 sayNotAvailable();
                 return false;
             });
@@ -216,7 +222,9 @@ void MainWindow::buildViewMenu()
     for (QAction* a : d_->layoutGroup_->actions())
         connect(a, &QAction::triggered, this, [this] {
             QTimer::singleShot(0, this, [this] {
-                // The floating view controls follow the layout (later issue).
+                // The floating view controls follow the layout.
+                if (d_->volume3d_)
+                    d_->volume3d_->refreshViewBar();
             });
         });
     QAction* orthogonal = m->addAction(tr("Voltar aos planos ortogonais (desfaz o oblíquo)"));

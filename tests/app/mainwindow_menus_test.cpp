@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using qd::app::MainWindow;
@@ -73,7 +75,23 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("medidaInteligenteLiga"),
         QStringLiteral("apagarTodasMedidas"),
         QStringLiteral("opcoesRotulagemColuna"),
+        // the menu "3D"
+        QStringLiteral("suavizarGranulado"),
+        QStringLiteral("removerMesa"),
+        QStringLiteral("iluminacaoCinematografica"),
+        QStringLiteral("apagarPontosFixados"),
+        QStringLiteral("apagarMedidas3d"),
+        QStringLiteral("editorOpacidade"),
+        QStringLiteral("tesoura3d"),
+        QStringLiteral("desfazerCorte"),
+        QStringLiteral("restaurarVolume"),
+        QStringLiteral("mostrarRegiao3d"),
+        // "Laudos estruturados"
+        QStringLiteral("pacoteVazio"),
+        QStringLiteral("imagemTelaLaudo"),
     };
+    const QStringList workingPrefixes = {QStringLiteral("preset3d-"), QStringLiteral("angio-"),
+                                         QStringLiteral("visao3d-")};
     const QList<QAction*> tools = window.mouseToolGroup()->actions();
     int pending = 0;
     for (QAction* top : window.menuBar()->actions()) {
@@ -92,7 +110,11 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
                 }
                 continue;
             }
-            EXPECT_TRUE(working.contains(a->objectName()) || tools.contains(a)) << name << " does what?";
+            const bool prefixed =
+                std::any_of(workingPrefixes.begin(), workingPrefixes.end(),
+                            [&](const QString& p) { return a->objectName().startsWith(p); });
+            EXPECT_TRUE(working.contains(a->objectName()) || prefixed || tools.contains(a))
+                << name << " does what?";
         }
     }
     EXPECT_GT(pending, 0);

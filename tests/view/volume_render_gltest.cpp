@@ -92,6 +92,9 @@ TEST(VolumeRender, GridVolumePaneRendersTheCtPhantom)
     VolumeView* view = grid.volumeView();
     ASSERT_TRUE(view->isVisible());
     ASSERT_TRUE(qd::test::showAndWaitForFrames(view));
+    // The pane finishes its first picture from the event loop after it is
+    // shown (the render queued by the show, then the plain frame).
+    ASSERT_TRUE(qd::test::waitFor([&] { return grabFrame(view).centreMax > 0.0; }, 10000));
     EXPECT_EQ(view->volume().image.Get(), volume.image.Get());
     EXPECT_EQ(view->preset(), 0); // "Osso" for CT
 
