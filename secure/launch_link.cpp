@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace qd::app {
+namespace qd::secure {
 namespace {
 
 using Items = QList<QPair<QString, QString>>; // key and value, both as they came (encoded)
@@ -446,4 +446,4 @@ QString risStudyKey(const QString& studyUid, const QHash<QString, QString>& exam
     return QStringLiteral("uid:") + studyUid;
 }
 
-} // namespace qd::app
+} // namespace qd::secure

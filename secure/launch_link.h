@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace qd::app {
+namespace qd::secure {
 
 // The registered launch-link schemes, in order: "orvanepro", "orvanelt".
 const QStringList& launchLinkSchemes();
@@ -86,4 +86,4 @@ QString redactLaunchLink(const QString& link);
 QString risStudyKey(const QString& studyUid, const QHash<QString, QString>& examIdByUid,
                     const QString& lastExamId, const QString& lastStudyUid);
 
-} // namespace qd::app
+} // namespace qd::secure

@@ -77,9 +77,11 @@ QString serverErrorText(const QString& code, const QString& fallback)
     if (code == QLatin1String("inativa"))
         return Session::tr("Esta conta do RIS está desativada.");
     if (code == QLatin1String("limite_contas"))
-        return Session::tr("Você já tem o máximo de contas do RIS ligadas. Desconecte uma antes de ligar outra.");
+        return Session::tr(
+            "Você já tem o máximo de contas do RIS ligadas. Desconecte uma antes de ligar outra.");
     if (code == QLatin1String("codigo_invalido") || code == QLatin1String("bilhete_invalido"))
-        return Session::tr("O pedido para ligar a conta do RIS venceu. Clique de novo em Conectar conta do RIS.");
+        return Session::tr(
+            "O pedido para ligar a conta do RIS venceu. Clique de novo em Conectar conta do RIS.");
     if (code == QLatin1String("cancelado"))
         return Session::tr("Cancelado. Nada foi ligado.");
     return fallback.isEmpty() ? serverSilentText() : fallback;
@@ -101,10 +103,10 @@ QString deviceName()
 
 Session::Session()
 {
-    m_network = new QNetworkAccessManager(this);
-    m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setInterval(1800000);
-    connect(m_refreshTimer, &QTimer::timeout, this, &Session::refresh);
+    network_ = new QNetworkAccessManager(this);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(1800000);
+    connect(refreshTimer_, &QTimer::timeout, this, &Session::refresh);
 }
 
 Session* Session::instance()
@@ -115,69 +117,69 @@ Session* Session::instance()
 
 void Session::setState(State state)
 {
-    if (m_state == state)
+    if (state_ == state)
         return;
-    m_state = state;
+    state_ = state;
     emit stateChanged();
 }
 
 qint64 Session::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+    return clock_ ? clock_() : QDateTime::currentSecsSinceEpoch();
 }
 
 void Session::setClockForTests(std::function<qint64()> nowSeconds)
 {
-    m_clock = std::move(nowSeconds);
+    clock_ = std::move(nowSeconds);
 }
 
 void Session::resetForTests()
 {
     cancelSignIn();
     closeListener();
-    ++m_generation;
-    m_refreshTimer->stop();
-    m_refreshing = false;
-    m_waiting.clear();
-    m_accessToken.clear();
-    m_expiry = 0;
-    m_lastMessage.clear();
-    m_deviceKey = {};
-    m_risLinkMode = false;
-    m_state = SignedOut;
+    ++generation_;
+    refreshTimer_->stop();
+    refreshing_ = false;
+    waiting_.clear();
+    accessToken_.clear();
+    expiry_ = 0;
+    lastMessage_.clear();
+    deviceKey_ = {};
+    risLinkMode_ = false;
+    state_ = SignedOut;
 }
 
 QString Session::accessToken() const
 {
-    return !m_accessToken.isEmpty() && now() < m_expiry ? m_accessToken : QString();
+    return !accessToken_.isEmpty() && now() < expiry_ ? accessToken_ : QString();
 }
 
 void Session::ensureDeviceKey()
 {
-    if (m_deviceKey.isComplete())
+    if (deviceKey_.isComplete())
         return;
     if (const auto seed = readSecret(QString::fromLatin1(kDeviceSecretName)))
-        m_deviceKey = deviceKeyFromSeed(*seed);
-    if (!m_deviceKey.isComplete()) {
-        m_deviceKey = generateDeviceKey();
+        deviceKey_ = deviceKeyFromSeed(*seed);
+    if (!deviceKey_.isComplete()) {
+        deviceKey_ = generateDeviceKey();
         // When the vault refuses, the key lives for this run only.
-        if (m_deviceKey.isComplete())
-            writeSecret(QString::fromLatin1(kDeviceSecretName), m_deviceKey.seed);
+        if (deviceKey_.isComplete())
+            writeSecret(QString::fromLatin1(kDeviceSecretName), deviceKey_.seed);
     }
 }
 
 QString Session::deviceId()
 {
     ensureDeviceKey();
-    if (!m_deviceKey.isComplete())
+    if (!deviceKey_.isComplete())
         return {};
-    return QString::fromLatin1(sha256(m_deviceKey.publicKey).toHex().left(32));
+    return QString::fromLatin1(sha256(deviceKey_.publicKey).toHex().left(32));
 }
 
 QByteArray Session::devicePublicKey()
 {
     ensureDeviceKey();
-    return m_deviceKey.isComplete() ? m_deviceKey.publicKey : QByteArray();
+    return deviceKey_.isComplete() ? deviceKey_.publicKey : QByteArray();
 }
 
 bool Session::restore()
@@ -193,15 +195,15 @@ bool Session::restore()
         return false;
     }
     setState(Offline);
-    m_refreshTimer->start();
+    refreshTimer_->start();
     QTimer::singleShot(0, this, &Session::refresh);
     return true;
 }
 
 void Session::answerWaiting(const QString& token, const QString& error)
 {
-    const QList<Waiting> waiting = std::move(m_waiting);
-    m_waiting.clear();
+    const QList<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
     for (const Waiting& w : waiting)
         if (w.context && w.callback)
             w.callback(token, error);
@@ -224,40 +226,40 @@ void Session::withAccessToken(QObject* context, TokenCallback callback)
         });
         return;
     }
-    m_waiting.append(Waiting{QPointer<QObject>(context), std::move(callback)});
+    waiting_.append(Waiting{QPointer<QObject>(context), std::move(callback)});
     refresh();
 }
 
 void Session::refresh()
 {
-    if (m_refreshing || !serviceConfigured())
+    if (refreshing_ || !serviceConfigured())
         return;
     const auto stored = readSecret(refreshTokenSecretName());
     if (!stored || stored->isEmpty()) {
         // Nobody is signed in: a caller waiting for a token is told so now
         // instead of waiting for a renewal that never comes.
-        answerWaiting(QString(), m_lastMessage.isEmpty() ? expiredText() : m_lastMessage);
+        answerWaiting(QString(), lastMessage_.isEmpty() ? expiredText() : lastMessage_);
         return;
     }
-    m_refreshing = true;
+    refreshing_ = true;
     const QString refreshToken = QString::fromUtf8(*stored);
     const QString device = deviceId();
     const QString ts = QString::number(now());
     const QByteArray signed_ =
         serviceConfig().refreshPrefix + stored.value() + '|' + device.toLatin1() + '|' + ts.toLatin1();
-    const QString signature = QString::fromLatin1(toBase64Url(signEd25519(m_deviceKey.seed, signed_)));
+    const QString signature = QString::fromLatin1(toBase64Url(signEd25519(deviceKey_.seed, signed_)));
     const QJsonObject body{{QStringLiteral("refresh_token"), refreshToken},
                            {QStringLiteral("dispositivo"), device},
                            {QStringLiteral("ts"), ts},
                            {QStringLiteral("versao"), QString::fromLatin1(kAppVersion)},
                            {QStringLiteral("maquina"), machineId()},
                            {QStringLiteral("assinatura"), signature}};
-    const quint64 generation = m_generation;
+    const quint64 generation = generation_;
     postJson(serviceConfig().refreshPath, body, QString(),
              [this, generation](int status, const QJsonObject& reply, const QString& transport) {
-                 if (generation != m_generation)
+                 if (generation != generation_)
                      return; // signed out meanwhile
-                 m_refreshing = false;
+                 refreshing_ = false;
                  QString message;
                  if (status == 401 || status == 403 || status == 426) {
                      message = serverErrorText(reply.value(QStringLiteral("erro")).toString(), QString());
@@ -278,7 +280,7 @@ void Session::refresh()
                  if (!message.isEmpty())
                      answerWaiting(QString(), message);
                  else
-                     answerWaiting(m_accessToken, QString());
+                     answerWaiting(accessToken_, QString());
              });
 }
 
@@ -292,15 +294,15 @@ QString Session::storeTokens(const QJsonObject& answer)
     const QString refreshToken = answer.value(QStringLiteral("refresh_token")).toString();
     if (!refreshToken.isEmpty() && !writeSecret(refreshTokenSecretName(), refreshToken.toUtf8()))
         return tr("Não consegui guardar a sessão no cofre do sistema.");
-    m_accessToken = access;
+    accessToken_ = access;
     qint64 lifetime = 900;
     const QJsonValue expires = answer.value(QStringLiteral("expires_in"));
     if (expires.isDouble())
         lifetime = static_cast<qint64>(expires.toDouble());
     if (lifetime <= 60)
         lifetime = 60;
-    m_expiry = now() + lifetime - 30;
-    m_lastMessage.clear();
+    expiry_ = now() + lifetime - 30;
+    lastMessage_.clear();
     setState(Active);
     const QString collect = answer.value(QStringLiteral("coletar_registro")).toString();
     if (!collect.isEmpty())
@@ -310,13 +312,13 @@ QString Session::storeTokens(const QJsonObject& answer)
 
 void Session::endSession(const QString& message, bool refused)
 {
-    m_lastMessage = message;
+    lastMessage_ = message;
     if (!refused) {
         setState(Offline);
         return;
     }
-    m_accessToken.clear();
-    m_expiry = 0;
+    accessToken_.clear();
+    expiry_ = 0;
     deleteSecret(refreshTokenSecretName());
     setState(Revoked);
     emit revoked(message);
@@ -325,7 +327,7 @@ void Session::endSession(const QString& message, bool refused)
 void Session::postJson(const QString& path, const QJsonObject& body, const QString& token,
                        JsonCallback callback)
 {
-    postPinnedJson(m_network, serviceUrl(path), body, token, this, std::move(callback));
+    postPinnedJson(network_, serviceUrl(path), body, token, this, std::move(callback));
 }
 
 void Session::callApi(const QString& path, const QJsonObject& body, QObject* receiver, ApiCallback callback)
@@ -370,15 +372,15 @@ void Session::callApi(const QString& path, const QJsonObject& body, QObject* rec
 void Session::signOut()
 {
     const auto stored = readSecret(refreshTokenSecretName());
-    if (stored && !stored->isEmpty() && !m_accessToken.isEmpty() && serviceConfigured())
+    if (stored && !stored->isEmpty() && !accessToken_.isEmpty() && serviceConfigured())
         postJson(serviceConfig().signOutPath,
-                 QJsonObject{{QStringLiteral("refresh_token"), QString::fromUtf8(*stored)}}, m_accessToken,
+                 QJsonObject{{QStringLiteral("refresh_token"), QString::fromUtf8(*stored)}}, accessToken_,
                  [](int, const QJsonObject&, const QString&) {});
-    ++m_generation; // a renewal in flight no longer counts
-    m_refreshing = false;
-    m_refreshTimer->stop();
-    m_accessToken.clear();
-    m_expiry = 0;
+    ++generation_; // a renewal in flight no longer counts
+    refreshing_ = false;
+    refreshTimer_->stop();
+    accessToken_.clear();
+    expiry_ = 0;
     deleteSecret(refreshTokenSecretName());
     setState(SignedOut);
     // Callers still waiting for a token learn that none will come.

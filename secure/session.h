@@ -69,14 +69,14 @@ public:
 
     static Session* instance();
 
-    State state() const { return m_state; }
-    QString lastMessage() const { return m_lastMessage; }
+    State state() const { return state_; }
+    QString lastMessage() const { return lastMessage_; }
     // The access token while it is fresh, else empty.
     QString accessToken() const;
-    qint64 accessTokenExpiry() const { return m_expiry; }
+    qint64 accessTokenExpiry() const { return expiry_; }
     QString deviceId();
     QByteArray devicePublicKey();
-    QNetworkAccessManager* network() const { return m_network; }
+    QNetworkAccessManager* network() const { return network_; }
 
     // Takes up the sign-in stored by an earlier run; true when there is one
     // (always true without a service: the local user works offline).
@@ -101,8 +101,8 @@ public:
     // Browser sign-in.
     void signIn();
     void cancelSignIn();
-    bool signInPending() const { return !m_stateValue.isEmpty(); }
-    QUrl pendingAddress() const { return m_pendingAddress; }
+    bool signInPending() const { return !stateValue_.isEmpty(); }
+    QUrl pendingAddress() const { return pendingAddress_; }
     quint16 loopbackPort() const;
 
     // Tests: shorter loopback delays, a clock in seconds since the epoch, and
@@ -139,31 +139,31 @@ private:
         TokenCallback callback;
     };
 
-    QNetworkAccessManager* m_network = nullptr;
-    DeviceKey m_deviceKey;
-    State m_state = SignedOut;
-    QString m_lastMessage;
-    QString m_accessToken;
-    qint64 m_expiry = 0;
-    bool m_refreshing = false;
-    QList<Waiting> m_waiting;
-    QTimer* m_refreshTimer = nullptr;
+    QNetworkAccessManager* network_ = nullptr;
+    DeviceKey deviceKey_;
+    State state_ = SignedOut;
+    QString lastMessage_;
+    QString accessToken_;
+    qint64 expiry_ = 0;
+    bool refreshing_ = false;
+    QList<Waiting> waiting_;
+    QTimer* refreshTimer_ = nullptr;
     // Raised by sign-out: a late answer of an earlier renewal is dropped.
-    quint64 m_generation = 0;
+    quint64 generation_ = 0;
     // Raised by a new or cancelled sign-in: a late code exchange is dropped.
-    quint64 m_signInGeneration = 0;
-    QPointer<QNetworkReply> m_exchangeReply;
-    std::function<qint64()> m_clock;
+    quint64 signInGeneration_ = 0;
+    QPointer<QNetworkReply> exchangeReply_;
+    std::function<qint64()> clock_;
 
-    QPointer<QTcpServer> m_listener;
-    QByteArray m_verifier;
-    QByteArray m_stateValue;
-    QString m_returnAddress;
-    int m_pageOutcome = 0;
-    QString m_pageMessage;
-    QList<QPointer<QTcpSocket>> m_held;
-    QUrl m_pendingAddress;
-    bool m_risLinkMode = false;
+    QPointer<QTcpServer> listener_;
+    QByteArray verifier_;
+    QByteArray stateValue_;
+    QString returnAddress_;
+    int pageOutcome_ = 0;
+    QString pageMessage_;
+    QList<QPointer<QTcpSocket>> held_;
+    QUrl pendingAddress_;
+    bool risLinkMode_ = false;
 };
 
 } // namespace qd::secure

@@ -88,9 +88,11 @@ QByteArray resultPage(PageKind kind, const QString& message, bool risLink)
     case PageKind::Success:
         return risLink
                    ? resultPageHtml(QStringLiteral("success"), Session::tr("Conta do RIS ligada"),
-                                    Session::tr("Volte ao Orvane Pro: a conta já aparece em Contas do RIS."), true)
-                   : resultPageHtml(QStringLiteral("success"), Session::tr("Login concluído"),
-                                    Session::tr("Você já está conectado. Volte ao Orvane Pro para continuar."), true);
+                                    Session::tr("Volte ao Orvane Pro: a conta já aparece em Contas do RIS."),
+                                    true)
+                   : resultPageHtml(
+                         QStringLiteral("success"), Session::tr("Login concluído"),
+                         Session::tr("Você já está conectado. Volte ao Orvane Pro para continuar."), true);
     case PageKind::Waiting:
         return resultPageHtml(
             QStringLiteral("waiting"), Session::tr("Quase pronto"),
@@ -101,12 +103,12 @@ QByteArray resultPage(PageKind kind, const QString& message, bool risLink)
         break;
     }
     if (risLink)
-        return resultPageHtml(QStringLiteral("failure"), Session::tr("A conta do RIS não foi ligada"),
-                              message.isEmpty() ? Session::tr("Volte ao Orvane Pro e tente de novo.") : message,
-                              false);
-    return resultPageHtml(QStringLiteral("failure"), Session::tr("O login não foi concluído"),
-                          message.isEmpty() ? Session::tr("Volte ao Orvane Pro e clique em Entrar de novo.") : message,
-                          false);
+        return resultPageHtml(
+            QStringLiteral("failure"), Session::tr("A conta do RIS não foi ligada"),
+            message.isEmpty() ? Session::tr("Volte ao Orvane Pro e tente de novo.") : message, false);
+    return resultPageHtml(
+        QStringLiteral("failure"), Session::tr("O login não foi concluído"),
+        message.isEmpty() ? Session::tr("Volte ao Orvane Pro e clique em Entrar de novo.") : message, false);
 }
 
 void sendLoopbackAnswer(QTcpSocket* socket, const QByteArray& status, const QByteArray& body)
@@ -129,7 +131,7 @@ void sendLoopbackAnswer(QTcpSocket* socket, const QByteArray& status, const QByt
 
 quint16 Session::loopbackPort() const
 {
-    return m_listener && m_listener->isListening() ? m_listener->serverPort() : 0;
+    return listener_ && listener_->isListening() ? listener_->serverPort() : 0;
 }
 
 bool Session::openBrowser(const QUrl& url)
@@ -140,14 +142,14 @@ bool Session::openBrowser(const QUrl& url)
 
 void Session::signIn()
 {
-    if (!m_risLinkMode && m_listener && m_listener->isListening() && !m_stateValue.isEmpty() &&
-        m_pendingAddress.isValid()) {
-        if (!openBrowser(m_pendingAddress))
+    if (!risLinkMode_ && listener_ && listener_->isListening() && !stateValue_.isEmpty() &&
+        pendingAddress_.isValid()) {
+        if (!openBrowser(pendingAddress_))
             emit signInFailed(tr("Não consegui abrir o navegador."));
         return;
     }
     cancelSignIn();
-    m_risLinkMode = false;
+    risLinkMode_ = false;
     const QUrl base = serverBaseUrl();
     // Without an https address and its pinned keys the code exchange could
     // never be sent: the sign-in does not start.
@@ -161,28 +163,28 @@ void Session::signIn()
         return;
     }
     closeListener();
-    m_listener = new QTcpServer(this);
-    if (!m_listener->listen(QHostAddress::LocalHost, 0)) {
+    listener_ = new QTcpServer(this);
+    if (!listener_->listen(QHostAddress::LocalHost, 0)) {
         emit signInFailed(tr("Não consegui abrir a porta local para o retorno do login."));
         cancelSignIn();
         return;
     }
-    connect(m_listener.data(), &QTcpServer::newConnection, this, &Session::acceptLoopbackConnections);
-    m_verifier = pkceVerifier();
-    m_stateValue = toBase64Url(randomBytes(24));
-    m_returnAddress = QStringLiteral("http://127.0.0.1:%1/retorno").arg(m_listener->serverPort());
-    m_pageOutcome = 0;
-    m_pageMessage.clear();
+    connect(listener_.data(), &QTcpServer::newConnection, this, &Session::acceptLoopbackConnections);
+    verifier_ = pkceVerifier();
+    stateValue_ = toBase64Url(randomBytes(24));
+    returnAddress_ = QStringLiteral("http://127.0.0.1:%1/retorno").arg(listener_->serverPort());
+    pageOutcome_ = 0;
+    pageMessage_.clear();
 
     QUrl address = serviceUrl(serviceConfig().authorisePath);
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("redirect_uri"), m_returnAddress);
-    query.addQueryItem(QStringLiteral("state"), QString::fromLatin1(m_stateValue));
-    query.addQueryItem(QStringLiteral("code_challenge"), QString::fromLatin1(pkceChallenge(m_verifier)));
+    query.addQueryItem(QStringLiteral("redirect_uri"), returnAddress_);
+    query.addQueryItem(QStringLiteral("state"), QString::fromLatin1(stateValue_));
+    query.addQueryItem(QStringLiteral("code_challenge"), QString::fromLatin1(pkceChallenge(verifier_)));
     query.addQueryItem(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
     query.addQueryItem(QStringLiteral("dispositivo"), device);
     query.addQueryItem(QStringLiteral("chave_publica"),
-                       QString::fromLatin1(toBase64Url(m_deviceKey.publicKey)));
+                       QString::fromLatin1(toBase64Url(deviceKey_.publicKey)));
     query.addQueryItem(QStringLiteral("nome_dispositivo"), deviceName());
     query.addQueryItem(QStringLiteral("plataforma"), QStringLiteral("linux"));
     query.addQueryItem(QStringLiteral("maquina"), machineId());
@@ -197,7 +199,7 @@ void Session::signIn()
                    QString::fromLatin1(QUrl::toPercentEncoding(item.second));
     }
     address.setQuery(encoded, QUrl::StrictMode);
-    m_pendingAddress = address;
+    pendingAddress_ = address;
     if (!openBrowser(address)) {
         emit signInFailed(tr("Não consegui abrir o navegador."));
         cancelSignIn();
@@ -209,30 +211,30 @@ void Session::cancelSignIn()
     answerWaitingPages(3, tr("O login foi cancelado no Orvane Pro."));
     // A code exchange in flight stops here: the tokens the user declined are
     // never stored.
-    ++m_signInGeneration;
-    if (m_exchangeReply)
-        m_exchangeReply->abort();
+    ++signInGeneration_;
+    if (exchangeReply_)
+        exchangeReply_->abort();
     closeListener();
-    m_pageOutcome = 0;
-    m_verifier.clear();
-    m_stateValue.clear();
-    m_pendingAddress.clear();
+    pageOutcome_ = 0;
+    verifier_.clear();
+    stateValue_.clear();
+    pendingAddress_.clear();
 }
 
 void Session::closeListener()
 {
-    if (m_listener) {
-        m_listener->close();
-        m_listener->deleteLater();
+    if (listener_) {
+        listener_->close();
+        listener_->deleteLater();
     }
-    m_listener.clear();
+    listener_.clear();
 }
 
 void Session::acceptLoopbackConnections()
 {
-    if (!m_listener)
+    if (!listener_)
         return;
-    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+    while (QTcpSocket* socket = listener_->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(timings().connectionMs, socket, [socket] { socket->abort(); });
@@ -254,8 +256,8 @@ void Session::acceptLoopbackConnections()
 
 void Session::holdConnection(QTcpSocket* socket)
 {
-    m_held.append(QPointer<QTcpSocket>(socket));
-    const bool ris = m_risLinkMode;
+    held_.append(QPointer<QTcpSocket>(socket));
+    const bool ris = risLinkMode_;
     QTimer::singleShot(timings().waitingPageMs, socket, [socket, ris] {
         sendLoopbackAnswer(socket, "200 OK", resultPage(PageKind::Waiting, QString(), ris));
     });
@@ -281,67 +283,67 @@ void Session::handleLoopbackRequest(QTcpSocket* socket, const QByteArray& reques
     if (path != QLatin1String("/retorno")) {
         sendLoopbackAnswer(
             socket, "404 Not Found",
-            resultPage(PageKind::Failure, tr("Endereço desconhecido. Volte ao Orvane Pro."), m_risLinkMode));
+            resultPage(PageKind::Failure, tr("Endereço desconhecido. Volte ao Orvane Pro."), risLinkMode_));
         return;
     }
     const QUrlQuery query(url);
-    if (!m_stateValue.isEmpty()) {
+    if (!stateValue_.isEmpty()) {
         const QByteArray state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded).toLatin1();
         const QByteArray code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded).toLatin1();
         const QString error = query.queryItemValue(QStringLiteral("erro"), QUrl::FullyDecoded);
-        if (!constantTimeEqual(state, m_stateValue)) {
+        if (!constantTimeEqual(state, stateValue_)) {
             sendLoopbackAnswer(
                 socket, "400 Bad Request",
                 resultPage(PageKind::Failure,
                            tr("Este link não vale mais. Volte ao Orvane Pro e use a aba mais recente."),
-                           m_risLinkMode));
+                           risLinkMode_));
             return;
         }
         if (error.isEmpty() && !code.isEmpty()) {
-            m_pageOutcome = 1;
+            pageOutcome_ = 1;
             holdConnection(socket);
-            exchangeCode(code, m_returnAddress);
+            exchangeCode(code, returnAddress_);
             return;
         }
-        const QString message = serverErrorText(error, m_risLinkMode ? tr("A conta do RIS não foi ligada.")
-                                                                     : tr("O login não foi concluído."));
-        m_verifier.clear();
-        m_stateValue.clear();
-        m_pendingAddress.clear();
-        m_pageOutcome = 1;
+        const QString message = serverErrorText(error, risLinkMode_ ? tr("A conta do RIS não foi ligada.")
+                                                                    : tr("O login não foi concluído."));
+        verifier_.clear();
+        stateValue_.clear();
+        pendingAddress_.clear();
+        pageOutcome_ = 1;
         holdConnection(socket);
         answerWaitingPages(3, message);
-        if (m_risLinkMode)
+        if (risLinkMode_)
             emit risLinkFailed(message);
         else
             emit signInFailed(message);
         return;
     }
-    if (m_pageOutcome == 1) {
+    if (pageOutcome_ == 1) {
         holdConnection(socket);
         return;
     }
     sendLoopbackAnswer(socket, "200 OK",
-                       m_pageOutcome == 2 ? resultPage(PageKind::Success, QString(), m_risLinkMode)
-                                          : resultPage(PageKind::Failure, m_pageMessage, m_risLinkMode));
+                       pageOutcome_ == 2 ? resultPage(PageKind::Success, QString(), risLinkMode_)
+                                         : resultPage(PageKind::Failure, pageMessage_, risLinkMode_));
 }
 
 void Session::answerWaitingPages(int outcome, const QString& message)
 {
-    if (m_pageOutcome != 1)
+    if (pageOutcome_ != 1)
         return;
-    m_pageOutcome = outcome;
-    m_pageMessage = message;
-    const QByteArray page = outcome == 2 ? resultPage(PageKind::Success, QString(), m_risLinkMode)
-                                         : resultPage(PageKind::Failure, message, m_risLinkMode);
-    const QList<QPointer<QTcpSocket>> held = std::move(m_held);
-    m_held.clear();
+    pageOutcome_ = outcome;
+    pageMessage_ = message;
+    const QByteArray page = outcome == 2 ? resultPage(PageKind::Success, QString(), risLinkMode_)
+                                         : resultPage(PageKind::Failure, message, risLinkMode_);
+    const QList<QPointer<QTcpSocket>> held = std::move(held_);
+    held_.clear();
     for (const auto& socket : held)
         sendLoopbackAnswer(socket.data(), "200 OK", page);
-    if (m_listener) {
-        QPointer<QTcpServer> listener = m_listener;
+    if (listener_) {
+        QPointer<QTcpServer> listener = listener_;
         QTimer::singleShot(timings().closeListenerMs, this, [this, listener] {
-            if (listener && listener == m_listener && m_stateValue.isEmpty())
+            if (listener && listener == listener_ && stateValue_.isEmpty())
                 closeListener();
         });
     }
@@ -349,26 +351,26 @@ void Session::answerWaitingPages(int outcome, const QString& message)
 
 void Session::exchangeCode(const QByteArray& code, const QString& returnAddress)
 {
-    const QByteArray verifier = m_verifier;
-    m_verifier.clear();
-    m_stateValue.clear();
-    m_pendingAddress.clear();
+    const QByteArray verifier = verifier_;
+    verifier_.clear();
+    stateValue_.clear();
+    pendingAddress_.clear();
     const QString device = deviceId();
     const QByteArray signature =
-        signEd25519(m_deviceKey.seed, serviceConfig().exchangePrefix + code + '|' + device.toLatin1());
+        signEd25519(deviceKey_.seed, serviceConfig().exchangePrefix + code + '|' + device.toLatin1());
     const QJsonObject body{{QStringLiteral("code"), QString::fromLatin1(code)},
                            {QStringLiteral("code_verifier"), QString::fromLatin1(verifier)},
                            {QStringLiteral("redirect_uri"), returnAddress},
                            {QStringLiteral("dispositivo"), device},
                            {QStringLiteral("maquina"), machineId()},
                            {QStringLiteral("assinatura"), QString::fromLatin1(toBase64Url(signature))}};
-    const quint64 generation = m_signInGeneration;
-    m_exchangeReply = postPinnedJson(
-        m_network, serviceUrl(serviceConfig().exchangePath), body, QString(), this,
+    const quint64 generation = signInGeneration_;
+    exchangeReply_ = postPinnedJson(
+        network_, serviceUrl(serviceConfig().exchangePath), body, QString(), this,
         [this, generation](int status, const QJsonObject& reply, const QString& transport) {
-            if (generation != m_signInGeneration)
+            if (generation != signInGeneration_)
                 return; // cancelled: nothing of a late answer is kept
-            m_exchangeReply.clear();
+            exchangeReply_.clear();
             if (status == 200) {
                 const QString error = storeTokens(reply);
                 if (!error.isEmpty()) {
@@ -376,7 +378,7 @@ void Session::exchangeCode(const QByteArray& code, const QString& returnAddress)
                     emit signInFailed(error);
                     return;
                 }
-                m_refreshTimer->start();
+                refreshTimer_->start();
                 answerWaitingPages(2, QString());
                 emit signedIn();
                 return;

@@ -2,13 +2,13 @@
 // DICOMweb download of a RIS exam from the clinic PACS.
 #include "app/launch/launch_opener.h"
 
+#include "app/database/database_panel.h"
 #include "app/launch/ris_folders.h"
 #include "app/launch/wado_fallback.h"
 #include "app/log/program_log.h"
 #include "app/opening/open_timing.h"
 #include "app/ris/ris_sync.h"
 #include "app/usererror/user_error.h"
-#include "db/panel/database_panel.h"
 #include "platform/private_folder.h"
 #include "secure/vault.h"
 
@@ -179,7 +179,7 @@ void LaunchOpener::doneStep(const QString& studyUid, const std::function<void(bo
 
 void LaunchOpener::openLaunchUrl(const QString& link, std::function<void(bool)> done)
 {
-    const RisRequest request = parseRisRequest(link);
+    const qd::secure::RisRequest request = qd::secure::parseRisRequest(link);
     if (!request.batch.isEmpty()) {
         enqueueRisBatch(request.batch);
         if (done)
@@ -214,7 +214,7 @@ void LaunchOpener::openLaunchUrl(const QString& link, std::function<void(bool)> 
 
     const QString uid = request.studyUid;
     if (uid.isEmpty()) {
-        logLine(QStringLiteral("RIS: link sem StudyInstanceUID: %1").arg(redactLaunchLink(link)));
+        logLine(QStringLiteral("RIS: link sem StudyInstanceUID: %1").arg(qd::secure::redactLaunchLink(link)));
         fail(uid, done, usererror::text(kRisLinkIncompleteKind));
         return;
     }
@@ -261,7 +261,7 @@ void LaunchOpener::openLaunchUrl(const QString& link, std::function<void(bool)> 
     startArchiveRoad(request, std::move(done));
 }
 
-void LaunchOpener::startArchiveRoad(const RisRequest& request, std::function<void(bool)> done)
+void LaunchOpener::startArchiveRoad(const qd::secure::RisRequest& request, std::function<void(bool)> done)
 {
     const QString uid = request.studyUid;
     RisDownloads& dl = *downloads_;
@@ -322,7 +322,7 @@ void LaunchOpener::startArchiveRoad(const RisRequest& request, std::function<voi
     };
     d->onSuccess = extraction;
     if (!request.viewerRequestKey.isEmpty()) {
-        const RisRequest copy = request;
+        const qd::secure::RisRequest copy = request;
         d->onIncomplete = [self, uid, copy, doneStep] {
             if (!self)
                 return;
@@ -345,7 +345,7 @@ void LaunchOpener::wadoFail(const QString& studyUid, const std::function<void(bo
     fail(studyUid, done, message);
 }
 
-void LaunchOpener::downloadByWado(const RisRequest& request, std::function<void(bool)> done)
+void LaunchOpener::downloadByWado(const qd::secure::RisRequest& request, std::function<void(bool)> done)
 {
     const QString uid = request.studyUid;
     host_.readingQueueStudyOpened(uid, true);

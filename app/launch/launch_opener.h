@@ -57,7 +57,7 @@ public:
     // `done` is called at most once: never for a repeated click or a
     // download a newer launch overtook.
     void openLaunchUrl(const QString& link, std::function<void(bool)> done);
-    void downloadByWado(const RisRequest& request, std::function<void(bool)> done);
+    void downloadByWado(const qd::secure::RisRequest& request, std::function<void(bool)> done);
     // Imports the folder once after it opened, then forwards the result.
     std::function<void(bool)> importWhenOpened(const QString& folder, std::function<void(bool)> done);
     // Keeps the study's request key and archive address for a later refresh
@@ -67,7 +67,7 @@ public:
     QUrl refreshZipUrl(const QString& studyUid) const { return risZipByUid_.value(studyUid); }
 
     // ---- batches
-    void enqueueRisBatch(const QList<RisRequest::Entry>& batch);
+    void enqueueRisBatch(const QList<qd::secure::RisRequest::Entry>& batch);
     void startNextRisBatch();
     QString batchCurrent() const { return batchCurrent_; }
     int batchTotal() const { return batchTotal_; }
@@ -113,8 +113,8 @@ private:
     void fail(const QString& studyUid, const std::function<void(bool)>& done, const QString& message);
     void wadoFail(const QString& studyUid, const std::function<void(bool)>& done, const QString& message);
     void doneStep(const QString& studyUid, const std::function<void(bool)>& done, bool ok);
-    void startArchiveRoad(const RisRequest& request, std::function<void(bool)> done);
-    void batchDownloadFinished(const RisRequest::Entry& entry, QNetworkReply* reply,
+    void startArchiveRoad(const qd::secure::RisRequest& request, std::function<void(bool)> done);
+    void batchDownloadFinished(const qd::secure::RisRequest::Entry& entry, QNetworkReply* reply,
                                const std::shared_ptr<QFile>& file, const QString& archive,
                                const std::shared_ptr<bool>& tooBig);
     void batchExtracted(const QString& studyUid, const QString& folder, const QString& archive, bool ok,
@@ -129,7 +129,7 @@ private:
     QHash<QString, QUrl> risZipByUid_;
 
     // batch
-    QList<RisRequest::Entry> batchQueue_;
+    QList<qd::secure::RisRequest::Entry> batchQueue_;
     QSet<QString> batchQueued_;
     QString batchCurrent_;
     QPointer<QNetworkReply> batchReply_;

@@ -2,11 +2,11 @@
 // download and one extraction at a time. Each download has a stall time-out
 // and a size cap, and only a whole ZIP is extracted, so one stalled or
 // hostile server can neither block the batch for good nor fill the disk.
+#include "app/database/database_panel.h"
 #include "app/jobs/path_jobs.h"
 #include "app/launch/launch_opener.h"
 #include "app/launch/ris_folders.h"
 #include "app/log/program_log.h"
-#include "db/panel/database_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +28,7 @@ struct Tr
 
 } // namespace
 
-void LaunchOpener::enqueueRisBatch(const QList<RisRequest::Entry>& batch)
+void LaunchOpener::enqueueRisBatch(const QList<qd::secure::RisRequest::Entry>& batch)
 {
     if (batchCurrent_.isEmpty() && batchQueue_.isEmpty()) {
         batchTotal_ = 0;
@@ -36,7 +36,7 @@ void LaunchOpener::enqueueRisBatch(const QList<RisRequest::Entry>& batch)
         batchFailed_ = 0;
     }
     int added = 0;
-    for (const RisRequest::Entry& entry : batch) {
+    for (const qd::secure::RisRequest::Entry& entry : batch) {
         if (batchQueued_.contains(entry.studyUid))
             continue;
         batchQueued_.insert(entry.studyUid);
@@ -62,7 +62,7 @@ void LaunchOpener::enqueueRisBatch(const QList<RisRequest::Entry>& batch)
 void LaunchOpener::startNextRisBatch()
 {
     while (!batchQueue_.isEmpty()) {
-        const RisRequest::Entry entry = batchQueue_.takeFirst();
+        const qd::secure::RisRequest::Entry entry = batchQueue_.takeFirst();
         const QString uid = entry.studyUid;
         if (!host_.storedSeries(uid).empty() || downloads_->launchDownloadUid == uid) {
             ++batchDone_;
@@ -130,7 +130,7 @@ void LaunchOpener::startNextRisBatch()
     }
 }
 
-void LaunchOpener::batchDownloadFinished(const RisRequest::Entry& entry, QNetworkReply* reply,
+void LaunchOpener::batchDownloadFinished(const qd::secure::RisRequest::Entry& entry, QNetworkReply* reply,
                                          const std::shared_ptr<QFile>& file, const QString& archive,
                                          const std::shared_ptr<bool>& tooBig)
 {

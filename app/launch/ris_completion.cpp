@@ -6,7 +6,7 @@
 #include "app/launch/ris_folders.h"
 #include "app/launch/wado_fallback.h"
 #include "app/log/program_log.h"
-#include "teaching/case_image.h"
+#include "app/teaching/case_image.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

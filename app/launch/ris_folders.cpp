@@ -18,7 +18,7 @@ namespace {
 
 bool usableUid(const QString& uid)
 {
-    return isRisStudyUid(uid) && uid != QLatin1String(".") && uid != QLatin1String("..");
+    return qd::secure::isRisStudyUid(uid) && uid != QLatin1String(".") && uid != QLatin1String("..");
 }
 
 void touch(const QString& folder)

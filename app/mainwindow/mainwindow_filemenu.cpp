@@ -1,16 +1,18 @@
 // The File menu ("&Arquivo"): opening and importing exams, and the entries of
 // the subsystems that come later (they say so when chosen).
+#include "app/database/database_panel.h"
 #include "app/launch/launch_opener.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/pacs/pacs_panel.h"
 #include "app/report/report_room.h"
-#include "db/panel/database_panel.h"
 #include "platform/archive_tools.h"
 #include "report/widgets/report_branding_dialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,9 +22,9 @@ namespace qd::app {
 
 void MainWindow::buildFileMenu()
 {
-    fileMenu_ = menuBar()->addMenu(tr("&Arquivo"));
-    fileMenu_->setObjectName(QStringLiteral("menuArquivo"));
-    QMenu* m = fileMenu_;
+    d_->fileMenu_ = menuBar()->addMenu(tr("&Arquivo"));
+    d_->fileMenu_->setObjectName(QStringLiteral("menuArquivo"));
+    QMenu* m = d_->fileMenu_;
     const auto entry = [this, m](const QString& text, const QString& name, const QKeySequence& key,
                                  void (MainWindow::*slot)()) {
         QAction* a = m->addAction(text);
@@ -39,8 +41,8 @@ void MainWindow::buildFileMenu()
     QAction* importEntry =
         entry(tr("Importar pasta ou CD para o banco..."), QStringLiteral("importarPasta"),
               QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
-    if (databasePanel_)
-        databasePanel_->setImportAction(importEntry);
+    if (d_->databasePanel_)
+        d_->databasePanel_->setImportAction(importEntry);
     QAction* portal = m->addAction(tr("Laudos do portal do paciente"));
     portal->setObjectName(QStringLiteral("laudosPortal"));
     portal->setEnabled(false);
@@ -48,7 +50,7 @@ void MainWindow::buildFileMenu()
     connect(portal, &QAction::triggered, this, [this] {
         // Checked again: only the patient portal's report pages open.
         const QUrl url = launchOpener()->context().lastPortalReportsUrl;
-        if (isPatientPortalReportUrl(url))
+        if (qd::secure::isPatientPortalReportUrl(url))
             QDesktopServices::openUrl(url);
     });
     QAction* archive = m->addAction(tr("Importar .zip ou .rar para o banco..."));
@@ -68,12 +70,12 @@ void MainWindow::buildFileMenu()
     toRis->setProperty("qdIndisponivel", false);
     disconnect(toRis, &QAction::triggered, this, &MainWindow::sayNotAvailable);
     connect(toRis, &QAction::triggered, this, [this] { pushImageToRis(RisPush{}); });
-    deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
-    deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
-    deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
-    connect(deleteEntry_, &QAction::triggered, this, [this] {
-        if (databasePanel_)
-            databasePanel_->deleteSelectedStudy();
+    d_->deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
+    d_->deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
+    d_->deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
+    connect(d_->deleteEntry_, &QAction::triggered, this, [this] {
+        if (d_->databasePanel_)
+            d_->databasePanel_->deleteSelectedStudy();
     });
     m->addSeparator();
     addPendingEntry(m, tr("Atualizar exame do RIS/PACS"), QStringLiteral("atualizarExame"))
@@ -86,15 +88,16 @@ void MainWindow::buildFileMenu()
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
     QAction* send = m->addAction(tr("Enviar estudo selecionado para PACS..."));
     send->setObjectName(QStringLiteral("enviarEstudoPacs"));
-    connect(send, &QAction::triggered, this,
-            [this] { sendStudy(databasePanel_ ? databasePanel_->currentStudyUid() : QString(), -1); });
+    connect(send, &QAction::triggered, this, [this] {
+        sendStudy(d_->databasePanel_ ? d_->databasePanel_->currentStudyUid() : QString(), -1);
+    });
     addPendingEntry(m->addMenu(tr("Enviar ao PACS")), tr("Imagem ativa"), QStringLiteral("enviarPacsImagem"));
     addPendingEntry(m->addMenu(tr("Segunda opinião")), tr("Pedir segunda opinião..."),
                     QStringLiteral("segundaOpiniao"));
     QAction* network = m->addAction(tr("Configurar rede DICOM..."));
     network->setObjectName(QStringLiteral("configurarRede"));
     network->setMenuRole(QAction::NoRole);
-    connect(network, &QAction::triggered, this, [this] { pacsPanel_->configure(); });
+    connect(network, &QAction::triggered, this, [this] { d_->pacsPanel_->configure(); });
     addPendingEntry(m, tr("Rotinas de encaminhamento DICOM..."), QStringLiteral("rotinasEncaminhamento"));
     QAction* pending =
         addPendingEntry(m, tr("Envios pendentes ao PACS..."), QStringLiteral("enviosPendentesPacs"));
@@ -152,8 +155,8 @@ void MainWindow::buildFileMenu()
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [this] {
-        MainWindow* target = primaryWindow_ ? primaryWindow_.data() : this;
-        target->quitRequested = true;
+        MainWindow* target = d_->primaryWindow_ ? d_->primaryWindow_.data() : this;
+        target->d_->quitRequested_ = true;
         target->close();
     });
     connect(m, &QMenu::aboutToShow, this, &MainWindow::updateDeleteEntryText);
@@ -161,10 +164,10 @@ void MainWindow::buildFileMenu()
 
 void MainWindow::updateDeleteEntryText()
 {
-    if (!databasePanel_ || !deleteEntry_)
+    if (!d_->databasePanel_ || !d_->deleteEntry_)
         return;
-    deleteEntry_->setText(databasePanel_->deleteActionText(true));
-    deleteEntry_->setProperty("qdTextoPt", databasePanel_->deleteActionText(false));
+    d_->deleteEntry_->setText(d_->databasePanel_->deleteActionText(true));
+    d_->deleteEntry_->setProperty("qdTextoPt", d_->databasePanel_->deleteActionText(false));
 }
 
 void MainWindow::openExamDialog()
@@ -187,8 +190,8 @@ void MainWindow::importFolderDialog()
 {
     const QString folder =
         QFileDialog::getExistingDirectory(this, tr("Importar pasta ou CD com DICOM"), QString());
-    if (!folder.isEmpty() && databasePanel_)
-        databasePanel_->importFolder(folder);
+    if (!folder.isEmpty() && d_->databasePanel_)
+        d_->databasePanel_->importFolder(folder);
 }
 
 } // namespace qd::app

@@ -1,12 +1,13 @@
 // The window's side of launch links and RIS downloads: the room that does
 // the work (app/launch/launch_opener.h) and the forwarding lines it talks to.
+#include "app/database/database_panel.h"
 #include "app/examrefresh/exam_refresh.h"
 #include "app/launch/launch_opener.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/mainwindow/window_launch_host.h"
 #include "app/pacs/pacs_panel.h"
-#include "db/panel/database_panel.h"
 
 #include <QAction>
 #include <QProgressBar>
@@ -17,11 +18,11 @@ namespace qd::app {
 
 LaunchOpener* MainWindow::launchOpener()
 {
-    if (!launch_) {
-        launchHost_ = std::make_unique<WindowLaunchHost>(*this);
-        launch_ = new LaunchOpener(*launchHost_, this);
+    if (!d_->launch_) {
+        d_->launchHost_ = std::make_unique<WindowLaunchHost>(*this);
+        d_->launch_ = new LaunchOpener(*d_->launchHost_, this);
     }
-    return launch_;
+    return d_->launch_;
 }
 
 bool MainWindow::anyWindowBusy(bool includeImports)
@@ -36,7 +37,7 @@ QWidget* WindowLaunchHost::hostWidget()
 
 DatabasePanel* WindowLaunchHost::databasePanel() const
 {
-    return window_.databasePanel_;
+    return window_.d_->databasePanel_;
 }
 
 std::vector<qd::dicom::SeriesInfo> WindowLaunchHost::storedSeries(const QString& studyUid)
@@ -46,8 +47,8 @@ std::vector<qd::dicom::SeriesInfo> WindowLaunchHost::storedSeries(const QString&
 
 QString WindowLaunchHost::openStudyUid() const
 {
-    return window_.seriesList_.empty() ? QString()
-                                       : QString::fromStdString(window_.seriesList_.front().studyUid);
+    return window_.d_->seriesList_.empty() ? QString()
+                                           : QString::fromStdString(window_.d_->seriesList_.front().studyUid);
 }
 
 QString WindowLaunchHost::activeStudyUid() const
@@ -80,13 +81,13 @@ void WindowLaunchHost::importFolder(const QString& folder)
 void WindowLaunchHost::importFiles(const std::vector<std::filesystem::path>& files, const QString& label,
                                    const QString& source)
 {
-    if (window_.databasePanel_)
-        window_.databasePanel_->importFiles(files, label, source);
+    if (window_.d_->databasePanel_)
+        window_.d_->databasePanel_->importFiles(files, label, source);
 }
 
 bool WindowLaunchHost::importsBusy() const
 {
-    return window_.databasePanel_ && window_.databasePanel_->isImportRunning();
+    return window_.d_->databasePanel_ && window_.d_->databasePanel_->isImportRunning();
 }
 
 void WindowLaunchHost::showStatus(const QString& text, bool working)
@@ -122,7 +123,7 @@ void WindowLaunchHost::setPortalReportsUrl(const QUrl& url)
 
 void WindowLaunchHost::armSameDayCheck(const QString& studyUid)
 {
-    window_.sameDayStudyUid = studyUid;
+    window_.d_->sameDayStudyUid_ = studyUid;
     QPointer<MainWindow> self(&window_);
     QTimer::singleShot(1500, &window_, [self] {
         if (self)
@@ -132,7 +133,7 @@ void WindowLaunchHost::armSameDayCheck(const QString& studyUid)
 
 bool WindowLaunchHost::hasPacsPanel() const
 {
-    return window_.pacsPanel_ != nullptr;
+    return window_.d_->pacsPanel_ != nullptr;
 }
 
 bool WindowLaunchHost::completeStudyOnPacs(const QString& studyUid,

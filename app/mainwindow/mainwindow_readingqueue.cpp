@@ -1,11 +1,12 @@
 // The window's side of the reading queue: its two actions, the queue made at
 // the first step (app/readingqueue/reading_queue.h) and the forwarding lines
 // it talks to.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/mainwindow/window_queue_host.h"
 #include "app/readingqueue/reading_queue.h"
-#include "db/panel/database_panel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,13 +15,13 @@ namespace qd::app {
 
 DatabasePanel* WindowQueueHost::databasePanel() const
 {
-    return window_.databasePanel_;
+    return window_.d_->databasePanel_;
 }
 
 QString WindowQueueHost::studyOnScreen() const
 {
-    return window_.seriesList_.empty() ? QString()
-                                       : QString::fromStdString(window_.seriesList_.front().studyUid);
+    return window_.d_->seriesList_.empty() ? QString()
+                                           : QString::fromStdString(window_.d_->seriesList_.front().studyUid);
 }
 
 void WindowQueueHost::openStudyQuick(const QString& studyUid)
@@ -30,19 +31,19 @@ void WindowQueueHost::openStudyQuick(const QString& studyUid)
 
 void WindowQueueHost::showStatus(const QString& text)
 {
-    if (window_.statusLabel_)
-        window_.statusLabel_->showPlain(text);
+    if (window_.d_->statusLabel_)
+        window_.d_->statusLabel_->showPlain(text);
 }
 
 void WindowQueueHost::clearPendingOpenLists()
 {
-    window_.openWhenRetrieved.clear();
-    window_.requestedFromPacs.clear();
+    window_.d_->imports_.openWhenRetrieved.clear();
+    window_.d_->imports_.requestedFromPacs.clear();
 }
 
 void MainWindow::installReadingQueueActions(QMenu* menu)
 {
-    if (autoReportWindow_)
+    if (d_->autoReportWindow_)
         return;
     const struct
     {
@@ -87,32 +88,37 @@ void MainWindow::installReadingQueueActions(QMenu* menu)
 
 void MainWindow::readingQueueStep(int direction)
 {
-    if (autoReportWindow_ || !databasePanel_)
+    if (d_->autoReportWindow_ || !d_->databasePanel_)
         return;
-    if (!readingQueue_) {
-        queueHost_ = std::make_unique<WindowQueueHost>(*this);
-        readingQueue_ = new ReadingQueue(*queueHost_, this);
+    if (!d_->readingQueue_) {
+        d_->queueHost_ = std::make_unique<WindowQueueHost>(*this);
+        d_->readingQueue_ = new ReadingQueue(*d_->queueHost_, this);
     }
-    readingQueue_->step(direction);
+    d_->readingQueue_->step(direction);
 }
 
 void MainWindow::readingQueueStudyOpened(const QString& studyUid, bool outsideQueue)
 {
     const QString onScreen =
-        seriesList_.empty() ? QString() : QString::fromStdString(seriesList_.front().studyUid);
+        d_->seriesList_.empty() ? QString() : QString::fromStdString(d_->seriesList_.front().studyUid);
     // A PACS retrieval asked to open on arrival no longer takes the screen.
     if (outsideQueue || studyUid != onScreen) {
-        openWhenRetrieved.clear();
-        requestedFromPacs.clear();
+        d_->imports_.openWhenRetrieved.clear();
+        d_->imports_.requestedFromPacs.clear();
     }
-    if (readingQueue_)
-        readingQueue_->studyOpened(studyUid, outsideQueue);
+    if (d_->readingQueue_)
+        d_->readingQueue_->studyOpened(studyUid, outsideQueue);
+}
+
+ReadingQueue* MainWindow::readingQueue() const
+{
+    return d_->readingQueue_;
 }
 
 void MainWindow::readingQueueOpenFailed(const QString& studyUid)
 {
-    if (readingQueue_)
-        readingQueue_->openFailed(studyUid);
+    if (d_->readingQueue_)
+        d_->readingQueue_->openFailed(studyUid);
 }
 
 } // namespace qd::app

@@ -5,8 +5,8 @@
 #include "app/examrefresh/exam_refresh.h"
 #include "app/log/program_log.h"
 #include "app/series/series_items.h"
+#include "app/teaching/case_image.h"
 #include "net/query.h"
-#include "teaching/case_image.h"
 
 #include <QFutureWatcher>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // The reading queue's steps, its RIS check and what it hears of openings.
 #include "app/readingqueue/reading_queue.h"
 
-#include "db/panel/database_panel.h"
+#include "app/database/database_panel.h"
 #include "db/study_row.h"
 #include "secure/session.h"
 

@@ -1,4 +1,4 @@
-// RIS service domains, the RIS room over WebSocket and the export mark.
+// RIS service domains and the RIS room over WebSocket.
 #include "app/ris/ris_sync.h"
 
 #include "secure/launch_link.h"
@@ -141,7 +141,7 @@ QUrl RisSync::socketUrl()
 QString RisSync::handshakeOrigin() const
 {
     // Only an origin in its checked form ever reaches the header.
-    const QString origin = risWebOrigin(origin_);
+    const QString origin = qd::secure::risWebOrigin(origin_);
     return origin.isEmpty() ? QString::fromLatin1(kMakerWebOrigin) : origin;
 }
 
@@ -155,10 +155,10 @@ void RisSync::clearTabs()
 
 void RisSync::join(const QString& key, const QString& origin)
 {
-    const QString room = wsKeyRoom(key);
+    const QString room = qd::secure::wsKeyRoom(key);
     if (room.isEmpty())
         return;
-    const QString checkedOrigin = risWebOrigin(origin);
+    const QString checkedOrigin = qd::secure::risWebOrigin(origin);
     if (!checkedOrigin.isEmpty())
         origin_ = checkedOrigin;
     key_ = key;
@@ -334,21 +334,3 @@ int RisSync::matchLatest(const QList<TabState>& tabs, const QString& examId, Tab
 }
 
 } // namespace qd::app
-
-namespace qd::secure {
-
-std::uint64_t watermarkValue()
-{
-    // No account issues export marks in this build yet.
-    return 0;
-}
-
-void watermarkImage(QImage& image, std::uint64_t value)
-{
-    if (value == 0 || image.isNull())
-        return;
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-}
-
-} // namespace qd::secure

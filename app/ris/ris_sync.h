@@ -1,10 +1,9 @@
-// What the workstation knows of the RIS: its service domains, the RIS exam
+// What the workstation knows of the RIS: its service domains and the RIS exam
 // room it joins over WebSocket with a launch link's signed room key (the RIS
 // tabs announce their exam and focus, the workstation the exam on its
-// screen), and the invisible export mark of pushed images.
+// screen).
 #pragma once
 
-#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -13,8 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
-#include <cstdint>
 
 class QTimer;
 class QWebSocket;
@@ -104,12 +101,3 @@ private:
 };
 
 } // namespace qd::app
-
-namespace qd::secure {
-
-// The export mark of the signed-in account; 0 while no mark is issued.
-std::uint64_t watermarkValue();
-// Embeds the mark; the value 0 leaves the image unchanged.
-void watermarkImage(QImage& image, std::uint64_t value);
-
-} // namespace qd::secure

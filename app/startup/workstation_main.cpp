@@ -254,10 +254,10 @@ int answerWithoutDisplay(int argc, char** argv)
 
 int workstationMain(int& argc, char** argv)
 {
-    if (isMcpCall(argc, argv))
-        return mcpMain(argc, argv);
+    if (qd::ai::isMcpCall(argc, argv))
+        return qd::ai::mcpMain(argc, argv);
     // The report worker's arguments are not the workstation's.
-    if (!isReportWorkerCall(argc, argv)) {
+    if (!qd::ai::isReportWorkerCall(argc, argv)) {
         const int answer = answerWithoutDisplay(argc, argv);
         if (answer >= 0)
             return answer;
@@ -286,8 +286,8 @@ int workstationMain(int& argc, char** argv)
     for (const QString& line : settingsSetAside)
         std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 
-    if (isReportWorkerCall(argc, argv))
-        return runReportWorker();
+    if (qd::ai::isReportWorkerCall(argc, argv))
+        return qd::ai::runReportWorker();
 
     openLog();
     for (const QString& line : settingsSetAside)
@@ -335,7 +335,7 @@ int workstationMain(int& argc, char** argv)
     QString launchLink;
     QStringList paths;
     for (const QString& arg : parser.positionalArguments()) {
-        if (isLaunchLink(arg))
+        if (qd::secure::isLaunchLink(arg))
             launchLink = arg;
         else
             paths.append(arg);

@@ -3,6 +3,7 @@
 // database and ready folders without any download, repeated clicks, broken
 // links, batches with their failures, and the DICOMweb road and the RIS check
 // against Orthanc's DICOMweb plug-in behind a stand-in viewer configuration.
+#include "app/database/database_panel.h"
 #include "app/jobs/path_jobs.h"
 #include "app/launch/launch_opener.h"
 #include "app/launch/ris_folders.h"
@@ -10,7 +11,6 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/pacs/web/wado_download.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
 #include "platform/private_folder.h"

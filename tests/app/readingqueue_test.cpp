@@ -3,10 +3,10 @@
 // study list, with the RIS check answered by an HTTPS stand-in of the
 // service: reported and taken exams passed over, late answers not waited
 // for, refusals that pause the checks.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/readingqueue/reading_queue.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "db/study_row.h"
 #include "dicom/scan/file_scan.h"

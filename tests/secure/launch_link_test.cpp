@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace qd::app;
+using namespace qd::secure;
 
 namespace {
 
