@@ -114,6 +114,8 @@ struct MainWindow::Private
     Volume3dActions* volume3d_ = nullptr;
     PaneContextMenu* paneMenu_ = nullptr;
     ReportImageActions* reportImages_ = nullptr;
+    // curved layout
+    CurvedLayout* curved_ = nullptr;
 
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;
