@@ -210,6 +210,7 @@ void CurvedLayout::wirePanes()
                 return;
             updateCurvedLayout();
             host_.showText(
+                droppedNote_ +
                 tr("MPR curvo pronto: a marcação parou. Arraste qualquer ponto para ajustar a curva; "
                    "para outra curva, \"Iniciar marcação\" ou o botão Curvo de novo."));
         });
@@ -264,6 +265,10 @@ void CurvedLayout::openCurvedLayout()
     }
     grid->setActivePane(kPlanePane);
     active_ = true;
+    // The cut panes show the same series on other planes: linked scrolling
+    // would move the marked plane off its slice whenever a cut moves.
+    linkedScrollingBefore_ = grid->linkedScrolling();
+    grid->setLinkedScrolling(false);
     plane->setCurveMode(true);
     for (int i = 0; i < qd::view::ViewerGrid::kPaneCount; ++i)
         if (auto* v = pane(i))
@@ -313,6 +318,8 @@ void CurvedLayout::leaveCurvedLayout()
     if (!active_)
         return;
     active_ = false;
+    if (qd::view::ViewerGrid* grid = host_.grid())
+        grid->setLinkedScrolling(linkedScrollingBefore_);
     qd::view::SliceView* plane = pane(kPlanePane);
     qd::view::SliceView* reformat = pane(kReformatPane);
     for (auto* v : {plane, reformat})
@@ -402,6 +409,7 @@ void CurvedLayout::updateCurvedLayout()
     if (!plane || !reformat)
         return;
     qd::view::CurvedMprState state = plane->curvedMprState();
+    droppedNote_.clear();
     if (!state.volume.image || state.path.size() < 2) {
         for (int i = kReformatPane; i <= kFirstCutPane + 2; ++i)
             if (auto* v = pane(i))
@@ -418,6 +426,7 @@ void CurvedLayout::updateCurvedLayout()
     if (!built.image)
         return;
     const QString dropped = reformat->measurements().empty() ? QString() : droppedMeasurementsNote();
+    droppedNote_ = dropped.isEmpty() ? QString() : dropped + QStringLiteral("<br>");
     showReformat(built, width, centre, reformat->hasVolume() && reformat->sliceCount() == 1);
     if (!measuringBar_)
         makeMeasuringBar(reformat);
@@ -765,10 +774,12 @@ void CurvedLayout::saveCurvoSeries()
         }
         return tr("%1 série(s) criada(s)").arg(items->size());
     };
-    auto done = [this, written](const QString& result) {
-        host_.showText(result.toHtmlEscaped());
-        if (!written->empty())
-            host_.importFiles(*written, tr("Adicionando as séries do MPR curvo ao estudo..."));
+    // The queue shows the result text; the files written, also before an
+    // error, join the study.
+    QPointer<CurvedLayout> self(this);
+    auto done = [self, written](const QString&) {
+        if (self && !written->empty())
+            self->host_.importFiles(*written, tr("Adicionando as séries do MPR curvo ao estudo..."));
     };
     host_.submitTask(tr("Criando as séries do MPR curvo..."), std::move(job), std::move(done),
                      BackgroundTask::kNotCancellable);

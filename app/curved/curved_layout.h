@@ -166,6 +166,9 @@ private:
     QPushButton* stretchButton_ = nullptr;
     QPushButton* linesButton_ = nullptr;
     bool wired_ = false;
+    bool linkedScrollingBefore_ = true;
+    // "N medidas apagadas" of the last rebuild, for the text that follows it.
+    QString droppedNote_;
 };
 
 } // namespace qd::app

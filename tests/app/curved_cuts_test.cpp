@@ -3,6 +3,9 @@
 #include "app/curved/curved_cuts.h"
 #include "app/curved/curved_layout.h"
 
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>

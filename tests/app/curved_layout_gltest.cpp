@@ -10,7 +10,6 @@
 #include "app/mainwindow/status_label.h"
 #include "db/study_database.h"
 #include "tests/app/window_fixture.h"
-#include "tests/support/app_fixture.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -18,6 +17,7 @@
 #include <QDirIterator>
 #include <QPushButton>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -107,7 +107,8 @@ struct Blob
     int n = 0;
     int width = 0, height = 0;
 };
-Blob blob(SliceView* view, const std::function<bool(const unsigned char*)>& keep)
+Blob blob(SliceView* view, const std::function<bool(const unsigned char*)>& keep, double row = -1,
+          double band = 1e9)
 {
     view->renderNow();
     auto img = view->grabImage();
@@ -118,7 +119,8 @@ Blob blob(SliceView* view, const std::function<bool(const unsigned char*)>& keep
     b.height = dims[1];
     for (int y = 0; y < dims[1]; ++y)
         for (int x = 0; x < dims[0]; ++x)
-            if (keep(static_cast<unsigned char*>(img->GetScalarPointer(x, y, 0)))) {
+            if ((row < 0 || std::abs(y - row) <= band) &&
+                keep(static_cast<unsigned char*>(img->GetScalarPointer(x, y, 0)))) {
                 b.x += x;
                 b.y += y;
                 ++b.n;
@@ -141,9 +143,17 @@ bool purple(const unsigned char* p)
     return p[2] > 200 && p[0] > 120 && p[0] < 210 && p[1] < 120;
 }
 
-class CurvedLayoutTest : public qd::test::AppFixture
+class CurvedLayoutTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+    }
+    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
+    QTemporaryDir dir_;
+
     static void SetUpTestSuite()
     {
         QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
@@ -196,6 +206,8 @@ TEST_F(CurvedLayoutTest, MarkerAtKnownArcLengthShowsOnReformatPlaneAndCutB)
     ASSERT_TRUE(cuts[1].valid);
     EXPECT_NEAR(cuts[1].arcPosition, length / 2, 0.05);
     EXPECT_NEAR(cuts[0].arcPosition, length / 2 - std::min(0.45 * length, 30.0), 0.05);
+    EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("MPR curvo pronto")));
+    curved->updateCurvedLayout();
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("caminho de 63 mm")))
         << window.statusLabel()->text().toStdString();
 
@@ -212,15 +224,16 @@ TEST_F(CurvedLayoutTest, MarkerAtKnownArcLengthShowsOnReformatPlaneAndCutB)
     const Blob lineOnReformat = blob(reformat, purple);
     ASSERT_GT(lineOnReformat.n, 5);
     EXPECT_NEAR(inReformat.x, lineOnReformat.x, 3.0);
-    // The plane: B's line crosses the curve at the marker.
-    const Blob lineOnPlane = blob(plane, purple);
-    ASSERT_GT(lineOnPlane.n, 5);
+    // The plane: B's line runs across the curve through the marker. About
+    // the marker's height (the curve's own point covers the middle) its
+    // pixels sit on the marker.
     curved->setCutLinesShown(false);
     const Blob onPlane = blob(plane, markerPixel);
     ASSERT_GT(onPlane.n, 5);
-    EXPECT_NEAR(onPlane.x, lineOnPlane.x, 3.0);
-    EXPECT_NEAR(onPlane.y, lineOnPlane.y, 3.0);
     curved->setCutLinesShown(true);
+    const Blob lineAtMarker = blob(plane, purple, onPlane.y, 25);
+    ASSERT_GT(lineAtMarker.n, 5);
+    EXPECT_NEAR(onPlane.x, lineAtMarker.x, 5.0); // half a millimetre here
 
     // Scrolling B by one slice moves its line along the curve's tangent
     // (here across the reformat by the slice spacing).
@@ -307,10 +320,15 @@ TEST_F(CurvedLayoutTest, CreateSeriesFilesSecondaryCapturesUnderTheSameStudy)
         curved->measuringBar()->findChild<QPushButton*>(QStringLiteral("criarSeriesMprCurvo"));
     ASSERT_NE(save, nullptr);
     save->click();
-    ASSERT_TRUE(
-        waitFor([&] { return window.statusLabel()->text().contains(QStringLiteral("criada")); }, 60000))
-        << window.statusLabel()->text().toStdString();
-    EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("6 série(s) criada(s)")));
+    // The import adds them to the study in the database.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const auto& s : window.studySeriesFromDatabase(QString::fromLatin1(kStudy)))
+                if (s.description == "Curvo - tela inteira")
+                    return true;
+            return false;
+        },
+        60000));
 
     const QString derived =
         QString::fromStdString((qd::db::dataFolder() / "Biblioteca" / "Derivadas").string());
@@ -333,16 +351,6 @@ TEST_F(CurvedLayoutTest, CreateSeriesFilesSecondaryCapturesUnderTheSameStudy)
     EXPECT_EQ(seriesByNumber.begin()->first, 9101);
     EXPECT_EQ(seriesByNumber[9102], "Curvo - MPR curvo");
     EXPECT_EQ(seriesByNumber[9106], "Curvo - tela inteira");
-
-    // The import adds them to the study in the database.
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (const auto& s : window.studySeriesFromDatabase(QString::fromLatin1(kStudy)))
-                if (s.description == "Curvo - tela inteira")
-                    return true;
-            return false;
-        },
-        60000));
 }
 
 } // namespace
