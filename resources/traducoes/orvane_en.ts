@@ -1454,7 +1454,7 @@ PET SUV mean: %1  max: %2</translation>
     <name>qd::app::CurvedLayout</name>
     <message>
         <source>MPR curvo pronto: a marcação parou. Arraste qualquer ponto para ajustar a curva; para outra curva, &quot;Iniciar marcação&quot; ou o botão Curvo de novo.</source>
-        <translation>Curved MPR ready: marking stopped. Drag any point to adjust the curve; for another curve, "Iniciar marcação" or the Curved button again.</translation>
+        <translation>Curved MPR ready: marking stopped. Drag any point to adjust the curve; for another curve, "Start marking" or the Curved button again.</translation>
     </message>
     <message>
         <source>Abra uma série com várias imagens (TC ou RM em volume) no quadro ativo.</source>

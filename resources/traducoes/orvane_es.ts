@@ -1454,7 +1454,7 @@ PET SUV medio: %1  máx: %2</translation>
     <name>qd::app::CurvedLayout</name>
     <message>
         <source>MPR curvo pronto: a marcação parou. Arraste qualquer ponto para ajustar a curva; para outra curva, &quot;Iniciar marcação&quot; ou o botão Curvo de novo.</source>
-        <translation>MPR curvo listo: la marcación se detuvo. Arrastre cualquier punto para ajustar la curva; para otra curva, "Iniciar marcação" o el botón Curvo de nuevo.</translation>
+        <translation>MPR curvo listo: la marcación se detuvo. Arrastre cualquier punto para ajustar la curva; para otra curva, "Iniciar marcación" o el botón Curvo de nuevo.</translation>
     </message>
     <message>
         <source>Abra uma série com várias imagens (TC ou RM em volume) no quadro ativo.</source>
