@@ -235,10 +235,18 @@ void CurvedLayout::openCurvedLayout()
         startCurveMarking();
         return;
     }
+    // From a cut pane the user asks for that cut's plane: the series' last
+    // curve (kept when leaving below) is not put back over it.
+    const bool fromCut =
+        active_ && grid->activePane() >= kFirstCutPane && grid->activePane() <= kFirstCutPane + 2;
+    int series = host_.paneSeries(grid->activePane());
+    // A cut pane shows the marked series on another plane: it stays that series.
+    if (series < 0 && active_ && pane(kPlanePane) && !source->volume().seriesUid.empty() &&
+        pane(kPlanePane)->volume().seriesUid == source->volume().seriesUid)
+        series = host_.paneSeries(kPlanePane);
     leaveCurvedLayout();
     const qd::dicom::Volume volume = source->volume();
     const QString name = source->seriesLabel();
-    const int series = host_.paneSeries(grid->activePane());
     const int axis = source->axis();
     const auto matrix = source->resliceMatrix();
     const int slice = source->sliceIndex();
@@ -281,8 +289,9 @@ void CurvedLayout::openCurvedLayout()
     curvoBar_->raise();
     if (host_.refreshViewBar)
         host_.refreshViewBar();
+    emit entered();
 
-    const CurveRecord* record = rememberedCurve(seriesUidOf(series));
+    const CurveRecord* record = fromCut ? nullptr : rememberedCurve(seriesUidOf(series));
     if (!record || record->points.size() < 2) {
         host_.showText(
             tr("MPR curvo: clique quantos pontos quiser ao longo da estrutura no quadro da esquerda; a "

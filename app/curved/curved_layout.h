@@ -142,6 +142,10 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+signals:
+    // The layout came on (from the menu entry or a pane's "Curvo" button).
+    void entered();
+
 private:
     qd::view::SliceView* pane(int index) const;
     QString seriesUidOf(int seriesIndex) const;

@@ -73,16 +73,20 @@ void MainWindow::buildCurvedLayout()
     if (d_->layoutGroup_)
         d_->layoutGroup_->addAction(curvo);
     addAction(curvo);
+    connect(d_->curved_, &CurvedLayout::entered, this, [this, curvo] {
+        curvo->setChecked(true);
+        d_->currentLayoutAction_ = curvo;
+    });
     connect(curvo, &QAction::triggered, this, [this, curvo] {
         QAction* previous = d_->currentLayoutAction_;
         openCurvedLayout();
-        if (d_->curved_->active()) {
-            d_->currentLayoutAction_ = curvo;
-        } else if (previous && previous != curvo) {
+        if (d_->curved_->active())
+            return;
+        // Refused: the layout in force stays checked.
+        if (previous && previous != curvo)
             previous->setChecked(true);
-        } else if (d_->layout1x1_) {
+        else if (d_->layout1x1_)
             d_->layout1x1_->setChecked(true);
-        }
     });
 }
 
@@ -90,9 +94,6 @@ void MainWindow::openCurvedLayout()
 {
     if (d_->curved_)
         d_->curved_->openCurvedLayout();
-    if (d_->curved_ && d_->curved_->active())
-        if (QAction* curvo = findChild<QAction*>(QStringLiteral("layoutCurvo")))
-            curvo->setChecked(true);
 }
 
 void MainWindow::leaveCurvedLayout()

@@ -241,6 +241,16 @@ TEST_F(CurvedLayoutTest, MarkerAtKnownArcLengthShowsOnReformatPlaneAndCutB)
     cutB->setSlice(cutB->sliceIndex() + 3);
     const Blob moved = blob(reformat, purple);
     EXPECT_GT(std::abs(moved.x - before), 2.0);
+
+    // "Curvo" with cut B active: B's plane becomes the marked plane.
+    const auto planeOfB = cutB->resliceMatrix();
+    grid->setActivePane(3);
+    window.openCurvedLayout();
+    EXPECT_TRUE(curved->active());
+    EXPECT_EQ(grid->activePane(), 0);
+    EXPECT_TRUE(plane->isOblique());
+    EXPECT_EQ(plane->resliceMatrix(), planeOfB);
+    EXPECT_EQ(window.paneSeries()[0], 0);
 }
 
 TEST_F(CurvedLayoutTest, RebuildsDropMeasurementsAndUndoRotationAndRememberedCurve)
