@@ -211,6 +211,9 @@ public:
     bool undoMeasurements();
     int undoDepth() const;
     int redoDepth() const;
+    // Forgets the undo and redo history (a picture rebuilt on another
+    // geometry must not get measurements of the old one back).
+    void clearUndoHistory();
     // Undo and redo of the list (and the mask with it); undo while a
     // measurement is being drawn only cancels that drawing.
     bool undoMask();

@@ -140,6 +140,12 @@ int SliceView::undoDepth() const
     return static_cast<int>(d_->undo_.size());
 }
 
+void SliceView::clearUndoHistory()
+{
+    d_->undo_.clear();
+    d_->redo_.clear();
+}
+
 int SliceView::redoDepth() const
 {
     return static_cast<int>(d_->redo_.size());

@@ -283,12 +283,16 @@ CurvedMprState SliceView::curvedMprState() const
         w[planeAxes[1]] = d_->curvePoints_[i][1];
         w[a] = v;
         state.path.push_back(multiply(inverse, w));
+        w[a] = v0;
+        state.flatPath.push_back(multiply(inverse, w));
     }
     state.normal = {inverse->GetElement(0, a), inverse->GetElement(1, a), inverse->GetElement(2, a)};
     double bounds[6];
     d_->sliced_->GetBounds(bounds);
     state.extentBelow = bounds[2 * a] - lowest;
     state.extentAbove = bounds[2 * a + 1] - highest;
+    state.flatExtentBelow = bounds[2 * a] - v0;
+    state.flatExtentAbove = bounds[2 * a + 1] - v0;
     const double* s = d_->volume_.image->GetSpacing();
     state.smallestSpacing = std::min({std::abs(s[0]), std::abs(s[1]), std::abs(s[2])});
     return state;
@@ -358,14 +362,16 @@ qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width)
             QObject::tr("Não há caminho curvo com dois pontos ou mais para reformatar.").toStdString();
         return out;
     }
+    const bool flat = state.stretched && state.flatPath.size() >= 2;
+    const auto& path = flat ? state.flatPath : state.path;
+    const double below = flat ? state.flatExtentBelow : state.extentBelow;
+    const double above = flat ? state.flatExtentAbove : state.extentAbove;
     double rotation = state.rotation;
     if (state.automaticOrientation || std::abs(rotation) > 1e-6)
-        rotation =
-            qd::measure::curvedPlaneRotation(state.volume.image, state.automaticOrientation, rotation,
-                                             state.path, state.normal, state.extentBelow, state.extentAbove);
-    auto image =
-        qd::measure::reformatAlongPath(state.volume.image, state.path, state.normal, state.extentBelow,
-                                       state.extentAbove, state.smallestSpacing, rotation, width);
+        rotation = qd::measure::curvedPlaneRotation(state.volume.image, state.automaticOrientation, rotation,
+                                                    path, state.normal, below, above);
+    auto image = qd::measure::reformatAlongPath(state.volume.image, path, state.normal, below, above,
+                                                state.smallestSpacing, rotation, width);
     if (!image) {
         out.error =
             QObject::tr("Não foi possível montar a reformatação curva com este caminho.").toStdString();

@@ -176,6 +176,12 @@ struct CurvedMprState
     double smallestSpacing = 1.0;
     double rotation = 0.0;
     bool automaticOrientation = false;
+    // The stretched reformat: the same points laid on the plane where the
+    // marking began (their own slices ignored), with that plane's room.
+    bool stretched = false;
+    std::vector<std::array<double, 3>> flatPath;
+    double flatExtentBelow = 0.0;
+    double flatExtentAbove = 0.0;
 };
 // The reformatted picture as a one-slice volume; a volume without an image
 // (and with `error` set) when the state or path cannot give one.

@@ -159,6 +159,9 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     wireTaskQueue();
     buildVolume3d();
     buildPaneMenus();
+    // curved layout, anonymisation and tag browser
+    buildCurvedLayout();
+    wireAnonymizeAndTags();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 
@@ -240,8 +243,7 @@ void MainWindow::wirePanes()
                 [this, i](double width, double center) { copyWindowLevel(i, width, center); });
         connect(view, &qd::view::SliceView::closeRequested, this, [this, i] { closePane(i); });
         // Pane buttons whose panels are not in this build say so.
-        for (auto signal : {&qd::view::SliceView::layersRequested, &qd::view::SliceView::windowMenuRequested,
-                            &qd::view::SliceView::crossSectionsRequested})
+        for (auto signal : {&qd::view::SliceView::layersRequested, &qd::view::SliceView::windowMenuRequested})
             connect(view, signal, this, &MainWindow::sayNotAvailable);
     }
 }

@@ -71,6 +71,7 @@ class StudyCardLabel; // series column: the study card
 class StudyOpener;
 class TaskQueue;
 class WindowOpeningHost;
+class CurvedLayout; // curved layout
 struct LaunchLinkWindow;
 class Volume3dActions;    // the 3D menu, bars and cut bar
 class PaneContextMenu;    // the pane context menu
@@ -379,6 +380,14 @@ public:
     // One sentence for every menu entry whose feature is not in this build.
     void sayNotAvailable();
 
+    // ---- curved layout, anonymisation, tag browser (mainwindow_curved.cpp, _anonymize.cpp, _tags.cpp)
+    void openCurvedLayout();
+    void leaveCurvedLayout();
+    void saveCurvoSeries();
+    CurvedLayout* curvedLayout() const;
+    void anonymizeStudy(const QString& studyUid);
+    void openTagBrowser();
+
 signals:
     // An open was asked for (the start-up hand-over watches this).
     void openRequested(const QStringList& paths);
@@ -467,6 +476,9 @@ private:
     // mainwindow_panemenu.cpp)
     void buildVolume3d();
     void buildPaneMenus();
+    // curved layout, anonymisation, tag browser
+    void buildCurvedLayout();
+    void wireAnonymizeAndTags();
 
     struct Private; // app/mainwindow/main_window_p.h
     // Const in const methods, like the members it holds.

@@ -111,6 +111,8 @@ struct MainWindow::Private
     Volume3dActions* volume3d_ = nullptr;
     PaneContextMenu* paneMenu_ = nullptr;
     ReportImageActions* reportImages_ = nullptr;
+    // curved layout
+    CurvedLayout* curved_ = nullptr;
 
     // launch links and RIS downloads
     std::unique_ptr<WindowLaunchHost> launchHost_;

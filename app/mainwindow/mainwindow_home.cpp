@@ -88,8 +88,8 @@ void MainWindow::buildDatabase()
     });
     connect(d_->databasePanel_, &DatabasePanel::sendRequested, this,
             [this](const QString& uid) { sendStudy(uid, -1); });
-    for (auto signal : {&DatabasePanel::anonymizeRequested, &DatabasePanel::exportRequested,
-                        &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested})
+    for (auto signal : {&DatabasePanel::exportRequested, &DatabasePanel::downloadRequested,
+                        &DatabasePanel::reconSessionsRequested})
         connect(d_->databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
     connect(d_->databasePanel_, &DatabasePanel::reportRequested, this,
             [this](const QString& uid) { ReportRoom::of(this)->openForStudy(uid); });

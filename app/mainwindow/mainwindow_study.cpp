@@ -66,6 +66,7 @@ void MainWindow::installStudySeries(const std::vector<qd::dicom::SeriesInfo>& se
 
 void MainWindow::clearPanes()
 {
+    leaveCurvedLayout();
     for (int i = 0; i < kPanes; ++i) {
         cancelPaneLoad(i);
         d_->paneSeries_[i] = -1;
@@ -111,6 +112,7 @@ int MainWindow::firstStudySeries() const
 
 void MainWindow::applyGridLayout(int rows, int columns)
 {
+    leaveCurvedLayout();
     d_->viewerGrid_->setGridSize(rows, columns);
     if (!d_->layoutGroup_)
         return;

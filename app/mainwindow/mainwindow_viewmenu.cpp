@@ -350,6 +350,7 @@ void MainWindow::triggerModeEntry(QAction* entry, const std::function<bool()>& e
     if (d_->modeEntryRunning_)
         return;
     d_->modeEntryRunning_ = true;
+    leaveCurvedLayout();
     if (entry == d_->currentLayoutAction_ && modeOn()) {
         QAction* target =
             d_->layoutBeforeMode_ && d_->layoutBeforeMode_ != entry ? d_->layoutBeforeMode_ : d_->layout1x1_;
@@ -380,6 +381,7 @@ void MainWindow::setGridLayout(int rows, int columns)
 
 void MainWindow::setSpecialLayout(const QString& id)
 {
+    leaveCurvedLayout();
     if (!d_->viewerGrid_->applyLayoutPreset(id))
         return;
     fillEmptyPanes();
@@ -485,6 +487,7 @@ void MainWindow::copyWindowLevel(int pane, double width, double center)
 
 void MainWindow::closePane(int pane)
 {
+    leaveCurvedLayout();
     if (pane < 0 || pane >= kPanes)
         return;
     cancelPaneLoad(pane);

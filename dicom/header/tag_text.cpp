@@ -97,6 +97,12 @@ void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vec
         auto* sequence = static_cast<DcmSequenceOfItems*>(element);
         const unsigned long items = sequence->card();
         for (unsigned long k = 0; k < items; ++k) {
+            if (k >= kMaxListedItems || rows.size() >= kMaxListedRows) {
+                // A huge sequence is listed in part: one row says how much is left.
+                rows.push_back(ElementRow{"…", {}, {}, "mais " + std::to_string(items - k) + " itens não listados",
+                                          depth + 1});
+                break;
+            }
             rows.push_back(ElementRow{"Item " + std::to_string(k + 1), {}, {}, {}, depth + 1});
             appendItemElements(sequence->getItem(k), depth + 2, nesting + 1, rows);
         }

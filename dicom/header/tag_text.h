@@ -32,6 +32,11 @@ struct ElementRow
 // Sequences nested deeper than this are listed by their own row only, so a
 // crafted file cannot drive the walk arbitrarily deep.
 inline constexpr int kMaxSequenceNesting = 32;
+// Items listed per sequence, and rows after which no further item is opened:
+// the rest of a sequence is summed up in one row ("…", "mais N itens não
+// listados") so a huge sequence cannot flood the tag browser.
+inline constexpr unsigned long kMaxListedItems = 1000;
+inline constexpr std::size_t kMaxListedRows = 100000;
 
 // Meta header rows, then the data set's, sequence items after their
 // sequence. Empty for a file that cannot be read. Never throws.

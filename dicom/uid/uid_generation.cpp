@@ -1,6 +1,10 @@
 // Deterministic "2.25." UIDs from two FNV-1a hashes.
 #include "dicom/uid/uid_generation.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -55,6 +59,19 @@ std::string remappedUid(std::string_view text)
     uid += decimalText({static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(a),
                         static_cast<std::uint32_t>(b >> 32), static_cast<std::uint32_t>(b)});
     return uid;
+}
+
+std::string keyedUid(std::string_view key, std::string_view text)
+{
+    const QByteArray mac = QMessageAuthenticationCode::hash(
+        QByteArray(text.data(), static_cast<int>(text.size())),
+        QByteArray(key.data(), static_cast<int>(key.size())), QCryptographicHash::Sha256);
+    std::array<std::uint32_t, 4> words{};
+    for (int i = 0; i < 16; ++i)
+        words[static_cast<std::size_t>(i / 4)] =
+            (words[static_cast<std::size_t>(i / 4)] << 8) | static_cast<unsigned char>(mac[i]);
+    words[0] &= 0x7fffffffU;
+    return "2.25." + decimalText(words);
 }
 
 } // namespace qd::dicom

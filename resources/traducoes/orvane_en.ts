@@ -1337,6 +1337,45 @@ PET SUV mean: %1  max: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::AnonymizeDialog</name>
+    <message>
+        <source>Anonimizar estudo</source>
+        <translation>Anonymize study</translation>
+    </message>
+    <message>
+        <source>Nome do paciente:</source>
+        <translation>Patient name:</translation>
+    </message>
+    <message>
+        <source>ID do paciente:</source>
+        <translation>Patient ID:</translation>
+    </message>
+    <message>
+        <source>Manter as datas (sem isso, ficam só com o ano)</source>
+        <translation>Keep the dates (otherwise only the year stays)</translation>
+    </message>
+    <message>
+        <source>Manter descrições do estudo e das séries</source>
+        <translation>Keep study and series descriptions</translation>
+    </message>
+    <message>
+        <source>Manter sexo e idade</source>
+        <translation>Keep sex and age</translation>
+    </message>
+    <message>
+        <source>Nomes de médicos e da instituição, endereços, números de acesso e tags privadas são sempre removidos; os UIDs são trocados.</source>
+        <translation>Physician and institution names, addresses, accession numbers and private tags are always removed; the UIDs are replaced.</translation>
+    </message>
+    <message>
+        <source>Adicionar ao banco como novo estudo</source>
+        <translation>Add to the database as a new study</translation>
+    </message>
+    <message>
+        <source>Gravar numa pasta...</source>
+        <translation>Save to a folder...</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::CinematicPanel</name>
     <message>
         <source>Luz: direção</source>
@@ -1421,6 +1460,202 @@ PET SUV mean: %1  max: %2</translation>
     <message>
         <source>Segure para ver o visual de fábrica desta predefinição</source>
         <translation>Hold to see this preset&apos;s factory look</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CurvedLayout</name>
+    <message>
+        <source>MPR curvo pronto: a marcação parou. Arraste qualquer ponto para ajustar a curva; para outra curva, &quot;Iniciar marcação&quot; ou o botão Curvo de novo.</source>
+        <translation>Curved MPR ready: marking stopped. Drag any point to adjust the curve; for another curve, "Start marking" or the Curved button again.</translation>
+    </message>
+    <message>
+        <source>Abra uma série com várias imagens (TC ou RM em volume) no quadro ativo.</source>
+        <translation>Open a series with several images (volume CT or MR) in the active pane.</translation>
+    </message>
+    <message>
+        <source>MPR curvo: clique quantos pontos quiser ao longo da estrutura no quadro da esquerda; a reconstrução se alinha a cada ponto e os cortes A, B e C acompanham. Duplo clique ou Enter termina.</source>
+        <translation>Curved MPR: click as many points as you like along the structure in the left pane; the reconstruction follows each point and cuts A, B and C follow. Double click or Enter ends.</translation>
+    </message>
+    <message>
+        <source>MPR curvo: a última reconstrução desta série voltou. Arraste os pontos, continue clicando ou apague a curva para começar outra.</source>
+        <translation>Curved MPR: the last reconstruction of this series is back. Drag the points, keep clicking or clear the curve to start another.</translation>
+    </message>
+    <message>
+        <source>Nova marcação: clique quantos pontos quiser ao longo da estrutura no quadro da esquerda; duplo clique ou Enter termina.</source>
+        <translation>New marking: click as many points as you like along the structure in the left pane; double click or Enter ends.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n medida(s) do MPR curvo apagada(s): foram feitas em outra reconstrução.</source>
+        <translation>
+            <numerusform>%n curved MPR measurement deleted: it was made on another reconstruction.</numerusform>
+            <numerusform>%n curved MPR measurements deleted: they were made on another reconstruction.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>A reconstrução vai mudar e %n medida(s) do MPR curvo será(ão) apagada(s). Continuar?</source>
+        <translation>
+            <numerusform>The reconstruction will change and %n curved MPR measurement will be deleted. Continue?</numerusform>
+            <numerusform>The reconstruction will change and %n curved MPR measurements will be deleted. Continue?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>MPR curvo</source>
+        <translation>Curved MPR</translation>
+    </message>
+    <message>
+        <source>Corte %1</source>
+        <translation>Cut %1</translation>
+    </message>
+    <message>
+        <source>Cortes transversais: caminho de %1 mm; A-B %2 mm, B-C %2 mm. Continue clicando para alinhar; duplo clique ou Enter termina.</source>
+        <translation>Cross-sections: path of %1 mm; A-B %2 mm, B-C %2 mm. Keep clicking to align; double click or Enter ends.</translation>
+    </message>
+    <message>
+        <source>MPR curvo %1, girado %2°. A roda do mouse no quadro gira a reconstrução em torno da curva.</source>
+        <translation>Curved MPR %1, turned %2°. The mouse wheel over the pane turns the reconstruction about the curve.</translation>
+    </message>
+    <message>
+        <source>esticado</source>
+        <translation>stretched</translation>
+    </message>
+    <message>
+        <source>como marcado</source>
+        <translation>as marked</translation>
+    </message>
+    <message>
+        <source>Iniciar marcação</source>
+        <translation>Start marking</translation>
+    </message>
+    <message>
+        <source>Começa uma nova curva: clique ponto a ponto ao longo da estrutura; duplo clique ou Enter termina (também pelo botão Curvo)</source>
+        <translation>Starts a new curve: click point by point along the structure; double click or Enter ends (also with the Curved button)</translation>
+    </message>
+    <message>
+        <source>Desfazer ponto</source>
+        <translation>Undo point</translation>
+    </message>
+    <message>
+        <source>Apaga o último ponto da curva (%1, Delete)</source>
+        <translation>Deletes the curve's last point (%1, Delete)</translation>
+    </message>
+    <message>
+        <source>Apagar curva</source>
+        <translation>Clear curve</translation>
+    </message>
+    <message>
+        <source>Apaga todos os pontos (%1)</source>
+        <translation>Deletes all points (%1)</translation>
+    </message>
+    <message>
+        <source>Sair do Curvo</source>
+        <translation>Leave Curved</translation>
+    </message>
+    <message>
+        <source>Volta à série em tela cheia; a última curva desta série fica guardada para quando reabrir o Curvo</source>
+        <translation>Back to the series in full screen; this series' last curve is kept for when Curved opens again</translation>
+    </message>
+    <message>
+        <source>Medir</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Régua no MPR curvo: clique e arraste para medir distâncias</source>
+        <translation>Ruler on the curved MPR: click and drag to measure distances</translation>
+    </message>
+    <message>
+        <source>Desfazer medida</source>
+        <translation>Undo measurement</translation>
+    </message>
+    <message>
+        <source>Apaga a última medida do MPR curvo</source>
+        <translation>Deletes the last measurement of the curved MPR</translation>
+    </message>
+    <message>
+        <source>Apagar medidas</source>
+        <translation>Clear measurements</translation>
+    </message>
+    <message>
+        <source>Apaga todas as medidas do MPR curvo</source>
+        <translation>Deletes all measurements of the curved MPR</translation>
+    </message>
+    <message>
+        <source>Esticar</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Mostra o MPR curvo esticado: a curva achatada no plano, sem os desníveis das fatias em que cada ponto foi marcado. Desligado, a imagem segue a curva como foi marcada. A roda do mouse no quadro gira a reconstrução em torno da curva.</source>
+        <translation>Shows the curved MPR stretched: the curve flattened onto the plane, without the steps between the slices each point was marked on. Off, the image follows the curve as marked. The mouse wheel over the pane turns the reconstruction about the curve.</translation>
+    </message>
+    <message>
+        <source>Linhas</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>Mostra no plano e no MPR curvo onde estão os cortes A (vermelho), B (roxo) e C (amarelo) dos quadros da direita; acompanham a rolagem de cada um</source>
+        <translation>Shows on the plane and on the curved MPR where cuts A (red), B (purple) and C (yellow) of the right-hand panes lie; they follow each one's scrolling</translation>
+    </message>
+    <message>
+        <source>Criar séries</source>
+        <translation>Create series</translation>
+    </message>
+    <message>
+        <source>Salva cada quadro (plano, MPR curvo, cortes A, B e C) como uma série DICOM e mais uma série com a tela inteira do módulo</source>
+        <translation>Saves each pane (plane, curved MPR, cuts A, B and C) as a DICOM series, plus one series with the module's whole screen</translation>
+    </message>
+    <message>
+        <source>Marque a curva primeiro: as séries saem do que está na tela do módulo Curvo.</source>
+        <translation>Mark the curve first: the series come from what the Curved module shows.</translation>
+    </message>
+    <message>
+        <source>Curvo - plano com a curva</source>
+        <translation>Curved - plane with the curve</translation>
+    </message>
+    <message>
+        <source>Curvo - MPR curvo</source>
+        <translation>Curved - curved MPR</translation>
+    </message>
+    <message>
+        <source>Curvo - corte A</source>
+        <translation>Curved - cut A</translation>
+    </message>
+    <message>
+        <source>Curvo - corte B</source>
+        <translation>Curved - cut B</translation>
+    </message>
+    <message>
+        <source>Curvo - corte C</source>
+        <translation>Curved - cut C</translation>
+    </message>
+    <message>
+        <source>Curvo - tela inteira</source>
+        <translation>Curved - whole screen</translation>
+    </message>
+    <message>
+        <source>Abra o estudo antes de criar as séries.</source>
+        <translation>Open the study before creating the series.</translation>
+    </message>
+    <message>
+        <source>Falha ao criar as séries: %1</source>
+        <translation>Could not create the series: %1</translation>
+    </message>
+    <message>
+        <source>%1 série(s) criada(s)</source>
+        <translation>%1 series created</translation>
+    </message>
+    <message>
+        <source>Adicionando as séries do MPR curvo ao estudo...</source>
+        <translation>Adding the curved MPR series to the study...</translation>
+    </message>
+    <message>
+        <source>Criando as séries do MPR curvo...</source>
+        <translation>Creating the curved MPR series...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CurvoBar</name>
+    <message>
+        <source>Arraste pela alça para mover estes botões dentro do quadro</source>
+        <translation>Drag by the handle to move these buttons within the pane</translation>
     </message>
 </context>
 <context>
@@ -3089,6 +3324,58 @@ Subtraction</translation>
     <message>
         <source>Ainda não está neste computador: clique para baixar e comparar lado a lado</source>
         <translation>Not on this computer yet: click to download and compare side by side</translation>
+    </message>
+    <message>
+        <source>Selecione um estudo no banco para anonimizar.</source>
+        <translation>Select a study in the database to anonymize.</translation>
+    </message>
+    <message>
+        <source>O estudo não tem imagens no banco local para anonimizar.</source>
+        <translation>The study has no images in the local database to anonymize.</translation>
+    </message>
+    <message>
+        <source>Pasta para o estudo anonimizado</source>
+        <translation>Folder for the anonymized study</translation>
+    </message>
+    <message>
+        <source>banco local</source>
+        <translation>local database</translation>
+    </message>
+    <message>
+        <source>pasta escolhida</source>
+        <translation>chosen folder</translation>
+    </message>
+    <message>
+        <source>Anonimização com falhas: %1</source>
+        <translation>Anonymization with failures: %1</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) anonimizada(s) em %2</source>
+        <translation>%1 image(s) anonymized in %2</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) anonimizada(s)</source>
+        <translation>%1 image(s) anonymized</translation>
+    </message>
+    <message>
+        <source>Adicionando o estudo anonimizado ao banco...</source>
+        <translation>Adding the anonymized study to the database...</translation>
+    </message>
+    <message>
+        <source>Anonimizando %1 imagem(ns)...</source>
+        <translation>Anonymizing %1 image(s)...</translation>
+    </message>
+    <message>
+        <source>MPR curvo</source>
+        <translation>Curved MPR</translation>
+    </message>
+    <message>
+        <source>Curvo: MPR curvo com cortes A·B·C (clique quantos pontos quiser)</source>
+        <translation>Curved: curved MPR with cuts A·B·C (click as many points as you like)</translation>
+    </message>
+    <message>
+        <source>Abra uma série no quadro ativo para ver as tags DICOM.</source>
+        <translation>Open a series in the active pane to see its DICOM tags.</translation>
     </message>
 </context>
 <context>
@@ -5233,6 +5520,56 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Recolher ou mostrar as séries do estudo</source>
         <translation>Collapse or show the series of the study</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::TagBrowserDialog</name>
+    <message>
+        <source>Tags DICOM</source>
+        <translation>DICOM tags</translation>
+    </message>
+    <message>
+        <source>Imagem:</source>
+        <translation>Image:</translation>
+    </message>
+    <message>
+        <source> de %1</source>
+        <translation> of %1</translation>
+    </message>
+    <message>
+        <source>Buscar por tag, nome ou valor (ex.: 0018,0050, KVP, Manufacturer)</source>
+        <translation>Search by tag, name or value (e.g. 0018,0050, KVP, Manufacturer)</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>VR</source>
+        <translation>VR</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Copiar selecionadas</source>
+        <translation>Copy selected</translation>
+    </message>
+    <message>
+        <source>área de transferência</source>
+        <translation>clipboard</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n linha(s) de tags DICOM</source>
+        <translation>
+            <numerusform>%n line of DICOM tags</numerusform>
+            <numerusform>%n lines of DICOM tags</numerusform>
+        </translation>
     </message>
 </context>
 <context>

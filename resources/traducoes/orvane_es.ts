@@ -1337,6 +1337,45 @@ PET SUV medio: %1  máx: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::AnonymizeDialog</name>
+    <message>
+        <source>Anonimizar estudo</source>
+        <translation>Anonimizar estudio</translation>
+    </message>
+    <message>
+        <source>Nome do paciente:</source>
+        <translation>Nombre del paciente:</translation>
+    </message>
+    <message>
+        <source>ID do paciente:</source>
+        <translation>ID del paciente:</translation>
+    </message>
+    <message>
+        <source>Manter as datas (sem isso, ficam só com o ano)</source>
+        <translation>Mantener las fechas (si no, solo queda el año)</translation>
+    </message>
+    <message>
+        <source>Manter descrições do estudo e das séries</source>
+        <translation>Mantener las descripciones del estudio y de las series</translation>
+    </message>
+    <message>
+        <source>Manter sexo e idade</source>
+        <translation>Mantener sexo y edad</translation>
+    </message>
+    <message>
+        <source>Nomes de médicos e da instituição, endereços, números de acesso e tags privadas são sempre removidos; os UIDs são trocados.</source>
+        <translation>Los nombres de médicos y de la institución, las direcciones, los números de acceso y las etiquetas privadas siempre se eliminan; los UID se reemplazan.</translation>
+    </message>
+    <message>
+        <source>Adicionar ao banco como novo estudo</source>
+        <translation>Añadir a la base como estudio nuevo</translation>
+    </message>
+    <message>
+        <source>Gravar numa pasta...</source>
+        <translation>Guardar en una carpeta...</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::CinematicPanel</name>
     <message>
         <source>Luz: direção</source>
@@ -1421,6 +1460,202 @@ PET SUV medio: %1  máx: %2</translation>
     <message>
         <source>Segure para ver o visual de fábrica desta predefinição</source>
         <translation>Mantenga pulsado para ver el aspecto de fábrica de este preajuste</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CurvedLayout</name>
+    <message>
+        <source>MPR curvo pronto: a marcação parou. Arraste qualquer ponto para ajustar a curva; para outra curva, &quot;Iniciar marcação&quot; ou o botão Curvo de novo.</source>
+        <translation>MPR curvo listo: la marcación se detuvo. Arrastre cualquier punto para ajustar la curva; para otra curva, "Iniciar marcación" o el botón Curvo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Abra uma série com várias imagens (TC ou RM em volume) no quadro ativo.</source>
+        <translation>Abra una serie con varias imágenes (TC o RM en volumen) en el cuadro activo.</translation>
+    </message>
+    <message>
+        <source>MPR curvo: clique quantos pontos quiser ao longo da estrutura no quadro da esquerda; a reconstrução se alinha a cada ponto e os cortes A, B e C acompanham. Duplo clique ou Enter termina.</source>
+        <translation>MPR curvo: haga clic en tantos puntos como quiera a lo largo de la estructura en el cuadro de la izquierda; la reconstrucción sigue cada punto y los cortes A, B y C la acompañan. Doble clic o Enter termina.</translation>
+    </message>
+    <message>
+        <source>MPR curvo: a última reconstrução desta série voltou. Arraste os pontos, continue clicando ou apague a curva para começar outra.</source>
+        <translation>MPR curvo: volvió la última reconstrucción de esta serie. Arrastre los puntos, siga haciendo clic o borre la curva para empezar otra.</translation>
+    </message>
+    <message>
+        <source>Nova marcação: clique quantos pontos quiser ao longo da estrutura no quadro da esquerda; duplo clique ou Enter termina.</source>
+        <translation>Nueva marcación: haga clic en tantos puntos como quiera a lo largo de la estructura en el cuadro de la izquierda; doble clic o Enter termina.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n medida(s) do MPR curvo apagada(s): foram feitas em outra reconstrução.</source>
+        <translation>
+            <numerusform>%n medida del MPR curvo borrada: se hizo en otra reconstrucción.</numerusform>
+            <numerusform>%n medidas del MPR curvo borradas: se hicieron en otra reconstrucción.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>A reconstrução vai mudar e %n medida(s) do MPR curvo será(ão) apagada(s). Continuar?</source>
+        <translation>
+            <numerusform>La reconstrucción va a cambiar y se borrará %n medida del MPR curvo. ¿Continuar?</numerusform>
+            <numerusform>La reconstrucción va a cambiar y se borrarán %n medidas del MPR curvo. ¿Continuar?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>MPR curvo</source>
+        <translation>MPR curvo</translation>
+    </message>
+    <message>
+        <source>Corte %1</source>
+        <translation>Corte %1</translation>
+    </message>
+    <message>
+        <source>Cortes transversais: caminho de %1 mm; A-B %2 mm, B-C %2 mm. Continue clicando para alinhar; duplo clique ou Enter termina.</source>
+        <translation>Cortes transversales: trayecto de %1 mm; A-B %2 mm, B-C %2 mm. Siga haciendo clic para alinear; doble clic o Enter termina.</translation>
+    </message>
+    <message>
+        <source>MPR curvo %1, girado %2°. A roda do mouse no quadro gira a reconstrução em torno da curva.</source>
+        <translation>MPR curvo %1, girado %2°. La rueda del ratón en el cuadro gira la reconstrucción alrededor de la curva.</translation>
+    </message>
+    <message>
+        <source>esticado</source>
+        <translation>estirado</translation>
+    </message>
+    <message>
+        <source>como marcado</source>
+        <translation>como se marcó</translation>
+    </message>
+    <message>
+        <source>Iniciar marcação</source>
+        <translation>Iniciar marcación</translation>
+    </message>
+    <message>
+        <source>Começa uma nova curva: clique ponto a ponto ao longo da estrutura; duplo clique ou Enter termina (também pelo botão Curvo)</source>
+        <translation>Empieza una curva nueva: haga clic punto a punto a lo largo de la estructura; doble clic o Enter termina (también con el botón Curvo)</translation>
+    </message>
+    <message>
+        <source>Desfazer ponto</source>
+        <translation>Deshacer punto</translation>
+    </message>
+    <message>
+        <source>Apaga o último ponto da curva (%1, Delete)</source>
+        <translation>Borra el último punto de la curva (%1, Supr)</translation>
+    </message>
+    <message>
+        <source>Apagar curva</source>
+        <translation>Borrar curva</translation>
+    </message>
+    <message>
+        <source>Apaga todos os pontos (%1)</source>
+        <translation>Borra todos los puntos (%1)</translation>
+    </message>
+    <message>
+        <source>Sair do Curvo</source>
+        <translation>Salir de Curvo</translation>
+    </message>
+    <message>
+        <source>Volta à série em tela cheia; a última curva desta série fica guardada para quando reabrir o Curvo</source>
+        <translation>Vuelve a la serie en pantalla completa; la última curva de esta serie queda guardada para cuando reabra Curvo</translation>
+    </message>
+    <message>
+        <source>Medir</source>
+        <translation>Medir</translation>
+    </message>
+    <message>
+        <source>Régua no MPR curvo: clique e arraste para medir distâncias</source>
+        <translation>Regla en el MPR curvo: haga clic y arrastre para medir distancias</translation>
+    </message>
+    <message>
+        <source>Desfazer medida</source>
+        <translation>Deshacer medida</translation>
+    </message>
+    <message>
+        <source>Apaga a última medida do MPR curvo</source>
+        <translation>Borra la última medida del MPR curvo</translation>
+    </message>
+    <message>
+        <source>Apagar medidas</source>
+        <translation>Borrar medidas</translation>
+    </message>
+    <message>
+        <source>Apaga todas as medidas do MPR curvo</source>
+        <translation>Borra todas las medidas del MPR curvo</translation>
+    </message>
+    <message>
+        <source>Esticar</source>
+        <translation>Estirar</translation>
+    </message>
+    <message>
+        <source>Mostra o MPR curvo esticado: a curva achatada no plano, sem os desníveis das fatias em que cada ponto foi marcado. Desligado, a imagem segue a curva como foi marcada. A roda do mouse no quadro gira a reconstrução em torno da curva.</source>
+        <translation>Muestra el MPR curvo estirado: la curva aplanada en el plano, sin los desniveles de los cortes en que se marcó cada punto. Apagado, la imagen sigue la curva como se marcó. La rueda del ratón en el cuadro gira la reconstrucción alrededor de la curva.</translation>
+    </message>
+    <message>
+        <source>Linhas</source>
+        <translation>Líneas</translation>
+    </message>
+    <message>
+        <source>Mostra no plano e no MPR curvo onde estão os cortes A (vermelho), B (roxo) e C (amarelo) dos quadros da direita; acompanham a rolagem de cada um</source>
+        <translation>Muestra en el plano y en el MPR curvo dónde están los cortes A (rojo), B (morado) y C (amarillo) de los cuadros de la derecha; siguen el desplazamiento de cada uno</translation>
+    </message>
+    <message>
+        <source>Criar séries</source>
+        <translation>Crear series</translation>
+    </message>
+    <message>
+        <source>Salva cada quadro (plano, MPR curvo, cortes A, B e C) como uma série DICOM e mais uma série com a tela inteira do módulo</source>
+        <translation>Guarda cada cuadro (plano, MPR curvo, cortes A, B y C) como una serie DICOM y una serie más con la pantalla entera del módulo</translation>
+    </message>
+    <message>
+        <source>Marque a curva primeiro: as séries saem do que está na tela do módulo Curvo.</source>
+        <translation>Marque la curva primero: las series salen de lo que muestra el módulo Curvo.</translation>
+    </message>
+    <message>
+        <source>Curvo - plano com a curva</source>
+        <translation>Curvo - plano con la curva</translation>
+    </message>
+    <message>
+        <source>Curvo - MPR curvo</source>
+        <translation>Curvo - MPR curvo</translation>
+    </message>
+    <message>
+        <source>Curvo - corte A</source>
+        <translation>Curvo - corte A</translation>
+    </message>
+    <message>
+        <source>Curvo - corte B</source>
+        <translation>Curvo - corte B</translation>
+    </message>
+    <message>
+        <source>Curvo - corte C</source>
+        <translation>Curvo - corte C</translation>
+    </message>
+    <message>
+        <source>Curvo - tela inteira</source>
+        <translation>Curvo - pantalla entera</translation>
+    </message>
+    <message>
+        <source>Abra o estudo antes de criar as séries.</source>
+        <translation>Abra el estudio antes de crear las series.</translation>
+    </message>
+    <message>
+        <source>Falha ao criar as séries: %1</source>
+        <translation>Error al crear las series: %1</translation>
+    </message>
+    <message>
+        <source>%1 série(s) criada(s)</source>
+        <translation>%1 serie(s) creada(s)</translation>
+    </message>
+    <message>
+        <source>Adicionando as séries do MPR curvo ao estudo...</source>
+        <translation>Añadiendo las series del MPR curvo al estudio...</translation>
+    </message>
+    <message>
+        <source>Criando as séries do MPR curvo...</source>
+        <translation>Creando las series del MPR curvo...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CurvoBar</name>
+    <message>
+        <source>Arraste pela alça para mover estes botões dentro do quadro</source>
+        <translation>Arrastre por el asa para mover estos botones dentro del cuadro</translation>
     </message>
 </context>
 <context>
@@ -3089,6 +3324,58 @@ Sustracción</translation>
     <message>
         <source>Ainda não está neste computador: clique para baixar e comparar lado a lado</source>
         <translation>Aún no está en este equipo: haga clic para descargar y comparar lado a lado</translation>
+    </message>
+    <message>
+        <source>Selecione um estudo no banco para anonimizar.</source>
+        <translation>Seleccione un estudio en la base para anonimizar.</translation>
+    </message>
+    <message>
+        <source>O estudo não tem imagens no banco local para anonimizar.</source>
+        <translation>El estudio no tiene imágenes en la base local para anonimizar.</translation>
+    </message>
+    <message>
+        <source>Pasta para o estudo anonimizado</source>
+        <translation>Carpeta para el estudio anonimizado</translation>
+    </message>
+    <message>
+        <source>banco local</source>
+        <translation>base local</translation>
+    </message>
+    <message>
+        <source>pasta escolhida</source>
+        <translation>carpeta elegida</translation>
+    </message>
+    <message>
+        <source>Anonimização com falhas: %1</source>
+        <translation>Anonimización con fallos: %1</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) anonimizada(s) em %2</source>
+        <translation>%1 imagen(es) anonimizada(s) en %2</translation>
+    </message>
+    <message>
+        <source>%1 imagem(ns) anonimizada(s)</source>
+        <translation>%1 imagen(es) anonimizada(s)</translation>
+    </message>
+    <message>
+        <source>Adicionando o estudo anonimizado ao banco...</source>
+        <translation>Añadiendo el estudio anonimizado a la base...</translation>
+    </message>
+    <message>
+        <source>Anonimizando %1 imagem(ns)...</source>
+        <translation>Anonimizando %1 imagen(es)...</translation>
+    </message>
+    <message>
+        <source>MPR curvo</source>
+        <translation>MPR curvo</translation>
+    </message>
+    <message>
+        <source>Curvo: MPR curvo com cortes A·B·C (clique quantos pontos quiser)</source>
+        <translation>Curvo: MPR curvo con cortes A·B·C (haga clic en tantos puntos como quiera)</translation>
+    </message>
+    <message>
+        <source>Abra uma série no quadro ativo para ver as tags DICOM.</source>
+        <translation>Abra una serie en el cuadro activo para ver sus etiquetas DICOM.</translation>
     </message>
 </context>
 <context>
@@ -5233,6 +5520,56 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Recolher ou mostrar as séries do estudo</source>
         <translation>Contraer o mostrar las series del estudio</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::TagBrowserDialog</name>
+    <message>
+        <source>Tags DICOM</source>
+        <translation>Etiquetas DICOM</translation>
+    </message>
+    <message>
+        <source>Imagem:</source>
+        <translation>Imagen:</translation>
+    </message>
+    <message>
+        <source> de %1</source>
+        <translation> de %1</translation>
+    </message>
+    <message>
+        <source>Buscar por tag, nome ou valor (ex.: 0018,0050, KVP, Manufacturer)</source>
+        <translation>Buscar por etiqueta, nombre o valor (ej.: 0018,0050, KVP, Manufacturer)</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>VR</source>
+        <translation>VR</translation>
+    </message>
+    <message>
+        <source>Valor</source>
+        <translation>Valor</translation>
+    </message>
+    <message>
+        <source>Copiar selecionadas</source>
+        <translation>Copiar seleccionadas</translation>
+    </message>
+    <message>
+        <source>área de transferência</source>
+        <translation>portapapeles</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n linha(s) de tags DICOM</source>
+        <translation>
+            <numerusform>%n línea de etiquetas DICOM</numerusform>
+            <numerusform>%n líneas de etiquetas DICOM</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -76,6 +76,7 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("medidaInteligenteLiga"),
         QStringLiteral("apagarTodasMedidas"),
         QStringLiteral("opcoesRotulagemColuna"),
+        QStringLiteral("anonimizarEstudo"),
         // the menu "3D"
         QStringLiteral("suavizarGranulado"),
         QStringLiteral("removerMesa"),
@@ -170,12 +171,22 @@ TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
          {QStringLiteral("Gravar em CD/DVD..."), QStringLiteral("Salvar imagem ISO do CD..."),
           QStringLiteral("Marcar achado crítico"), QStringLiteral("Tirar marca de achado crítico"),
           QStringLiteral("Mostrar prévia ao selecionar"), QStringLiteral("Sessões salvas..."),
-          QStringLiteral("Anonimizar..."), QStringLiteral("Baixar DICOM (zip)..."),
+          QStringLiteral("Baixar DICOM (zip)..."),
           QStringLiteral("Exportar para CD ou pendrive (DICOMDIR)...")}) {
         QAction* a = entry(text);
         ASSERT_NE(a, nullptr) << text.toStdString();
         EXPECT_TRUE(saysNotAvailable(window, a)) << text.toStdString();
     }
+    // Anonymising asks how, in its dialog.
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = modal->windowTitle();
+            modal->close();
+        }
+    });
+    entry(QStringLiteral("Anonimizar..."))->trigger();
+    EXPECT_EQ(asked, QStringLiteral("Anonimizar estudo"));
     // Sending works; with no node configured it opens the network settings.
     QString opened;
     QTimer::singleShot(0, [&opened] {

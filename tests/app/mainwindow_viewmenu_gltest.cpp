@@ -272,9 +272,9 @@ TEST_F(ViewMenu, SwitchesAndPaneButtonsDoWhatTheySay)
     EXPECT_EQ(other->windowWidth(), 900);
     EXPECT_EQ(other->windowLevel(), 150);
 
-    // Pane buttons: the layers, LUT and "Curvo" panels are not in this build
-    // and say so; the close button empties the pane.
-    for (QToolButton* b : {view->layersButton(), view->lutButton(), view->curveButton()}) {
+    // Pane buttons: the layers and LUT panels are not in this build and say
+    // so; "Curvo" opens the curved layout; the close button empties the pane.
+    for (QToolButton* b : {view->layersButton(), view->lutButton()}) {
         window.statusLabel()->showText(QString());
         ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
         b->click();
@@ -284,6 +284,10 @@ TEST_F(ViewMenu, SwitchesAndPaneButtonsDoWhatTheySay)
     other->closeButton()->click();
     EXPECT_FALSE(other->hasVolume());
     EXPECT_EQ(window.paneSeries()[1], -1);
+    ASSERT_TRUE(view->curveButton()->isVisible());
+    view->curveButton()->click();
+    EXPECT_EQ(grid->presetName(), QStringLiteral("abc"));
+    EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("layoutCurvo"))->isChecked());
 }
 
 } // namespace
