@@ -155,6 +155,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     wireTaskQueue();
     buildVolume3d();
     buildPaneMenus();
+    buildMeasurementsDock(); // measurements panel
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 

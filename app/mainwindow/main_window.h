@@ -9,6 +9,7 @@
 
 #include "app/audit/audit.h"          // the window is an audit source
 #include "app/jobs/background_task.h" // background tasks
+#include "app/opening/latest_request.h" // measurements and recent studies
 #include "dicom/series_info.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ class QProgressBar;
 class QScreen;
 class QStackedWidget;
 class QToolButton;
+class QThreadPool; // measurements and recent studies
 
 namespace qd::dicom {
 struct Volume;
@@ -52,6 +54,7 @@ class ViewerGrid;
 namespace qd::app {
 
 class DatabasePanel;
+class MeasurementsPanel; // measurements panel
 class PacsPanel; // PACS panel signals of the import completion
 namespace examrefresh {
 struct Outcome;
@@ -148,6 +151,12 @@ public:
     // opening, the opened study by openSeriesList and every other (another
     // patient of an archive, a prior shown beside it) when first shown.
     void markShownStudyViewed(const std::string& studyUid);
+    // ---- measurements panel and recent studies (mainwindow_measures.cpp)
+    MeasurementsPanel* measurementsPanel() const;
+    QThreadPool* thumbnailPool();
+    void showRecentStudies(QWidget* anchor);
+    void loadRecentThumbnail(QListWidget* list, QListWidgetItem* item, const QString& studyUid,
+                             const LatestRequest::Ticket& ticket);
     void beginStaggeredOpening();
     bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
     void paneReady(int pane);
@@ -441,6 +450,7 @@ private:
     // mainwindow_panemenu.cpp)
     void buildVolume3d();
     void buildPaneMenus();
+    void buildMeasurementsDock(); // measurements panel (mainwindow_measures.cpp)
 
     struct Private; // app/mainwindow/main_window_p.h
     // Const in const methods, like the members it holds.

@@ -115,6 +115,11 @@ struct MainWindow::Private
     PaneContextMenu* paneMenu_ = nullptr;
     ReportImageActions* reportImages_ = nullptr;
 
+    // measurements panel and the recent-studies popup
+    MeasurementsPanel* measurementsPanel_ = nullptr;
+    QDockWidget* measureDock_ = nullptr;
+    LatestRequest recentRequest_;
+
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;
     QTimer* keeperTimer_ = nullptr;

@@ -99,6 +99,11 @@ MeasurementsPanel::MeasurementsPanel(QWidget* parent) : QWidget(parent)
 
 MeasurementsPanel::~MeasurementsPanel() = default;
 
+qd::view::SliceView* MeasurementsPanel::view() const
+{
+    return view_;
+}
+
 QString MeasurementsPanel::typeName(int kind)
 {
     static const char* const names[] = {

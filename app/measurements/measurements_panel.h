@@ -31,7 +31,7 @@ public:
     void setView(qd::view::SliceView* view);
     // The window whose series name the exported study in the audit trail.
     void setAuditSource(const audit::Source* source) { auditSource_ = source; }
-    qd::view::SliceView* view() const { return view_; }
+    qd::view::SliceView* view() const;
     void refresh();
     void deleteSelected();
     // Asks for the file, then writes it (exportCsvTo).
