@@ -121,6 +121,7 @@ TEST_F(PreviewStudy, DatabaseStudyIsPreviewedAndMeasured)
     for (const auto& file : second.files) {
         DcmFileFormat f;
         ASSERT_TRUE(f.loadFile(file.c_str()).good());
+        f.loadAllDataIntoMemory(); // the file is rewritten in place
         f.getDataset()->findAndDeleteElement(DCM_PixelSpacing);
         f.getDataset()->findAndDeleteElement(DCM_SeriesDescription);
         ASSERT_TRUE(f.saveFile(file.c_str()).good());

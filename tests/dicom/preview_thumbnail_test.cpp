@@ -85,6 +85,7 @@ TEST_F(PreviewThumbnail, MissingPixelSpacingIsUncalibratedNotOneMillimetre)
     for (const auto& file : files) {
         DcmFileFormat f;
         ASSERT_TRUE(f.loadFile(file.c_str()).good());
+        f.loadAllDataIntoMemory(); // the file is rewritten in place
         f.getDataset()->findAndDeleteElement(DCM_PixelSpacing);
         ASSERT_TRUE(f.saveFile(file.c_str()).good());
     }
