@@ -50,8 +50,9 @@ protected:
             EXPECT_GT(db.addSeries(series), 0);
             uid = series.front().studyUid;
         }
-        if (viewed)
+        if (viewed) {
             EXPECT_TRUE(db.markViewed(uid, "2026-01-02 10:00:00"));
+        }
         return QString::fromStdString(uid);
     }
     static QListWidget* popupList(MainWindow& window)
