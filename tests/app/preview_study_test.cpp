@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -272,9 +273,9 @@ TEST(PreviewGeometry, GridColumnsTileWidthsAndScrollRange)
     SeriesGrid grid;
     grid.resize(300, 300);
     grid.viewport()->resize(300, 300);
-    grid.setTiles(QList<SeriesGrid::Tile>(5));
+    grid.setTiles(QVector<SeriesGrid::Tile>(5).toList());
     EXPECT_EQ(grid.verticalScrollBar()->maximum(), 98);
-    grid.setTiles(QList<SeriesGrid::Tile>(4));
+    grid.setTiles(QVector<SeriesGrid::Tile>(4).toList());
     EXPECT_EQ(grid.verticalScrollBar()->maximum(), 0);
 }
 
