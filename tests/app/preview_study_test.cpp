@@ -140,17 +140,18 @@ TEST_F(PreviewStudy, DatabaseStudyIsPreviewedAndMeasured)
     tree->setCurrentItem(tree->topLevelItem(0));
     ASSERT_TRUE(qd::test::waitFor([&] { return preview->isVisible(); }));
 
-    // Tiles by series number, the first titled by its description, the
-    // second by position until a body part would replace it; thumbnails and
-    // the first image arrive from the background.
+    // Tiles by series number; thumbnails, body parts and the first image
+    // arrive from the background.
     SeriesGrid* grid = preview->grid();
     ASSERT_EQ(grid->tiles().size(), 2);
-    EXPECT_EQ(grid->tiles()[0].title, QStringLiteral("AXIAL 2.5"));
-    EXPECT_EQ(grid->tiles()[1].title, QStringLiteral("Série 2"));
     EXPECT_EQ(grid->tiles()[0].imageCount, 5);
     EXPECT_EQ(preview->modalitiesText(), QStringLiteral("CT"));
     ASSERT_TRUE(qd::test::waitFor(
         [&] { return !grid->tiles()[0].thumbnail.isNull() && !grid->tiles()[1].thumbnail.isNull(); }));
+    // The second series has no description: its body part titles it.
+    EXPECT_EQ(grid->tiles()[0].title, QStringLiteral("AXIAL 2.5"));
+    EXPECT_EQ(grid->tiles()[1].title, QStringLiteral("CHEST"));
+    EXPECT_EQ(grid->tiles()[1].subtitle, QStringLiteral("CT / CHEST"));
     PreviewImage* image = preview->image();
     ASSERT_TRUE(qd::test::waitFor([&] { return image->isCached(image->currentIndex()); }));
     EXPECT_EQ(image->count(), 5);
