@@ -7,6 +7,7 @@
 #include "dicom/scan/file_scan.h"
 #include "tests/support/app_fixture.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
 #include <QListWidget>
@@ -91,7 +92,8 @@ TEST_F(RecentStudies, NothingViewedAndAClosedPopup)
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Nenhum exame visualizado ainda."));
     EXPECT_EQ(list->item(0)->flags(), Qt::NoItemFlags);
     list->window()->close();
-    EXPECT_TRUE(waitFor([&] { return popupList(window) == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(popupList(window), nullptr);
 }
 
 } // namespace
