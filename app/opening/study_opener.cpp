@@ -202,8 +202,8 @@ QThreadPool* StudyOpener::quickOpenPool()
     return quickOpenPool_;
 }
 
-void StudyOpener::readStudySeries(const QString& studyUid, const LatestRequest::Ticket& ticket, QObject* context,
-                                  std::function<void(std::shared_ptr<SeriesVector>)> done)
+void StudyOpener::readStudySeries(const QString& studyUid, const LatestRequest::Ticket& ticket,
+                                  QObject* context, std::function<void(std::shared_ptr<SeriesVector>)> done)
 {
     auto* watcher = new QFutureWatcher<std::shared_ptr<SeriesVector>>(context);
     connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done] {
