@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -231,7 +232,12 @@ void MeasurementsPanel::exportCsv()
         QFileDialog::getSaveFileName(this, tr("Exportar medidas"), start, tr("Planilha CSV (*.csv)"));
     if (path.isEmpty())
         return;
-    exportCsvTo(path);
+    // Nothing was written: say so rather than leave the user looking for a
+    // file that is not there.
+    if (!exportCsvTo(path) && view_)
+        QMessageBox::warning(
+            this, tr("Exportar medidas"),
+            tr("Não foi possível gravar o arquivo:\n%1").arg(QDir::toNativeSeparators(path)));
 }
 
 bool MeasurementsPanel::exportCsvTo(const QString& path)

@@ -3085,6 +3085,12 @@ Subtraction</translation>
         <source>Série;Tipo;Plano;Fatia;Resultado;Comprimento (mm);Ângulo (°);Área (mm²);Média;Desvio;Mín;Máx;Calibração</source>
         <translation>Series;Type;Plane;Slice;Result;Length (mm);Angle (°);Area (mm²);Mean;Deviation;Min;Max;Calibration</translation>
     </message>
+    <message>
+        <source>Não foi possível gravar o arquivo:
+%1</source>
+        <translation>Could not write the file:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpacityEditor</name>

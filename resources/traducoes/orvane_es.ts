@@ -3085,6 +3085,12 @@ Sustracción</translation>
         <source>Série;Tipo;Plano;Fatia;Resultado;Comprimento (mm);Ângulo (°);Área (mm²);Média;Desvio;Mín;Máx;Calibração</source>
         <translation>Serie;Tipo;Plano;Corte;Resultado;Longitud (mm);Ángulo (°);Área (mm²);Media;Desviación;Mín;Máx;Calibración</translation>
     </message>
+    <message>
+        <source>Não foi possível gravar o arquivo:
+%1</source>
+        <translation>No se pudo grabar el archivo:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpacityEditor</name>
