@@ -236,6 +236,53 @@ TEST_F(PreviewStudy, WheelBurstDecodesOneFrameAtATimeAndEndsWhereItStopped)
     EXPECT_EQ(image.count(), 40);
 }
 
+// What the view paints: the frame through the current window, a changed
+// window without a new decode, and a mark in teal over the picture.
+TEST_F(PreviewStudy, PaintedPixelsFollowTheWindowAndShowTheMarks)
+{
+    gen::CtOptions ct;
+    ct.columns = 64;
+    ct.rows = 64;
+    ct.slices = 2;
+    writeCtInto(QStringLiteral("ct"), ct);
+    auto list = qd::dicom::scanFolder(std::filesystem::u8path(dir_.filePath("ct").toStdString()), {}, 1);
+    ASSERT_EQ(list.size(), 1u);
+    PreviewImage image;
+    image.resize(400, 400);
+    image.setSeries(std::make_shared<const qd::dicom::SeriesInfo>(list.front()), 0);
+    ASSERT_TRUE(qd::test::waitFor([&] { return image.isCached(0); }));
+    const auto expected = [&](double hu) {
+        const double v = (hu - (image.windowCenter() - image.windowWidth() / 2)) * 255 / image.windowWidth();
+        return static_cast<int>(std::clamp(v, 0.0, 255.0));
+    };
+    const int muscle = gen::huOf(gen::Tissue::Muscle);
+    QImage shot = image.grab().toImage();
+    EXPECT_NEAR(qGray(shot.pixel(200, 200)), expected(muscle), 3);
+
+    // A right-button drag narrows and lowers the window: the same pixel
+    // brightens, with no decode.
+    const int decodes = image.decodesStarted();
+    const double width = image.windowWidth();
+    const double centre = image.windowCenter();
+    send(&image, QEvent::MouseButtonPress, QPointF(200, 200), Qt::RightButton, Qt::RightButton);
+    send(&image, QEvent::MouseMove, QPointF(150, 150), Qt::NoButton, Qt::RightButton);
+    send(&image, QEvent::MouseButtonRelease, QPointF(150, 150), Qt::RightButton, Qt::NoButton);
+    EXPECT_LT(image.windowWidth(), width);
+    EXPECT_LT(image.windowCenter(), centre);
+    shot = image.grab().toImage();
+    EXPECT_NEAR(qGray(shot.pixel(200, 200)), expected(muscle), 3);
+    EXPECT_EQ(image.decodesStarted(), decodes);
+
+    // A distance across the middle row is drawn in teal.
+    image.setTool(PreviewImage::Distance);
+    drag(&image, QPointF(120, 200), QPointF(280, 200));
+    ASSERT_EQ(image.marks().size(), 1);
+    shot = image.grab().toImage();
+    const QColor drawn = shot.pixelColor(200, 200);
+    EXPECT_GT(drawn.green(), drawn.red() + 60);
+    EXPECT_GT(drawn.blue(), drawn.red() + 60);
+}
+
 TEST(PreviewMarks, StatisticsOfAReducedPictureSayTheyAreApproximate)
 {
     PreviewImage image;
