@@ -1,13 +1,19 @@
-// The recent-studies popup of the main window over a real database: viewed
-// studies listed with their texts, each with a thumbnail of its largest
-// series decoded in the background, and nothing left to do once it closes.
+// The window's measurements dock following the active pane, and the
+// recent-studies popup over a real database: viewed studies listed with
+// their texts, each with a thumbnail of its largest series decoded in the
+// background, and nothing left to do once it closes.
 
 #include "app/mainwindow/main_window.h"
+#include "app/measurements/measurements_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
 #include "tests/support/app_fixture.h"
+#include "view/viewer_grid.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFrame>
 #include <QIcon>
 #include <QListWidget>
@@ -21,7 +27,7 @@ namespace sg = qd::tools::samplegen;
 using qd::app::MainWindow;
 using qd::test::waitFor;
 
-class RecentStudies : public qd::test::AppFixture
+class WindowRooms : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
@@ -63,11 +69,11 @@ protected:
     }
 };
 
-TEST_F(RecentStudies, ViewedStudiesGetTheThumbnailOfTheirLargestSeries)
+TEST_F(WindowRooms, ViewedStudiesGetTheThumbnailOfTheirLargestSeries)
 {
     const QString uid = seedViewedStudy(true);
     MainWindow window;
-    window.showRecentStudies(nullptr);
+    window.showWindowRooms(nullptr);
     QListWidget* list = popupList(window);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 1);
@@ -81,11 +87,11 @@ TEST_F(RecentStudies, ViewedStudiesGetTheThumbnailOfTheirLargestSeries)
     EXPECT_EQ(sizes.front(), QSize(128, 128));
 }
 
-TEST_F(RecentStudies, NothingViewedAndAClosedPopup)
+TEST_F(WindowRooms, NothingViewedAndAClosedPopup)
 {
     seedViewedStudy(false);
     MainWindow window;
-    window.showRecentStudies(nullptr);
+    window.showWindowRooms(nullptr);
     QListWidget* list = popupList(window);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 1);
@@ -94,6 +100,27 @@ TEST_F(RecentStudies, NothingViewedAndAClosedPopup)
     list->window()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(popupList(window), nullptr);
+}
+
+TEST_F(WindowRooms, MeasurementsDockFollowsTheActivePane)
+{
+    MainWindow window;
+    auto* dock = window.findChild<QDockWidget*>(QStringLiteral("measureDock"));
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(dock->isHidden());
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("Medidas"));
+    QAction* toggle = dock->toggleViewAction();
+    EXPECT_EQ(toggle->text(), QStringLiteral("Painel de medidas"));
+    EXPECT_EQ(toggle->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+M")));
+    qd::app::MeasurementsPanel* panel = window.measurementsPanel();
+    EXPECT_EQ(panel->view(), window.viewerGrid()->activeView());
+    // Two panes side by side; the second made active is the one listed.
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->data() == QVariant(QPoint(2, 1)) && a->actionGroup())
+            a->trigger();
+    window.viewerGrid()->setActivePane(1);
+    ASSERT_EQ(window.viewerGrid()->activeView(), window.viewerGrid()->pane(1));
+    EXPECT_EQ(panel->view(), window.viewerGrid()->pane(1));
 }
 
 } // namespace
