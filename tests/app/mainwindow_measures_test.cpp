@@ -73,7 +73,7 @@ TEST_F(WindowRooms, ViewedStudiesGetTheThumbnailOfTheirLargestSeries)
 {
     const QString uid = seedViewedStudy(true);
     MainWindow window;
-    window.showWindowRooms(nullptr);
+    window.showRecentStudies(nullptr);
     QListWidget* list = popupList(window);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 1);
@@ -91,7 +91,7 @@ TEST_F(WindowRooms, NothingViewedAndAClosedPopup)
 {
     seedViewedStudy(false);
     MainWindow window;
-    window.showWindowRooms(nullptr);
+    window.showRecentStudies(nullptr);
     QListWidget* list = popupList(window);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 1);
