@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -208,6 +209,47 @@ TEST_F(PreviewStudy, DatabaseStudyIsPreviewedAndMeasured)
     ASSERT_TRUE(option && option->isCheckable() && option->isChecked());
     option->setChecked(false);
     EXPECT_FALSE(QSettings().value(QStringLiteral("banco/previa")).toBool());
+}
+
+// Moving quickly through the list ends on the row kept; series whose
+// files are gone keep tiles without pictures.
+TEST_F(PreviewStudy, QuickRowChangesEndOnTheRowKept)
+{
+    std::filesystem::create_directories(dataDir());
+    {
+        qd::db::StudyDatabase database;
+        ASSERT_TRUE(database.open(qd::db::databaseFile(dataDir())));
+        for (const char* uid : {"1.2.840.1", "1.2.840.2"}) {
+            qd::dicom::SeriesInfo s;
+            s.studyUid = uid;
+            s.seriesUid = std::string(uid) + ".1";
+            s.patientName = "SOUZA^ANA";
+            s.modality = "MR";
+            s.studyDate = "20240515";
+            qd::dicom::ImageEntry e;
+            e.path = dir_.filePath("sumiu.dcm").toStdString();
+            e.sopInstanceUid = s.seriesUid + ".1";
+            s.images.push_back(e);
+            ASSERT_GT(database.addSeries({s}), 0);
+        }
+    }
+    panel = std::make_unique<qd::app::DatabasePanel>(dataDir(), nullptr);
+    panel->resize(1100, 900);
+    panel->show();
+    auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("listaEstudos"));
+    ASSERT_TRUE(qd::test::waitFor([&] { return tree->topLevelItemCount() == 2; }));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    tree->setCurrentItem(tree->topLevelItem(1));
+    const QString kept = panel->currentStudyUid();
+    StudyPreview* preview = panel->studyPreview();
+    ASSERT_TRUE(qd::test::waitFor([&] { return preview->isVisible(); }));
+    EXPECT_EQ(preview->studyUid(), kept);
+    qd::test::waitFor([&] { return preview->pool()->activeThreadCount() == 0; }, 5000);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(preview->grid()->tiles().size(), 1);
+    EXPECT_TRUE(preview->grid()->tiles()[0].thumbnail.isNull());
+    EXPECT_EQ(preview->image()->overlayText(4), QStringLiteral("SOUZA ANA"));
+    EXPECT_EQ(preview->image()->overlayText(5), QStringLiteral("15/05/2024"));
 }
 
 TEST_F(PreviewStudy, WheelBurstDecodesOneFrameAtATimeAndEndsWhereItStopped)
