@@ -244,6 +244,15 @@ TEST_F(PreviewStudy, QuickRowChangesEndOnTheRowKept)
     StudyPreview* preview = panel->studyPreview();
     ASSERT_TRUE(qd::test::waitFor([&] { return preview->isVisible(); }));
     EXPECT_EQ(preview->studyUid(), kept);
+    // First shown at 34 % of the window's height (900 px).
+    EXPECT_TRUE(qd::test::waitFor([&] { return preview->height() == 306; }, 5000)) << preview->height();
+    // A divider drag stops at 58 % of the width.
+    const int right = preview->grid()->geometry().right();
+    send(preview, QEvent::MouseButtonPress, QPointF(right + 15, 100), Qt::LeftButton, Qt::LeftButton);
+    send(preview, QEvent::MouseMove, QPointF(preview->width() - 20, 100), Qt::NoButton, Qt::LeftButton);
+    send(preview, QEvent::MouseButtonRelease, QPointF(preview->width() - 20, 100), Qt::LeftButton,
+         Qt::NoButton);
+    EXPECT_EQ(preview->gridPercent(), 58);
     qd::test::waitFor([&] { return preview->pool()->activeThreadCount() == 0; }, 5000);
     QCoreApplication::processEvents();
     ASSERT_EQ(preview->grid()->tiles().size(), 1);
