@@ -4,6 +4,7 @@
 
 #include "app/database/fit_to_current_combo.h"
 #include "app/database/period_presets.h"
+#include "app/preview/study_preview.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -90,13 +91,14 @@ DatabasePanel::DatabasePanel(const std::filesystem::path& dataDir, QWidget* pare
     splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: #303030; }"));
     splitter->addWidget(tree_);
     // The preview of the current row's series; hidden until a preview is loaded.
-    preview_ = new QWidget(splitter);
+    preview_ = new StudyPreview(splitter);
     preview_->setObjectName(QStringLiteral("previaEstudo"));
     preview_->hide();
     splitter->addWidget(preview_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
     layout->addWidget(splitter, 1);
+    buildPreviewLoader();
 
     emptyLabel_ = new QLabel(this);
     setImportAction(nullptr);
@@ -400,7 +402,7 @@ void DatabasePanel::widenTimeColumns()
     }
 }
 
-void DatabasePanel::buildRowMenu(QSettings&)
+void DatabasePanel::buildRowMenu(QSettings& settings)
 {
     auto addAction = [this](const QString& text, const QString& objectName = QString(),
                             const QString& toolTip = QString()) {
@@ -515,11 +517,9 @@ void DatabasePanel::buildRowMenu(QSettings&)
     forCurrent(addAction(tr("Salvar imagem ISO do CD...")),
                [this](const QString& uid) { emit burnRequested(uid, true); });
 
-    // The study preview is not in this build yet: the entry carries no tick
-    // that would promise one, says so when chosen, and leaves the stored
-    // choice ("banco/previa") for when the preview comes.
     previewAction_ = addAction(tr("Mostrar prévia ao selecionar"), QStringLiteral("lista-previa"));
-    connect(previewAction_, &QAction::triggered, this, &DatabasePanel::notAvailable);
+    previewAction_->setCheckable(true);
+    previewAction_->setChecked(settings.value(QStringLiteral("banco/previa"), true).toBool());
 }
 
 void DatabasePanel::setImportAction(QAction* action)

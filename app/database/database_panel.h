@@ -28,6 +28,7 @@
 
 class QAction;
 class QDateEdit;
+class QElapsedTimer;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,6 +43,7 @@ namespace qd::app {
 
 class DatabasePanel;
 class FitToCurrentCombo;
+class StudyPreview;
 
 // Every panel alive in the process (null entries are panels already gone).
 QList<QPointer<DatabasePanel>>& livePanels();
@@ -177,6 +179,9 @@ public:
     // True when the text of the last `finished` needs no display.
     bool isQuietFinish() const { return quietFinish_; }
 
+    // The study preview below the list (hidden until a study is previewed).
+    StudyPreview* studyPreview() const { return preview_; }
+
     std::vector<qd::db::StudyRow> recentStudies(int limit, const QString& exceptStudyUid);
     QString studyUidAt(const QString& studyUid, int offset) const;
     std::vector<qd::db::StudyRow> visibleStudies() const;
@@ -288,7 +293,17 @@ private:
     FitToCurrentCombo* modalityCombo_ = nullptr;
     FitToCurrentCombo* periodCombo_ = nullptr;
     QTreeWidget* tree_ = nullptr;
-    QWidget* preview_ = nullptr;
+    // study preview: the pane and its loader (database_panel_preview.cpp)
+    StudyPreview* preview_ = nullptr;
+    std::shared_ptr<qd::db::StudyDatabase> previewDb_;
+    QThreadPool* previewPool_ = nullptr;
+    std::uint64_t previewRequests_ = 0;
+    std::uint64_t previewSerial_ = 0;
+    qint64 lastSelectionMs_ = -1;
+    QTimer* previewTimer_ = nullptr;
+    std::shared_ptr<QElapsedTimer> selectionClock_;
+    void buildPreviewLoader();
+    void loadPreview(const QString& studyUid);
     QLabel* emptyLabel_ = nullptr;
     QPointer<QAction> importAction_;
     std::shared_ptr<std::atomic<bool>> previewCancel_;

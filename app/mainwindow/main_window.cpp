@@ -162,6 +162,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     // curved layout, anonymisation and tag browser
     buildCurvedLayout();
     wireAnonymizeAndTags();
+    buildMeasurementsDock(); // measurements panel
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 

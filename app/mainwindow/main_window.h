@@ -9,6 +9,7 @@
 
 #include "app/audit/audit.h"          // the window is an audit source
 #include "app/jobs/background_task.h" // background tasks
+#include "app/opening/latest_request.h" // measurements and recent studies
 #include "dicom/series_info.h"
 
 #include <QHash>
@@ -39,6 +40,7 @@ class QProgressBar;
 class QScreen;
 class QStackedWidget;
 class QToolButton;
+class QThreadPool; // measurements and recent studies
 
 namespace qd::dicom {
 struct Volume;
@@ -60,6 +62,7 @@ class WindowPriorsHost;
 class WindowQueueHost;  // the window as the reading queue sees it
 class WindowLaunchHost; // the window as the launch room sees it (mainwindow_launch.cpp)
 class PacsPanel;        // PACS panel signals of the import completion
+class MeasurementsPanel; // measurements panel
 namespace examrefresh {
 struct Outcome;
 class StudyLock;
@@ -156,6 +159,12 @@ public:
     // opening, the opened study by openSeriesList and every other (another
     // patient of an archive, a prior shown beside it) when first shown.
     void markShownStudyViewed(const std::string& studyUid);
+    // ---- measurements panel and recent studies (mainwindow_measures.cpp)
+    MeasurementsPanel* measurementsPanel() const;
+    QThreadPool* thumbnailPool();
+    void showRecentStudies(QWidget* anchor);
+    void loadRecentThumbnail(QListWidget* list, QListWidgetItem* item, const QString& studyUid,
+                             const LatestRequest::Ticket& ticket);
     void beginStaggeredOpening();
     bool staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane);
     void paneReady(int pane);
@@ -479,6 +488,7 @@ private:
     // curved layout, anonymisation, tag browser
     void buildCurvedLayout();
     void wireAnonymizeAndTags();
+    void buildMeasurementsDock(); // measurements panel (mainwindow_measures.cpp)
 
     struct Private; // app/mainwindow/main_window_p.h
     // Const in const methods, like the members it holds.

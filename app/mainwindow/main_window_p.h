@@ -125,6 +125,11 @@ struct MainWindow::Private
     RemotePriorSearch* priorSearch_ = nullptr;
     std::shared_ptr<std::atomic<bool>> preloadCancel_;
 
+    // measurements panel and the recent-studies popup
+    MeasurementsPanel* measurementsPanel_ = nullptr;
+    QDockWidget* measureDock_ = nullptr;
+    LatestRequest recentRequest_;
+
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;
     QTimer* keeperTimer_ = nullptr;

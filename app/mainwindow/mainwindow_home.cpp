@@ -336,7 +336,8 @@ void MainWindow::buildHomeBar()
         button->setPopupMode(QToolButton::InstantPopup);
     };
     add(tr("Buscar PACS"), tr("Consultar e baixar exames do PACS"), [this] { showPacsPanel(); });
-    add(tr("Recentes"), tr("Exames abertos recentemente"), [this] { sayNotAvailable(); });
+    QToolButton* recent = add(tr("Recentes"), tr("Exames abertos recentemente"), {});
+    connect(recent, &QToolButton::clicked, this, [this, recent] { showRecentStudies(recent); });
     menuOf({QStringLiteral("importarPasta"), QStringLiteral("importarCompactado")},
            add(tr("Upload"), tr("Importar exames para o banco (pasta, CD, .zip)"), {}));
     add(tr("Gravar CD/DVD"), tr("Gravar o exame selecionado em CD ou DVD"),

@@ -212,18 +212,6 @@ void MainWindow::loadThumbnails(int firstIndex)
         d_->thumbnailRequest_.next();
     const LatestRequest::Ticket ticket = d_->thumbnailRequest_.current;
     const int generation = d_->seriesGeneration_;
-    if (!d_->previewPool_) {
-        // A pool of its own rather than the quick-open one: its threads drop
-        // to idle priority for good (Linux cannot raise them back), which the
-        // quick opening's database reads must not inherit.
-        d_->previewPool_ = new QThreadPool(this);
-        d_->previewPool_->setObjectName(QStringLiteral("qdPoolMiniaturas"));
-        d_->previewPool_->setMaxThreadCount(QThread::idealThreadCount() >= 8 ? 2 : 1);
-        // A closing window drops the decodes not started yet instead of
-        // waiting for them.
-        QThreadPool* pool = d_->previewPool_;
-        connect(this, &QObject::destroyed, pool, [pool] { pool->clear(); });
-    }
     for (int i = firstIndex; i < static_cast<int>(d_->seriesList_.size()); ++i) {
         auto* watcher = new QFutureWatcher<qd::dicom::Thumbnail>(this);
         watcher->setObjectName(QStringLiteral("qdMiniatura"));
@@ -240,7 +228,7 @@ void MainWindow::loadThumbnails(int firstIndex)
                 item->setIcon(QIcon(QPixmap::fromImage(image)));
         });
         const qd::dicom::SeriesInfo series = d_->seriesList_[static_cast<std::size_t>(i)];
-        watcher->setFuture(QtConcurrent::run(d_->previewPool_, [series, ticket]() -> qd::dicom::Thumbnail {
+        watcher->setFuture(QtConcurrent::run(thumbnailPool(), [series, ticket]() -> qd::dicom::Thumbnail {
             if (ticket.raised())
                 return {};
             // Thumbnails must not compete with the panes' loads.

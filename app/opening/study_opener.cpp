@@ -182,18 +182,45 @@ void StudyOpener::openStudyQuick(const QString& studyUid)
         }
         openSeriesList(*result, {});
     });
+    const std::shared_ptr<qd::db::StudyDatabase> database = quickOpenDatabase_;
+    const std::filesystem::path file = qd::db::databaseFile(qd::db::dataFolder());
+    const std::string uid = studyUid.toUtf8().toStdString();
+    watcher->setFuture(
+        QtConcurrent::run(quickOpenPool(), [database, file, uid, ticket]() -> std::shared_ptr<SeriesVector> {
+            if (ticket.raised())
+                return std::make_shared<SeriesVector>();
+            if (!database->isOpen() && !database->open(file))
+                return nullptr;
+            return std::make_shared<SeriesVector>(database->seriesOf(uid));
+        }));
+}
+
+QThreadPool* StudyOpener::quickOpenPool()
+{
     if (!quickOpenPool_) {
         quickOpenPool_ = new QThreadPool(this);
         quickOpenPool_->setMaxThreadCount(1);
         quickOpenPool_->setExpiryTimeout(-1);
     }
+    return quickOpenPool_;
+}
+
+void StudyOpener::readStudySeries(const QString& studyUid, const LatestRequest::Ticket& ticket,
+                                  QObject* context, std::function<void(std::shared_ptr<SeriesVector>)> done)
+{
+    auto* watcher = new QFutureWatcher<std::shared_ptr<SeriesVector>>(context);
+    connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done] {
+        const std::shared_ptr<SeriesVector> result = watcher->result();
+        watcher->deleteLater();
+        done(result);
+    });
     const std::shared_ptr<qd::db::StudyDatabase> database = quickOpenDatabase_;
     const std::filesystem::path file = qd::db::databaseFile(qd::db::dataFolder());
     const std::string uid = studyUid.toUtf8().toStdString();
     watcher->setFuture(
-        QtConcurrent::run(quickOpenPool_, [database, file, uid, ticket]() -> std::shared_ptr<SeriesVector> {
+        QtConcurrent::run(quickOpenPool(), [database, file, uid, ticket]() -> std::shared_ptr<SeriesVector> {
             if (ticket.raised())
-                return std::make_shared<SeriesVector>();
+                return nullptr;
             if (!database->isOpen() && !database->open(file))
                 return nullptr;
             return std::make_shared<SeriesVector>(database->seriesOf(uid));

@@ -58,6 +58,11 @@ public:
     // The same read on the GUI thread (when the quick-open connection failed).
     void openStudyFromDatabase(const QString& studyUid);
     void markStudyViewedQuietly(const QString& studyUid);
+    // The study's series read on the quick-open thread, after the readings
+    // queued before; `done` runs on the GUI thread while `context` lives,
+    // with null when the ticket was raised or the database did not open.
+    void readStudySeries(const QString& studyUid, const LatestRequest::Ticket& ticket, QObject* context,
+                         std::function<void(std::shared_ptr<std::vector<qd::dicom::SeriesInfo>>)> done);
     // A study whose series is shown in a pane is viewed: marked once per
     // opening, the opened study by openSeriesList and every other (another
     // patient of an archive, a prior shown beside it) when first shown.
@@ -116,6 +121,7 @@ public:
     OpenProgressSession* session() const { return session_; }
 
 private:
+    QThreadPool* quickOpenPool();
     void runStaggerQueue(std::vector<StaggerState::Entry> entries);
     void releaseThumbnails();
     void afterFirstSeries();

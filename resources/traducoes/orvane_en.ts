@@ -1466,7 +1466,7 @@ PET SUV mean: %1  max: %2</translation>
     <name>qd::app::CurvedLayout</name>
     <message>
         <source>MPR curvo pronto: a marcação parou. Arraste qualquer ponto para ajustar a curva; para outra curva, &quot;Iniciar marcação&quot; ou o botão Curvo de novo.</source>
-        <translation>Curved MPR ready: marking stopped. Drag any point to adjust the curve; for another curve, "Start marking" or the Curved button again.</translation>
+        <translation>Curved MPR ready: marking stopped. Drag any point to adjust the curve; for another curve, &quot;Start marking&quot; or the Curved button again.</translation>
     </message>
     <message>
         <source>Abra uma série com várias imagens (TC ou RM em volume) no quadro ativo.</source>
@@ -1536,7 +1536,7 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>Apaga o último ponto da curva (%1, Delete)</source>
-        <translation>Deletes the curve's last point (%1, Delete)</translation>
+        <translation>Deletes the curve&apos;s last point (%1, Delete)</translation>
     </message>
     <message>
         <source>Apagar curva</source>
@@ -1552,7 +1552,7 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>Volta à série em tela cheia; a última curva desta série fica guardada para quando reabrir o Curvo</source>
-        <translation>Back to the series in full screen; this series' last curve is kept for when Curved opens again</translation>
+        <translation>Back to the series in full screen; this series&apos; last curve is kept for when Curved opens again</translation>
     </message>
     <message>
         <source>Medir</source>
@@ -1592,7 +1592,7 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>Mostra no plano e no MPR curvo onde estão os cortes A (vermelho), B (roxo) e C (amarelo) dos quadros da direita; acompanham a rolagem de cada um</source>
-        <translation>Shows on the plane and on the curved MPR where cuts A (red), B (purple) and C (yellow) of the right-hand panes lie; they follow each one's scrolling</translation>
+        <translation>Shows on the plane and on the curved MPR where cuts A (red), B (purple) and C (yellow) of the right-hand panes lie; they follow each one&apos;s scrolling</translation>
     </message>
     <message>
         <source>Criar séries</source>
@@ -1600,7 +1600,7 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>Salva cada quadro (plano, MPR curvo, cortes A, B e C) como uma série DICOM e mais uma série com a tela inteira do módulo</source>
-        <translation>Saves each pane (plane, curved MPR, cuts A, B and C) as a DICOM series, plus one series with the module's whole screen</translation>
+        <translation>Saves each pane (plane, curved MPR, cuts A, B and C) as a DICOM series, plus one series with the module&apos;s whole screen</translation>
     </message>
     <message>
         <source>Marque a curva primeiro: as séries saem do que está na tela do módulo Curvo.</source>
@@ -3377,6 +3377,151 @@ Subtraction</translation>
         <source>Abra uma série no quadro ativo para ver as tags DICOM.</source>
         <translation>Open a series in the active pane to see its DICOM tags.</translation>
     </message>
+    <message>
+        <source>Medidas</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>Painel de medidas</source>
+        <translation>Measurements panel</translation>
+    </message>
+    <message>
+        <source>Nenhum exame visualizado ainda.</source>
+        <translation>No exam viewed yet.</translation>
+    </message>
+    <message>
+        <source>Paciente não informado</source>
+        <translation>Patient not given</translation>
+    </message>
+    <message>
+        <source>Estudo sem descrição</source>
+        <translation>Study without description</translation>
+    </message>
+    <message>
+        <source>Visto em %1</source>
+        <translation>Viewed on %1</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MeasurementsPanel</name>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Plano</source>
+        <translation>Plane</translation>
+    </message>
+    <message>
+        <source>Fatia</source>
+        <translation>Slice</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Sem medidas neste quadro.</source>
+        <translation>No measurements in this frame.</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>Distância</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>ROI retângulo</source>
+        <translation>Rectangle ROI</translation>
+    </message>
+    <message>
+        <source>ROI elipse</source>
+        <translation>Ellipse ROI</translation>
+    </message>
+    <message>
+        <source>ROI polígono</source>
+        <translation>Polygon ROI</translation>
+    </message>
+    <message>
+        <source>ROI mão livre</source>
+        <translation>Freehand ROI</translation>
+    </message>
+    <message>
+        <source>Seta</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>Texto</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>TA-GT</source>
+        <translation>TT-TG</translation>
+    </message>
+    <message>
+        <source>Círculo</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Elipse com ângulo</source>
+        <translation>Ellipse with angle</translation>
+    </message>
+    <message>
+        <source>Rotulagem da coluna</source>
+        <translation>Spine labelling</translation>
+    </message>
+    <message>
+        <source>Ângulo de Cobb</source>
+        <translation>Cobb angle</translation>
+    </message>
+    <message>
+        <source>Bidirecional</source>
+        <translation>Bidirectional</translation>
+    </message>
+    <message>
+        <source>Comprimento livre</source>
+        <translation>Free length</translation>
+    </message>
+    <message>
+        <source>Aquisição</source>
+        <translation>Acquisition</translation>
+    </message>
+    <message>
+        <source>Coronal</source>
+        <translation>Coronal</translation>
+    </message>
+    <message>
+        <source>Sagital</source>
+        <translation>Sagittal</translation>
+    </message>
+    <message>
+        <source>Exportar medidas</source>
+        <translation>Export measurements</translation>
+    </message>
+    <message>
+        <source>Planilha CSV (*.csv)</source>
+        <translation>CSV spreadsheet (*.csv)</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo:
+%1</source>
+        <translation>Could not write the file:
+%1</translation>
+    </message>
+    <message>
+        <source>Série;Tipo;Plano;Fatia;Resultado;Comprimento (mm);Ângulo (°);Área (mm²);Média;Desvio;Mín;Máx;Calibração</source>
+        <translation>Series;Type;Plane;Slice;Result;Length (mm);Angle (°);Area (mm²);Mean;Deviation;Min;Max;Calibration</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpacityEditor</name>
@@ -4310,6 +4455,73 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Loading the series: %1 of %2 images (%3 to go)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PreviewImage</name>
+    <message>
+        <source>Rolar a série (arrastar)</source>
+        <translation>Scroll the series (drag)</translation>
+    </message>
+    <message>
+        <source>Arraste ou use a roda para percorrer a série</source>
+        <translation>Drag or use the wheel to browse the series</translation>
+    </message>
+    <message>
+        <source>Mover a imagem (arrastar; também botão do meio)</source>
+        <translation>Move the image (drag; also middle button)</translation>
+    </message>
+    <message>
+        <source>Arraste para mover a imagem</source>
+        <translation>Drag to move the image</translation>
+    </message>
+    <message>
+        <source>Zoom (arrastar; também Ctrl+roda ou pinça)</source>
+        <translation>Zoom (drag; also Ctrl+wheel or pinch)</translation>
+    </message>
+    <message>
+        <source>Arraste para cima ou para baixo para ampliar</source>
+        <translation>Drag up or down to zoom</translation>
+    </message>
+    <message>
+        <source>Janela/nível (arrastar; também botão direito)</source>
+        <translation>Window/level (drag; also right button)</translation>
+    </message>
+    <message>
+        <source>Arraste: horizontal = largura, vertical = nível</source>
+        <translation>Drag: horizontal = width, vertical = level</translation>
+    </message>
+    <message>
+        <source>Distância</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>Arraste de um ponto ao outro</source>
+        <translation>Drag from one point to the other</translation>
+    </message>
+    <message>
+        <source>ROI elíptica: área, média e desvio</source>
+        <translation>Elliptical ROI: area, mean and deviation</translation>
+    </message>
+    <message>
+        <source>Arraste para desenhar a elipse</source>
+        <translation>Drag to draw the ellipse</translation>
+    </message>
+    <message>
+        <source>Apagar as medidas e voltar o zoom e a janela</source>
+        <translation>Clear the measurements and reset zoom and window</translation>
+    </message>
+    <message>
+        <source>Área %1 cm²%2</source>
+        <translation>Area %1 cm²%2</translation>
+    </message>
+    <message>
+        <source>Média %1%2</source>
+        <translation>Mean %1%2</translation>
+    </message>
+    <message>
+        <source>DP %1</source>
+        <translation>SD %1</translation>
     </message>
 </context>
 <context>
@@ -5474,6 +5686,17 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::SeriesGrid</name>
+    <message>
+        <source>Série</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Selecionar série</source>
+        <translation>Select series</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::StartupSplash</name>
     <message>
         <source>Preparando o desenho das imagens…</source>
@@ -5520,6 +5743,33 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Recolher ou mostrar as séries do estudo</source>
         <translation>Collapse or show the series of the study</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StudyPreview</name>
+    <message>
+        <source>Abrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Fechar prévia (Esc)</source>
+        <translation>Close preview (Esc)</translation>
+    </message>
+    <message>
+        <source>Série %1</source>
+        <translation>Series %1</translation>
+    </message>
+    <message>
+        <source>Prévia indisponível para este estudo.</source>
+        <translation>No preview for this study.</translation>
+    </message>
+    <message>
+        <source>Redimensionar prévia</source>
+        <translation>Resize preview</translation>
+    </message>
+    <message>
+        <source>Redimensionar mini visualizador</source>
+        <translation>Resize mini viewer</translation>
     </message>
 </context>
 <context>

@@ -1466,7 +1466,7 @@ PET SUV medio: %1  máx: %2</translation>
     <name>qd::app::CurvedLayout</name>
     <message>
         <source>MPR curvo pronto: a marcação parou. Arraste qualquer ponto para ajustar a curva; para outra curva, &quot;Iniciar marcação&quot; ou o botão Curvo de novo.</source>
-        <translation>MPR curvo listo: la marcación se detuvo. Arrastre cualquier punto para ajustar la curva; para otra curva, "Iniciar marcación" o el botón Curvo de nuevo.</translation>
+        <translation>MPR curvo listo: la marcación se detuvo. Arrastre cualquier punto para ajustar la curva; para otra curva, &quot;Iniciar marcación&quot; o el botón Curvo de nuevo.</translation>
     </message>
     <message>
         <source>Abra uma série com várias imagens (TC ou RM em volume) no quadro ativo.</source>
@@ -3377,6 +3377,151 @@ Sustracción</translation>
         <source>Abra uma série no quadro ativo para ver as tags DICOM.</source>
         <translation>Abra una serie en el cuadro activo para ver sus etiquetas DICOM.</translation>
     </message>
+    <message>
+        <source>Medidas</source>
+        <translation>Medidas</translation>
+    </message>
+    <message>
+        <source>Painel de medidas</source>
+        <translation>Panel de medidas</translation>
+    </message>
+    <message>
+        <source>Nenhum exame visualizado ainda.</source>
+        <translation>Ningún examen visualizado todavía.</translation>
+    </message>
+    <message>
+        <source>Paciente não informado</source>
+        <translation>Paciente no informado</translation>
+    </message>
+    <message>
+        <source>Estudo sem descrição</source>
+        <translation>Estudio sin descripción</translation>
+    </message>
+    <message>
+        <source>Visto em %1</source>
+        <translation>Visto el %1</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MeasurementsPanel</name>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Plano</source>
+        <translation>Plano</translation>
+    </message>
+    <message>
+        <source>Fatia</source>
+        <translation>Corte</translation>
+    </message>
+    <message>
+        <source>Resultado</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Sem medidas neste quadro.</source>
+        <translation>Sin medidas en este cuadro.</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Exportar CSV...</source>
+        <translation>Exportar CSV...</translation>
+    </message>
+    <message>
+        <source>Distância</source>
+        <translation>Distancia</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Ángulo</translation>
+    </message>
+    <message>
+        <source>ROI retângulo</source>
+        <translation>ROI rectángulo</translation>
+    </message>
+    <message>
+        <source>ROI elipse</source>
+        <translation>ROI elipse</translation>
+    </message>
+    <message>
+        <source>ROI polígono</source>
+        <translation>ROI polígono</translation>
+    </message>
+    <message>
+        <source>ROI mão livre</source>
+        <translation>ROI a mano alzada</translation>
+    </message>
+    <message>
+        <source>Seta</source>
+        <translation>Flecha</translation>
+    </message>
+    <message>
+        <source>Texto</source>
+        <translation>Texto</translation>
+    </message>
+    <message>
+        <source>TA-GT</source>
+        <translation>TA-GT</translation>
+    </message>
+    <message>
+        <source>Círculo</source>
+        <translation>Círculo</translation>
+    </message>
+    <message>
+        <source>Elipse com ângulo</source>
+        <translation>Elipse con ángulo</translation>
+    </message>
+    <message>
+        <source>Rotulagem da coluna</source>
+        <translation>Rotulado de la columna</translation>
+    </message>
+    <message>
+        <source>Ângulo de Cobb</source>
+        <translation>Ángulo de Cobb</translation>
+    </message>
+    <message>
+        <source>Bidirecional</source>
+        <translation>Bidireccional</translation>
+    </message>
+    <message>
+        <source>Comprimento livre</source>
+        <translation>Longitud libre</translation>
+    </message>
+    <message>
+        <source>Aquisição</source>
+        <translation>Adquisición</translation>
+    </message>
+    <message>
+        <source>Coronal</source>
+        <translation>Coronal</translation>
+    </message>
+    <message>
+        <source>Sagital</source>
+        <translation>Sagital</translation>
+    </message>
+    <message>
+        <source>Exportar medidas</source>
+        <translation>Exportar medidas</translation>
+    </message>
+    <message>
+        <source>Planilha CSV (*.csv)</source>
+        <translation>Hoja de cálculo CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo:
+%1</source>
+        <translation>No se pudo grabar el archivo:
+%1</translation>
+    </message>
+    <message>
+        <source>Série;Tipo;Plano;Fatia;Resultado;Comprimento (mm);Ângulo (°);Área (mm²);Média;Desvio;Mín;Máx;Calibração</source>
+        <translation>Serie;Tipo;Plano;Corte;Resultado;Longitud (mm);Ángulo (°);Área (mm²);Media;Desviación;Mín;Máx;Calibración</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::OpacityEditor</name>
@@ -4310,6 +4455,73 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Cargando la serie: %1 de %2 imágenes (faltan %3)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PreviewImage</name>
+    <message>
+        <source>Rolar a série (arrastar)</source>
+        <translation>Desplazar la serie (arrastrar)</translation>
+    </message>
+    <message>
+        <source>Arraste ou use a roda para percorrer a série</source>
+        <translation>Arrastre o use la rueda para recorrer la serie</translation>
+    </message>
+    <message>
+        <source>Mover a imagem (arrastar; também botão do meio)</source>
+        <translation>Mover la imagen (arrastrar; también botón central)</translation>
+    </message>
+    <message>
+        <source>Arraste para mover a imagem</source>
+        <translation>Arrastre para mover la imagen</translation>
+    </message>
+    <message>
+        <source>Zoom (arrastar; também Ctrl+roda ou pinça)</source>
+        <translation>Zoom (arrastrar; también Ctrl+rueda o pellizco)</translation>
+    </message>
+    <message>
+        <source>Arraste para cima ou para baixo para ampliar</source>
+        <translation>Arrastre hacia arriba o abajo para ampliar</translation>
+    </message>
+    <message>
+        <source>Janela/nível (arrastar; também botão direito)</source>
+        <translation>Ventana/nivel (arrastrar; también botón derecho)</translation>
+    </message>
+    <message>
+        <source>Arraste: horizontal = largura, vertical = nível</source>
+        <translation>Arrastre: horizontal = ancho, vertical = nivel</translation>
+    </message>
+    <message>
+        <source>Distância</source>
+        <translation>Distancia</translation>
+    </message>
+    <message>
+        <source>Arraste de um ponto ao outro</source>
+        <translation>Arrastre de un punto al otro</translation>
+    </message>
+    <message>
+        <source>ROI elíptica: área, média e desvio</source>
+        <translation>ROI elíptica: área, media y desviación</translation>
+    </message>
+    <message>
+        <source>Arraste para desenhar a elipse</source>
+        <translation>Arrastre para dibujar la elipse</translation>
+    </message>
+    <message>
+        <source>Apagar as medidas e voltar o zoom e a janela</source>
+        <translation>Borrar las medidas y restablecer el zoom y la ventana</translation>
+    </message>
+    <message>
+        <source>Área %1 cm²%2</source>
+        <translation>Área %1 cm²%2</translation>
+    </message>
+    <message>
+        <source>Média %1%2</source>
+        <translation>Media %1%2</translation>
+    </message>
+    <message>
+        <source>DP %1</source>
+        <translation>DE %1</translation>
     </message>
 </context>
 <context>
@@ -5474,6 +5686,17 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::SeriesGrid</name>
+    <message>
+        <source>Série</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Selecionar série</source>
+        <translation>Seleccionar serie</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::StartupSplash</name>
     <message>
         <source>Preparando o desenho das imagens…</source>
@@ -5520,6 +5743,33 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Recolher ou mostrar as séries do estudo</source>
         <translation>Contraer o mostrar las series del estudio</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::StudyPreview</name>
+    <message>
+        <source>Abrir</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Fechar prévia (Esc)</source>
+        <translation>Cerrar vista previa (Esc)</translation>
+    </message>
+    <message>
+        <source>Série %1</source>
+        <translation>Serie %1</translation>
+    </message>
+    <message>
+        <source>Prévia indisponível para este estudo.</source>
+        <translation>Vista previa no disponible para este estudio.</translation>
+    </message>
+    <message>
+        <source>Redimensionar prévia</source>
+        <translation>Redimensionar vista previa</translation>
+    </message>
+    <message>
+        <source>Redimensionar mini visualizador</source>
+        <translation>Redimensionar minivisor</translation>
     </message>
 </context>
 <context>

@@ -202,15 +202,14 @@ TEST_F(PanelTest, FirstStartWithNoSettingsShowsDefaultsAndEmptyDatabase)
     EXPECT_EQ(modality->count(), 22);
     EXPECT_EQ(modality->currentText(), QStringLiteral("Todas modalidades"));
     EXPECT_EQ(child<QComboBox>("lista-mostrar")->currentText(), QStringLiteral("Todos"));
-    // No preview in this build: the entry promises none and says so.
+    // The preview on selection is on until the user turns it off.
     QAction* preview = rowAction(QStringLiteral("Mostrar prévia ao selecionar"));
     ASSERT_NE(preview, nullptr);
-    EXPECT_FALSE(preview->isChecked());
+    EXPECT_TRUE(preview->isCheckable() && preview->isChecked());
     QSignalSpy unavailable(panel.get(), &qd::app::DatabasePanel::notAvailable);
-    preview->trigger();
     rowAction(QStringLiteral("Marcar achado crítico"))->trigger();
     rowAction(QStringLiteral("Tirar marca de achado crítico"))->trigger();
-    EXPECT_EQ(unavailable.count(), 3);
+    EXPECT_EQ(unavailable.count(), 2);
 
     QTreeWidget* list = tree();
     ASSERT_EQ(list->columnCount(), 13);

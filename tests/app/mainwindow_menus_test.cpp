@@ -137,7 +137,7 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
 
 // The study list's entries whose feature is not in this build say so in the
 // window: disc burning, the ISO image, the search in the reports, the
-// critical-finding marks and the preview.
+// critical-finding marks.
 TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
 {
     QTemporaryDir data;
@@ -170,7 +170,7 @@ TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
     for (const QString& text :
          {QStringLiteral("Gravar em CD/DVD..."), QStringLiteral("Salvar imagem ISO do CD..."),
           QStringLiteral("Marcar achado crítico"), QStringLiteral("Tirar marca de achado crítico"),
-          QStringLiteral("Mostrar prévia ao selecionar"), QStringLiteral("Sessões salvas..."),
+          QStringLiteral("Sessões salvas..."),
           QStringLiteral("Baixar DICOM (zip)..."),
           QStringLiteral("Exportar para CD ou pendrive (DICOMDIR)...")}) {
         QAction* a = entry(text);
