@@ -549,6 +549,12 @@ public:
     void updateSliceSlider();
     // Draws the view and its corner texts again.
     void refresh();
+    // With the report switch on, shows a small "+" beside measurement `index`
+    // while its image is on screen; a click emits reportPlusClicked with the
+    // measurement's index then (nothing once it is gone). An invalid index,
+    // or the switch off, hides it.
+    void showReportPlus(int index);
+    QToolButton* reportPlusButton() const;
     // What the view shows with its measurements (corner texts, lens,
     // handles and crosshair left out); null when no volume is shown.
     QImage renderToQImage();

@@ -6,6 +6,7 @@
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/open_timing.h"
+#include "app/report/measure_bridge.h"
 #include "db/panel/database_panel.h"
 #include "view/protocols/hanging_protocol.h"
 #include "view/protocols/protocol_choice.h"
@@ -55,6 +56,7 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
     pathOpenRequest_.cancelCurrent();
     markOpenTimingSeries();
     saveCurrentWorkspace();
+    MeasureBridge::of(this)->flushMeasureCards();
     clearPanes();
     if (series.empty()) {
         installStudySeries(series);

@@ -2,6 +2,7 @@
 // switch, the mouse bindings, and the menus of later subsystems.
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/report/measure_bridge.h"
 #include "app/series/spine_options_dialog.h" // spine labelling options
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -169,6 +170,7 @@ void MainWindow::buildToolsMenu()
     m->addSeparator();
     addPendingEntry(m, tr("Apagar medida selecionada (ou a última da imagem)"),
                     QStringLiteral("apagarMedida"));
+    MeasureBridge::of(this)->setupMeasureToReport(m->addAction(tr("Enviar a última medida para o laudo")));
     addPendingEntry(m, tr("Criar nova série..."), QStringLiteral("criarNovaSerie"));
     addPendingEntry(m, tr("Tolerância da região 3D..."), QStringLiteral("toleranciaRegiao"));
     addPendingEntry(m, tr("Limpar região 3D"), QStringLiteral("limparRegiao"));

@@ -5,6 +5,7 @@
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/report/measure_bridge.h"
 #include "app/usererror/user_error.h"
 #include "db/critical_marks.h"
 #include "db/panel/database_panel.h"
@@ -40,7 +41,7 @@ namespace {
 
 // One report window per study, whichever main window opened it: two windows
 // would share one draft file and the last save would silently win.
-QMap<QString, QPointer<ReportDialog>>& openDialogs()
+QMap<QString, QPointer<ReportDialog>>& dialogRegistry()
 {
     static QMap<QString, QPointer<ReportDialog>> dialogs;
     return dialogs;
@@ -69,7 +70,7 @@ ReportRoom::ReportRoom(MainWindow* window) : QObject(window), window_(window)
 bool ReportRoom::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::Close) {
-        for (const QPointer<ReportDialog>& dialog : openDialogs()) {
+        for (const QPointer<ReportDialog>& dialog : dialogRegistry()) {
             if (dialog && dialog->parent() == window_ && dialog->isVisible() && !dialog->close()) {
                 event->ignore();
                 return true;
@@ -133,8 +134,17 @@ std::filesystem::path ReportRoom::reportsFolder()
 
 ReportDialog* ReportRoom::openDialogFor(const QString& studyUid)
 {
-    const auto it = openDialogs().constFind(studyUid);
-    return it == openDialogs().constEnd() ? nullptr : it->data();
+    const auto it = dialogRegistry().constFind(studyUid);
+    return it == dialogRegistry().constEnd() ? nullptr : it->data();
+}
+
+QList<ReportDialog*> ReportRoom::openDialogs() const
+{
+    QList<ReportDialog*> mine;
+    for (const QPointer<ReportDialog>& dialog : dialogRegistry())
+        if (dialog && dialog->parent() == window_)
+            mine.append(dialog.data());
+    return mine;
 }
 
 QString ReportRoom::activeStudy() const
@@ -209,7 +219,7 @@ ReportDialog* ReportRoom::openForStudy(const QString& studyUid)
     auto* dialog = new ReportDialog(contextFor(studyUid), reportsFolder(), window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hookDialog(dialog, studyUid);
-    openDialogs().insert(studyUid, dialog);
+    dialogRegistry().insert(studyUid, dialog);
     dialog->show();
     return dialog;
 }
@@ -218,6 +228,9 @@ void ReportRoom::hookDialog(ReportDialog* dialog, const QString& studyUid)
 {
     QPointer<MainWindow> window(window_);
     const std::string key = studyUid.toStdString();
+    MeasureBridge* measures = MeasureBridge::of(window_);
+    measures->hookReportMeasures(dialog, key);
+    measures->hookMeasureCards(dialog, key);
     ReportCheckSources sources;
     sources.exam = [window, studyUid]() {
         report::verificador::Exame exam;
@@ -270,9 +283,9 @@ void ReportRoom::hookDialog(ReportDialog* dialog, const QString& studyUid)
         evaluateCriticalFindings(studyUid, sections, QStringLiteral("laudo"));
     });
     connect(dialog, &QObject::destroyed, this, [studyUid] {
-        const auto it = openDialogs().find(studyUid);
-        if (it != openDialogs().end() && it->isNull())
-            openDialogs().erase(it);
+        const auto it = dialogRegistry().find(studyUid);
+        if (it != dialogRegistry().end() && it->isNull())
+            dialogRegistry().erase(it);
     });
 }
 
