@@ -555,6 +555,11 @@ public:
     // or the switch off, hides it.
     void showReportPlus(int index);
     QToolButton* reportPlusButton() const;
+    // The key of the image on screen (its SOP instance UID, "#frame" for a
+    // frame) on the acquisition plane; empty on other planes.
+    QString currentSliceLabel() const;
+    // Tells whether an image key is a key image (the corner text says so).
+    void setKeyImageTest(std::function<bool(const std::string&)> test);
     // What the view shows with its measurements (corner texts, lens,
     // handles and crosshair left out); null when no volume is shown.
     QImage renderToQImage();

@@ -2,6 +2,7 @@
 // switch, the mouse bindings, and the menus of later subsystems.
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/keyimages/key_image_room.h"
 #include "app/report/measure_bridge.h"
 #include "app/series/spine_options_dialog.h" // spine labelling options
 #include "view/slice_view.h"
@@ -176,8 +177,11 @@ void MainWindow::buildToolsMenu()
     addPendingEntry(m, tr("Limpar região 3D"), QStringLiteral("limparRegiao"));
     addPendingEntry(m, tr("Corrigir a região 3D (pincel e borracha)"), QStringLiteral("corrigirRegiao"));
     m->addSeparator();
-    addPendingEntry(m->addMenu(tr("Imagens-chave")), tr("Marcar imagem-chave"),
-                    QStringLiteral("marcarChave"));
+    QAction* markKey = m->addMenu(tr("Imagens-chave"))->addAction(tr("Marcar imagem-chave"));
+    markKey->setObjectName(QStringLiteral("marcarChave"));
+    markKey->setShortcut(QKeySequence(Qt::Key_K));
+    addAction(markKey);
+    connect(markKey, &QAction::triggered, KeyImageRoom::of(this), &KeyImageRoom::toggleKeyImage);
     m->addSeparator();
     QAction* clearAll = m->addAction(tr("Apagar todas as medidas"));
     clearAll->setObjectName(QStringLiteral("apagarTodasMedidas"));

@@ -5,6 +5,8 @@
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/keyimages/key_image_room.h"
+#include "app/report/check_sources.h"
 #include "app/report/measure_bridge.h"
 #include "app/usererror/user_error.h"
 #include "db/critical_marks.h"
@@ -226,47 +228,12 @@ ReportDialog* ReportRoom::openForStudy(const QString& studyUid)
 
 void ReportRoom::hookDialog(ReportDialog* dialog, const QString& studyUid)
 {
-    QPointer<MainWindow> window(window_);
     const std::string key = studyUid.toStdString();
     MeasureBridge* measures = MeasureBridge::of(window_);
     measures->hookReportMeasures(dialog, key);
     measures->hookMeasureCards(dialog, key);
-    ReportCheckSources sources;
-    sources.exam = [window, studyUid]() {
-        report::verificador::Exame exam;
-        if (!window)
-            return exam;
-        for (const qd::dicom::SeriesInfo& s : window->seriesList()) {
-            if (QString::fromStdString(s.studyUid) != window->activeStudyUid())
-                continue;
-            exam.estudoUid = s.studyUid;
-            exam.paciente = qd::db::displayPersonName(s.patientName);
-            exam.idPaciente = s.patientId;
-            exam.acesso = s.accessionNumber;
-            exam.data = displayExamDate(QString::fromStdString(s.studyDate)).toStdString();
-            exam.descricao = s.studyDescription;
-            break;
-        }
-        return exam;
-    };
-    sources.critical = [key]() {
-        report::verificador::Entrada::Critico critico;
-        qd::db::StudyDatabase db;
-        db.setBusyRetryMs(0);
-        if (!db.open(qd::db::databaseFile(qd::db::dataFolder())))
-            return critico;
-        const qd::db::CriticalFindingRow row = qd::db::criticalFinding(db, key);
-        if (qd::db::criticalCommunicationCount(db, key) > 0)
-            return critico;
-        if (row.manual == 1)
-            critico.estado = 2;
-        else if (row.manual == -1 && row.autoLevel >= 2)
-            critico.estado = 1;
-        critico.achados = row.autoNames;
-        return critico;
-    };
-    sources.pendingItems = [key] { return pendencias::coletar(key); };
-    dialog->setVerifierHooks(std::move(sources));
+    hookReportCheck(window_, dialog, key);
+    KeyImageRoom::of(window_)->hookReportDialog(dialog, studyUid);
     QPointer<ReportDialog> guarded(dialog);
     connect(dialog, &ReportDialog::saved, this, [this, guarded, studyUid] {
         if (!guarded)

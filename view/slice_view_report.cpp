@@ -1,4 +1,5 @@
-// The "+" beside a just-finished measurement that sends it to the report.
+// What the slice view gives the report: the "+" beside a just-finished
+// measurement that sends it there, and the key of the image on screen.
 #include "view/slice_view.h"
 #include "view/slice_view_p.h"
 
@@ -26,6 +27,22 @@ void setReportPlusEnabled(bool on)
 bool reportPlusEnabled()
 {
     return reportPlusSwitch();
+}
+
+QString SliceView::currentSliceLabel() const
+{
+    if (!hasVolume() || axis() != 2 || isOblique())
+        return {};
+    const std::vector<std::string>& keys = volume().sliceUids;
+    const int slice = sliceIndex();
+    return slice >= 0 && slice < static_cast<int>(keys.size())
+               ? QString::fromStdString(keys[static_cast<std::size_t>(slice)])
+               : QString();
+}
+
+void SliceView::setKeyImageTest(std::function<bool(const std::string&)> test)
+{
+    d_->keyImageTest_ = std::move(test);
 }
 
 QToolButton* SliceView::reportPlusButton() const
