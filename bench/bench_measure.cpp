@@ -3,10 +3,10 @@
 // against plain typed loops, and the mask editor's brush and stroke history.
 // Run a Release build with --benchmark_repetitions and read the medians.
 
-#include "view/measure/mask_editor.h"
-#include "view/measure/measurement.h"
-#include "view/measure/region_stats.h"
-#include "view/measure/voxel_reader.h"
+#include "measure/engine/mask_editor.h"
+#include "measure/engine/measurement.h"
+#include "measure/engine/region_stats.h"
+#include "measure/engine/voxel_reader.h"
 
 #include <benchmark/benchmark.h>
 #include <vtkImageData.h>

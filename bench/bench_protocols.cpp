@@ -2,8 +2,8 @@
 // protocols against an MR study of 60 series, with plain word terms and with
 // ready MR terms mixed in. Pure computation: no file is read.
 
-#include "view/protocols/hanging_protocol.h"
-#include "view/protocols/protocol_choice.h"
+#include "dicom/protocols/hanging_protocol.h"
+#include "dicom/protocols/protocol_choice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Study list refresh over a large local database: what every filter change
 // runs (filter in memory, refill the tree), and the first refresh and the
 // database read after another connection wrote.
-#include "db/panel/database_panel.h"
+#include "app/database/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/series_info.h"
 

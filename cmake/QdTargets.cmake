@@ -8,14 +8,20 @@ set(QD_PCH_DCMTK
 set(QD_PCH_VTK
   <vtkSmartPointer.h> <vtkImageData.h> <vtkRenderer.h> <vtkRenderWindow.h>)
 
-# qd_library(NAME [PCH QT DCMTK VTK] [LIBS ...])
+# qd_library(NAME [PCH QT DCMTK VTK] [LIBS ...] [ONLY regex ...] [EXCLUDE regex ...])
 # One static library per top-level folder; sources are the .cpp/.h files of
-# the folder tree (new files are picked up at the next build).
+# the folder tree (new files are picked up at the next build). ONLY keeps the
+# files whose path matches one of its expressions (a folder's widgets in a
+# target of their own), EXCLUDE leaves out the matching ones.
 function(qd_library name)
-  cmake_parse_arguments(ARG "" "" "PCH;LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PCH;LIBS;EXCLUDE;ONLY" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(ARG_ONLY)
+    list(JOIN ARG_ONLY "|" only)
+    list(FILTER srcs INCLUDE REGEX "${only}")
+  endif()
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()

@@ -4,6 +4,7 @@
 #include "dicom/scan/identity.h"
 #include "dicom/scan/ordering.h"
 #include "dicom/scan/splitting.h"
+#include "dicom/text/person_name.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -158,6 +159,13 @@ bool StudyDatabase::exec(const std::string& sql)
     return true;
 }
 
+void StudyDatabase::setBusyTimeoutMs(int ms)
+{
+    busyTimeoutMs_ = std::max(0, ms);
+    if (handle_)
+        sqlite3_busy_timeout(handle_, busyTimeoutMs_);
+}
+
 bool StudyDatabase::open(const std::filesystem::path& file)
 {
     close();
@@ -174,7 +182,7 @@ bool StudyDatabase::open(const std::filesystem::path& file)
         return false;
     }
     handle_ = db;
-    sqlite3_busy_timeout(handle_, 3000);
+    sqlite3_busy_timeout(handle_, busyTimeoutMs_);
 
     if (!exec(kCoreSchema)) {
         close();
@@ -638,25 +646,59 @@ std::vector<StudyRow> StudyDatabase::listStudies(const std::string& search)
         bindText(s.stmt, 1, search);
         bindText(s.stmt, 2, "%" + search + "%");
     }
-    while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+    return readStudyRows(s.stmt);
+}
+
+std::vector<StudyRow> StudyDatabase::studiesOfPatient(const std::vector<std::string>& patientIds)
+{
+    if (!handle_ || patientIds.empty())
+        return {};
+    // Equality on the ID alone: a plain pass over the studies, without the
+    // search's text matching, modality look-ups and counts of every study.
+    std::string sql =
+        "SELECT st.study_uid, st.patient_name, st.patient_id, st.birth_date, st.sex, st.study_date,"
+        " st.study_time, st.description, st.accession,"
+        " (SELECT group_concat(DISTINCT modality) FROM series WHERE study_uid = st.study_uid),"
+        " (SELECT count(*) FROM series WHERE study_uid = st.study_uid),"
+        " (SELECT coalesce(sum(i.frames), 0) FROM images i JOIN series se ON se.series_uid = i.series_uid"
+        "  WHERE se.study_uid = st.study_uid),"
+        " coalesce(st.added_at, ''), coalesce(st.viewed_at, '')"
+        " FROM studies st WHERE st.patient_id IN (";
+    for (std::size_t i = 0; i < patientIds.size(); ++i)
+        sql += i == 0 ? "?" : ", ?";
+    sql += ") ORDER BY st.study_date DESC, st.study_time DESC, st.patient_name";
+    Statement s;
+    if (sqlite3_prepare_v2(handle_, sql.c_str(), -1, &s.stmt, nullptr) != SQLITE_OK) {
+        setErrorFromHandle();
+        return {};
+    }
+    for (std::size_t i = 0; i < patientIds.size(); ++i)
+        bindText(s.stmt, static_cast<int>(i + 1), patientIds[i]);
+    return readStudyRows(s.stmt);
+}
+
+std::vector<StudyRow> StudyDatabase::readStudyRows(sqlite3_stmt* statement)
+{
+    std::vector<StudyRow> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
         StudyRow r;
-        r.studyUid = columnText(s.stmt, 0);
-        r.patientName = columnText(s.stmt, 1);
-        r.patientId = columnText(s.stmt, 2);
-        r.birthDate = columnText(s.stmt, 3);
-        r.sex = columnText(s.stmt, 4);
-        r.studyDate = columnText(s.stmt, 5);
-        r.studyTime = columnText(s.stmt, 6);
-        r.description = columnText(s.stmt, 7);
-        r.accession = columnText(s.stmt, 8);
-        r.modalities = columnText(s.stmt, 9);
+        r.studyUid = columnText(statement, 0);
+        r.patientName = columnText(statement, 1);
+        r.patientId = columnText(statement, 2);
+        r.birthDate = columnText(statement, 3);
+        r.sex = columnText(statement, 4);
+        r.studyDate = columnText(statement, 5);
+        r.studyTime = columnText(statement, 6);
+        r.description = columnText(statement, 7);
+        r.accession = columnText(statement, 8);
+        r.modalities = columnText(statement, 9);
         for (char& c : r.modalities)
             if (c == ',')
                 c = '\\';
-        r.seriesCount = sqlite3_column_int(s.stmt, 10);
-        r.imageCount = sqlite3_column_int(s.stmt, 11);
-        r.addedAt = columnText(s.stmt, 12);
-        r.viewedAt = columnText(s.stmt, 13);
+        r.seriesCount = sqlite3_column_int(statement, 10);
+        r.imageCount = sqlite3_column_int(statement, 11);
+        r.addedAt = columnText(statement, 12);
+        r.viewedAt = columnText(statement, 13);
         rows.push_back(std::move(r));
     }
     return rows;
@@ -931,18 +973,8 @@ std::string displayPersonName(const std::string& value)
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = value.find('\\', start);
-        std::string piece = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        piece = piece.substr(0, piece.find('='));
-        std::string name;
-        for (char c : piece) {
-            const char out = c == '^' ? ' ' : c;
-            if (out == ' ' && (name.empty() || name.back() == ' '))
-                continue;
-            name.push_back(out);
-        }
-        const auto first = name.find_first_not_of(" \t\r\n");
-        const auto last = name.find_last_not_of(" \t\r\n");
-        name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+        const std::string name = qd::dicom::personNameText(std::string_view(value).substr(
+            start, end == std::string::npos ? std::string::npos : end - start));
         if (!name.empty() && std::find(kept.begin(), kept.end(), name) == kept.end())
             kept.push_back(name);
         if (end == std::string::npos)

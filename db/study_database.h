@@ -38,10 +38,14 @@ public:
     bool exec(const std::string& sql);
 
     // How long a write transaction that finds the file locked by another
-    // writer is tried again (after SQLite's own 3 s wait) before it fails.
+    // writer is tried again (after SQLite's own wait) before it fails.
     // 0 turns the retry off (the GUI thread's own writes use that).
     void setBusyRetryMs(int ms) { busyRetryMs_ = ms; }
     int busyRetryMs() const { return busyRetryMs_; }
+    // SQLite's own wait, inside each attempt, for a file another writer has
+    // locked (3 s unless set); kept across open().
+    void setBusyTimeoutMs(int ms);
+    int busyTimeoutMs() const { return busyTimeoutMs_; }
 
     // Stores scanned series in one transaction. Returns the number of images
     // not stored before, or -1 (nothing stored). Series with an empty study or
@@ -59,6 +63,9 @@ public:
     // accession or a series modality contains the text (SQL LIKE, bound as a
     // parameter), newest study date first.
     std::vector<StudyRow> listStudies(const std::string& search);
+    // The studies whose patient ID is exactly one of the given ones, in the
+    // same order and with the same fields as listStudies.
+    std::vector<StudyRow> studiesOfPatient(const std::vector<std::string>& patientIds);
     // The stored series of a study, images in slice order, split by plane.
     std::vector<dicom::SeriesInfo> seriesOf(const std::string& studyUid);
     // Sets viewed_at (now in UTC when the time text is empty). True when a
@@ -90,6 +97,7 @@ public:
     sqlite3* handle() const { return handle_; }
 
 private:
+    std::vector<StudyRow> readStudyRows(sqlite3_stmt* statement);
     void setErrorFromHandle(const char* prefix = "");
     void rollbackKeepingError();
     int addSeriesOnce(const std::vector<dicom::SeriesInfo>& series, int& sqliteCode);
@@ -100,6 +108,7 @@ private:
     std::string lastError_;
     int lastErrorCode_ = 0;
     int busyRetryMs_ = 30000;
+    int busyTimeoutMs_ = 3000;
 };
 
 // Binds the bytes of text as a TEXT parameter (empty text, never NULL).

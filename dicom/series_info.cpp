@@ -85,4 +85,21 @@ SeriesInfo selectPhase(const SeriesInfo& series, std::int32_t phase)
     return copy;
 }
 
+std::string distinctValues(const std::vector<SeriesInfo>& series, std::string SeriesInfo::*field)
+{
+    std::vector<const std::string*> values;
+    std::string out;
+    for (const SeriesInfo& s : series) {
+        const std::string& v = s.*field;
+        if (v.empty() ||
+            std::any_of(values.begin(), values.end(), [&v](const std::string* w) { return *w == v; }))
+            continue;
+        values.push_back(&v);
+        if (!out.empty())
+            out += ", ";
+        out += v;
+    }
+    return out;
+}
+
 } // namespace qd::dicom

@@ -83,4 +83,9 @@ std::int32_t imagesPerPosition(const SeriesInfo& series);
 // A copy keeping, of each slice position, only the image of the given phase.
 SeriesInfo selectPhase(const SeriesInfo& series, std::int32_t phase);
 
+// The distinct non-empty values of one text field over the series, in list
+// order, joined by ", " (the studies, accessions, patients, modalities of an
+// audited action).
+std::string distinctValues(const std::vector<SeriesInfo>& series, std::string SeriesInfo::*field);
+
 } // namespace qd::dicom

@@ -1,5 +1,8 @@
-// Plane names and direction letters of a loaded volume.
+// Plane names and direction letters of a loaded volume, and its voxel buffer.
 #include "dicom/volume.h"
+
+#include <vtkDataArray.h>
+#include <vtkPointData.h>
 
 #include <algorithm>
 #include <cctype>
@@ -111,6 +114,16 @@ std::string orientationLetters(const std::array<double, 3>& v)
             letters.push_back(v[i] > 0 ? kPositive[i] : kNegative[i]);
     }
     return letters;
+}
+
+void* voxelMemory(vtkImageData* image)
+{
+    if (image == nullptr || image->GetPointData() == nullptr)
+        return nullptr;
+    vtkDataArray* scalars = image->GetPointData()->GetScalars();
+    if (scalars == nullptr || scalars->GetNumberOfTuples() == 0)
+        return nullptr;
+    return scalars->GetVoidPointer(0);
 }
 
 } // namespace qd::dicom

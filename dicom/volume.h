@@ -65,7 +65,7 @@ struct Volume
     std::int32_t inclinationBlocks = 0;
     std::array<double, 3> sliceStep{0.0, 0.0, 0.0};
     double petSuvFactor = 0.0;
-    qd::measure::PixelCalibration calibration;
+    qd::dicom::PixelCalibration calibration;
     double petSulFactor = 0.0;
     double petWeightKg = 0.0;
     double petInjectedDose = 0.0;
@@ -137,5 +137,10 @@ std::string planeName(const Volume& volume, int axis);
 
 // One to three letters of "LPSRAI" for a direction in patient coordinates.
 std::string orientationLetters(const std::array<double, 3>& v);
+
+// The voxel buffer of an image, found without touching the image's cached
+// members (viewers ask while decoding threads fill the same image); null
+// when it has none.
+void* voxelMemory(vtkImageData* image);
 
 } // namespace qd::dicom

@@ -194,18 +194,18 @@ bool SealedRecordFile::open(const QString& path, const QString& keyName, const Q
     // Records may hold patient text: the file is the owner's alone.
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0 || !m_file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+    if (fd < 0 || !file_.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
         wipe(key);
         return false;
     }
     ::fchmod(fd, 0600);
-    m_path = path;
-    m_key = key;
-    m_ephemeral = ephemeral;
-    m_counter = 0;
-    if (m_file.write(header) != header.size() || !m_file.flush()) {
+    path_ = path;
+    key_ = key;
+    ephemeral_ = ephemeral;
+    counter_ = 0;
+    if (file_.write(header) != header.size() || !file_.flush()) {
         close();
         return false;
     }
@@ -214,29 +214,29 @@ bool SealedRecordFile::open(const QString& path, const QString& keyName, const Q
 
 bool SealedRecordFile::append(const QByteArray& data)
 {
-    if (!m_file.isOpen() || m_key.size() != kKeyBytes)
+    if (!file_.isOpen() || key_.size() != kKeyBytes)
         return false;
-    const std::uint64_t counter = m_counter++;
+    const std::uint64_t counter = counter_++;
     const qsizetype size = std::min<qsizetype>(data.size(), kMaxRecordBytes);
-    const QByteArray record = sealRecord(m_key, m_ephemeral, counter, data.constData(), size);
+    const QByteArray record = sealRecord(key_, ephemeral_, counter, data.constData(), size);
     if (record.isEmpty())
         return false;
-    const bool whole = m_file.write(record) == record.size();
-    return m_file.flush() && whole;
+    const bool whole = file_.write(record) == record.size();
+    return file_.flush() && whole;
 }
 
 void SealedRecordFile::close()
 {
-    if (m_file.isOpen())
-        m_file.close();
-    wipe(m_key);
-    wipe(m_ephemeral);
-    m_counter = 0;
+    if (file_.isOpen())
+        file_.close();
+    wipe(key_);
+    wipe(ephemeral_);
+    counter_ = 0;
 }
 
 qint64 SealedRecordFile::size() const
 {
-    return m_file.isOpen() ? m_file.size() : -1;
+    return file_.isOpen() ? file_.size() : -1;
 }
 
 QByteArray sealBytes(const QByteArray& data, const QString& keyName, const QByteArray& recipientKey)

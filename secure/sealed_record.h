@@ -43,18 +43,18 @@ public:
     bool append(const QByteArray& data);
     void close();
 
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return file_.isOpen(); }
     qint64 size() const;
-    QString path() const { return m_path; }
+    QString path() const { return path_; }
 
     static constexpr qsizetype kMaxRecordBytes = 1048560;
 
 private:
-    QFile m_file;
-    QString m_path;
-    QByteArray m_key;       // derived record key, wiped on close
-    QByteArray m_ephemeral; // header public key, the records' associated data
-    std::uint64_t m_counter = 0;
+    QFile file_;
+    QString path_;
+    QByteArray key_;       // derived record key, wiped on close
+    QByteArray ephemeral_; // header public key, the records' associated data
+    std::uint64_t counter_ = 0;
 };
 
 // One whole container holding data in records of at most kSealChunkBytes;

@@ -22,9 +22,9 @@ Session* Session::instance()
 
 void Session::setState(State state)
 {
-    if (m_state == state)
+    if (state_ == state)
         return;
-    m_state = state;
+    state_ = state;
     emit stateChanged();
 }
 

@@ -25,8 +25,8 @@ public:
 
     static Session* instance();
 
-    State state() const { return m_state; }
-    QString lastMessage() const { return m_lastMessage; }
+    State state() const { return state_; }
+    QString lastMessage() const { return lastMessage_; }
 
     // Takes up the sign-in stored by an earlier run; true when there is one.
     bool resumeStoredSignIn();
@@ -46,8 +46,8 @@ private:
     Session() = default;
     void setState(State state);
 
-    State m_state = SignedOut;
-    QString m_lastMessage;
+    State state_ = SignedOut;
+    QString lastMessage_;
 };
 
 } // namespace qd::secure

@@ -3,7 +3,7 @@
 
 #include "secure/session.h"
 
-namespace qd::app {
+namespace qd::secure {
 
 const QStringList& launchLinkSchemes()
 {
@@ -36,4 +36,4 @@ bool ensureSignedIn(QWidget* parent, const QString& message)
     return false;
 }
 
-} // namespace qd::app
+} // namespace qd::secure

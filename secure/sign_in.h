@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace qd::app {
+namespace qd::secure {
 
 // The registered launch-link schemes, in order.
 const QStringList& launchLinkSchemes();
@@ -18,4 +18,4 @@ bool isLaunchLink(const QString& text);
 // says why a new sign-in is needed.
 bool ensureSignedIn(QWidget* parent, const QString& message);
 
-} // namespace qd::app
+} // namespace qd::secure

@@ -4,10 +4,10 @@
 
 #include "dicom/volume.h"
 #include "view/interaction/slice_player.h" // scrolling and projection turns
-#include "view/measure/calibrated_value.h"
-#include "view/measure/measurement.h"
-#include "view/measure/region_stats.h"
-#include "view/measure/smart_measure.h"
+#include "measure/engine/calibrated_value.h"
+#include "measure/engine/measurement.h"
+#include "view/measure/region_sampling.h"
+#include "measure/smart/engine/smart_measure.h"
 #include "view/render/reslice_quality.h"
 #include "view/slice_view_types.h"
 
@@ -272,6 +272,13 @@ public:
     bool contextHitsMeasurement() const;
     int contextVertexIndex() const;
     int contextInsertIndex() const;
+    // The pane menu's contour items for the last right click
+    // (slice_view_context.cpp): a point on an edge, a vertex of a contour
+    // of more than three points.
+    bool canInsertContourPoint() const;
+    bool insertContourPoint();
+    bool canDeleteContourPoint() const;
+    bool deleteContourPoint();
     void moveMeasurementHandle(const qd::measure::Point2& p);
     void releaseMeasurement();
     int grabbedHandle() const;

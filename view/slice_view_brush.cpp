@@ -10,6 +10,7 @@
 #include <vtkImageSlice.h>
 #include <vtkImageStack.h>
 #include <vtkLookupTable.h>
+#include <vtkRenderer.h>
 
 #include <algorithm>
 

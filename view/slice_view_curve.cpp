@@ -1,8 +1,8 @@
 // The slice view's curved-MPR path (placing, editing, the state handed to the
 // curved reformat) and its share of the vessel centre line: drawing it, the
 // point edits, the keys that end or undo them and their undo snapshots.
+#include "measure/engine/curved_reformat.h"
 #include "view/curved/centre_line.h"
-#include "view/curved/curved_reformat.h"
 #include "view/measure/outline.h"
 #include "view/slice_view.h"
 #include "view/slice_view_p.h"
@@ -381,9 +381,9 @@ qd::dicom::Volume curvedReformat(const CurvedMprState& state, double width)
     // Lengths on the picture are millimetres only when the source's were:
     // any other source reads in pixels, labelled as uncalibrated.
     const double s = state.smallestSpacing;
-    out.calibration.kind = state.volume.calibration.kind == qd::measure::kCrossSectional
-                               ? qd::measure::kCrossSectional
-                               : qd::measure::kUncalibrated;
+    out.calibration.kind = state.volume.calibration.kind == qd::dicom::kCrossSectional
+                               ? qd::dicom::kCrossSectional
+                               : qd::dicom::kUncalibrated;
     out.calibration.rowSpacing = s;
     out.calibration.columnSpacing = s;
     return out;

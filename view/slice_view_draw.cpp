@@ -1,7 +1,7 @@
 // Parts of the measurement drawing of the slice view: the dashed projections
 // of measurements made on another plane, the ticks and level names of spine
 // labellings, the look of measurement labels, and the hover pixel probe.
-#include "view/measure/measure_math.h"
+#include "measure/engine/measure_math.h"
 #include "view/measure/outline.h"
 #include "view/overlay/number_text.h"
 #include "view/slice_view.h"

@@ -2,7 +2,7 @@
 // vertex or the whole measurement (composites keep their geometry), and
 // copying and pasting through patient space.
 #include "dicom/geometry/volume_geometry.h"
-#include "view/measure/measure_math.h"
+#include "measure/engine/measure_math.h"
 #include "view/measure/outline.h"
 #include "view/slice_view.h"
 #include "view/slice_view_p.h"

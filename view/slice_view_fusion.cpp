@@ -179,8 +179,8 @@ void SliceView::placeFusionLayer()
     if (!hasFrontLayer() || !hasVolume())
         return;
     std::array<double, 16> layerToVolume{};
-    qd::measure::trackz::multiplyMatrices(layerToVolume, d_->fusionMatrix_,
-                                          qd::dicom::volumeToVolume(d_->fusion_, d_->volume_));
+    qd::dicom::multiplyMatrices(layerToVolume, d_->fusionMatrix_,
+                                qd::dicom::volumeToVolume(d_->fusion_, d_->volume_));
     auto fixed = vtkSmartPointer<vtkMatrix4x4>::New();
     fixed->DeepCopy(layerToVolume.data());
     // The reslice plane is followed live: the placement concatenates the

@@ -57,9 +57,9 @@ std::array<double, 16> viewToViewMatrix(const qd::dicom::Volume& a, int axisA, i
 {
     if (a.sliceMatrices.empty() && b.sliceMatrices.empty())
         return qd::dicom::volumeToVolume(a, b);
-    const M4 A = qd::dicom::sliceToPatient(a, axisA, sliceA);
-    const M4 B = qd::dicom::sliceToPatient(b, axisB, sliceB);
-    return qd::dicom::relativeTransform(A, B);
+    const M4 matrixA = qd::dicom::sliceToPatient(a, axisA, sliceA);
+    const M4 matrixB = qd::dicom::sliceToPatient(b, axisB, sliceB);
+    return qd::dicom::relativeTransform(matrixA, matrixB);
 }
 
 Point3 SliceView::sliceToWorld(const Point3& p) const
@@ -106,14 +106,14 @@ int SliceView::nearestAxialSlice(const Point3& patient, double tolerance) const
     int best = -1;
     double bestDistance = 0;
     for (int i = 0; i < count; ++i) {
-        const M4 T = qd::dicom::sliceToPatient(d_->volume_, 2, i);
-        std::array<double, 3> n{T[2], T[6], T[10]};
+        const M4 slicePatient = qd::dicom::sliceToPatient(d_->volume_, 2, i);
+        std::array<double, 3> n{slicePatient[2], slicePatient[6], slicePatient[10]};
         const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         if (len < 1e-9)
             return -1;
         for (double& c : n)
             c /= len;
-        const auto q = transformPoint(T, {0, 0, oz + i * dz});
+        const auto q = transformPoint(slicePatient, {0, 0, oz + i * dz});
         const double d =
             std::abs((patient[0] - q[0]) * n[0] + (patient[1] - q[1]) * n[1] + (patient[2] - q[2]) * n[2]);
         if (best < 0 || d < bestDistance) {
@@ -146,28 +146,28 @@ void SliceView::followPoint(const SliceView* source, const Point3& point)
         };
         int g = -1;
         if (d_->axis_ == 2 && phaseCount() >= 2 && !d_->volume_.sliceMatrices.empty()) {
-            const auto P = transformPoint(
+            const auto patientPoint = transformPoint(
                 qd::dicom::sliceToPatient(source->d_->volume_, source->d_->axis_, source->d_->slice_), point);
-            g = nearestAxialSlice(P, std::max(2.0, std::abs(s[2]) / 2.0));
+            g = nearestAxialSlice(patientPoint, std::max(2.0, std::abs(s[2]) / 2.0));
             if (g < 0) {
                 hideCrosshairAndRender();
                 return;
             }
             const M4 inv = qd::dicom::invertRigid(qd::dicom::sliceToPatient(d_->volume_, 2, g));
-            target = transformPoint(inv, P);
+            target = transformPoint(inv, patientPoint);
             if (outside(0, target[0]) || outside(1, target[1])) {
                 hideCrosshairAndRender();
                 return;
             }
             target[2] = d_->sliced_->GetOrigin()[2] + g * d_->sliced_->GetSpacing()[2];
         } else {
-            const M4 T = viewToViewMatrix(source->d_->volume_, source->d_->axis_, source->d_->slice_,
-                                          d_->volume_, d_->axis_, d_->slice_);
-            if (!finite(T)) {
+            const M4 transform = viewToViewMatrix(source->d_->volume_, source->d_->axis_, source->d_->slice_,
+                                                  d_->volume_, d_->axis_, d_->slice_);
+            if (!finite(transform)) {
                 hideCrosshairAndRender();
                 return;
             }
-            target = transformPoint(T, point);
+            target = transformPoint(transform, point);
             if (outside(0, target[0]) || outside(1, target[1]) || outside(2, target[2])) {
                 hideCrosshairAndRender();
                 return;
@@ -253,9 +253,9 @@ void SliceView::updateReferenceLine(const SliceView* other)
         hideReferenceLine();
         return;
     }
-    const M4 T = viewToViewMatrix(other->d_->volume_, other->d_->axis_, other->d_->slice_, d_->volume_,
-                                  d_->axis_, d_->slice_);
-    if (!finite(T)) {
+    const M4 transform = viewToViewMatrix(other->d_->volume_, other->d_->axis_, other->d_->slice_,
+                                          d_->volume_, d_->axis_, d_->slice_);
+    if (!finite(transform)) {
         hideReferenceLine();
         return;
     }
@@ -263,29 +263,29 @@ void SliceView::updateReferenceLine(const SliceView* other)
     p[other->d_->axis_] = other->sliceCoordinate();
     std::array<double, 3> n{0, 0, 0};
     n[other->d_->axis_] = 1.0;
-    const auto p2 = transformPoint(T, p);
-    const auto n2 = transformPoint(T, n, false);
+    const auto p2 = transformPoint(transform, p);
+    const auto n2 = transformPoint(transform, n, false);
     if (std::abs(n2[d_->axis_]) >= 0.95) {
         hideReferenceLine();
         return;
     }
     const int u = inPlaneU(), v = inPlaneV();
-    const double B = sliceCoordinate();
-    const double D = n2[0] * p2[0] + n2[1] * p2[1] + n2[2] * p2[2] - n2[d_->axis_] * B;
+    const double sliceDepth = sliceCoordinate();
+    const double planeOffset = n2[0] * p2[0] + n2[1] * p2[1] + n2[2] * p2[2] - n2[d_->axis_] * sliceDepth;
     double b[6];
     d_->sliced_->GetBounds(b);
     const double umin = b[2 * u], umax = b[2 * u + 1], vmin = b[2 * v], vmax = b[2 * v + 1];
     std::vector<std::array<double, 2>> pts;
     if (std::abs(n2[v]) > 1e-9) {
         for (double uu : {umin, umax}) {
-            const double vv = (D - n2[u] * uu) / n2[v];
+            const double vv = (planeOffset - n2[u] * uu) / n2[v];
             if (vv >= vmin - 1e-6 && vv <= vmax + 1e-6)
                 pts.push_back({uu, vv});
         }
     }
     if (std::abs(n2[u]) > 1e-9) {
         for (double vv : {vmin, vmax}) {
-            const double uu = (D - n2[v] * vv) / n2[u];
+            const double uu = (planeOffset - n2[v] * vv) / n2[u];
             if (uu >= umin - 1e-6 && uu <= umax + 1e-6)
                 pts.push_back({uu, vv});
         }
@@ -294,7 +294,7 @@ void SliceView::updateReferenceLine(const SliceView* other)
         hideReferenceLine();
         return;
     }
-    const double depth = B + signedSliceSpacing();
+    const double depth = sliceDepth + signedSliceSpacing();
     for (int k = 0; k < 2; ++k) {
         Point3 w{0, 0, 0};
         w[u] = pts[k][0];

@@ -1,6 +1,6 @@
 // The slice view's own keyboard, double click, press and focus handling, the
 // short hint, contour vertex edits and the magnifier lens.
-#include "view/interaction/contour_edit.h"
+#include "measure/engine/contour_edit.h"
 #include "view/slice_view.h"
 #include "view/slice_view_p.h"
 
@@ -478,26 +478,30 @@ void SliceView::showMagnifierAt(int x, int y)
     lens->DeepCopy(main);
     d_->renderer_->SetDisplayPoint(x, y, 0.0);
     d_->renderer_->DisplayToWorld();
-    double W[4];
-    d_->renderer_->GetWorldPoint(W);
-    if (W[3] != 0.0)
+    double worldPoint[4];
+    d_->renderer_->GetWorldPoint(worldPoint);
+    if (worldPoint[3] != 0.0)
         for (int i = 0; i < 3; ++i)
-            W[i] /= W[3];
-    double F[3], P[3], D[3], U[3];
-    main->GetFocalPoint(F);
-    main->GetPosition(P);
-    main->GetViewPlaneNormal(D);
-    main->GetViewUp(U);
+            worldPoint[i] /= worldPoint[3];
+    double focal[3], position[3], viewNormal[3], viewUp[3];
+    main->GetFocalPoint(focal);
+    main->GetPosition(position);
+    main->GetViewPlaneNormal(viewNormal);
+    main->GetViewUp(viewUp);
     const double g = (2.0 * main->GetParallelScale() / h) / d_->magnifierZoom_;
-    const double d = (W[0] - F[0]) * D[0] + (W[1] - F[1]) * D[1] + (W[2] - F[2]) * D[2];
+    const double d = (worldPoint[0] - focal[0]) * viewNormal[0] + (worldPoint[1] - focal[1]) * viewNormal[1] +
+                     (worldPoint[2] - focal[2]) * viewNormal[2];
     const double dx = ((x0 + x1) / 2.0 - x) * g;
     const double dy = ((y0 + y1) / 2.0 - y) * g;
-    const double R[3] = {D[1] * U[2] - D[2] * U[1], D[2] * U[0] - D[0] * U[2], D[0] * U[1] - D[1] * U[0]};
+    const double viewRight[3] = {viewNormal[1] * viewUp[2] - viewNormal[2] * viewUp[1],
+                                 viewNormal[2] * viewUp[0] - viewNormal[0] * viewUp[2],
+                                 viewNormal[0] * viewUp[1] - viewNormal[1] * viewUp[0]};
     double f[3], p[3];
     for (int i = 0; i < 3; ++i) {
-        const double offset = (W[i] - F[i] - d * D[i]) + dy * U[i] + dx * R[i];
-        f[i] = F[i] + offset;
-        p[i] = P[i] + offset;
+        const double offset =
+            (worldPoint[i] - focal[i] - d * viewNormal[i]) + dy * viewUp[i] + dx * viewRight[i];
+        f[i] = focal[i] + offset;
+        p[i] = position[i] + offset;
     }
     lens->SetFocalPoint(f);
     lens->SetPosition(p);

@@ -1,8 +1,8 @@
 // The slice view's measurement list as a whole: going to and deleting
 // measurements, replacing the list, undo and redo, drawing with the pointer
 // and the text dialog of annotations.
-#include "view/interaction/spine_levels.h"
-#include "view/measure/measure_math.h"
+#include "measure/engine/measure_math.h"
+#include "measure/engine/spine_levels.h"
 #include "view/measure/outline.h"
 #include "view/overlay/number_text.h"
 #include "view/render/render_batch.h"

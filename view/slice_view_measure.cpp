@@ -1,8 +1,8 @@
 // Slice view measurements: the list, picking, editing, undo, placing with the
 // mouse tools and the overlay of handles drawn before every render.
-#include "view/interaction/spine_levels.h"
+#include "measure/engine/measure_math.h"
+#include "measure/engine/spine_levels.h"
 #include "view/measure/label_text.h"
-#include "view/measure/measure_math.h"
 #include "view/measure/outline.h"
 #include "view/measure/spine_settings.h"
 #include "view/render/label_layout.h"
@@ -101,28 +101,31 @@ std::array<double, 2> segmentNormal(const P2& a, const P2& b, double& length)
 // 65 % of it.
 std::vector<qd::measure::Point2> kneeTemplate(const qd::measure::Point2& a, const qd::measure::Point2& b)
 {
-    double L = 0;
-    const auto n = segmentNormal(a, b, L);
+    double length = 0;
+    const auto n = segmentNormal(a, b, length);
     const P2 c{b[0] - a[0], b[1] - a[1]};
     const P2 f1{a[0] + 0.35 * c[0], a[1] + 0.35 * c[1]};
     const P2 f2{a[0] + 0.65 * c[0], a[1] + 0.65 * c[1]};
-    if (!(L > 0))
+    if (!(length > 0))
         return {a, b, a, a, a, a};
     return {a,  b,
-            f1, {f1[0] + 0.35 * L * n[0], f1[1] + 0.35 * L * n[1]},
-            f2, {f2[0] + 0.35 * L * n[0], f2[1] + 0.35 * L * n[1]}};
+            f1, {f1[0] + 0.35 * length * n[0], f1[1] + 0.35 * length * n[1]},
+            f2, {f2[0] + 0.35 * length * n[0], f2[1] + 0.35 * length * n[1]}};
 }
 
 // The long axis with a perpendicular short axis of half its length through
 // its middle.
 std::vector<qd::measure::Point2> lengthWidthCross(const qd::measure::Point2& a, const qd::measure::Point2& b)
 {
-    double L = 0;
-    const auto n = segmentNormal(a, b, L);
-    if (!(L > 0))
+    double length = 0;
+    const auto n = segmentNormal(a, b, length);
+    if (!(length > 0))
         return {a, b, a, a};
     const P2 m{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
-    return {a, b, {m[0] + L / 4 * n[0], m[1] + L / 4 * n[1]}, {m[0] - L / 4 * n[0], m[1] - L / 4 * n[1]}};
+    return {a,
+            b,
+            {m[0] + length / 4 * n[0], m[1] + length / 4 * n[1]},
+            {m[0] - length / 4 * n[0], m[1] - length / 4 * n[1]}};
 }
 
 // Two corners of the box and two markers on the ellipse's rim: new markers

@@ -12,6 +12,8 @@
 #include "view/slice_view_p.h"
 
 #include <QDate>
+#include <QFrame>
+#include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -173,8 +175,8 @@ void SliceView::layoutOverlay()
     rebuildPaneHeader();
     placePaneControls();
     const int* size = d_->window_->GetSize();
-    const double W = size[0], H = size[1];
-    if (W < 1 || H < 1)
+    const double windowWidth = size[0], windowHeight = size[1];
+    if (windowWidth < 1 || windowHeight < 1)
         return;
     d_->laidOutSize_ = {size[0], size[1]};
     applyOverlayFontSizes();
@@ -183,10 +185,10 @@ void SliceView::layoutOverlay()
         t->SetDisplayPosition(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
     };
     // 2. corner blocks: top left, top right, bottom left, bottom right
-    at(d_->cornerTexts_[0], 8 * s, H - 38 * s);
-    at(d_->cornerTexts_[1], W - 18 * s, H - 38 * s);
+    at(d_->cornerTexts_[0], 8 * s, windowHeight - 38 * s);
+    at(d_->cornerTexts_[1], windowWidth - 18 * s, windowHeight - 38 * s);
     at(d_->cornerTexts_[2], 8 * s, 38 * s);
-    at(d_->cornerTexts_[3], W - 18 * s, 31 * s);
+    at(d_->cornerTexts_[3], windowWidth - 18 * s, 31 * s);
     // 3. the exam-duration line on its own at the bottom right, shortened
     // when it would run into the bottom-left block
     const bool duration = !d_->durationFull_.isEmpty();
@@ -195,16 +197,19 @@ void SliceView::layoutOverlay()
         setText(d_->durationText_, d_->durationFull_);
         const double full = textSize(d_->durationText_, d_->renderer_)[0];
         const double left = textSize(d_->cornerTexts_[2], d_->renderer_)[0];
-        if (d_->durationShort_ != d_->durationFull_ && 16 * s + full + left > W - 26 * s)
+        if (d_->durationShort_ != d_->durationFull_ && 16 * s + full + left > windowWidth - 26 * s)
             setText(d_->durationText_, d_->durationShort_);
-        at(d_->durationText_, W - 18 * s, 31 * s);
+        at(d_->durationText_, windowWidth - 18 * s, 31 * s);
         const double step =
             d_->linePitch_ > 0 ? d_->linePitch_ : textSize(d_->durationText_, d_->renderer_)[1];
-        at(d_->cornerTexts_[3], W - 18 * s, 31 * s + step);
+        at(d_->cornerTexts_[3], windowWidth - 18 * s, 31 * s + step);
     }
     // 1. edge letters: right, left, top, bottom, each moved off the pane's
     // controls (slice bar, header buttons) it would otherwise sit under
-    double letterAt[4][2] = {{W - 5 * s, H / 2}, {5 * s, H / 2}, {W / 2, H - 5 * s}, {W / 2, 5 * s}};
+    double letterAt[4][2] = {{windowWidth - 5 * s, windowHeight / 2},
+                             {5 * s, windowHeight / 2},
+                             {windowWidth / 2, windowHeight - 5 * s},
+                             {windowWidth / 2, 5 * s}};
     for (int i = 0; i < 4; ++i)
         at(d_->edgeLabels_[static_cast<std::size_t>(i)], letterAt[i][0], letterAt[i][1]);
     std::vector<std::array<double, 4>> controls; // display x0, y0, x1, y1
@@ -219,8 +224,8 @@ void SliceView::layoutOverlay()
         if (!w || w->isHidden() || w->width() <= 0 || w->height() <= 0)
             continue;
         const QRect g = w->geometry();
-        controls.push_back(
-            {g.left() * s, H - (g.top() + g.height()) * s, (g.left() + g.width()) * s, H - g.top() * s});
+        controls.push_back({g.left() * s, windowHeight - (g.top() + g.height()) * s,
+                            (g.left() + g.width()) * s, windowHeight - g.top() * s});
     }
     // Bounding boxes are relative to the actor's position.
     const auto box = [&](vtkTextActor* t) {
@@ -265,7 +270,7 @@ void SliceView::layoutOverlay()
     // 4. top edges under the top blocks
     const auto bottomOf = [&](vtkTextActor* t) {
         const auto wh = textSize(t, d_->renderer_);
-        return wh[1] > 0 ? H - 38 * s - wh[1] : H - 38 * s;
+        return wh[1] > 0 ? windowHeight - 38 * s - wh[1] : windowHeight - 38 * s;
     };
     double topLeft = bottomOf(d_->cornerTexts_[0]);
     double topRight = bottomOf(d_->cornerTexts_[1]);
@@ -276,29 +281,29 @@ void SliceView::layoutOverlay()
     d_->backings_[6]->SetVisibility(badge);
     d_->backings_[5]->SetVisibility(badge && d_->backings_[5]->GetProperty()->GetOpacity() > 0);
     if (badge) {
-        double& T = d_->badgeOnRight_ ? topRight : topLeft;
+        double& textTop = d_->badgeOnRight_ ? topRight : topLeft;
         const auto wh = textSize(d_->badgeText_, d_->renderer_);
         const double bw = wh[0] + 14 * s, bh = 18 * s;
-        const double left = d_->badgeOnRight_ ? W - 18 * s - bw : 8 * s;
-        const LabelBox box{left, T - 24 * s, bw, bh};
+        const double left = d_->badgeOnRight_ ? windowWidth - 18 * s - bw : 8 * s;
+        const LabelBox box{left, textTop - 24 * s, bw, bh};
         setRoundedShape(d_->backings_[5], box, 6 * s, true);
         setRoundedShape(d_->backings_[6], {box.x + s / 2, box.y + s / 2, box.w - s, box.h - s}, 6 * s, false);
         at(d_->badgeText_, left + 7 * s, box.y + bh / 2);
-        T = box.y - 4 * s;
+        textTop = box.y - 4 * s;
     }
     // 6. lines detached under the badge
     const auto detached = textSize(d_->detachedText_, d_->renderer_);
     d_->detachedText_->SetVisibility(detached[1] > 0);
     if (detached[1] > 0) {
         const bool right = badge && d_->badgeOnRight_;
-        double& T = right ? topRight : topLeft;
-        const double top = badge ? T : T - 8 * s;
+        double& textTop = right ? topRight : topLeft;
+        const double top = badge ? textTop : textTop - 8 * s;
         if (right)
             d_->detachedText_->GetTextProperty()->SetJustificationToRight();
         else
             d_->detachedText_->GetTextProperty()->SetJustificationToLeft();
-        at(d_->detachedText_, right ? W - 18 * s : 8 * s, top);
-        T = top - detached[1];
+        at(d_->detachedText_, right ? windowWidth - 18 * s : 8 * s, top);
+        textTop = top - detached[1];
     }
     // 7. slice position bar under the top-left block
     const bool bar = d_->bar_.shown;
@@ -310,17 +315,17 @@ void SliceView::layoutOverlay()
     if (bar) {
         setText(d_->barLabels_[0], d_->bar_.first);
         setText(d_->barLabels_[1], d_->bar_.second);
-        const double S = std::max({textSize(d_->barLabels_[0], d_->renderer_)[0],
-                                   textSize(d_->barLabels_[1], d_->renderer_)[0], 7.2 * s});
+        const double labelWidth = std::max({textSize(d_->barLabels_[0], d_->renderer_)[0],
+                                            textSize(d_->barLabels_[1], d_->renderer_)[0], 7.2 * s});
         const double bh = 21 * s;
         const double bottom = topLeft - 3 * s - bh;
         const double middle = bottom + bh / 2;
-        const LabelBox box{8 * s, bottom, 2 * S + 14.4 * s + 9.6 * s + 52 * s, bh};
+        const LabelBox box{8 * s, bottom, 2 * labelWidth + 14.4 * s + 9.6 * s + 52 * s, bh};
         setRoundedShape(d_->backings_[0], box, 10.5 * s, true);
         setRoundedShape(d_->backings_[1], box, 10.5 * s, false);
-        at(d_->barLabels_[0], 8 * s + 7.2 * s + S / 2, middle);
-        const double x0 = 8 * s + 7.2 * s + S + 4.8 * s;
-        at(d_->barLabels_[1], x0 + 52 * s + 4.8 * s + S / 2, middle);
+        at(d_->barLabels_[0], 8 * s + 7.2 * s + labelWidth / 2, middle);
+        const double x0 = 8 * s + 7.2 * s + labelWidth + 4.8 * s;
+        at(d_->barLabels_[1], x0 + 52 * s + 4.8 * s + labelWidth / 2, middle);
         // The track as a thin filled strip, the thumb as a disc with its ring.
         setRoundedShape(d_->backings_[2], {x0, middle - 0.5 * s, 52 * s, s}, 0.5 * s, true);
         const double radius = 3.36 * s;
@@ -333,7 +338,7 @@ void SliceView::layoutOverlay()
     }
     // 9. series buttons in the top-right column, logical pixels
     if (d_->prevSeries_ && d_->nextSeries_ && !d_->prevSeries_->isHidden()) {
-        const int top = static_cast<int>(std::lround((H - topRight) / s)) + 6;
+        const int top = static_cast<int>(std::lround((windowHeight - topRight) / s)) + 6;
         d_->nextSeries_->move(width() - 18 - d_->nextSeries_->width(), top);
         d_->prevSeries_->move(d_->nextSeries_->x() - 6 - d_->prevSeries_->width(), top);
     }

@@ -1,5 +1,6 @@
 // Slice view planes: colour maps, inversion, flips and turns, orientation
 // letters, oblique reslice matrix, thick slab, plane lines and plane turning.
+#include "dicom/geometry/vec3.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
@@ -30,23 +31,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Point3 cross(const Point3& a, const Point3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double dot(const Point3& a, const Point3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Point3 unit(const std::array<double, 3>& v)
-{
-    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(n > 0))
-        return {0, 0, 0};
-    return {v[0] / n, v[1] / n, v[2] / n};
-}
+using qd::dicom::cross;
+using qd::dicom::dot;
+using qd::dicom::unit;
 
 void setLine(vtkActor* actor, const Point3& a, const Point3& b)
 {
@@ -409,21 +396,22 @@ void SliceView::viewNormalAndUp(Point3& normal, Point3& up) const
         m = 1;
     static const Point3 kR[3] = {{0, 1, 0}, {1, 0, 0}, {1, 0, 0}};
     static const Point3 kU[3] = {{0, 0, 1}, {0, 0, 1}, {0, -1, 0}};
-    const Point3& R = kR[m];
-    const Point3& U = kU[m];
+    const Point3& screenRight = kR[m];
+    const Point3& screenUp = kU[m];
     const int axisA = g == 1 ? 0 : 1;
     const Point3 vecA = g == 0 ? Point3{-d[1][0], -d[1][1], -d[1][2]} : d[0];
     const Point3& vecB = d[2];
     int rightAxis = axisA, upAxis = 2;
     Point3 rightVec = vecA, upVec = vecB;
-    if (std::abs(dot(vecA, R)) + std::abs(dot(vecB, U)) < std::abs(dot(vecB, R)) + std::abs(dot(vecA, U))) {
+    if (std::abs(dot(vecA, screenRight)) + std::abs(dot(vecB, screenUp)) <
+        std::abs(dot(vecB, screenRight)) + std::abs(dot(vecA, screenUp))) {
         rightAxis = 2;
         upAxis = axisA;
         rightVec = vecB;
         upVec = vecA;
     }
-    const double s1 = dot(rightVec, R) < 0 ? -1.0 : 1.0;
-    const double s2 = dot(upVec, U) < 0 ? -1.0 : 1.0;
+    const double s1 = dot(rightVec, screenRight) < 0 ? -1.0 : 1.0;
+    const double s2 = dot(upVec, screenUp) < 0 ? -1.0 : 1.0;
     Point3 right{0, 0, 0};
     right[rightAxis] = s1;
     up = {0, 0, 0};
@@ -508,19 +496,19 @@ void SliceView::rotatePlaneInView(const Point3& c, bool followCamera, double t)
     RenderBatchScope batch;
     const int i = d_->axis_ == 0 ? 1 : 0;
     const int j = d_->axis_ == 2 ? 1 : 2;
-    auto T = vtkSmartPointer<vtkMatrix4x4>::New();
-    T->SetElement(i, i, std::cos(t));
-    T->SetElement(i, j, -std::sin(t));
-    T->SetElement(j, i, std::sin(t));
-    T->SetElement(j, j, std::cos(t));
+    auto rotation = vtkSmartPointer<vtkMatrix4x4>::New();
+    rotation->SetElement(i, i, std::cos(t));
+    rotation->SetElement(i, j, -std::sin(t));
+    rotation->SetElement(j, i, std::sin(t));
+    rotation->SetElement(j, j, std::cos(t));
     for (int r = 0; r < 3; ++r) {
         double tc = 0;
         for (int k = 0; k < 3; ++k)
-            tc += T->GetElement(r, k) * c[k];
-        T->SetElement(r, 3, c[r] - tc);
+            tc += rotation->GetElement(r, k) * c[k];
+        rotation->SetElement(r, 3, c[r] - tc);
     }
     auto next = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Multiply4x4(T, d_->oblique4_, next);
+    vtkMatrix4x4::Multiply4x4(rotation, d_->oblique4_, next);
     auto* camera = d_->renderer_->GetActiveCamera();
     double pos[4], foc[4], up[3];
     camera->GetPosition(pos);
@@ -533,12 +521,12 @@ void SliceView::rotatePlaneInView(const Point3& c, bool followCamera, double t)
     if (followCamera) {
         pos[3] = foc[3] = 1.0;
         double p2[4], f2[4];
-        T->MultiplyPoint(pos, p2);
-        T->MultiplyPoint(foc, f2);
+        rotation->MultiplyPoint(pos, p2);
+        rotation->MultiplyPoint(foc, f2);
         double u2[3] = {0, 0, 0};
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 3; ++k)
-                u2[r] += T->GetElement(r, k) * up[k];
+                u2[r] += rotation->GetElement(r, k) * up[k];
         camera->SetPosition(p2);
         camera->SetFocalPoint(f2);
         camera->SetViewUp(u2);
@@ -551,24 +539,24 @@ void SliceView::rotatePlaneInView(const Point3& c, bool followCamera, double t)
     emit obliqueChanged();
 }
 
-void SliceView::tiltPlane(const Point3& c, int I, int J, double t)
+void SliceView::tiltPlane(const Point3& c, int axisI, int axisJ, double t)
 {
-    if (I < 0 || I > 2 || J < 0 || J > 2 || I == J)
+    if (axisI < 0 || axisI > 2 || axisJ < 0 || axisJ > 2 || axisI == axisJ)
         return;
     RenderBatchScope batch;
-    auto T = vtkSmartPointer<vtkMatrix4x4>::New();
-    T->SetElement(I, I, std::cos(t));
-    T->SetElement(I, J, -std::sin(t));
-    T->SetElement(J, I, std::sin(t));
-    T->SetElement(J, J, std::cos(t));
+    auto rotation = vtkSmartPointer<vtkMatrix4x4>::New();
+    rotation->SetElement(axisI, axisI, std::cos(t));
+    rotation->SetElement(axisI, axisJ, -std::sin(t));
+    rotation->SetElement(axisJ, axisI, std::sin(t));
+    rotation->SetElement(axisJ, axisJ, std::cos(t));
     for (int r = 0; r < 3; ++r) {
         double tc = 0;
         for (int k = 0; k < 3; ++k)
-            tc += T->GetElement(r, k) * c[k];
-        T->SetElement(r, 3, c[r] - tc);
+            tc += rotation->GetElement(r, k) * c[k];
+        rotation->SetElement(r, 3, c[r] - tc);
     }
     auto next = vtkSmartPointer<vtkMatrix4x4>::New();
-    vtkMatrix4x4::Multiply4x4(T, d_->oblique4_, next);
+    vtkMatrix4x4::Multiply4x4(rotation, d_->oblique4_, next);
     std::array<double, 16> m{};
     for (int k = 0; k < 16; ++k)
         m[k] = next->GetElement(k / 4, k % 4);
@@ -593,8 +581,9 @@ int SliceView::screenHandedness() const
     Point3 p1 = c, p2 = c;
     p1[inPlaneU()] += 10;
     p2[inPlaneV()] += 10;
-    const auto C = project(c), P1 = project(p1), P2 = project(p2);
-    const double z = (P1[0] - C[0]) * (P2[1] - C[1]) - (P1[1] - C[1]) * (P2[0] - C[0]);
+    const auto centre = project(c), screen1 = project(p1), screen2 = project(p2);
+    const double z = (screen1[0] - centre[0]) * (screen2[1] - centre[1]) -
+                     (screen1[1] - centre[1]) * (screen2[0] - centre[0]);
     return z >= 0 ? 1 : -1;
 }
 

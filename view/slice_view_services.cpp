@@ -1,6 +1,7 @@
 // What the main window asks of a slice view as a pane: header and slider
 // controls, a capture with its measurements, lining a pane up with another,
 // the curved reformat as a volume and the list of running cine players.
+#include "dicom/geometry/vec3.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
@@ -36,23 +37,8 @@ std::vector<QPointer<QObject>>& playingCines()
     return list;
 }
 
-std::array<double, 3> unit(const std::array<double, 3>& v)
-{
-    const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(n > 0.0))
-        return {0, 0, 0};
-    return {v[0] / n, v[1] / n, v[2] / n};
-}
-
-// Direction of a volume axis in patient space (rows of the orientation).
-std::array<double, 3> axisDirection(const qd::dicom::Volume& v, int axis)
-{
-    if (axis == 0)
-        return v.rowDirection;
-    if (axis == 1)
-        return v.columnDirection;
-    return v.normal;
-}
+using qd::dicom::axisDirection;
+using qd::dicom::unit;
 
 } // namespace
 

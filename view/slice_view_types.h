@@ -4,8 +4,8 @@
 #pragma once
 
 #include "dicom/volume.h"
-#include "view/measure/mask_editor.h"
-#include "view/measure/measurement.h"
+#include "measure/engine/mask_editor.h"
+#include "measure/engine/measurement.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,5 @@
 // Putting a series into a slice view and taking it out again.
+#include "dicom/geometry/volume_geometry.h"
 #include "view/overlay/tag_cache.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
@@ -34,15 +35,6 @@ int dominantPatientAxis(const std::array<double, 3>& d)
     if (d[0] != 0.0)
         return 0;
     return -1;
-}
-
-std::array<double, 3> imageAxisDirection(const qd::dicom::Volume& v, int axis)
-{
-    if (axis == 0)
-        return v.rowDirection;
-    if (axis == 1)
-        return v.columnDirection;
-    return v.normal;
 }
 
 } // namespace
@@ -91,14 +83,14 @@ void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
     } else {
         int p = -1;
         if (previous >= 0 && previous <= 2 && d_->volume_.hasGeometry)
-            p = dominantPatientAxis(imageAxisDirection(d_->volume_, previous));
+            p = dominantPatientAxis(qd::dicom::axisDirection(d_->volume_, previous));
         if (p < 0) {
             chosen = volume.hasGeometry ? 2 : previous;
         } else if (volume.hasGeometry) {
             int best = 0;
             double bestValue = -1.0;
             for (int a = 0; a < 3; ++a) {
-                const double v = std::abs(imageAxisDirection(volume, a)[p]);
+                const double v = std::abs(qd::dicom::axisDirection(volume, a)[p]);
                 if (v > bestValue) {
                     bestValue = v;
                     best = a;

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <vtkImageData.h>
 
@@ -245,11 +246,16 @@ void ViewerGrid::updatePaneHighlight()
     const bool framed = paneCount_ > 1 && maximizedPane_ < 0;
     for (int i = 0; i < kPaneCount; ++i) {
         const bool active = !framed || i == activeIndex_;
-        paneFrames_[i]->setStyleSheet(framed ? borderStyle(i == activeIndex_ ? kActiveColour : kOtherColour)
-                                             : kTransparentFrame);
+        // A new sheet re-polishes the whole pane with its controls, some
+        // milliseconds each: only frames whose look changes get one.
+        const QString sheet = framed ? borderStyle(i == activeIndex_ ? kActiveColour : kOtherColour)
+                                     : QString(kTransparentFrame);
+        if (paneFrames_[i]->styleSheet() != sheet)
+            paneFrames_[i]->setStyleSheet(sheet);
         // Read by the slice view's own controls (only the active pane shows
         // its mini-localizer).
-        paneViews_[i]->setProperty("qdPainelAtivo", active);
+        if (paneViews_[i]->property("qdPainelAtivo") != QVariant(active))
+            paneViews_[i]->setProperty("qdPainelAtivo", active);
     }
 }
 

@@ -1,35 +1,37 @@
-// 3D volume view: the VTK pipeline, showing and clearing a volume, presets,
-// transfer points and the cinematic look; and the cinematic view's shell.
+// 3D volume view: the VTK pipeline, showing and clearing a volume, phases,
+// the clip plane, tube overlays and the upload under the 3D texture limits;
+// and the cinematic view's shell.
 #include "view/volume_view.h"
 
 #include "view/overlay/overlay_events.h"
-#include "view/volume/volume_interactor_style.h"
-#include "view/volume/volume_mapper.h"
+#include "view/text/outlined_text.h"
+#include "view/volume/engine/texture_prep.h"
+#include "view/volume/volume_view_p.h"
 
-#include <QFocusEvent>
-#include <QMouseEvent>
-#include <QShowEvent>
-#include <QTimer>
+#include <QDateTime>
+#include <QLabel>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSettings>
 
 #include <vtkAutoInit.h>
-#include <vtkCamera.h>
-#include <vtkColorTransferFunction.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCellArray.h>
+#include <vtkCommand.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
-#include <vtkGenericOpenGLRenderWindow.h>
-#include <vtkLight.h>
 #include <vtkMatrix4x4.h>
-#include <vtkPiecewiseFunction.h>
-#include <vtkRenderStepsPass.h>
+#include <vtkOpenGLGPUVolumeRayCastMapper.h>
+#include <vtkPlane.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty.h>
+#include <vtkProperty2D.h>
 #include <vtkRenderWindowInteractor.h>
-#include <vtkRenderer.h>
-#include <vtkToneMappingPass.h>
-#include <vtkVolume.h>
-#include <vtkVolumeProperty.h>
+#include <vtkTextProperty.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 // The volume mappers are abstract until their OpenGL implementations register
 // themselves; every program that links this view gets them this way.
@@ -43,35 +45,9 @@ namespace {
 // shares the machine with loaders and the slice views.
 constexpr int kMaxVolumeThreads = 4;
 
-void attachRenderer(QVTKOpenGLNativeWidget* w)
-{
-    vtkNew<vtkGenericOpenGLRenderWindow> window;
-    vtkNew<vtkRenderer> renderer;
-    window->AddRenderer(renderer);
-    w->setRenderWindow(window);
-}
-
-// A light position on the unit sphere around the focal point, in camera
-// coordinates, from azimuth and elevation in degrees.
-std::array<double, 3> lightPosition(double azimuthDegrees, double elevationDegrees)
-{
-    const double az = azimuthDegrees * std::numbers::pi / 180.0;
-    const double el = elevationDegrees * std::numbers::pi / 180.0;
-    return {std::sin(az) * std::cos(el), std::sin(el), std::cos(az) * std::cos(el)};
-}
-
-vtkSmartPointer<vtkLight> cameraLight(double azimuthDegrees, double elevationDegrees)
-{
-    auto light = vtkSmartPointer<vtkLight>::New();
-    light->SetLightTypeToCameraLight();
-    light->SetFocalPoint(0, 0, 0);
-    const auto p = lightPosition(azimuthDegrees, elevationDegrees);
-    light->SetPosition(p[0], p[1], p[2]);
-    return light;
-}
-
 // The patient orientation of the volume: columns row direction, minus column
-// direction (voxel rows run upwards) and slice normal.
+// direction (voxel rows are stored bottom-up, against the column direction)
+// and slice normal.
 vtkSmartPointer<vtkMatrix4x4> orientationMatrix(const qd::dicom::Volume& v)
 {
     auto m = vtkSmartPointer<vtkMatrix4x4>::New();
@@ -103,464 +79,696 @@ bool ultrasoundNot3D(const qd::dicom::Volume& v)
                        [&](const std::string& p) { return p != v.slicePaths.front(); });
 }
 
+int& processingLevelValue()
+{
+    static int level = -1;
+    return level;
+}
+
+int& maxTextureValue()
+{
+    static int value = 0;
+    return value;
+}
+
+bool& gpuDescribed()
+{
+    static bool described = false;
+    return described;
+}
+
+// The reconstruction interpolation of the slice views ("reconstrucao/
+// interpolacao", default 2), read once.
+int reconstructionInterpolation()
+{
+    static const int value =
+        std::clamp(QSettings().value(QStringLiteral("reconstrucao/interpolacao"), 2).toInt(), 0, 2);
+    return value;
+}
+
 } // namespace
 
-// Holds the renders of a change made of several steps; the outermost hold
-// leaves the drawing to the step that ends the change.
-class VolumeView::RenderHold
+std::vector<VolumeView*>& volumeViewRegistry()
 {
-public:
-    explicit RenderHold(VolumeView* view) : view_(view) { ++view_->renderHolds_; }
-    ~RenderHold() { --view_->renderHolds_; }
-    RenderHold(const RenderHold&) = delete;
-    RenderHold& operator=(const RenderHold&) = delete;
+    static std::vector<VolumeView*> views;
+    return views;
+}
 
-private:
-    VolumeView* view_;
-};
+std::int64_t nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
-quint64& volumeDrawCounter()
+quint64& volumeFramesRendered()
 {
     static quint64 counter = 0;
     return counter;
 }
 
-VolumeView::VolumeView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
+bool removeTableEnabled()
 {
-    window_ = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
-    setRenderWindow(window_);
+    return QSettings().value(QStringLiteral("3d/removerMesa"), true).toBool();
+}
+
+void VolumeView::Private::dropCta()
+{
+    ctaVolume = nullptr;
+    ctaVolumeTime = 0;
+    ctaDims = {0, 0, 0};
+    ctaKey.clear();
+    ctaVesselMask = nullptr;
+    ctaBoneMask = nullptr;
+    ctaNoBoneMask = nullptr;
+    ctaStats = QJsonObject();
+}
+
+VolumeView::VolumeView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d(std::make_unique<Private>(this))
+{
+    d->removeTable = removeTableEnabled();
+    d->window = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
+    setRenderWindow(d->window);
     setFocusPolicy(Qt::StrongFocus);
 
-    renderer_ = vtkSmartPointer<vtkRenderer>::New();
-    renderer_->SetBackground(0, 0, 0);
-    window_->AddRenderer(renderer_);
-    // Whatever the 3D view writes over its picture follows presentation mode
-    // and the overlay layout at once.
-    connect(overlayEvents(), &OverlayEvents::presentationModeChanged, this, [this] { render(); });
-    connect(overlayEvents(), &OverlayEvents::overlayLayoutChanged, this, [this] { render(); });
-    overlayRenderer_ = vtkSmartPointer<vtkRenderer>::New();
-    window_->SetNumberOfLayers(2);
-    overlayRenderer_->SetLayer(1);
-    overlayRenderer_->InteractiveOff();
-    overlayRenderer_->SetActiveCamera(renderer_->GetActiveCamera());
-    window_->AddRenderer(overlayRenderer_);
+    d->renderer = vtkSmartPointer<vtkRenderer>::New();
+    d->renderer->SetBackground(0, 0, 0);
+    d->window->AddRenderer(d->renderer);
+    d->overlayRenderer = vtkSmartPointer<vtkRenderer>::New();
+    d->window->SetNumberOfLayers(2);
+    d->overlayRenderer->SetLayer(1);
+    d->overlayRenderer->InteractiveOff();
+    d->overlayRenderer->SetActiveCamera(d->renderer->GetActiveCamera());
+    d->window->AddRenderer(d->overlayRenderer);
 
-    mapper_ = vtkSmartPointer<QdVolumeMapper>::New();
-    mapper_->SetBlendModeToComposite();
-    mapper_->AutoAdjustSampleDistancesOn();
-    mapper_->SetInteractiveUpdateRate(15);
-    if (vtkFixedPointVolumeRayCastMapper* caster = mapper_->softwareRayCaster())
+    d->mapper = vtkSmartPointer<QdVolumeMapper>::New();
+    d->mapper->SetBlendModeToComposite();
+    d->mapper->AutoAdjustSampleDistancesOn();
+    d->mapper->SetInteractiveUpdateRate(15);
+    if (vtkFixedPointVolumeRayCastMapper* caster = d->mapper->softwareRayCaster())
         caster->SetNumberOfThreads(std::clamp(caster->GetNumberOfThreads(), 1, kMaxVolumeThreads));
-    volumeProp_ = vtkSmartPointer<vtkVolume>::New();
-    volumeProp_->SetMapper(mapper_);
-    property_ = vtkSmartPointer<vtkVolumeProperty>::New();
-    property_->SetInterpolationTypeToLinear();
-    property_->SetAmbient(0, 0.2);
-    property_->SetDiffuse(0, 0.9);
-    property_->SetSpecular(0, 0.25);
-    property_->SetSpecularPower(0, 20);
-    volumeProp_->SetProperty(property_);
+    d->volumeProp = vtkSmartPointer<vtkVolume>::New();
+    d->volumeProp->SetMapper(d->mapper);
+    d->property = vtkSmartPointer<vtkVolumeProperty>::New();
+    d->property->SetInterpolationTypeToLinear();
+    d->property->SetAmbient(0, 0.2);
+    d->property->SetDiffuse(0, 0.9);
+    d->property->SetSpecular(0, 0.25);
+    d->property->SetSpecularPower(0, 20);
+    d->volumeProp->SetProperty(d->property);
 
-    style_ = vtkSmartPointer<VolumeInteractorStyle>::New();
-    style_->view = this;
-    if (vtkRenderWindowInteractor* interactor = window_->GetInteractor()) {
-        interactor->SetInteractorStyle(style_);
+    for (auto& text : d->cornerTexts) {
+        text = newOutlinedTextActor();
+        text->VisibilityOff();
+        d->renderer->AddActor2D(text);
+    }
+    // The corner texts are laid out before every frame of the main renderer.
+    auto layout = vtkSmartPointer<vtkCallbackCommand>::New();
+    layout->SetClientData(this);
+    layout->SetCallback([](vtkObject*, unsigned long, void* self, void*) {
+        static_cast<VolumeView*>(self)->layoutCornerTexts();
+    });
+    d->renderer->AddObserver(vtkCommand::StartEvent, layout);
+
+    d->lassoPoints2D = vtkSmartPointer<vtkPoints>::New();
+    d->lassoPolyData = vtkSmartPointer<vtkPolyData>::New();
+    d->lassoPolyData->SetPoints(d->lassoPoints2D);
+    d->lassoPolyData->SetLines(vtkSmartPointer<vtkCellArray>::New());
+    auto lassoMapper = vtkSmartPointer<vtkPolyDataMapper2D>::New();
+    lassoMapper->SetInputData(d->lassoPolyData);
+    d->lassoActor = vtkSmartPointer<vtkActor2D>::New();
+    d->lassoActor->SetMapper(lassoMapper);
+    d->lassoActor->GetProperty()->SetColor(41 / 255.0, 174 / 255.0, 170 / 255.0);
+    d->lassoActor->GetProperty()->SetLineWidth(2);
+    d->lassoActor->VisibilityOff();
+    d->renderer->AddActor2D(d->lassoActor);
+
+    d->aiScene = new AiScene(
+        d->renderer, d->window, [this] { render(); }, this);
+    d->aiScene->setVolumeOpacityListener([this](double) { rebuildTransfer(); });
+
+    d->style = vtkSmartPointer<VolumeInteractorStyle>::New();
+    d->style->view = this;
+    if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor()) {
+        interactor->SetInteractorStyle(d->style);
         interactor->SetDesiredUpdateRate(30);
     }
+
+    auto frames = vtkSmartPointer<vtkCallbackCommand>::New();
+    frames->SetClientData(this);
+    frames->SetCallback([](vtkObject*, unsigned long, void* self, void*) {
+        ++volumeFramesRendered();
+        auto* view = static_cast<VolumeView*>(self);
+        if (!view->d->renderer->GetPass() && view->hasVolume() && view->d->volumeProp->GetVisibility() &&
+            view->d->renderer->GetDraw())
+            view->d->plainFrameDone = true;
+    });
+    d->window->AddObserver(vtkCommand::EndEvent, frames);
+
+    // VTK reports a shader that fails to compile or link only as text and
+    // draws nothing: the look falls back to the plain ray caster.
+    auto errors = vtkSmartPointer<vtkCallbackCommand>::New();
+    errors->SetClientData(this);
+    errors->SetCallback([](vtkObject*, unsigned long, void* self, void* data) {
+        auto* view = static_cast<VolumeView*>(self);
+        const QString text =
+            data ? QString::fromUtf8(static_cast<const char*>(data)).simplified() : QString();
+        qWarning().noquote() << QStringLiteral("3D: %1").arg(text.left(300));
+        if (view->d->cinematicActive && text.contains(QLatin1String("shader"), Qt::CaseInsensitive)) {
+            QTimer::singleShot(0, view, [view] {
+                if (!view->d->cinematic.enabled)
+                    return;
+                qWarning().noquote() << QStringLiteral(
+                    "3D: iluminação cinematográfica desligada (falha de shader)");
+                CinematicSettings look = view->d->cinematic;
+                look.enabled = false;
+                view->setCineLook(look);
+            });
+        }
+    });
+    d->window->AddObserver(vtkCommand::ErrorEvent, errors);
+    if (vtkGPUVolumeRayCastMapper* gpu = d->mapper->gpuRayCaster())
+        gpu->AddObserver(vtkCommand::ErrorEvent, errors);
+
+    // Presentation mode changes the series lines at once.
+    connect(overlayEvents(), &OverlayEvents::presentationModeChanged, this, [this] {
+        refreshOverlay();
+        render();
+    });
+    connect(overlayEvents(), &OverlayEvents::overlayLayoutChanged, this, [this] { render(); });
+
+    volumeViewRegistry().push_back(this);
 }
 
 VolumeView::~VolumeView()
 {
-    style_->view = nullptr;
+    if (d->toneMapping)
+        d->withContext([this] { d->toneMapping->ReleaseGraphicsResources(d->window); });
+    auto& views = volumeViewRegistry();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    d->style->view = nullptr;
 }
 
 vtkRenderer* VolumeView::mainRenderer() const
 {
-    return renderer_;
+    return d->renderer;
+}
+
+vtkRenderer* VolumeView::overlayRenderer() const
+{
+    return d->overlayRenderer;
 }
 
 QdVolumeMapper* VolumeView::volumeMapper() const
 {
-    return mapper_;
+    return d->mapper;
 }
 
 vtkVolume* VolumeView::volumeProp() const
 {
-    return volumeProp_;
+    return d->volumeProp;
+}
+
+vtkVolumeProperty* VolumeView::volumeProperty() const
+{
+    return d->property;
+}
+
+AiScene* VolumeView::aiScene() const
+{
+    return d->aiScene;
+}
+
+const qd::dicom::Volume& VolumeView::volume() const
+{
+    return d->volume;
+}
+
+bool VolumeView::hasVolume() const
+{
+    return d->volume.image != nullptr;
+}
+
+const QString& VolumeView::seriesName() const
+{
+    return d->seriesName;
+}
+
+int VolumeView::phaseIndex() const
+{
+    return d->phaseIndex;
+}
+
+const ClipPlane& VolumeView::clipPlane() const
+{
+    return d->clipPlane;
+}
+
+int VolumeView::tubeCount() const
+{
+    return static_cast<int>(d->tubeActors.size());
+}
+
+double VolumeView::downsampleFactor() const
+{
+    return d->downsampleFactor;
+}
+
+vtkImageData* VolumeView::reducedImage() const
+{
+    return d->reducedImage;
+}
+
+vtkImageData* VolumeView::uploadedImage() const
+{
+    return vtkImageData::SafeDownCast(d->mapper->GetInput());
+}
+
+int VolumeView::textureSlabs() const
+{
+    return d->textureSlabs;
+}
+
+std::array<double, 16> VolumeView::orientation() const
+{
+    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (vtkMatrix4x4* u = d->volumeProp->GetUserMatrix())
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j)
+                m[static_cast<std::size_t>(i * 4 + j)] = u->GetElement(i, j);
+    return m;
 }
 
 bool VolumeView::setVolume(const qd::dicom::Volume& volume, const QString& name)
 {
-    if (volume.image.Get() != volume_.image.Get())
-        cancelPendingMeasure();
+    const bool newImage = volume.image.Get() != d->volume.image.Get();
+    if (newImage) {
+        if (!d->pins.empty())
+            clearPins();
+        if (!d->tubeActors.empty())
+            setTubes({});
+        if (!d->measures.empty() || !d->measurePending.points.empty() || !d->measurePending.props.empty())
+            clearMeasures();
+    }
     if (!volume.image || volume.image->GetNumberOfPoints() <= 0) {
         clear();
         return false;
     }
-    volume_ = volume;
-    seriesName_ = name;
-    customPoints_.clear();
+    d->volume = volume;
+    d->seriesName = name;
     {
         // One frame for the whole change.
-        RenderHold hold(this);
-        double range[2] = {0.0, 255.0};
-        volume_.image->GetScalarRange(range);
-        scalarMin_ = range[0];
-        scalarMax_ = range[1] > range[0] ? range[1] : range[0] + 1.0;
+        RenderHold hold(d->renderHolds);
+        d->phaseIndex = 0;
+        for (std::size_t i = 0; i < d->volume.phaseImages.size(); ++i)
+            if (d->volume.phaseImages[i].Get() == d->volume.image.Get())
+                d->phaseIndex = static_cast<int>(i);
+        d->labelMask = nullptr;
+        d->cutMask = nullptr;
+        d->cuts.clear();
+        d->appliedCutCount = 0;
+        d->maskedImage = nullptr;
+        d->maskedKey = {};
+        d->customPoints.clear();
+        d->dropCta();
+        d->tableMask = nullptr;
+        d->notice.clear();
+        ++d->volumeGeneration;
+        setClipPlane(ClipPlane{});
+        d->usSmoothCache.clear();
+        d->smoothedMasked = nullptr;
 
-        mapper_->SetInputData(volume_.image);
-        volumeProp_->SetUserMatrix(orientationMatrix(volume_));
-        if (!renderer_->HasViewProp(volumeProp_))
-            renderer_->AddVolume(volumeProp_);
-        transferShift_ = 0.0;
-        transferScale_ = 1.0;
-        if (cinematic_.enabled)
+        double range[2] = {0.0, 255.0};
+        d->volume.image->GetScalarRange(range);
+        d->scalarMin = range[0];
+        d->scalarMax = range[1] > range[0] ? range[1] : range[0] + 1.0;
+
+        uploadVolume(d->volume.image);
+        auto matrix = orientationMatrix(d->volume);
+        d->volumeProp->SetUserMatrix(matrix);
+        d->aiScene->setVolume(d->volume, matrix);
+        if (!d->renderer->HasViewProp(d->volumeProp))
+            d->renderer->AddVolume(d->volumeProp);
+        d->transferShift = 0.0;
+        d->transferScale = 1.0;
+        if (d->cinematic.enabled)
             applyCinematic();
 
-        usNot3D_ = ultrasoundNot3D(volume_);
+        d->usNot3D = ultrasoundNot3D(d->volume);
         int start = 4;
-        if (volume_.modality == "CT")
+        if (d->volume.modality == "CT")
             start = 0;
-        else if (volume_.modality == "US" && !usNot3D_)
-            start = kFirstFetalPreset;
+        else if (d->volume.modality == "US")
+            start = d->usNot3D ? 4 : kFirstFetalPreset;
         setPreset(start);
-        volumeProp_->VisibilityOn();
-        standardAnteriorView();
+        setStandardView(0);
+        d->volumeProp->VisibilityOn();
+        startTableRemoval();
     }
+    refreshOverlay();
     render();
     return true;
 }
 
 void VolumeView::clear()
 {
-    mapper_->SetInputData(static_cast<vtkImageData*>(nullptr));
-    renderer_->RemoveVolume(volumeProp_);
-    volume_ = {};
-    seriesName_.clear();
+    if (d->released) {
+        d->released = false;
+        d->renderer->DrawOn();
+        d->overlayRenderer->DrawOn();
+    }
+    d->hideClock.clearHidden();
+    if (d->releaseTimer)
+        d->releaseTimer->stop();
+    d->maskedKey = {};
+    d->mapper->SetInputData(static_cast<vtkImageData*>(nullptr));
+    d->reducedImage = nullptr;
+    d->reducedSource = nullptr;
+    d->labelMask = nullptr;
+    d->cutMask = nullptr;
+    d->maskedImage = nullptr;
+    d->smoothedMasked = nullptr;
+    d->cuts.clear();
+    d->appliedCutCount = 0;
+    d->usSmoothCache.clear();
+    d->dropCta();
+    d->aiScene->clear();
+    d->volume = {};
+    d->tableMask = nullptr;
+    ++d->volumeGeneration;
+    d->seriesName.clear();
+    d->renderer->RemoveVolume(d->volumeProp);
+    for (std::size_t i = 0; i < d->cornerTexts.size(); ++i) {
+        d->cornerStrings[i].clear();
+        d->cornerTexts[i]->SetInput("");
+        d->cornerTexts[i]->VisibilityOff();
+    }
+    d->layoutWidth = -1;
     render();
 }
 
-void VolumeView::setTool(int tool)
+void VolumeView::stepPhase(int delta)
 {
-    if (tool != tool_ && measureInProgress())
-        cancelPendingMeasure();
-    tool_ = tool;
-}
-
-void VolumeView::setScissors(bool on)
-{
-    if (on == scissors_)
+    const int n = static_cast<int>(d->volume.phaseImages.size());
+    if (n <= 1 || !hasVolume())
         return;
-    scissors_ = on;
-    render();
-    emit scissorsToggled(on);
-}
-
-void VolumeView::cancelPendingMeasure()
-{
-    if (pendingMeasurePoints_.empty())
-        return;
-    pendingMeasurePoints_.clear();
+    // From the current phase, wrapping both ways: 4 phases, +7 from 2 gives 1.
+    d->phaseIndex = ((d->phaseIndex + delta % n) % n + n) % n;
+    d->volume.image = d->volume.phaseImages[static_cast<std::size_t>(d->phaseIndex)];
+    if (!d->released)
+        assembleMaskedVolume();
+    refreshOverlay();
     render();
 }
 
-void VolumeView::setPreset(int index)
+void VolumeView::setClipPlane(const ClipPlane& plane)
 {
-    if (hasVolume()) {
-        if (volume_.modality == "CT") {
-            if (index >= kFirstFetalPreset)
-                index = 7;
-        } else if (index < kFirstFetalPreset) {
-            index = 4;
+    d->clipPlane = plane;
+    d->mapper->RemoveAllClippingPlanes();
+    if (plane.enabled) {
+        auto p = vtkSmartPointer<vtkPlane>::New();
+        p->SetOrigin(plane.origin.data());
+        p->SetNormal(plane.normal.data());
+        d->mapper->AddClippingPlane(p);
+    }
+    refreshOverlay();
+    render();
+}
+
+void VolumeView::setTubes(const std::vector<Tube>& tubes)
+{
+    for (auto& actor : d->tubeActors)
+        d->overlayRenderer->RemoveActor(actor);
+    d->tubeActors.clear();
+    constexpr int kSides = 20;
+    constexpr double kPi = 3.14159265358979323846;
+    const auto sub = [](const Point3& a, const Point3& b) {
+        return Point3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    };
+    const auto dot = [](const Point3& a, const Point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const auto cross = [](const Point3& a, const Point3& b) {
+        return Point3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    const auto length = [&](const Point3& a) { return std::sqrt(dot(a, a)); };
+    for (const Tube& tube : tubes) {
+        const std::size_t n = tube.points.size();
+        if (n < 2)
+            continue;
+        std::vector<double> s(n, 0.0);
+        for (std::size_t k = 1; k < n; ++k)
+            s[k] = s[k - 1] + length(sub(tube.points[k], tube.points[k - 1]));
+        const double total = s.back();
+        if (total <= 1e-9)
+            continue;
+        auto points = vtkSmartPointer<vtkPoints>::New();
+        auto polys = vtkSmartPointer<vtkCellArray>::New();
+        Point3 axis{0, 0, 0};
+        for (std::size_t k = 0; k < n; ++k) {
+            Point3 t = sub(tube.points[std::min(k + 1, n - 1)], tube.points[k == 0 ? 0 : k - 1]);
+            const double tl = length(t);
+            t = tl < 1e-12 ? Point3{0, 0, 1} : Point3{t[0] / tl, t[1] / tl, t[2] / tl};
+            // The ring's first axis is carried from ring to ring, made
+            // perpendicular to the new tangent each time.
+            const auto perpendicular = [&](const Point3& ref) {
+                const double p = dot(ref, t);
+                return Point3{ref[0] - p * t[0], ref[1] - p * t[1], ref[2] - p * t[2]};
+            };
+            Point3 a = k == 0 ? Point3{0, 0, 0} : perpendicular(axis);
+            if (k == 0 || length(a) <= 1e-12)
+                a = perpendicular(std::abs(t[0]) >= 0.9 ? Point3{0, 1, 0} : Point3{1, 0, 0});
+            const double al = length(a);
+            a = {a[0] / al, a[1] / al, a[2] / al};
+            axis = a;
+            const Point3 b = cross(t, a);
+            const double r = tube.radiusStart + (tube.radiusEnd - tube.radiusStart) * s[k] / total;
+            for (int j = 0; j < kSides; ++j) {
+                const double ang = 2.0 * kPi * j / kSides;
+                const double c = std::cos(ang) * r;
+                const double si = std::sin(ang) * r;
+                const Point3& p = tube.points[k];
+                points->InsertNextPoint(p[0] + c * a[0] + si * b[0], p[1] + c * a[1] + si * b[1],
+                                        p[2] + c * a[2] + si * b[2]);
+            }
+            if (k > 0)
+                for (int j = 0; j < kSides; ++j) {
+                    const vtkIdType quad[4] = {static_cast<vtkIdType>((k - 1) * kSides + j),
+                                               static_cast<vtkIdType>((k - 1) * kSides + (j + 1) % kSides),
+                                               static_cast<vtkIdType>(k * kSides + (j + 1) % kSides),
+                                               static_cast<vtkIdType>(k * kSides + j)};
+                    polys->InsertNextCell(4, quad);
+                }
         }
+        vtkIdType cap[kSides];
+        for (int j = 0; j < kSides; ++j)
+            cap[j] = j;
+        polys->InsertNextCell(kSides, cap);
+        for (int j = 0; j < kSides; ++j)
+            cap[j] = static_cast<vtkIdType>((n - 1) * kSides + j);
+        polys->InsertNextCell(kSides, cap);
+        auto poly = vtkSmartPointer<vtkPolyData>::New();
+        poly->SetPoints(points);
+        poly->SetPolys(polys);
+        auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+        mapper->SetInputData(poly);
+        auto actor = vtkSmartPointer<vtkActor>::New();
+        actor->SetMapper(mapper);
+        actor->GetProperty()->SetColor(tube.color[0], tube.color[1], tube.color[2]);
+        actor->GetProperty()->SetOpacity(0.9);
+        actor->GetProperty()->SetAmbient(0.3);
+        actor->GetProperty()->SetSpecular(0.4);
+        d->overlayRenderer->AddActor(actor);
+        d->tubeActors.push_back(actor);
     }
-    const int old = presetIndex_;
-    if (index != old) {
-        transferShift_ = 0.0;
-        transferScale_ = 1.0;
-    }
-    presetIndex_ = index;
-    customPoints_.clear();
-    {
-        // The look may change on the way; the new transfer draws once.
-        RenderHold hold(this);
-        const bool wantsLook = renderPreset(index).cinematic;
-        const bool fetalNow = index >= kFirstFetalPreset;
-        const bool fetalBefore = old >= kFirstFetalPreset;
-        if (wantsLook && (!cinematic_.enabled || (fetalNow != fetalBefore && cinematicByPreset_))) {
-            // A look switched on by a preset goes off again with the next plain
-            // preset; one the user chose stays.
-            CinematicSettings look = cinematic_;
-            if (fetalNow)
-                look = cinematicLook(CinematicLook::Fetal);
-            else if (fetalBefore && cinematicByPreset_)
-                look = cinematicLook(CinematicLook::Default);
-            look.enabled = true;
-            setCineLook(look);
-            cinematicByPreset_ = true;
-        } else if (!wantsLook && cinematic_.enabled && cinematicByPreset_) {
-            CinematicSettings look = fetalBefore ? cinematicLook(CinematicLook::Default) : cinematic_;
-            look.enabled = false;
-            setCineLook(look);
-        }
-        if ((index == 6 || index == 10) && cinematicByPreset_) {
-            CinematicSettings look = cinematicLook(CinematicLook::Vascular);
-            look.enabled = true;
-            setCineLook(look);
-        }
-    }
-    if (hasVolume())
-        rebuildTransfer();
-    else
-        render();
-}
-
-std::vector<TransferPoint> VolumeView::effectiveTransferPoints() const
-{
-    if (!customPoints_.empty())
-        return customPoints_;
-    if (!hasVolume())
-        return {};
-    TransferContext context;
-    context.scalarMin = scalarMin_;
-    context.scalarMax = scalarMax_;
-    context.windowCenter = volume_.windowCenter;
-    context.windowWidth = volume_.windowWidth;
-    context.shift = transferShift_;
-    context.scale = transferScale_;
-    return presetTransferPoints(renderPreset(presetIndex_), context);
-}
-
-void VolumeView::setTransferPoints(const std::vector<TransferPoint>& points)
-{
-    customPoints_ = sortedTransferPoints(points);
-    rebuildTransfer();
-}
-
-void VolumeView::adjustTransfer(double delta, double factor)
-{
-    const RenderPreset& preset = renderPreset(presetIndex_);
-    double unit = volume_.windowWidth / 400.0;
-    if (preset.relative)
-        unit = (scalarMax_ - scalarMin_) / 400.0;
-    else if (!preset.mip && volume_.modality == "CT")
-        unit = 1.0;
-    if (customPoints_.empty()) {
-        transferShift_ += delta * unit;
-        transferScale_ = std::clamp(transferScale_ * factor, 0.05, 20.0);
-    } else {
-        double mean = 0.0;
-        for (const TransferPoint& p : customPoints_)
-            mean += p.value;
-        mean /= static_cast<double>(customPoints_.size());
-        for (TransferPoint& p : customPoints_)
-            p.value = (p.value - mean) * factor + mean + delta * unit;
-    }
-    rebuildTransfer();
-}
-
-void VolumeView::rebuildTransfer()
-{
-    if (!hasVolume())
-        return;
-    const RenderPreset& preset = renderPreset(presetIndex_);
-    const bool custom = !customPoints_.empty();
-    auto colour = vtkSmartPointer<vtkColorTransferFunction>::New();
-    auto opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    for (const TransferPoint& p : effectiveTransferPoints()) {
-        colour->AddRGBPoint(p.value, p.red, p.green, p.blue);
-        opacity->AddPoint(p.value, p.opacity);
-    }
-
-    const bool shouldBeActive = cinematic_.enabled && !(preset.mip && !custom);
-    if (cinematic_.enabled && shouldBeActive != cinematicActive_) {
-        applyCinematic();
-        emit cinematicChanged();
-    }
-
-    property_->SetColor(0, colour);
-    property_->SetScalarOpacity(0, opacity);
-    property_->SetShade(0, preset.shade ? 1 : 0);
-    if (preset.silhouette && !custom) {
-        const double r = std::max(scalarMax_ - scalarMin_, 1.0);
-        auto gradient = vtkSmartPointer<vtkPiecewiseFunction>::New();
-        gradient->AddPoint(0, 0);
-        gradient->AddPoint(0.01 * r, 0.05);
-        gradient->AddPoint(0.12 * r, 1);
-        property_->SetGradientOpacity(0, gradient);
-        property_->SetDisableGradientOpacity(0, 0);
-    } else {
-        property_->SetDisableGradientOpacity(0, 1);
-    }
-    if (preset.mip && !custom)
-        mapper_->SetBlendModeToMaximumIntensity();
-    else
-        mapper_->SetBlendModeToComposite();
-    render();
-    emit transferChanged();
-}
-
-void VolumeView::setCineLook(const CinematicSettings& look)
-{
-    cinematic_ = look;
-    cinematicByPreset_ = false;
-    applyCinematic();
-    render();
-    emit cinematicChanged();
-}
-
-void VolumeView::applyCinematic()
-{
-    const RenderPreset& preset = renderPreset(presetIndex_);
-    cinematicActive_ = cinematic_.enabled && !(preset.mip && customPoints_.empty());
-    renderer_->RemoveAllLights();
-    keyLight_ = nullptr;
-    fillLight_ = nullptr;
-    vtkGPUVolumeRayCastMapper* gpu = mapper_->gpuRayCaster();
-
-    if (!cinematicActive_) {
-        if (gpu)
-            gpu->SetUseJittering(0);
-        cinematicSampleDistance_ = -1.0f;
-        mapper_->SetSampleDistance(-1.0f);
-        property_->SetAmbient(0, 0.2);
-        property_->SetDiffuse(0, 0.9);
-        property_->SetSpecular(0, 0.25);
-        property_->SetSpecularPower(0, 20);
-        renderer_->AutomaticLightCreationOn();
-        renderer_->SetPass(nullptr);
-        renderer_->SetUseFXAA(false);
-        renderer_->GradientBackgroundOff();
-        renderer_->SetBackground(0, 0, 0);
-        return;
-    }
-
-    // This VTK's ray caster has no volumetric scattering or global
-    // illumination: shadows, reach and scattering stay in the record for the
-    // renderers that have them.
-    if (gpu)
-        gpu->SetUseJittering(1);
-    if (hasVolume()) {
-        double s[3] = {1, 1, 1};
-        volume_.image->GetSpacing(s);
-        const double u = cinematic_.quality < 1 ? 0.7 : (cinematic_.quality == 1 ? 0.4 : 0.25);
-        cinematicSampleDistance_ = static_cast<float>(std::max(0.1, std::min({s[2], s[0], s[1]}) * u));
-        mapper_->SetSampleDistance(cinematicSampleDistance_);
-    }
-    property_->ShadeOn(0);
-    property_->SetAmbient(0, std::clamp(cinematic_.ambient, 0.0, 1.0));
-    property_->SetDiffuse(0, 1.0);
-    property_->SetSpecular(0, std::clamp(cinematic_.specular, 0.0, 1.0));
-    property_->SetSpecularPower(0, std::clamp(cinematic_.gloss, 2.0, 128.0));
-
-    renderer_->AutomaticLightCreationOff();
-    const double intensity = std::clamp(cinematic_.intensity, 0.1, 3.0);
-    const double warmth = std::clamp(cinematic_.warmth, -1.0, 1.0);
-    keyLight_ = cameraLight(cinematic_.lightAzimuth, cinematic_.lightElevation);
-    if (warmth >= 0)
-        keyLight_->SetColor(1.0, 1.0 - 0.12 * warmth, 1.0 - 0.32 * warmth);
-    else
-        keyLight_->SetColor(1.0 + 0.25 * warmth, 1.0 + 0.04 * warmth, 1.0);
-    keyLight_->SetIntensity(intensity);
-    renderer_->AddLight(keyLight_);
-    if (cinematic_.fill > 0.01) {
-        fillLight_ = cameraLight(cinematic_.lightAzimuth + 180.0, -0.5 * cinematic_.lightElevation);
-        fillLight_->SetColor(0.92, 0.95, 1.0);
-        fillLight_->SetIntensity(std::clamp(cinematic_.fill, 0.0, 1.0) * intensity * 0.6);
-        renderer_->AddLight(fillLight_);
-    }
-
-    if (cinematic_.toneMapping) {
-        auto steps = vtkSmartPointer<vtkRenderStepsPass>::New();
-        auto toneMapping = vtkSmartPointer<vtkToneMappingPass>::New();
-        toneMapping->SetToneMappingType(vtkToneMappingPass::GenericFilmic);
-        toneMapping->SetGenericFilmicDefaultPresets();
-        toneMapping->SetDelegatePass(steps);
-        toneMapping->SetExposure(static_cast<float>(std::clamp(cinematic_.exposure, 0.2, 4.0)));
-        renderer_->SetPass(toneMapping);
-    } else {
-        renderer_->SetPass(nullptr);
-    }
-    renderer_->SetUseFXAA(true);
-
-    const QString bg = cinematic_.background.toLower();
-    if (bg.startsWith(QLatin1String("pre")) || bg == QLatin1String("black")) {
-        renderer_->GradientBackgroundOff();
-        renderer_->SetBackground(0, 0, 0);
-        return;
-    }
-    renderer_->GradientBackgroundOn();
-    if (bg.startsWith(QLatin1String("cla")) || bg == QLatin1String("white")) {
-        renderer_->SetBackground(0.8, 0.82, 0.85);
-        renderer_->SetBackground2(0.97, 0.97, 0.98);
-    } else if (bg.startsWith(QLatin1String("for"))) {
-        renderer_->SetBackground(0, 0, 0.01);
-        renderer_->SetBackground2(0.03, 0.07, 0.13);
-    } else {
-        renderer_->SetBackground(0.015, 0.015, 0.02);
-        renderer_->SetBackground2(0.16, 0.17, 0.19);
-    }
-}
-
-void VolumeView::standardAnteriorView()
-{
-    vtkCamera* camera = renderer_->GetActiveCamera();
-    camera->SetFocalPoint(0, 0, 0);
-    camera->SetPosition(0, -1, 0);
-    camera->SetViewUp(0, 0, 1);
-    renderer_->ResetCamera();
-    camera->Zoom(1.3);
-    renderer_->ResetCameraClippingRange();
     render();
 }
+
+// ---- process-wide limits
+
+void VolumeView::setProcessingLevel(int level)
+{
+    processingLevelValue() = std::clamp(level, 0, 2);
+}
+
+int VolumeView::processingLevel()
+{
+    int& level = processingLevelValue();
+    if (level < 0)
+        level = std::clamp(QSettings().value(QStringLiteral("3d/processamento"), 2).toInt(), 0, 2);
+    return level;
+}
+
+bool VolumeView::legacyPerformanceMode()
+{
+    static const bool legacy = qEnvironmentVariableIntValue("QD_DESEMPENHO_ANTIGO") == 1;
+    return legacy;
+}
+
+int VolumeView::maxTextureSize()
+{
+    return maxTextureValue() > 0 ? maxTextureValue() : 2048;
+}
+
+void VolumeView::detectGpuOnce()
+{
+    if (gpuDescribed() || !QOpenGLContext::currentContext())
+        return;
+    gpuDescribed() = true;
+    setGpuProfile(detectGpuProfile());
+}
+
+// ---- upload
+
+void VolumeView::uploadVolume(vtkImageData* source)
+{
+    const int level = processingLevel();
+    if (maxTextureValue() <= 0) {
+        // Asked once a context exists; until then the common limit holds.
+        d->withContext([] {
+            GLint value = 0;
+            QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &value);
+            if (value > 0)
+                maxTextureValue() = value;
+            detectGpuOnce();
+        });
+    }
+    const int maxTexture = maxTextureSize();
+    if (d->released) {
+        d->mapper->SetInputData(d->volume.image);
+        return;
+    }
+    vtkImageData* input = source;
+    int dims[3] = {0, 0, 0};
+    if (d->smoothUsGrain && d->volume.modality == "US")
+        input = smoothedUltrasound(source);
+    if (input)
+        input->GetDimensions(dims);
+    d->downsampleFactor = textureDownsampleFactor(dims[0], dims[1], dims[2], level, maxTexture);
+    if (dims[2] > maxTexture)
+        qWarning().noquote() << QStringLiteral("3D: %1 fatias passam do limite de textura 3D da placa (%2)")
+                                    .arg(dims[2])
+                                    .arg(maxTexture);
+    const int interpolation = reconstructionInterpolation();
+
+    vtkSmartPointer<vtkImageData> reduced;
+    if (input && d->downsampleFactor > 1.0) {
+        if (!legacyPerformanceMode())
+            for (VolumeView* other : volumeViewRegistry())
+                if (other != this && other->d->reducedImage && other->d->reducedSource == input &&
+                    other->d->reducedSourceTime == input->GetMTime() &&
+                    other->d->downsampleFactor == d->downsampleFactor &&
+                    other->d->reducedInterpolation == interpolation) {
+                    reduced = other->d->reducedImage;
+                    break;
+                }
+        if (!reduced)
+            reduced = reduceInPlane(input, interpolation, d->downsampleFactor);
+        if (reduced.Get() == input)
+            reduced = nullptr;
+    }
+    d->reducedImage = reduced;
+    d->reducedSource = reduced ? input : nullptr;
+    d->reducedSourceTime = reduced ? input->GetMTime() : 0;
+    d->reducedInterpolation = interpolation;
+
+    if (interpolation == 0)
+        d->property->SetInterpolationTypeToNearest();
+    else
+        d->property->SetInterpolationTypeToLinear();
+    vtkImageData* shown = reduced ? reduced.Get() : input;
+    if (d->mapper->GetInput() != shown)
+        d->plainFrameDone = false;
+    d->mapper->SetInputData(shown);
+
+    // More slices than one 3D texture holds: the ray caster draws the volume
+    // in slabs along the slices rather than failing to allocate it.
+    const int slabs = textureSlabCount(dims[2], maxTexture);
+    if (slabs != d->textureSlabs || slabs > 1)
+        if (auto* gl = vtkOpenGLGPUVolumeRayCastMapper::SafeDownCast(d->mapper->gpuRayCaster()))
+            gl->SetPartitions(1, 1, static_cast<unsigned short>(std::clamp(slabs, 1, 65535)));
+    d->textureSlabs = slabs;
+
+    d->mapper->SetInteractiveUpdateRate(level == 0 ? 25 : 15);
+    if (vtkRenderWindowInteractor* interactor = d->window->GetInteractor())
+        interactor->SetDesiredUpdateRate(level == 0 ? 30 : 20);
+    d->maxImageSampleDistance = standardSamplingFloor(level);
+    if (level == 0)
+        d->property->ShadeOff();
+    // The smart mapper keeps a spacing-derived sample distance once it has
+    // computed one; a new image needs its own.
+    d->mapper->SetSampleDistance(d->cinematicSampleDistance);
+    d->interactiveFactors = {};
+    applySampling(true);
+}
+
+// ---- drawing
 
 void VolumeView::render()
 {
     // A hidden view draws when it is shown again; until the widget has its
     // context the render window ignores the call.
-    if (renderHolds_ > 0)
+    if (d->renderHolds > 0)
         return;
-    if (isVisible())
-        window_->Render();
-    else
-        renderOnShow_ = true;
-}
-
-void VolumeView::showEvent(QShowEvent* event)
-{
-    QVTKOpenGLNativeWidget::showEvent(event);
-    if (!renderOnShow_)
+    if (!isVisible()) {
+        d->renderOnShow = true;
         return;
-    // After the show has been handled, so that the widget's context exists.
-    QTimer::singleShot(0, this, [this] {
-        if (!renderOnShow_ || !isVisible())
-            return;
-        renderOnShow_ = false;
-        window_->Render();
-    });
+    }
+    if (!openGlUsable())
+        return;
+    // Drawn once by the next paint, however many changes ask for it before.
+    d->renderRequested = true;
+    update();
 }
 
-void VolumeView::mousePressEvent(QMouseEvent* event)
+void VolumeView::renderImmediately()
 {
-    emit activated();
-    QVTKOpenGLNativeWidget::mousePressEvent(event);
+    if (d->renderHolds > 0 || !isVisible() || !openGlUsable()) {
+        render();
+        return;
+    }
+    d->renderRequested = false;
+    drawFrame();
 }
 
-void VolumeView::focusInEvent(QFocusEvent* event)
+void VolumeView::drawFrame()
 {
-    emit activated();
-    QVTKOpenGLNativeWidget::focusInEvent(event);
+    vtkSmartPointer<vtkRenderPass> pass = d->renderer->GetPass();
+    if (pass && !d->plainFrameDone && hasVolume() && d->volumeProp->GetVisibility() &&
+        d->renderer->HasViewProp(d->volumeProp)) {
+        d->renderer->SetPass(nullptr);
+        d->window->Render();
+        d->renderer->SetPass(pass);
+    }
+    d->window->Render();
 }
 
-void VolumeView::paintGL()
+bool VolumeView::openGlUsable() const
 {
-    QVTKOpenGLNativeWidget::paintGL();
-    ++volumeDrawCounter();
+    if (d->glChecked || !isValid())
+        return d->glUsable;
+    d->glChecked = true;
+    const QSurfaceFormat f = context() ? context()->format() : QSurfaceFormat();
+    d->glUsable = context() && context()->isValid() &&
+                  (f.majorVersion() > 3 || (f.majorVersion() == 3 && f.minorVersion() >= 2));
+    if (!d->glUsable) {
+        qWarning().noquote() << QStringLiteral("3D: OpenGL %1.%2 sem suporte ao 3D")
+                                    .arg(f.majorVersion())
+                                    .arg(f.minorVersion());
+        auto* label = new QLabel(tr("O 3D precisa de OpenGL 3.2 ou mais novo, que esta máquina não oferece."),
+                                 const_cast<VolumeView*>(this));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("color: #e8e8e8; background: transparent;"));
+        label->setGeometry(rect());
+        label->show();
+        d->glMessage = label;
+    }
+    return d->glUsable;
 }
 
 CineView::CineView(QWidget* parent) : QVTKOpenGLNativeWidget(parent)
 {
-    attachRenderer(this);
+    vtkNew<vtkGenericOpenGLRenderWindow> window;
+    vtkNew<vtkRenderer> renderer;
+    window->AddRenderer(renderer);
+    setRenderWindow(window);
 }
 
 } // namespace qd::view

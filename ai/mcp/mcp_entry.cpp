@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace qd::app {
+namespace qd::ai {
 
 bool isMcpCall(int argc, char** argv)
 {
@@ -18,4 +18,4 @@ int mcpMain(int, char**)
     return 2;
 }
 
-} // namespace qd::app
+} // namespace qd::ai

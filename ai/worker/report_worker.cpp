@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-namespace qd::app {
+namespace qd::ai {
 
 bool isReportWorkerCall(int argc, char** argv)
 {
@@ -22,4 +22,4 @@ int runReportWorker()
     return 1;
 }
 
-} // namespace qd::app
+} // namespace qd::ai

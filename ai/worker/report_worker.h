@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace qd::app {
+namespace qd::ai {
 
 // True when an argument from the second on is exactly "--trabalhador-laudo".
 bool isReportWorkerCall(int argc, char** argv);
@@ -22,4 +22,4 @@ struct AutoReport
     static QString sinceKey() { return QStringLiteral("sovra/auto/desde"); }
 };
 
-} // namespace qd::app
+} // namespace qd::ai

@@ -2,7 +2,6 @@
 #include "app/audit/audit.h"
 
 #include "app/log/program_log.h"
-#include "app/mainwindow/main_window.h"
 #include "db/study_database.h"
 #include "dicom/series_info.h"
 #include "platform/atomic_file.h"
@@ -91,13 +90,7 @@ QByteArray pseudonymKey()
 
 QString joined(const std::vector<qd::dicom::SeriesInfo>& series, std::string qd::dicom::SeriesInfo::*field)
 {
-    QStringList values;
-    for (const auto& s : series) {
-        const QString v = QString::fromStdString(s.*field);
-        if (!v.isEmpty() && !values.contains(v))
-            values.append(v);
-    }
-    return values.join(QStringLiteral(", "));
+    return QString::fromStdString(qd::dicom::distinctValues(series, field));
 }
 
 } // namespace
@@ -165,7 +158,7 @@ Object objectForSeriesList(const std::vector<qd::dicom::SeriesInfo>& series)
                   joined(series, &S::studyDescription)};
 }
 
-Object objectForStudy(const MainWindow* window, const QString& studyUid)
+Object objectForStudy(const Source* window, const QString& studyUid)
 {
     if (window) {
         std::vector<qd::dicom::SeriesInfo> ofStudy;
@@ -180,7 +173,7 @@ Object objectForStudy(const MainWindow* window, const QString& studyUid)
     return o;
 }
 
-Object objectForActiveView(const MainWindow* window)
+Object objectForActiveView(const Source* window)
 {
     if (!window)
         return {};

@@ -11,11 +11,17 @@ namespace qd::dicom {
 struct SeriesInfo;
 }
 
-namespace qd::app {
-class MainWindow;
-}
-
 namespace qd::app::audit {
+
+// What the audit reads of a window: the series it holds and the study of its
+// active frame. The main window is one.
+class Source
+{
+public:
+    virtual ~Source() = default;
+    virtual const std::vector<qd::dicom::SeriesInfo>& seriesList() const = 0;
+    virtual QString activeStudyUid() const = 0;
+};
 
 struct Object
 {
@@ -48,7 +54,10 @@ void setObserver(std::function<void(const Event&)> observer);
 QString pseudonym(const QString& kind, const QString& text);
 
 Object objectForSeriesList(const std::vector<qd::dicom::SeriesInfo>& series);
-Object objectForStudy(const MainWindow* window, const QString& studyUid);
-Object objectForActiveView(const MainWindow* window);
+// The subject of a study from a loaded series of it in the window, else one
+// with the study UID alone.
+Object objectForStudy(const Source* window, const QString& studyUid);
+// The subject of the study in the window's active frame.
+Object objectForActiveView(const Source* window);
 
 } // namespace qd::app::audit

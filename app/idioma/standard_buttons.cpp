@@ -97,14 +97,14 @@ QString StandardButtonsPt::translate(const char* context, const char* sourceText
 namespace idioma {
 
 BotoesPadrao::BotoesPadrao(const QString& language, QObject* parent)
-    : QTranslator(parent), m_language(language)
+    : QTranslator(parent), language_(language)
 {}
 
 QString BotoesPadrao::translate(const char* context, const char* sourceText, const char*, int) const
 {
     if (!context || !sourceText || context[0] != 'Q' || std::strcmp(context, "QObject") == 0)
         return {};
-    const int column = columnOf(m_language);
+    const int column = columnOf(language_);
     const QString source = QString::fromUtf8(sourceText);
     if (column == 0)
         return source;

@@ -32,10 +32,10 @@ public:
     QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
                       int n = -1) const override;
     bool isEmpty() const override { return false; }
-    QString language() const { return m_language; }
+    QString language() const { return language_; }
 
 private:
-    QString m_language;
+    QString language_;
 };
 
 } // namespace idioma

@@ -1,14 +1,12 @@
 // Archive extraction job, private work folders and the launch-link completion.
 #include "app/jobs/path_jobs.h"
 
-#include "app/mainwindow/main_window.h"
 #include "platform/private_folder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QSettings>
 #include <QTimer>
 
@@ -81,23 +79,26 @@ QString extractedMarkerName()
     return QStringLiteral(".extraido");
 }
 
-std::function<void(bool)> launchLinkCompletion(MainWindow* window, const QString& studyUid,
+std::function<void(bool)> launchLinkCompletion(LaunchLinkWindow window, const QString& studyUid,
                                                const QString& archive, std::function<void(bool)> done)
 {
-    QPointer<MainWindow> self(window);
-    return [self, studyUid, archive, sameDayUid = studyUid, done](bool ok) {
+    return [window = std::move(window), studyUid, archive, done](bool ok) {
         QFile::remove(archive);
         // A newer launch link that took the window's place is left alone.
-        if (self && !self->pendingLaunchUrl.isEmpty() && self->pendingLaunchUrl == studyUid)
-            self->pendingLaunchUrl.clear();
+        if (window.window && window.pendingLink && window.pendingLink() == studyUid && !studyUid.isEmpty() &&
+            window.clearPendingLink)
+            window.clearPendingLink();
         if (done)
             done(ok);
-        if (!ok || !self || !QSettings().value(QStringLiteral("ris/mesmoDia"), true).toBool())
+        if (!ok || !window.window || !QSettings().value(QStringLiteral("ris/mesmoDia"), true).toBool())
             return;
-        self->sameDayStudyUid = sameDayUid;
-        QTimer::singleShot(1500, self.data(), [self] {
-            if (self)
-                self->showSameDayExams();
+        if (window.setSameDayStudy)
+            window.setSameDayStudy(studyUid);
+        QPointer<QObject> alive = window.window;
+        const std::function<void()> show = window.showSameDayExams;
+        QTimer::singleShot(1500, alive.data(), [alive, show] {
+            if (alive && show)
+                show();
         });
     };
 }

@@ -5,13 +5,13 @@
 
 #include "platform/archive_tools.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 namespace qd::app {
-
-class MainWindow;
 
 using ArchiveResult = qd::platform::ArchiveResult;
 
@@ -37,11 +37,22 @@ bool isArchiveWorkFolder(const QString& folder);
 // The marker a finished extraction leaves in its work folder.
 QString extractedMarkerName();
 
+// The window a launch link's completion reports to: its pending link and its
+// same-day check. Nothing is called once `window` is gone.
+struct LaunchLinkWindow
+{
+    QPointer<QObject> window;
+    std::function<QString()> pendingLink;
+    std::function<void()> clearPendingLink;
+    std::function<void(const QString& studyUid)> setSameDayStudy;
+    std::function<void()> showSameDayExams;
+};
+
 // The completion a launch link hands to openZip: deletes the downloaded
 // archive, releases the window's pending link when it is still this one,
 // calls `done`, and after a success arms the same-day check (setting
 // "ris/mesmoDia", default true) 1.5 s later.
-std::function<void(bool)> launchLinkCompletion(MainWindow* window, const QString& studyUid,
+std::function<void(bool)> launchLinkCompletion(LaunchLinkWindow window, const QString& studyUid,
                                                const QString& archive, std::function<void(bool)> done);
 
 } // namespace qd::app

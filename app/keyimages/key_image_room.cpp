@@ -69,14 +69,16 @@ KeyImageRoom::KeyImageRoom(MainWindow* window) : QObject(window), window_(window
     if (qd::view::ViewerGrid* grid = window->viewerGrid())
         for (int i = 0; i < qd::view::ViewerGrid::kPaneCount; ++i)
             if (SliceView* view = grid->pane(i))
-                view->setKeyImageTest([room](const std::string& key) { return room && room->marks_.contains(key); });
+                view->setKeyImageTest(
+                    [room](const std::string& key) { return room && room->marks_.contains(key); });
 }
 
 KeyImageRoom* KeyImageRoom::of(MainWindow* window)
 {
     if (!window)
         return nullptr;
-    if (auto* room = window->findChild<KeyImageRoom*>(QStringLiteral("imagensChave"), Qt::FindDirectChildrenOnly))
+    if (auto* room =
+            window->findChild<KeyImageRoom*>(QStringLiteral("imagensChave"), Qt::FindDirectChildrenOnly))
         return room;
     return new KeyImageRoom(window);
 }
@@ -85,7 +87,8 @@ std::vector<chave::Exame> KeyImageRoom::exams() const
 {
     std::vector<chave::Exame> list;
     for (const qd::dicom::SeriesInfo& s : window_->seriesList()) {
-        if (std::any_of(list.begin(), list.end(), [&](const chave::Exame& e) { return e.estudo == s.studyUid; }))
+        if (std::any_of(list.begin(), list.end(),
+                        [&](const chave::Exame& e) { return e.estudo == s.studyUid; }))
             continue;
         list.push_back({s.studyUid, s.patientId, s.studyDate, qd::dicom::toUtf8(s.patientName), s.birthDate});
     }
@@ -94,14 +97,16 @@ std::vector<chave::Exame> KeyImageRoom::exams() const
 
 chave::Escopo KeyImageRoom::keyImageReportScope() const
 {
-    const QString launch = window_->risExamId.isEmpty()
+    const QString launch = window_->launchRisExam().isEmpty()
                                ? QString()
-                               : window_->risExamByStudy().key(window_->risExamId);
-    return chave::chooseReportExam(exams(), window_->activeStudyUid().toStdString(), launch.toStdString(),
-                                   QSettings().value(QStringLiteral("chave/anteriorNoLaudo"), false).toBool());
+                               : window_->risExamByStudy().key(window_->launchRisExam());
+    return chave::chooseReportExam(
+        exams(), window_->activeStudyUid().toStdString(), launch.toStdString(),
+        QSettings().value(QStringLiteral("chave/anteriorNoLaudo"), false).toBool());
 }
 
-std::vector<chave::Item> KeyImageRoom::reportKeyImageList(const chave::Escopo& scope, const QString& risExam) const
+std::vector<chave::Item> KeyImageRoom::reportKeyImageList(const chave::Escopo& scope,
+                                                          const QString& risExam) const
 {
     std::vector<chave::Marca> marks;
     std::set<std::string> sent;
@@ -237,7 +242,8 @@ void KeyImageRoom::runPendingUpdate()
 {
     window_->setProperty(kPendingProperty, false);
     const chave::Escopo scope = keyImageReportScope();
-    ReportDialog* dialog = scope.exame.empty() ? nullptr : ReportRoom::openDialogFor(QString::fromStdString(scope.exame));
+    ReportDialog* dialog =
+        scope.exame.empty() ? nullptr : ReportRoom::openDialogFor(QString::fromStdString(scope.exame));
     if (!dialog)
         return;
     QStringList links;
@@ -257,8 +263,9 @@ void KeyImageRoom::hookReportDialog(ReportDialog* dialog, const QString& studyUi
         dialog->setKeyImages(std::move(images), std::move(links));
     }
     QPointer<KeyImageRoom> room(this);
-    dialog->setKeyImageResolver(
-        [room](const QString& key) { return room ? room->renderReportKeyImage(key.toStdString()) : QImage(); });
+    dialog->setKeyImageResolver([room](const QString& key) {
+        return room ? room->renderReportKeyImage(key.toStdString()) : QImage();
+    });
 }
 
 void KeyImageRoom::toggleKeyImage()
@@ -289,14 +296,16 @@ void KeyImageRoom::toggleKeyImage()
                       .arg(marks_.keysOfStudy(volume.studyUid).size());
         const chave::Escopo scope = keyImageReportScope();
         const std::vector<chave::Item> list = reportKeyImageList(scope, QString());
-        const auto row = std::find_if(list.begin(), list.end(), [&](const chave::Item& i) { return i.chave == key; });
+        const auto row =
+            std::find_if(list.begin(), list.end(), [&](const chave::Item& i) { return i.chave == key; });
         if (row == list.end())
             message += QLatin1Char(' ') + tr("É do exame anterior: não vai com o laudo deste (Preferências › "
                                              "Medidas leva também).");
         else if (!row->noLimite)
-            message += QLatin1Char(' ') + tr("Passa do limite de %1 do laudo: esta não vai com ele (Preferências › "
-                                             "Medidas).")
-                                              .arg(keyImageReportLimit());
+            message +=
+                QLatin1Char(' ') + tr("Passa do limite de %1 do laudo: esta não vai com ele (Preferências › "
+                                      "Medidas).")
+                                       .arg(keyImageReportLimit());
     } else {
         message = tr("Imagem %1 deixou de ser chave.").arg(image);
     }

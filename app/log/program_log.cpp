@@ -260,10 +260,10 @@ void LogOutputWindow::displayTextAt(const char* text, qint64 nowMs)
     bool write = false;
     qint32 repeats = 0;
     {
-        std::lock_guard lock(m_mutex);
-        if (m_seen.size() >= 257)
-            m_seen.clear();
-        Seen& seen = m_seen[key];
+        std::lock_guard lock(mutex_);
+        if (seen_.size() >= 257)
+            seen_.clear();
+        Seen& seen = seen_[key];
         if (seen.lastWritten == 0 || nowMs - seen.lastWritten >= kFoldMs) {
             write = true;
             repeats = seen.suppressed;

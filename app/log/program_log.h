@@ -68,8 +68,8 @@ private:
         qint64 lastWritten = 0;
         qint32 suppressed = 0;
     };
-    std::mutex m_mutex;
-    QHash<QString, Seen> m_seen;
+    std::mutex mutex_;
+    QHash<QString, Seen> seen_;
 };
 
 // VTK output window of the report worker: VTK text leaves as Qt warnings.

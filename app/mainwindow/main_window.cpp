@@ -2,12 +2,15 @@
 // window.
 #include "app/mainwindow/main_window.h"
 
+#include "app/jobs/task_queue.h"
 #include "app/log/program_log.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
+#include "app/stations/built_in_stations.h"
 #include "app/theme/station_finish.h"
-#include "db/panel/database_panel.h"
+#include "app/database/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/cache/volume_cache.h"
 #include "view/overlay/presentation.h"
@@ -98,29 +101,32 @@ QString testCopyTag()
 }
 
 MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWindow)
-    : QMainWindow(parent), primaryWindow_(primary), autoReportWindow_(autoReportWindow)
+    : QMainWindow(parent), d_(std::make_unique<Private>())
 {
+    d_->primaryWindow_ = primary;
+    d_->autoReportWindow_ = autoReportWindow;
     setObjectName(QStringLiteral("janelaPrincipal"));
-    paneSeries_.fill(-1);
+    useBuiltInStations(); // the Tools menu and the screen protocols read the catalogue
+    d_->paneSeries_.fill(-1);
+    d_->tasks_ = new TaskQueue(this);
     qd::view::setStationPaneFinisher(&qd::ui::installStationFinish);
-    volumeCache_ =
-        primary ? primary->volumeCache_ : std::make_shared<VolumeCache>(qd::dicom::volumeCacheBudget());
-    studyDatabase_ = std::make_shared<qd::db::StudyDatabase>();
-    quickOpenDatabase_ = std::make_shared<qd::db::StudyDatabase>();
+    d_->volumeCache_ =
+        primary ? primary->d_->volumeCache_ : std::make_shared<VolumeCache>(qd::dicom::volumeCacheBudget());
+    d_->studyDatabase_ = std::make_shared<qd::db::StudyDatabase>();
 
-    if (autoReportWindow_)
+    if (d_->autoReportWindow_)
         registry().autoReport.append(this);
     else
         registry().open.append(this);
-    if (primary && !autoReportWindow_)
-        primary->extraWindows_.append(this);
+    if (primary && !d_->autoReportWindow_)
+        primary->d_->extraWindows_.append(this);
 
     if (!primary) {
         // The study list keeps open studies out of deletions.
         DatabasePanel::setOpenStudiesProvider([] {
             QStringList uids;
             for (MainWindow* w : alive(registry().open) + alive(registry().autoReport))
-                for (const auto& s : w->seriesList_)
+                for (const auto& s : w->d_->seriesList_)
                     if (!uids.contains(QString::fromStdString(s.studyUid)))
                         uids.append(QString::fromStdString(s.studyUid));
             return uids;
@@ -133,7 +139,8 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     setWindowTitle(windowTitleText());
     resize(1400, 900);
 
-    viewerGrid_ = new qd::view::ViewerGrid(this);
+    d_->viewerGrid_ = new qd::view::ViewerGrid(this);
+    createOpener();
     buildHomePage();
     wirePanes();
     buildSeriesColumn();
@@ -145,71 +152,63 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildToolsMenu();
     buildLaterMenus();
     buildStatusCard();
+    wireTaskQueue();
+    buildVolume3d();
+    buildPaneMenus();
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 
     restoreWindowState();
     showDatabasePage();
-    if (primary && !autoReportWindow_)
+    if (primary && !d_->autoReportWindow_)
         setWindowTitle(QStringLiteral("%1 — %2").arg(
-            windowTitleText(), tr("monitor %1").arg(primary->extraWindows_.size() + 1)));
-    if (homePage_ && databasePanel_ && databasePanel_->parentWidget() == homePage_ && databaseDock_)
-        databaseDock_->hide();
+            windowTitleText(), tr("monitor %1").arg(primary->d_->extraWindows_.size() + 1)));
+    if (d_->homePage_ && d_->databasePanel_ && d_->databasePanel_->parentWidget() == d_->homePage_ &&
+        d_->databaseDock_)
+        d_->databaseDock_->hide();
     if (QScreen* s = screen()) {
         const QRect available = s->availableGeometry();
         if (width() > available.width())
             setGeometry(available);
     }
-    if (!primary && !autoReportWindow_)
+    if (!primary && !d_->autoReportWindow_)
         connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::handleScreenRemoved);
 }
 
 MainWindow::~MainWindow()
 {
     // status card: its area provider and pane filters refer to this window's panes
-    if (statusCard_) {
-        statusCard_->areaProvider = nullptr;
-        delete statusCard_;
-        statusCard_ = nullptr;
-        statusLabel_ = nullptr;
-        statusProgress_ = nullptr;
+    if (d_->statusCard_) {
+        d_->statusCard_->areaProvider = nullptr;
+        delete d_->statusCard_;
+        d_->statusCard_ = nullptr;
+        d_->statusLabel_ = nullptr;
+        d_->statusProgress_ = nullptr;
     }
-    // Every background job of the window owns its flag and data: raise them
-    // and let the jobs end on their own.
-    quickOpenRequest_.cancelCurrent();
-    pathOpenRequest_.cancelCurrent();
-    for (auto& flag : paneCancel_)
-        if (flag)
-            flag->store(true);
-    if (quickOpenPool_) {
-        // The pool's thread holds the quick-open connection; it must end
-        // before the window's members go.
-        quickOpenPool_->clear();
-        quickOpenPool_->waitForDone();
-    }
+    destroyOpener();
     auto prune = [this](QList<QPointer<MainWindow>>& list) {
         list.removeAll(QPointer<MainWindow>());
         list.removeAll(this);
     };
     prune(registry().open);
     prune(registry().autoReport);
-    if (primaryWindow_)
-        prune(primaryWindow_->extraWindows_);
+    if (d_->primaryWindow_)
+        prune(d_->primaryWindow_->d_->extraWindows_);
 }
 
 void MainWindow::wirePanes()
 {
     for (int i = 0; i < kPanes; ++i) {
-        qd::view::SliceView* view = viewerGrid_->pane(i);
+        qd::view::SliceView* view = d_->viewerGrid_->pane(i);
         if (!view)
             continue;
         view->setProperty("qdViewIndex", i);
         connect(view, &qd::view::SliceView::seriesStepRequested, this, [this, i](int step) {
-            const int n = static_cast<int>(seriesList_.size());
+            const int n = static_cast<int>(d_->seriesList_.size());
             if (n <= 1 || modeOn())
                 return;
-            viewerGrid_->setActivePane(i);
-            const int c = std::max(paneSeries_[i], 0);
+            d_->viewerGrid_->setActivePane(i);
+            const int c = std::max(d_->paneSeries_[i], 0);
             const int target = ((c + (step % n) + n) % n + n) % n;
             runWithBusyFlag([this, target, i] { loadSeries(target, {}, i); });
         });
@@ -218,13 +217,13 @@ void MainWindow::wirePanes()
                 a->toggle();
         });
         connect(view, &qd::view::SliceView::orientationRequested, this, [this, i](int axis) {
-            viewerGrid_->setActivePane(i);
+            d_->viewerGrid_->setActivePane(i);
             if (QAction* a = findChild<QAction*>(QStringLiteral("orientacao-%1").arg(axis)))
                 a->trigger();
         });
         // Linked scrolling and the reference lines follow every slice change.
         connect(view, &qd::view::SliceView::sliceChanged, this,
-                [this, i](int, int) { viewerGrid_->syncFromPane(i, false); });
+                [this, i](int, int) { d_->viewerGrid_->syncFromPane(i, false); });
         connect(view, &qd::view::SliceView::windowLevelChanged, this,
                 [this, i](double width, double center) { copyWindowLevel(i, width, center); });
         connect(view, &qd::view::SliceView::closeRequested, this, [this, i] { closePane(i); });
@@ -239,15 +238,15 @@ void MainWindow::restoreWindowState()
 {
     QSettings settings;
     const QByteArray geometry = settings.value(QStringLiteral("window/geometry")).toByteArray();
-    if (!geometry.isEmpty() && !hasLivePrimary() && !autoReportWindow_)
+    if (!geometry.isEmpty() && !hasLivePrimary() && !d_->autoReportWindow_)
         restoreGeometry(geometry);
     const QByteArray state = settings.value(QStringLiteral("window/state")).toByteArray();
     if (!state.isEmpty())
         restoreState(state, 0);
     else
         QTimer::singleShot(0, this, [this] {
-            if (seriesDock_)
-                resizeDocks({seriesDock_}, {140}, Qt::Horizontal);
+            if (d_->seriesDock_)
+                resizeDocks({d_->seriesDock_}, {140}, Qt::Horizontal);
         });
 }
 
@@ -290,19 +289,19 @@ QList<MainWindow*> MainWindow::windowGroup() const
 {
     QList<MainWindow*> group;
     if (hasLivePrimary()) {
-        if (primaryWindow_->isVisible())
-            group.append(primaryWindow_);
-        for (const auto& w : primaryWindow_->extraWindows_)
+        if (d_->primaryWindow_->isVisible())
+            group.append(d_->primaryWindow_);
+        for (const auto& w : d_->primaryWindow_->d_->extraWindows_)
             if (w && w != this && w->isVisible())
                 group.append(w);
     } else {
-        for (const auto& w : extraWindows_)
+        for (const auto& w : d_->extraWindows_)
             if (w && w->isVisible())
                 group.append(w);
     }
     const QList<QScreen*> order = registry().screenOrder ? registry().screenOrder() : savedScreenOrder();
     const auto rank = [&order](MainWindow* w) {
-        const int i = order.indexOf(w->monitorScreen ? w->monitorScreen.data() : w->screen());
+        const int i = order.indexOf(w->d_->monitorScreen_ ? w->d_->monitorScreen_.data() : w->screen());
         return i < 0 ? order.size() : i;
     };
     std::stable_sort(group.begin(), group.end(),
@@ -317,22 +316,208 @@ void MainWindow::refreshAllExamBands()
 
 void MainWindow::handleScreenRemoved(QScreen* screen)
 {
-    for (const auto& w : extraWindows_) {
-        if (!w || w->monitorScreen.data() != screen)
+    for (const auto& w : d_->extraWindows_) {
+        if (!w || w->d_->monitorScreen_.data() != screen)
             continue;
         QPointer<MainWindow> extra = w;
         QTimer::singleShot(10000, Qt::CoarseTimer, this, [extra] {
             // The monitor did not come back: the orphan window closes.
-            if (extra &&
-                (!extra->monitorScreen || !QGuiApplication::screens().contains(extra->monitorScreen)))
+            if (extra && (!extra->d_->monitorScreen_ ||
+                          !QGuiApplication::screens().contains(extra->d_->monitorScreen_)))
                 extra->close();
         });
     }
 }
 
+bool MainWindow::isReportWorkerWindow() const
+{
+    return d_->autoReportWindow_;
+}
+
+bool MainWindow::hasLivePrimary() const
+{
+    return !d_->primaryWindow_.isNull();
+}
+
+QList<QPointer<MainWindow>>& MainWindow::extraWindows()
+{
+    return d_->extraWindows_;
+}
+
+QMenu* MainWindow::fileMenu() const
+{
+    return d_->fileMenu_;
+}
+
+QMenu* MainWindow::viewMenu() const
+{
+    return d_->viewMenu_;
+}
+
+QMenu* MainWindow::toolsMenu() const
+{
+    return d_->toolsMenu_;
+}
+
+QMenu* MainWindow::helpMenu() const
+{
+    return d_->helpMenu_;
+}
+
+DatabasePanel* MainWindow::databasePanel() const
+{
+    return d_->databasePanel_;
+}
+
+QActionGroup* MainWindow::mouseToolGroup() const
+{
+    return d_->mouseTools_;
+}
+
+StatusLabel* MainWindow::statusLabel() const
+{
+    return d_->statusLabel_;
+}
+
+StatusCard* MainWindow::statusCard() const
+{
+    return d_->statusCard_;
+}
+
+QProgressBar* MainWindow::statusProgress() const
+{
+    return d_->statusProgress_;
+}
+
+QStackedWidget* MainWindow::centralStack() const
+{
+    return d_->centralStack_;
+}
+
+QListWidget* MainWindow::seriesThumbs() const
+{
+    return d_->seriesThumbs_;
+}
+
+QDockWidget* MainWindow::seriesDock() const
+{
+    return d_->seriesDock_;
+}
+
+std::shared_ptr<VolumeCache> MainWindow::volumeCache() const
+{
+    return d_->volumeCache_;
+}
+
+const std::vector<qd::dicom::SeriesInfo>& MainWindow::seriesList() const
+{
+    return d_->seriesList_;
+}
+
+const std::array<int, MainWindow::kPanes>& MainWindow::paneSeries() const
+{
+    return d_->paneSeries_;
+}
+
+StudyOpener* MainWindow::opener() const
+{
+    return d_->opener_;
+}
+
+QString MainWindow::pendingLaunchUrl() const
+{
+    return d_->pendingLaunchUrl_;
+}
+
+void MainWindow::setPendingLaunchUrl(const QString& studyUid)
+{
+    d_->pendingLaunchUrl_ = studyUid;
+}
+
+QString MainWindow::sameDayStudyUid() const
+{
+    return d_->sameDayStudyUid_;
+}
+
+bool MainWindow::stationOffered() const
+{
+    return static_cast<bool>(d_->pendingStationAction_);
+}
+
+void MainWindow::setRisOrigin(const QString& origin)
+{
+    d_->risOrigin_ = origin;
+}
+
+QHash<QString, QString>& MainWindow::risExamByStudy()
+{
+    return d_->risExamIds_;
+}
+
+TaskQueue* MainWindow::taskQueue() const
+{
+    return d_->tasks_;
+}
+
+std::shared_ptr<const qd::dicom::Volume> MainWindow::petVolume() const
+{
+    return d_->petVolume_;
+}
+
+const MainWindow::OverlayLayer& MainWindow::overlayLayer() const
+{
+    return d_->layer_;
+}
+
+const MainWindow::ImportWaits& MainWindow::importWaits() const
+{
+    return d_->imports_;
+}
+
+StudyCardLabel* MainWindow::studyCard() const
+{
+    return d_->patientHeader_;
+}
+
+int MainWindow::seriesListGeneration() const
+{
+    return d_->seriesGeneration_;
+}
+
+QLabel* MainWindow::layerDropZone() const
+{
+    return d_->dropZone_;
+}
+
+bool MainWindow::workspaceShown() const
+{
+    return d_->aiWorkspaceActive_;
+}
+
+bool MainWindow::sessionKeeperRunning() const
+{
+    return d_->keeperTimer_ != nullptr;
+}
+
+PacsPanel* MainWindow::pacsPanel() const
+{
+    return d_->pacsPanel_;
+}
+
+QScreen* MainWindow::monitorScreen() const
+{
+    return d_->monitorScreen_.data();
+}
+
+void MainWindow::setMonitorScreen(QScreen* screen, const QString& key)
+{
+    d_->monitorScreen_ = screen;
+    d_->monitorKey_ = key;
+}
+
 qd::view::ViewerGrid* MainWindow::viewerGrid() const
 {
-    return aiWorkspaceActive_ && aiGrid_ ? aiGrid_ : viewerGrid_;
+    return d_->aiWorkspaceActive_ && d_->aiGrid_ ? d_->aiGrid_ : d_->viewerGrid_;
 }
 
 qd::view::SliceView* MainWindow::activeView() const
@@ -342,19 +527,19 @@ qd::view::SliceView* MainWindow::activeView() const
 
 QString MainWindow::activeStudyUid() const
 {
-    if (seriesList_.empty())
+    if (d_->seriesList_.empty())
         return {};
     const int active = viewerGrid()->activePane();
-    int index = active >= 0 && active < kPanes ? paneSeries_[active] : -1;
-    if (index < 0 || index >= static_cast<int>(seriesList_.size()))
+    int index = active >= 0 && active < kPanes ? d_->paneSeries_[active] : -1;
+    if (index < 0 || index >= static_cast<int>(d_->seriesList_.size()))
         index = 0;
-    return QString::fromStdString(seriesList_[index].studyUid);
+    return QString::fromStdString(d_->seriesList_[index].studyUid);
 }
 
 QString MainWindow::activeRisExamId() const
 {
     const QString uid = activeStudyUid();
-    return uid.isEmpty() ? QString() : risExamIds_.value(uid);
+    return uid.isEmpty() ? QString() : d_->risExamIds_.value(uid);
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -368,15 +553,15 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::swapWorkspaceGrid()
 {
-    if (!aiGrid_) {
-        aiGrid_ = new qd::view::ViewerGrid(centralStack_);
-        centralStack_->addWidget(aiGrid_);
+    if (!d_->aiGrid_) {
+        d_->aiGrid_ = new qd::view::ViewerGrid(d_->centralStack_);
+        d_->centralStack_->addWidget(d_->aiGrid_);
     }
-    aiWorkspaceActive_ = !aiWorkspaceActive_;
-    if (statusLabel_)
-        statusLabel_->setHeld(aiWorkspaceActive_);
-    if (centralStack_->currentWidget() != homePage_)
-        centralStack_->setCurrentWidget(aiWorkspaceActive_ ? aiGrid_ : viewerGrid_);
+    d_->aiWorkspaceActive_ = !d_->aiWorkspaceActive_;
+    if (d_->statusLabel_)
+        d_->statusLabel_->setHeld(d_->aiWorkspaceActive_);
+    if (d_->centralStack_->currentWidget() != d_->homePage_)
+        d_->centralStack_->setCurrentWidget(d_->aiWorkspaceActive_ ? d_->aiGrid_ : d_->viewerGrid_);
 }
 
 void MainWindow::openPreferences(bool showSpecialPage)
@@ -402,13 +587,13 @@ void MainWindow::openPreferences(bool showSpecialPage)
 
 void MainWindow::startSessionKeeper(bool mayOfferResume)
 {
-    if (keeperTimer_)
+    if (d_->keeperTimer_)
         return;
-    mayOfferResume_ = mayOfferResume;
-    keeperTimer_ = new QTimer(this);
-    keeperTimer_->setInterval(10000);
-    connect(keeperTimer_, &QTimer::timeout, this, &MainWindow::saveSessionSnapshot);
-    keeperTimer_->start();
+    d_->mayOfferResume_ = mayOfferResume;
+    d_->keeperTimer_ = new QTimer(this);
+    d_->keeperTimer_->setInterval(10000);
+    connect(d_->keeperTimer_, &QTimer::timeout, this, &MainWindow::saveSessionSnapshot);
+    d_->keeperTimer_->start();
 }
 
 void MainWindow::saveSessionSnapshot()
@@ -419,11 +604,11 @@ void MainWindow::saveSessionSnapshot()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     QSettings settings;
-    if (!autoReportWindow_ && !hasLivePrimary())
+    if (!d_->autoReportWindow_ && !hasLivePrimary())
         settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    if (!autoReportWindow_)
+    if (!d_->autoReportWindow_)
         settings.setValue(QStringLiteral("window/state"), saveState(0));
-    if (autoReportWindow_)
+    if (d_->autoReportWindow_)
         registry().autoReport.removeAll(this);
     else if (hasLivePrimary())
         registry().open.removeAll(this);

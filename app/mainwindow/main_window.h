@@ -1,13 +1,14 @@
 // The workstation's main window: home page with the study list, series
-// column, viewer grid, menus and status line. The class is a front: the work
-// is done by the opening objects it owns (app/opening) and its method bodies
-// are split by subject into mainwindow_<subject>.cpp files.
+// column, viewer grid, menus and status line. The class is a front: opening a
+// study is the StudyOpener's (app/opening/study_opener.h), the background
+// tasks are the TaskQueue's (app/jobs/task_queue.h), the analysis stations
+// the catalogue's (measure/engine/station_catalog.h); its private state sits
+// behind a d-pointer (main_window_p.h) and its method bodies are split by
+// subject into mainwindow_<subject>.cpp files.
 #pragma once
 
-#include "app/audit/audit.h"          // image push to the RIS report: audit subject
+#include "app/audit/audit.h"          // the window is an audit source
 #include "app/jobs/background_task.h" // background tasks
-#include "app/opening/latest_request.h"
-#include "app/opening/stagger_state.h"
 #include "dicom/series_info.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <experimental/propagate_const>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +30,6 @@
 class QAction;
 class QActionGroup;
 class QDockWidget;
-class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem; // series column
@@ -37,15 +38,9 @@ class QNetworkAccessManager; // image push to the RIS report
 class QProgressBar;
 class QScreen;
 class QStackedWidget;
-class QThreadPool;
-class QTimer;
 class QToolButton;
 
-namespace qd::db {
-class StudyDatabase;
-}
 namespace qd::dicom {
-struct ScanReport; // opening: what a scan left out or kept apart
 struct Volume;
 class VolumeCache; // volume cache: the shared in-memory cache of loaded volumes
 } // namespace qd::dicom
@@ -62,11 +57,17 @@ namespace examrefresh {
 struct Outcome;
 class StudyLock;
 } // namespace examrefresh
-class OpenProgressSession;
-class PaneLoadFeedback;
+struct StaggerState;
 class StatusCard;
 class StatusLabel;
-class StudyCardLabel;                       // series column: the study card
+class StudyCardLabel; // series column: the study card
+class StudyOpener;
+class TaskQueue;
+class WindowOpeningHost;
+struct LaunchLinkWindow;
+class Volume3dActions;    // the 3D menu, bars and cut bar
+class PaneContextMenu;    // the pane context menu
+class ReportImageActions; // images to the report
 using VolumeCache = qd::dicom::VolumeCache; // volume cache
 
 // "Orvane Pro", or the test-copy title when QD_TESTE is set.
@@ -74,12 +75,11 @@ QString windowTitleText();
 // "TESTE <name>" when QD_TESTE is set, else empty.
 QString testCopyTag();
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public audit::Source
 {
     Q_OBJECT
 public:
     static constexpr int kPanes = 12;
-    using StaggerState = qd::app::StaggerState;
 
     // primary: the primary window for an extra-monitor window or the
     // in-process automatic-report window, null otherwise; autoReportWindow:
@@ -101,42 +101,43 @@ public:
     static void applySmartMeasureSetting(MainWindow* origin, bool announce);
     void handleScreenRemoved(QScreen* screen);
 
-    bool isReportWorkerWindow() const { return autoReportWindow_; }
-    bool hasLivePrimary() const { return !primaryWindow_.isNull(); }
-    QList<QPointer<MainWindow>>& extraWindows() { return extraWindows_; }
-    QPointer<QScreen> monitorScreen;
-    QString monitorKey;
+    bool isReportWorkerWindow() const;
+    bool hasLivePrimary() const;
+    QList<QPointer<MainWindow>>& extraWindows();
+    // The monitor an extra window was placed on, with its stored key.
+    QScreen* monitorScreen() const;
+    void setMonitorScreen(QScreen* screen, const QString& key);
 
     qd::view::SliceView* activeView() const;
     qd::view::ViewerGrid* viewerGrid() const;
-    QString activeStudyUid() const;
+    QString activeStudyUid() const override;
     QString activeRisExamId() const;
 
     // ---- parts other code reaches
-    QMenu* fileMenu() const { return fileMenu_; }
-    QMenu* viewMenu() const { return viewMenu_; }
-    QMenu* toolsMenu() const { return toolsMenu_; }
-    QMenu* helpMenu() const { return helpMenu_; }
-    DatabasePanel* databasePanel() const { return databasePanel_; }
-    QActionGroup* mouseToolGroup() const { return mouseTools_; }
-    StatusLabel* statusLabel() const { return statusLabel_; }
-    StatusCard* statusCard() const { return statusCard_; }
-    QProgressBar* statusProgress() const { return statusProgress_; }
-    QStackedWidget* centralStack() const { return centralStack_; }
-    QListWidget* seriesThumbs() const { return seriesThumbs_; }
-    QDockWidget* seriesDock() const { return seriesDock_; }
-    std::shared_ptr<VolumeCache> volumeCache() const { return volumeCache_; }
-    const std::vector<qd::dicom::SeriesInfo>& seriesList() const { return seriesList_; }
-    const std::array<int, kPanes>& paneSeries() const { return paneSeries_; }
-    OpenProgressSession* openProgressSession() const { return session_; }
-    const StaggerState& stagger() const { return stagger_; }
+    QMenu* fileMenu() const;
+    QMenu* viewMenu() const;
+    QMenu* toolsMenu() const;
+    QMenu* helpMenu() const;
+    DatabasePanel* databasePanel() const;
+    QActionGroup* mouseToolGroup() const;
+    StatusLabel* statusLabel() const;
+    StatusCard* statusCard() const;
+    QProgressBar* statusProgress() const;
+    QStackedWidget* centralStack() const;
+    QListWidget* seriesThumbs() const;
+    QDockWidget* seriesDock() const;
+    std::shared_ptr<VolumeCache> volumeCache() const;
+    const std::vector<qd::dicom::SeriesInfo>& seriesList() const override;
+    const std::array<int, kPanes>& paneSeries() const;
+    StudyOpener* opener() const;
+    const StaggerState& stagger() const;
 
     // ---- home page
     void showDatabasePage();
     void showViewerPage();
     void buildHomeBar();
 
-    // ---- opening a study
+    // ---- opening a study: forwarded to the StudyOpener
     void openStudyQuick(const QString& studyUid);
     void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series, std::function<void(bool)> done);
     void openStudyFromDatabase(const QString& studyUid);
@@ -152,9 +153,8 @@ public:
     void paneReady(int pane);
     void cancelPaneLoad(int pane);
     void runWithBusyFlag(const std::function<void()>& fn);
-    bool busyFlag() const { return busyFlag_; }
 
-    // ---- open-progress session
+    // ---- open-progress session (the StudyOpener's)
     bool beginOpenProgress(bool hideBusyBar);
     bool openInProgress() const;
     void openProgressFiles(std::uint64_t done, std::uint64_t total);
@@ -163,13 +163,13 @@ public:
     void endOpenProgress();
     void interruptOpening();
 
-    // ---- series loading
+    // ---- series loading (pane loads are the StudyOpener's; mainwindow_loading.cpp shows them)
     void loadSeries(int seriesIndex, std::function<void(bool)> done = {}, int pane = -1);
     void fetchVolume(int seriesIndex, std::function<void(const qd::dicom::Volume&)> callback);
     bool deferWhileAiWorkspace(std::function<void()> retry);
     bool modeOn() const;
 
-    // ---- receiving a study
+    // ---- the study's series list and the grid (mainwindow_study.cpp); a study from another window
     void receiveStudy(const std::vector<qd::dicom::SeriesInfo>& series,
                       const QList<QString>& excludedSeriesUids, int startOffset, int screenNumber);
     void installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series);
@@ -177,14 +177,10 @@ public:
     void saveCurrentWorkspace();
     std::vector<int> currentStudySeries() const;
     int firstStudySeries() const;
-    bool applyHangingScreen(int screenNumber);
-    // Opens the study in the first stored hanging protocol that fits it.
-    bool applyStoredHangingProtocol(std::function<void(bool)>& done);
-    static QString layoutModalityKey(const std::vector<qd::dicom::SeriesInfo>& series);
     bool applyModalityLayout(std::function<void(bool)> done);
     void applyGridLayout(int rows, int columns);
 
-    // ---- paths
+    // ---- paths (openPaths, openFolder, openZip: the StudyOpener's; the rest mainwindow_paths.cpp)
     // Opens files, folders, DICOMDIR files or archives in the background;
     // done (may be empty) gets the outcome on the GUI thread once the first
     // pane shows its image (or nothing could be opened).
@@ -201,15 +197,19 @@ public:
     void sendStudy(const QString& studyUid, int nodeIndex);
     std::vector<std::string> currentStudyFiles() const;
     // ---- launch links and archives (mainwindow_archives.cpp, app/jobs/path_jobs.h)
-    QString pendingLaunchUrl;
-    QString sameDayStudyUid;
+    QString pendingLaunchUrl() const;
+    void setPendingLaunchUrl(const QString& studyUid);
+    QString sameDayStudyUid() const;
     void showSameDayExams();
+    // This window as the completion of a launch link sees it.
+    LaunchLinkWindow launchLinkWindow();
 
     // ---- menus and tools
     void selectMouseTool(QAction* leaving);
     void handleStatusLink(const QString& link);
-    std::function<void()> pendingStationAction;
-    bool quitRequested = false;
+    // The status line's "estacao-pronta" link runs this once.
+    void offerStation(std::function<void()> open);
+    bool stationOffered() const;
 
     // ---- image push to the RIS report (mainwindow_ris.cpp)
     struct RisPush
@@ -224,21 +224,23 @@ public:
     QString risExamForStudy(const QString& studyUid, QString* label, QString* date) const;
     qd::app::audit::Object auditObject() const;
     QNetworkAccessManager* networkAccess();
-    QString risExamId;
-    QString risOrigin;
-    QHash<QString, QString>& risExamByStudy() { return risExamIds_; }
+    // Where a launch link came from (the RIS origin the push answers).
+    void setRisOrigin(const QString& origin);
+    QHash<QString, QString>& risExamByStudy();
+    // key-image room: the RIS exam the launch link named (empty without a link)
+    QString launchRisExam() const;
 
-    // ---- background tasks (mainwindow_tasks.cpp): one long task at a time, the rest queue
+    // ---- background tasks: the TaskQueue's, one long task at a time (mainwindow_tasks.cpp shows them)
     using BackgroundTask = qd::app::BackgroundTask;
     void submitTask(const QString& name, BackgroundTask::Job job, std::function<void(const QString&)> done,
                     int kind = 0, std::shared_ptr<std::atomic<bool>> cancelFlag = {});
-    void startTask(const std::shared_ptr<BackgroundTask>& task);
+    TaskQueue* taskQueue() const;
+    bool taskRunning() const;
     QToolButton* taskCancelButton();
-    std::shared_ptr<BackgroundTask> currentTask;
-    std::vector<std::shared_ptr<BackgroundTask>> queuedTasks;
 
-    // ---- loaded series, overlay layer, import completion, screen protocols (mainwindow_loading.cpp,
-    // mainwindow_layers.cpp, mainwindow_imports.cpp, app/screen/)
+    // ---- loaded series, overlay layer, import completion, screen protocols and stations
+    // (mainwindow_loading.cpp, mainwindow_layers.cpp, mainwindow_imports.cpp; screen protocols and
+    // stations: the StudyOpener's and the station catalogue's)
     void showLoadedSeries(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
                           std::function<void(bool)> done, int pane, int seriesIndex, bool keepStation);
     void openAtFirstImage(const std::vector<qd::dicom::ImageEntry>& images, const qd::dicom::Volume& volume,
@@ -246,30 +248,45 @@ public:
     void autoAngioOnOpen();
     void autoChestOnOpen();
     void labelSpine(int pane, bool quiet);
-    std::shared_ptr<const qd::dicom::Volume> petVolume;
-    std::shared_ptr<const qd::dicom::Volume> layerVolume;
-    int layerSeriesIndex = -1;
-    bool layerIsSubtraction = false;
-    std::array<double, 2> layerRange{0.0, 0.0};
-    QString layerName;
-    std::array<double, 16> layerMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::array<bool, kPanes> layerPanes{};
+    // The last PET volume shown with its SUV factor.
+    std::shared_ptr<const qd::dicom::Volume> petVolume() const;
+    // The fusion or subtraction layer laid over panes.
+    struct OverlayLayer
+    {
+        std::shared_ptr<const qd::dicom::Volume> volume;
+        int seriesIndex = -1;
+        bool subtraction = false;
+        std::array<double, 2> range{0.0, 0.0};
+        QString name;
+        std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::array<bool, kPanes> panes{};
+    };
+    const OverlayLayer& overlayLayer() const;
     void applyOverlayLayer();
     void subtractLayer(int pane, int series, std::function<void(const QString&)> done = {});
     void addSeriesAsLayer(int pane, int series);
     void startFusion(int series, std::function<void(bool)> done);
     void finishSubtraction(qd::view::SliceView* view, const qd::dicom::Volume& difference,
                            const QString& error, int series, const std::function<void(const QString&)>& done);
-    QString derivedSaveStudy;
-    std::function<void(bool, const QString&)> derivedSaveDone;
-    QStringList openWhenRetrieved;
-    QStringList requestedFromPacs;
-    QSet<QString> pacsArrivals;
-    QHash<QString, std::shared_ptr<qd::app::examrefresh::StudyLock>> autoCheckLocks;
-    QString examRefreshStudy;
-    QString pacsUpdateStudy;
-    int pacsUpdateSeriesBefore = 0;
-    PacsPanel* pacsPanel() const { return pacsPanel_; }
+    // What the import completion waits for (mainwindow_imports.cpp).
+    struct ImportWaits
+    {
+        QString derivedSaveStudy;
+        std::function<void(bool, const QString&)> derivedSaveDone;
+        QStringList openWhenRetrieved;
+        QStringList requestedFromPacs;
+        QSet<QString> pacsArrivals;
+        QHash<QString, std::shared_ptr<qd::app::examrefresh::StudyLock>> autoCheckLocks;
+        QString examRefreshStudy;
+        QString pacsUpdateStudy;
+        int pacsUpdateSeriesBefore = 0;
+    };
+    const ImportWaits& importWaits() const;
+    // The save of a derived series of the study: `done` hears once its import ends.
+    void awaitDerivedSave(const QString& studyUid, std::function<void(bool, const QString&)> done);
+    // An update of the study from the PACS, which had that many series.
+    void awaitPacsUpdate(const QString& studyUid, int seriesBefore);
+    PacsPanel* pacsPanel() const;
     void connectImportSignals();
     void holdAutoCheckLock(const QString& studyUid, std::shared_ptr<qd::app::examrefresh::StudyLock> lock);
     void notePacsArrival(const QString& studyUid);
@@ -291,6 +308,8 @@ public:
     std::function<void(bool)> screenStationOpener(const QString& stationId);
     void runScreenStation(const QString& examType, const QString& stationId, bool compute);
     void showTimedStatus(const QString& text, int milliseconds);
+    // Opens a station of the catalogue (measure/engine/station_catalog.h) by its key.
+    void openStation(const QString& key, bool compute);
 
     // ---- series column: cards, thumbnails, study card, drag and drop (mainwindow_series.cpp,
     // mainwindow_dragdrop.cpp)
@@ -313,9 +332,9 @@ public:
     void selectSeriesInList(int seriesIndex);
     void showSeriesFrom(MainWindow* source, int seriesIndex, int pane);
     void showLayerDropZone(int pane, bool hot);
-    StudyCardLabel* studyCard() const { return patientHeader_; }
-    int seriesListGeneration() const { return seriesGeneration_; }
-    QLabel* layerDropZone() const { return dropZone_; }
+    StudyCardLabel* studyCard() const;
+    int seriesListGeneration() const;
+    QLabel* layerDropZone() const;
     // series column: exam groups, row clicks, context menu and priors (mainwindow_series.cpp)
     void regroupSeriesColumn();
     void onSeriesRowClicked(QListWidgetItem* item);
@@ -327,12 +346,21 @@ public:
     // ---- cinematic 3D scene (mainwindow_cine.cpp)
     void loadCineScene();
 
+    // ---- 3D of the active pane, its menu and bars (mainwindow_volume3d.cpp, app/volume3d/)
+    // The grid shows the active pane's series in 3D alone; false, with the
+    // reason on the status line, for a series that cannot be shown so.
+    bool enter3d();
+    Volume3dActions* volume3d() const;
+    // ---- pane context menu and images to the report (mainwindow_panemenu.cpp, app/panemenu/)
+    PaneContextMenu* paneContextMenu() const;
+    ReportImageActions* reportImages() const;
+
     // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
-    bool workspaceShown() const { return aiWorkspaceActive_; }
+    bool workspaceShown() const;
     void openPreferences(bool showSpecialPage);
     void startSessionKeeper(bool mayOfferResume);
-    bool sessionKeeperRunning() const { return keeperTimer_ != nullptr; }
+    bool sessionKeeperRunning() const;
 
     // One sentence for every menu entry whose feature is not in this build.
     void sayNotAvailable();
@@ -352,7 +380,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // layer buttons of the panes
 
 private:
-    // construction (mainwindow_construct.cpp)
+    friend class WindowOpeningHost; // the window as the StudyOpener sees it (mainwindow_opening.cpp)
+
+    // construction (main_window.cpp, mainwindow_opening.cpp)
+    void createOpener();
+    void destroyOpener();
     void wirePanes();
     void restoreWindowState();
     // home page and docks (mainwindow_home.cpp)
@@ -368,6 +400,7 @@ private:
     void buildFileMenu();
     void buildViewMenu();
     void buildToolsMenu();
+    void buildStationEntries(QMenu* tools);
     void buildLaterMenus();
     QAction* addPendingEntry(QMenu* menu, const QString& text, const QString& objectName = {});
     void openExamDialog();
@@ -393,107 +426,27 @@ private:
     void showStatusPlain(const QString& text, bool busy = false);
     void showBusyBar(int done, int total);
     void hideBusyBar();
-    // opening internals (mainwindow_opening.cpp, mainwindow_loading.cpp)
-    void runStaggerQueue(std::vector<StaggerState::Entry> entries);
-    void afterFirstSeries();
-    void refreshStudyNavigation();
-    void ensureSession();
-    void showVolumeInPane(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
-                          bool stationLoad, const std::function<void(bool)>& done, int pane, int seriesIndex);
-    void finishScan(std::vector<qd::dicom::SeriesInfo> series, const qd::dicom::ScanReport& report,
-                    std::function<void(bool)> done, const LatestRequest::Ticket& ticket);
-    std::function<void(bool)> importAfterOpening(const QStringList& paths, std::function<void(bool)> done);
     void saveSessionSnapshot();
 
-    // kinds of window
-    QPointer<MainWindow> primaryWindow_;
-    bool autoReportWindow_ = false;
-    QList<QPointer<MainWindow>> extraWindows_;
+    void wireTaskQueue();
 
-    // study state
-    std::shared_ptr<VolumeCache> volumeCache_;
-    std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
-    std::vector<qd::dicom::SeriesInfo> seriesList_;
-    QSet<QString> studiesMarkedViewed_; // in the current opening
-    std::array<int, kPanes> paneSeries_;
-    std::array<std::shared_ptr<std::atomic<bool>>, kPanes> paneCancel_;
-    QHash<QString, QString> risExamIds_;
-    bool aiWorkspaceActive_ = false;
-    bool stationLoad_ = false;
-    bool monitorWindow_ = false;
-
-    // opening
-    LatestRequest quickOpenRequest_;
-    LatestRequest pathOpenRequest_;
-    QThreadPool* quickOpenPool_ = nullptr;
-    std::shared_ptr<qd::db::StudyDatabase> quickOpenDatabase_;
-    bool busyFlag_ = false;
-    StaggerState stagger_;
-    int deferredThumbnailStart_ = -1;
-    OpenProgressSession* session_ = nullptr;
-    std::array<std::shared_ptr<PaneLoadFeedback>, kPanes> paneFeedback_;
-
-    // widgets
-    QStackedWidget* centralStack_ = nullptr;
-    QWidget* homePage_ = nullptr;
-    QWidget* homeBar_ = nullptr;
-    QHBoxLayout* homeBarLayout_ = nullptr;
-    QStringList homeItemNames_;
-    qd::view::ViewerGrid* viewerGrid_ = nullptr;
-    qd::view::ViewerGrid* aiGrid_ = nullptr;
-    DatabasePanel* databasePanel_ = nullptr;
-    PacsPanel* pacsPanel_ = nullptr; // import completion: the PACS panel's signals
-    QDockWidget* seriesDock_ = nullptr;
-    QDockWidget* databaseDock_ = nullptr;
-    QDockWidget* pacsDock_ = nullptr;
-    bool pacsDockWanted_ = false;
-    QWidget* seriesColumn_ = nullptr;
-    QWidget* collapsedStrip_ = nullptr;
-    StudyCardLabel* patientHeader_ = nullptr;
-    QListWidget* seriesThumbs_ = nullptr;
-    QToolButton* previousExamButton_ = nullptr;
-    QToolButton* nextExamButton_ = nullptr;
-    bool seriesSortAscending_ = true;
-    // series column: refill generation, appended studies, thumbnail request, card study, drop zone
-    int seriesGeneration_ = 0;
-    QStringList appendedStudies_;
-    LatestRequest thumbnailRequest_;
-    QString cardStudyUid_;
-    QLabel* dropZone_ = nullptr;
-    QThreadPool* previewPool_ = nullptr;
     bool reconstructionLayout() const;
     int zoneFrameAt(const QPoint& position) const;
     int dropFrameAt(const QPoint& position) const;
-    void startDeferredThumbnails();
     // layer buttons of the panes (mainwindow_dragdrop.cpp)
     void wireLayerButtons();
     bool layerButtonDragEvent(QToolButton* button, int pane, QEvent* event);
     // series column: rows of the patient's other exams (mainwindow_series.cpp)
     void addLocalPriorRows();
-    StatusCard* statusCard_ = nullptr;
-    StatusLabel* statusLabel_ = nullptr;
-    QProgressBar* statusProgress_ = nullptr;
 
-    // menus and actions
-    QMenu* fileMenu_ = nullptr;
-    QMenu* viewMenu_ = nullptr;
-    QMenu* toolsMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
-    QAction* deleteEntry_ = nullptr;
-    QActionGroup* mouseTools_ = nullptr;
-    QActionGroup* layoutGroup_ = nullptr;
-    QPointer<QAction> currentToolAction_;
-    QPointer<QAction> previousToolAction_;
-    QAction* currentLayoutAction_ = nullptr;
-    QAction* layoutBeforeMode_ = nullptr;
-    QAction* layout1x1_ = nullptr;
-    bool modeEntryRunning_ = false;
-    QAction* syncWindowLevel_ = nullptr;
-    bool syncingWindowLevel_ = false;
+    // 3D menu, bars and cut bar; pane context menu (mainwindow_volume3d.cpp,
+    // mainwindow_panemenu.cpp)
+    void buildVolume3d();
+    void buildPaneMenus();
 
-    // session keeper
-    QTimer* keeperTimer_ = nullptr;
-    bool mayOfferResume_ = false;
+    struct Private; // app/mainwindow/main_window_p.h
+    // Const in const methods, like the members it holds.
+    std::experimental::propagate_const<std::unique_ptr<Private>> d_;
 };
 
 } // namespace qd::app

@@ -3,6 +3,7 @@
 // button, a card from another main window, and files or folders from the
 // desktop.
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "view/slice_view.h"
@@ -62,7 +63,7 @@ void setDropTarget(QToolButton* button, bool on)
 void MainWindow::wireLayerButtons()
 {
     for (int i = 0; i < kPanes; ++i) {
-        qd::view::SliceView* view = viewerGrid_->pane(i);
+        qd::view::SliceView* view = d_->viewerGrid_->pane(i);
         QToolButton* button = view ? view->layersButton() : nullptr;
         if (!button)
             continue;
@@ -76,8 +77,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched->property("qdViewIndex").isValid()) {
         auto* button = qobject_cast<QToolButton*>(watched);
         const int pane = watched->property("qdViewIndex").toInt();
-        if (button && pane >= 0 && pane < kPanes && viewerGrid_->pane(pane) &&
-            viewerGrid_->pane(pane)->layersButton() == button && layerButtonDragEvent(button, pane, event))
+        if (button && pane >= 0 && pane < kPanes && d_->viewerGrid_->pane(pane) &&
+            d_->viewerGrid_->pane(pane)->layersButton() == button &&
+            layerButtonDragEvent(button, pane, event))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -92,7 +94,7 @@ bool MainWindow::layerButtonDragEvent(QToolButton* button, int pane, QEvent* eve
         const MainWindow* source = sourceWindow(drag->source());
         const std::optional<int> series = parseSeriesPayload(drag->mimeData()->data(seriesMime()));
         if ((source && source != this) || !series || *series < 0 ||
-            *series >= static_cast<int>(seriesList_.size()))
+            *series >= static_cast<int>(d_->seriesList_.size()))
             return std::nullopt;
         return series;
     };
@@ -136,14 +138,14 @@ bool MainWindow::layerButtonDragEvent(QToolButton* button, int pane, QEvent* eve
 
 bool MainWindow::reconstructionLayout() const
 {
-    return viewerGrid_ && (viewerGrid_->mprMode() || viewerGrid_->cinematicMode());
+    return d_->viewerGrid_ && (d_->viewerGrid_->mprMode() || d_->viewerGrid_->cinematicMode());
 }
 
 int MainWindow::zoneFrameAt(const QPoint& position) const
 {
-    const int panes = viewerGrid_->rows() * viewerGrid_->columns();
+    const int panes = d_->viewerGrid_->rows() * d_->viewerGrid_->columns();
     for (int i = 0; i < panes && i < kPanes; ++i) {
-        const qd::view::SliceView* view = viewerGrid_->pane(i);
+        const qd::view::SliceView* view = d_->viewerGrid_->pane(i);
         if (view && view->isVisible() && view->hasVolume() &&
             view->rect().contains(view->mapFrom(this, position)))
             return i;
@@ -153,9 +155,9 @@ int MainWindow::zoneFrameAt(const QPoint& position) const
 
 int MainWindow::dropFrameAt(const QPoint& position) const
 {
-    const int panes = viewerGrid_->rows() * viewerGrid_->columns();
+    const int panes = d_->viewerGrid_->rows() * d_->viewerGrid_->columns();
     for (int i = 0; i < panes && i < kPanes; ++i) {
-        const qd::view::SliceView* view = viewerGrid_->pane(i);
+        const qd::view::SliceView* view = d_->viewerGrid_->pane(i);
         if (view && view->isVisible() && view->rect().contains(view->mapFrom(this, position)))
             return i;
     }
@@ -164,29 +166,29 @@ int MainWindow::dropFrameAt(const QPoint& position) const
 
 void MainWindow::showLayerDropZone(int pane, bool hot)
 {
-    if (pane < 0 || pane >= kPanes || !viewerGrid_->pane(pane)) {
-        if (dropZone_)
-            dropZone_->hide();
+    if (pane < 0 || pane >= kPanes || !d_->viewerGrid_->pane(pane)) {
+        if (d_->dropZone_)
+            d_->dropZone_->hide();
         return;
     }
-    if (!dropZone_) {
-        dropZone_ = new QLabel(tr("Fusão\n/\nSubtração"), this);
-        dropZone_->setObjectName(QStringLiteral("zonaCamada"));
-        dropZone_->setAlignment(Qt::AlignCenter);
-        dropZone_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (!d_->dropZone_) {
+        d_->dropZone_ = new QLabel(tr("Fusão\n/\nSubtração"), this);
+        d_->dropZone_->setObjectName(QStringLiteral("zonaCamada"));
+        d_->dropZone_->setAlignment(Qt::AlignCenter);
+        d_->dropZone_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     }
-    dropZone_->setProperty("qdQuente", hot);
-    dropZone_->setStyleSheet(
+    d_->dropZone_->setProperty("qdQuente", hot);
+    d_->dropZone_->setStyleSheet(
         hot ? QStringLiteral(
                   "QLabel { color: white; font-size: 13px; font-weight: 700; "
                   "background: rgba(41,174,170,200); border: 2px solid #29aeaa; border-radius: 10px; }")
             : QStringLiteral(
                   "QLabel { color: rgba(255,255,255,220); font-size: 13px; font-weight: 600; "
                   "background: rgba(15,15,15,190); border: 2px dashed #29aeaa; border-radius: 10px; }"));
-    const qd::view::SliceView* view = viewerGrid_->pane(pane);
-    dropZone_->setGeometry(layerDropZoneRect(QRect(view->mapTo(this, QPoint(0, 0)), view->size())));
-    dropZone_->show();
-    dropZone_->raise();
+    const qd::view::SliceView* view = d_->viewerGrid_->pane(pane);
+    d_->dropZone_->setGeometry(layerDropZoneRect(QRect(view->mapTo(this, QPoint(0, 0)), view->size())));
+    d_->dropZone_->show();
+    d_->dropZone_->raise();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -216,7 +218,7 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event)
         showLayerDropZone(-1, false);
         return;
     }
-    const qd::view::SliceView* view = viewerGrid_->pane(pane);
+    const qd::view::SliceView* view = d_->viewerGrid_->pane(pane);
     const QRect zone = layerDropZoneRect(QRect(view->mapTo(this, QPoint(0, 0)), view->size()));
     showLayerDropZone(pane, zone.contains(position));
 }
@@ -229,7 +231,7 @@ void MainWindow::dragLeaveEvent(QDragLeaveEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const bool zoneWasVisible = dropZone_ && dropZone_->isVisible();
+    const bool zoneWasVisible = d_->dropZone_ && d_->dropZone_->isVisible();
     showLayerDropZone(-1, false);
     const QMimeData* data = event->mimeData();
 
@@ -249,7 +251,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         if (source == this && !reconstructionLayout() && zoneWasVisible) {
             const int pane = zoneFrameAt(position);
             if (pane >= 0) {
-                const qd::view::SliceView* view = viewerGrid_->pane(pane);
+                const qd::view::SliceView* view = d_->viewerGrid_->pane(pane);
                 if (layerDropZoneRect(QRect(view->mapTo(this, QPoint(0, 0)), view->size()))
                         .contains(position)) {
                     event->acceptProposedAction();
@@ -260,7 +262,7 @@ void MainWindow::dropEvent(QDropEvent* event)
             }
         }
 
-        int target = viewerGrid_->activePane();
+        int target = d_->viewerGrid_->activePane();
         if (!reconstructionLayout()) {
             const int under = dropFrameAt(position);
             if (under >= 0)
@@ -272,7 +274,7 @@ void MainWindow::dropEvent(QDropEvent* event)
             return;
         }
         showViewerPage();
-        viewerGrid_->setActivePane(target);
+        d_->viewerGrid_->setActivePane(target);
         runWithBusyFlag([this, series, target] { loadSeries(series, {}, target); });
         return;
     }
@@ -290,12 +292,12 @@ void MainWindow::showSeriesFrom(MainWindow* source, int seriesIndex, int pane)
         return;
     const qd::dicom::SeriesInfo wanted = source->seriesList()[static_cast<std::size_t>(seriesIndex)];
     // This window takes the source's study first when it shows another one.
-    if (seriesList_.empty() || seriesList_.front().studyUid != source->seriesList().front().studyUid)
+    if (d_->seriesList_.empty() || d_->seriesList_.front().studyUid != source->seriesList().front().studyUid)
         installStudySeries(source->seriesList());
     int index = -1;
-    for (std::size_t i = 0; i < seriesList_.size(); ++i)
-        if (seriesList_[i].seriesUid == wanted.seriesUid &&
-            seriesList_[i].images.size() == wanted.images.size()) {
+    for (std::size_t i = 0; i < d_->seriesList_.size(); ++i)
+        if (d_->seriesList_[i].seriesUid == wanted.seriesUid &&
+            d_->seriesList_[i].images.size() == wanted.images.size()) {
             index = static_cast<int>(i);
             break;
         }
@@ -303,7 +305,7 @@ void MainWindow::showSeriesFrom(MainWindow* source, int seriesIndex, int pane)
         return;
     showViewerPage();
     if (pane >= 0 && pane < kPanes)
-        viewerGrid_->setActivePane(pane);
+        d_->viewerGrid_->setActivePane(pane);
     // Windows of one group share the volume cache, so the source's loaded
     // volume is found there instead of being read again.
     runWithBusyFlag([this, index, pane] { loadSeries(index, {}, pane); });

@@ -1,14 +1,16 @@
 // The File menu ("&Arquivo"): opening and importing exams, and the entries of
 // the subsystems that come later (they say so when chosen).
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/pacs/pacs_panel.h"
 #include "app/report/report_room.h"
-#include "db/panel/database_panel.h"
 #include "platform/archive_tools.h"
 #include "report/widgets/report_branding_dialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,9 +20,9 @@ namespace qd::app {
 
 void MainWindow::buildFileMenu()
 {
-    fileMenu_ = menuBar()->addMenu(tr("&Arquivo"));
-    fileMenu_->setObjectName(QStringLiteral("menuArquivo"));
-    QMenu* m = fileMenu_;
+    d_->fileMenu_ = menuBar()->addMenu(tr("&Arquivo"));
+    d_->fileMenu_->setObjectName(QStringLiteral("menuArquivo"));
+    QMenu* m = d_->fileMenu_;
     const auto entry = [this, m](const QString& text, const QString& name, const QKeySequence& key,
                                  void (MainWindow::*slot)()) {
         QAction* a = m->addAction(text);
@@ -37,8 +39,8 @@ void MainWindow::buildFileMenu()
     QAction* importEntry =
         entry(tr("Importar pasta ou CD para o banco..."), QStringLiteral("importarPasta"),
               QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
-    if (databasePanel_)
-        databasePanel_->setImportAction(importEntry);
+    if (d_->databasePanel_)
+        d_->databasePanel_->setImportAction(importEntry);
     QAction* portal = addPendingEntry(m, tr("Laudos do portal do paciente"), QStringLiteral("laudosPortal"));
     portal->setEnabled(false);
     portal->setToolTip(tr("Disponível quando o exame é aberto pelo RIS ou portal com os laudos do paciente"));
@@ -59,12 +61,12 @@ void MainWindow::buildFileMenu()
     toRis->setProperty("qdIndisponivel", false);
     disconnect(toRis, &QAction::triggered, this, &MainWindow::sayNotAvailable);
     connect(toRis, &QAction::triggered, this, [this] { pushImageToRis(RisPush{}); });
-    deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
-    deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
-    deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
-    connect(deleteEntry_, &QAction::triggered, this, [this] {
-        if (databasePanel_)
-            databasePanel_->deleteSelectedStudy();
+    d_->deleteEntry_ = m->addAction(tr("Excluir estudo selecionado do banco..."));
+    d_->deleteEntry_->setObjectName(QStringLiteral("excluirEstudo"));
+    d_->deleteEntry_->setProperty("qdTextoPt", QStringLiteral("Excluir estudo selecionado do banco..."));
+    connect(d_->deleteEntry_, &QAction::triggered, this, [this] {
+        if (d_->databasePanel_)
+            d_->databasePanel_->deleteSelectedStudy();
     });
     m->addSeparator();
     addPendingEntry(m, tr("Atualizar exame do RIS/PACS"), QStringLiteral("atualizarExame"))
@@ -77,15 +79,16 @@ void MainWindow::buildFileMenu()
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
     QAction* send = m->addAction(tr("Enviar estudo selecionado para PACS..."));
     send->setObjectName(QStringLiteral("enviarEstudoPacs"));
-    connect(send, &QAction::triggered, this,
-            [this] { sendStudy(databasePanel_ ? databasePanel_->currentStudyUid() : QString(), -1); });
+    connect(send, &QAction::triggered, this, [this] {
+        sendStudy(d_->databasePanel_ ? d_->databasePanel_->currentStudyUid() : QString(), -1);
+    });
     addPendingEntry(m->addMenu(tr("Enviar ao PACS")), tr("Imagem ativa"), QStringLiteral("enviarPacsImagem"));
     addPendingEntry(m->addMenu(tr("Segunda opinião")), tr("Pedir segunda opinião..."),
                     QStringLiteral("segundaOpiniao"));
     QAction* network = m->addAction(tr("Configurar rede DICOM..."));
     network->setObjectName(QStringLiteral("configurarRede"));
     network->setMenuRole(QAction::NoRole);
-    connect(network, &QAction::triggered, this, [this] { pacsPanel_->configure(); });
+    connect(network, &QAction::triggered, this, [this] { d_->pacsPanel_->configure(); });
     addPendingEntry(m, tr("Rotinas de encaminhamento DICOM..."), QStringLiteral("rotinasEncaminhamento"));
     QAction* pending =
         addPendingEntry(m, tr("Envios pendentes ao PACS..."), QStringLiteral("enviosPendentesPacs"));
@@ -143,8 +146,8 @@ void MainWindow::buildFileMenu()
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [this] {
-        MainWindow* target = primaryWindow_ ? primaryWindow_.data() : this;
-        target->quitRequested = true;
+        MainWindow* target = d_->primaryWindow_ ? d_->primaryWindow_.data() : this;
+        target->d_->quitRequested_ = true;
         target->close();
     });
     connect(m, &QMenu::aboutToShow, this, &MainWindow::updateDeleteEntryText);
@@ -152,10 +155,10 @@ void MainWindow::buildFileMenu()
 
 void MainWindow::updateDeleteEntryText()
 {
-    if (!databasePanel_ || !deleteEntry_)
+    if (!d_->databasePanel_ || !d_->deleteEntry_)
         return;
-    deleteEntry_->setText(databasePanel_->deleteActionText(true));
-    deleteEntry_->setProperty("qdTextoPt", databasePanel_->deleteActionText(false));
+    d_->deleteEntry_->setText(d_->databasePanel_->deleteActionText(true));
+    d_->deleteEntry_->setProperty("qdTextoPt", d_->databasePanel_->deleteActionText(false));
 }
 
 void MainWindow::openExamDialog()
@@ -178,8 +181,8 @@ void MainWindow::importFolderDialog()
 {
     const QString folder =
         QFileDialog::getExistingDirectory(this, tr("Importar pasta ou CD com DICOM"), QString());
-    if (!folder.isEmpty() && databasePanel_)
-        databasePanel_->importFolder(folder);
+    if (!folder.isEmpty() && d_->databasePanel_)
+        d_->databasePanel_->importFolder(folder);
 }
 
 } // namespace qd::app

@@ -1,13 +1,14 @@
 // The home page (home bar and study list), the series column and the side
 // docks of the main window.
 #include "app/audit/audit.h"
+#include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/report/report_room.h"
 #include "app/series/column_icons.h"
 #include "app/series/series_thumb_list.h" // series column
 #include "app/series/study_card.h"        // series column
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "view/overlay/presentation.h"
 #include "view/slice_view.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,31 +39,31 @@ constexpr int kSeriesRole = 256;
 
 void MainWindow::buildHomePage()
 {
-    homePage_ = new QWidget(this);
-    homePage_->setObjectName(QStringLiteral("homePage"));
-    auto* layout = new QVBoxLayout(homePage_);
+    d_->homePage_ = new QWidget(this);
+    d_->homePage_->setObjectName(QStringLiteral("homePage"));
+    auto* layout = new QVBoxLayout(d_->homePage_);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    homeBar_ = new QWidget(homePage_);
-    homeBar_->setObjectName(QStringLiteral("homeBar"));
-    homeBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    layout->addWidget(homeBar_);
-    homePage_->setMinimumWidth(320);
+    d_->homeBar_ = new QWidget(d_->homePage_);
+    d_->homeBar_->setObjectName(QStringLiteral("homeBar"));
+    d_->homeBar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(d_->homeBar_);
+    d_->homePage_->setMinimumWidth(320);
 
-    centralStack_ = new QStackedWidget(this);
-    centralStack_->addWidget(homePage_);
-    centralStack_->addWidget(viewerGrid_);
-    setCentralWidget(centralStack_);
+    d_->centralStack_ = new QStackedWidget(this);
+    d_->centralStack_->addWidget(d_->homePage_);
+    d_->centralStack_->addWidget(d_->viewerGrid_);
+    setCentralWidget(d_->centralStack_);
     setAcceptDrops(true);
 }
 
 void MainWindow::buildDatabase()
 {
-    databaseDock_ = new QDockWidget(tr("Banco de estudos"), this);
-    databaseDock_->setObjectName(QStringLiteral("databaseDock"));
-    databaseDock_->setWidget(new QWidget(databaseDock_));
-    addDockWidget(Qt::LeftDockWidgetArea, databaseDock_);
-    databaseDock_->hide();
+    d_->databaseDock_ = new QDockWidget(tr("Banco de estudos"), this);
+    d_->databaseDock_->setObjectName(QStringLiteral("databaseDock"));
+    d_->databaseDock_->setWidget(new QWidget(d_->databaseDock_));
+    addDockWidget(Qt::LeftDockWidgetArea, d_->databaseDock_);
+    d_->databaseDock_->hide();
 
     // The study list reaches the log and presentation mode through these.
     DatabasePanel::setLogWriter([](const QString& line) { logLine(line); });
@@ -72,59 +74,59 @@ void MainWindow::buildDatabase()
     });
     DatabasePanel::setPresentationNames([] { return qd::view::presentationMode(); },
                                         [](const QString& name) { return qd::view::demoPatientName(name); });
-    databasePanel_ = new DatabasePanel(qd::db::dataFolder(), this);
-    databasePanel_->setMinimumWidth(260);
-    homePage_->layout()->addWidget(databasePanel_);
-    connect(databasePanel_, &DatabasePanel::studyActivated, this, &MainWindow::openStudyQuick);
-    connect(databasePanel_, &DatabasePanel::busy, this,
+    d_->databasePanel_ = new DatabasePanel(qd::db::dataFolder(), this);
+    d_->databasePanel_->setMinimumWidth(260);
+    d_->homePage_->layout()->addWidget(d_->databasePanel_);
+    connect(d_->databasePanel_, &DatabasePanel::studyActivated, this, &MainWindow::openStudyQuick);
+    connect(d_->databasePanel_, &DatabasePanel::busy, this,
             [this](const QString& m) { showStatusPlain(m, true); });
-    connect(databasePanel_, &DatabasePanel::progress, this,
+    connect(d_->databasePanel_, &DatabasePanel::progress, this,
             [this](int done, int total) { showBusyBar(done, total); });
-    connect(databasePanel_, &DatabasePanel::deletionFinished, this, [this](const QString& m) {
+    connect(d_->databasePanel_, &DatabasePanel::deletionFinished, this, [this](const QString& m) {
         hideBusyBar();
         showStatusPlain(m);
     });
-    connect(databasePanel_, &DatabasePanel::sendRequested, this,
+    connect(d_->databasePanel_, &DatabasePanel::sendRequested, this,
             [this](const QString& uid) { sendStudy(uid, -1); });
     for (auto signal : {&DatabasePanel::anonymizeRequested, &DatabasePanel::exportRequested,
                         &DatabasePanel::downloadRequested, &DatabasePanel::reconSessionsRequested})
-        connect(databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
-    connect(databasePanel_, &DatabasePanel::reportRequested, this,
+        connect(d_->databasePanel_, signal, this, [this](const QString&) { sayNotAvailable(); });
+    connect(d_->databasePanel_, &DatabasePanel::reportRequested, this,
             [this](const QString& uid) { ReportRoom::of(this)->openForStudy(uid); });
     // Entries of the list whose feature is not in this build: disc burning, the
     // search in the reports, the critical-finding marks, the preview.
-    connect(databasePanel_, &DatabasePanel::burnRequested, this, [this] { sayNotAvailable(); });
-    connect(databasePanel_, &DatabasePanel::reportSearchRequested, this, [this] { sayNotAvailable(); });
-    connect(databasePanel_, &DatabasePanel::notAvailable, this, &MainWindow::sayNotAvailable);
+    connect(d_->databasePanel_, &DatabasePanel::burnRequested, this, [this] { sayNotAvailable(); });
+    connect(d_->databasePanel_, &DatabasePanel::reportSearchRequested, this, [this] { sayNotAvailable(); });
+    connect(d_->databasePanel_, &DatabasePanel::notAvailable, this, &MainWindow::sayNotAvailable);
     // import completion (finished) and the PACS refresh (updateRequested):
     // mainwindow_imports.cpp
     connectImportSignals();
-    connect(databaseDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (!visible && databasePanel_ && databasePanel_->parentWidget() != homePage_ &&
-            !databaseDock_->isVisible()) {
-            homePage_->layout()->addWidget(databasePanel_);
-            databasePanel_->show();
+    connect(d_->databaseDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (!visible && d_->databasePanel_ && d_->databasePanel_->parentWidget() != d_->homePage_ &&
+            !d_->databaseDock_->isVisible()) {
+            d_->homePage_->layout()->addWidget(d_->databasePanel_);
+            d_->databasePanel_->show();
         }
     });
 }
 
 void MainWindow::buildPacsDock()
 {
-    pacsDock_ = new QDockWidget(tr("Rede DICOM (PACS)"), this);
-    pacsDock_->setObjectName(QStringLiteral("pacsDock"));
-    addDockWidget(Qt::LeftDockWidgetArea, pacsDock_);
-    pacsDock_->hide();
+    d_->pacsDock_ = new QDockWidget(tr("Rede DICOM (PACS)"), this);
+    d_->pacsDock_->setObjectName(QStringLiteral("pacsDock"));
+    addDockWidget(Qt::LeftDockWidgetArea, d_->pacsDock_);
+    d_->pacsDock_->hide();
     wirePacsPanel(); // mainwindow_pacs.cpp
 }
 
 void MainWindow::buildSeriesColumn()
 {
-    seriesColumn_ = new QWidget(this);
-    auto* column = new QVBoxLayout(seriesColumn_);
+    d_->seriesColumn_ = new QWidget(this);
+    auto* column = new QVBoxLayout(d_->seriesColumn_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* top = new QWidget(seriesColumn_);
+    auto* top = new QWidget(d_->seriesColumn_);
     top->setObjectName(QStringLiteral("studyBrowserTop"));
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(8, 4, 8, 4);
@@ -145,28 +147,29 @@ void MainWindow::buildSeriesColumn()
         QStringLiteral("▦"), tr("Séries do protocolo: escolher quais séries abrem sozinhas nos quadros"), 22);
     protocol->setObjectName(QStringLiteral("protocoloSeriesBotao"));
     connect(protocol, &QToolButton::clicked, this, &MainWindow::sayNotAvailable);
-    previousExamButton_ = navButton(QStringLiteral("‹"), tr("Exame anterior"), 28);
-    nextExamButton_ = navButton(QStringLiteral("›"), tr("Próximo exame"), 28);
+    d_->previousExamButton_ = navButton(QStringLiteral("‹"), tr("Exame anterior"), 28);
+    d_->nextExamButton_ = navButton(QStringLiteral("›"), tr("Próximo exame"), 28);
     const auto stepExam = [this](int offset) {
-        if (!databasePanel_)
+        if (!d_->databasePanel_)
             return;
-        const QString current = seriesList_.empty() ? databasePanel_->currentStudyUid()
-                                                    : QString::fromStdString(seriesList_.front().studyUid);
-        const QString next = databasePanel_->studyUidAt(current, offset);
+        const QString current = d_->seriesList_.empty()
+                                    ? d_->databasePanel_->currentStudyUid()
+                                    : QString::fromStdString(d_->seriesList_.front().studyUid);
+        const QString next = d_->databasePanel_->studyUidAt(current, offset);
         if (next.isEmpty() || next == current)
             showStatusText(offset < 0 ? tr("Este é o primeiro exame da lista.")
                                       : tr("Este é o último exame da lista."));
         else
             openStudyQuick(next);
     };
-    connect(previousExamButton_, &QToolButton::clicked, this, [stepExam] { stepExam(-1); });
-    connect(nextExamButton_, &QToolButton::clicked, this, [stepExam] { stepExam(1); });
+    connect(d_->previousExamButton_, &QToolButton::clicked, this, [stepExam] { stepExam(-1); });
+    connect(d_->nextExamButton_, &QToolButton::clicked, this, [stepExam] { stepExam(1); });
     auto* collapse = navButton(QStringLiteral("«"), tr("Recolher o painel"), 28);
     connect(collapse, &QToolButton::clicked, this, [this] { collapseSeriesColumn(true); });
     row->addWidget(protocol);
     row->addStretch();
-    row->addWidget(previousExamButton_);
-    row->addWidget(nextExamButton_);
+    row->addWidget(d_->previousExamButton_);
+    row->addWidget(d_->nextExamButton_);
     row->addStretch();
     row->addWidget(collapse);
     topLayout->addLayout(row);
@@ -205,36 +208,36 @@ void MainWindow::buildSeriesColumn()
     pillRow->addWidget(asThumbs);
     topLayout->addWidget(pill, 0, Qt::AlignHCenter);
 
-    auto* card = new StudyCardLabel(seriesColumn_);
+    auto* card = new StudyCardLabel(d_->seriesColumn_);
     card->onToggled = [this](bool) { applySeriesCollapse(); };
-    patientHeader_ = card;
+    d_->patientHeader_ = card;
 
-    auto* list = new SeriesThumbList(seriesColumn_);
-    seriesThumbs_ = list;
+    auto* list = new SeriesThumbList(d_->seriesColumn_);
+    d_->seriesThumbs_ = list;
     // series column: row clicks by kind, the context menu and the panes' layer buttons
-    connect(seriesThumbs_, &QListWidget::itemClicked, this, &MainWindow::onSeriesRowClicked);
-    connect(seriesThumbs_, &QWidget::customContextMenuRequested, this, &MainWindow::onSeriesContextMenu);
+    connect(d_->seriesThumbs_, &QListWidget::itemClicked, this, &MainWindow::onSeriesRowClicked);
+    connect(d_->seriesThumbs_, &QWidget::customContextMenuRequested, this, &MainWindow::onSeriesContextMenu);
     wireLayerButtons();
     connect(asList, &QToolButton::toggled, this, [list](bool on) {
         list->setListMode(on);
         QSettings().setValue(QStringLiteral("series/lista"), on);
     });
     connect(sort, &QToolButton::clicked, this, [this, sort] {
-        const bool ascending = !seriesSortAscending_;
+        const bool ascending = !d_->seriesSortAscending_;
         sort->setIcon(columnIcon(ascending ? QStringLiteral("sort-asc") : QStringLiteral("sort-desc"), 17));
         sortSeriesCards(ascending);
     });
 
     column->addWidget(top);
-    column->addWidget(patientHeader_);
-    column->addWidget(seriesThumbs_, 1);
+    column->addWidget(d_->patientHeader_);
+    column->addWidget(d_->seriesThumbs_, 1);
 
-    collapsedStrip_ = new QWidget(this);
-    collapsedStrip_->setObjectName(QStringLiteral("studyBrowserTop"));
-    collapsedStrip_->setFixedWidth(33);
-    auto* strip = new QVBoxLayout(collapsedStrip_);
+    d_->collapsedStrip_ = new QWidget(this);
+    d_->collapsedStrip_->setObjectName(QStringLiteral("studyBrowserTop"));
+    d_->collapsedStrip_->setFixedWidth(33);
+    auto* strip = new QVBoxLayout(d_->collapsedStrip_);
     strip->setContentsMargins(4, 8, 4, 8);
-    auto* expand = new QToolButton(collapsedStrip_);
+    auto* expand = new QToolButton(d_->collapsedStrip_);
     expand->setObjectName(QStringLiteral("seriesPanelExpand"));
     expand->setProperty("papel", QStringLiteral("nav"));
     expand->setText(QStringLiteral("»"));
@@ -243,32 +246,32 @@ void MainWindow::buildSeriesColumn()
     connect(expand, &QToolButton::clicked, this, [this] { collapseSeriesColumn(false); });
     strip->addWidget(expand);
     strip->addStretch();
-    collapsedStrip_->hide();
+    d_->collapsedStrip_->hide();
 
     auto* holder = new QWidget(this);
     auto* holderLayout = new QHBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->setSpacing(0);
-    holderLayout->addWidget(seriesColumn_);
-    holderLayout->addWidget(collapsedStrip_);
+    holderLayout->addWidget(d_->seriesColumn_);
+    holderLayout->addWidget(d_->collapsedStrip_);
 
-    seriesDock_ = new QDockWidget(tr("Séries"), this);
-    seriesDock_->setObjectName(QStringLiteral("seriesDock"));
-    seriesDock_->setTitleBarWidget(new QWidget(seriesDock_));
-    seriesDock_->setWidget(holder);
-    addDockWidget(Qt::LeftDockWidgetArea, seriesDock_);
+    d_->seriesDock_ = new QDockWidget(tr("Séries"), this);
+    d_->seriesDock_->setObjectName(QStringLiteral("seriesDock"));
+    d_->seriesDock_->setTitleBarWidget(new QWidget(d_->seriesDock_));
+    d_->seriesDock_->setWidget(holder);
+    addDockWidget(Qt::LeftDockWidgetArea, d_->seriesDock_);
 }
 
 void MainWindow::collapseSeriesColumn(bool collapsed)
 {
-    seriesColumn_->setVisible(!collapsed);
-    collapsedStrip_->setVisible(collapsed);
-    resizeDocks({seriesDock_}, {collapsed ? 33 : 140}, Qt::Horizontal);
+    d_->seriesColumn_->setVisible(!collapsed);
+    d_->collapsedStrip_->setVisible(collapsed);
+    resizeDocks({d_->seriesDock_}, {collapsed ? 33 : 140}, Qt::Horizontal);
 }
 
 void MainWindow::onSeriesItemClicked(int seriesIndex)
 {
-    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
+    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(d_->seriesList_.size()))
         return;
     runWithBusyFlag([this, seriesIndex] { loadSeries(seriesIndex, {}, -1); });
 }
@@ -281,7 +284,7 @@ void MainWindow::fillSeriesColumn()
 
 void MainWindow::buildHomeBar()
 {
-    homeBar_->setStyleSheet(QStringLiteral(
+    d_->homeBar_->setStyleSheet(QStringLiteral(
         "QWidget#homeBar { background: #242424; border-bottom: 1px solid #2e2e2e; }QWidget#homeBar "
         "QToolButton { "
         "color: #f4f4f4; font-size: 12px; font-weight: 600; border: 1px solid rgba(0,0,0,0.55); "
@@ -293,18 +296,18 @@ void MainWindow::buildHomeBar()
         "QToolButton:disabled { "
         "color: #656565; background: #171717; }QWidget#homeBar QToolButton::menu-indicator { image: none; "
         "width: 0; }"));
-    homeBarLayout_ = new QHBoxLayout(homeBar_);
-    homeBarLayout_->setContentsMargins(12, 8, 12, 8);
-    homeBarLayout_->setSpacing(6);
-    auto* brand = new QLabel(QStringLiteral("Orvane Pro"), homeBar_);
+    d_->homeBarLayout_ = new QHBoxLayout(d_->homeBar_);
+    d_->homeBarLayout_->setContentsMargins(12, 8, 12, 8);
+    d_->homeBarLayout_->setSpacing(6);
+    auto* brand = new QLabel(QStringLiteral("Orvane Pro"), d_->homeBar_);
     brand->setObjectName(QStringLiteral("marcaPelmark"));
     brand->setContentsMargins(0, 0, 16, 0);
-    homeBarLayout_->addWidget(brand);
-    homeBarLayout_->addStretch();
+    d_->homeBarLayout_->addWidget(brand);
+    d_->homeBarLayout_->addStretch();
 
     const auto withStudy = [this](const std::function<void(const QString&)>& fn) {
         return [this, fn] {
-            const QString uid = databasePanel_ ? databasePanel_->currentStudyUid() : QString();
+            const QString uid = d_->databasePanel_ ? d_->databasePanel_->currentStudyUid() : QString();
             if (uid.isEmpty()) {
                 QMessageBox::information(this, windowTitle(), tr("Selecione um exame na lista."));
                 return;
@@ -313,15 +316,15 @@ void MainWindow::buildHomeBar()
         };
     };
     const auto add = [this](const QString& text, const QString& tip, const std::function<void()>& click) {
-        auto* b = new QToolButton(homeBar_);
+        auto* b = new QToolButton(d_->homeBar_);
         b->setText(text);
         b->setToolTip(tip);
         b->setCursor(Qt::PointingHandCursor);
         b->setProperty("qdHomeItem", true);
         if (click)
             connect(b, &QToolButton::clicked, this, click);
-        homeBarLayout_->addWidget(b);
-        homeItemNames_.append(text);
+        d_->homeBarLayout_->addWidget(b);
+        d_->homeItemNames_.append(text);
         return b;
     };
     const auto menuOf = [this](const QStringList& names, QToolButton* button) {
@@ -346,8 +349,8 @@ void MainWindow::buildHomeBar()
         withStudy([this](const QString& uid) { sendStudy(uid, -1); }));
     add(tr("Atualizar"), tr("Recarregar a lista (e buscar séries novas do exame selecionado no PACS)"),
         [this] {
-            if (databasePanel_)
-                databasePanel_->refresh(databasePanel_->currentStudyUid());
+            if (d_->databasePanel_)
+                d_->databasePanel_->refresh(d_->databasePanel_->currentStudyUid());
         });
     auto* settings = add(QStringLiteral("⚙"), tr("Configurações"), {});
     settings->setStyleSheet(QStringLiteral("font-size: 18px;"));
@@ -358,39 +361,40 @@ void MainWindow::buildHomeBar()
 
 void MainWindow::showDatabasePage()
 {
-    if (!homePage_)
+    if (!d_->homePage_)
         return;
-    if (databasePanel_) {
-        databasePanel_->refresh(databasePanel_->currentStudyUid());
-        if (databasePanel_->parentWidget() != homePage_ && databaseDock_ && !databaseDock_->isFloating()) {
-            homePage_->layout()->addWidget(databasePanel_);
-            databasePanel_->show();
+    if (d_->databasePanel_) {
+        d_->databasePanel_->refresh(d_->databasePanel_->currentStudyUid());
+        if (d_->databasePanel_->parentWidget() != d_->homePage_ && d_->databaseDock_ &&
+            !d_->databaseDock_->isFloating()) {
+            d_->homePage_->layout()->addWidget(d_->databasePanel_);
+            d_->databasePanel_->show();
         }
     }
-    centralStack_->setCurrentWidget(homePage_);
+    d_->centralStack_->setCurrentWidget(d_->homePage_);
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("toolsBar"), Qt::FindDirectChildrenOnly))
         bar->hide();
-    if (seriesDock_)
-        seriesDock_->hide();
-    if (pacsDockWanted_ && pacsDock_ && pacsDock_->isHidden())
-        pacsDock_->show();
-    if (databasePanel_)
-        databasePanel_->setFocus();
+    if (d_->seriesDock_)
+        d_->seriesDock_->hide();
+    if (d_->pacsDockWanted_ && d_->pacsDock_ && d_->pacsDock_->isHidden())
+        d_->pacsDock_->show();
+    if (d_->databasePanel_)
+        d_->databasePanel_->setFocus();
 }
 
 void MainWindow::showViewerPage()
 {
-    QWidget* grid = aiWorkspaceActive_ && aiGrid_ ? aiGrid_ : viewerGrid_;
-    const bool changed = centralStack_->currentWidget() != grid;
-    centralStack_->setCurrentWidget(grid);
+    QWidget* grid = d_->aiWorkspaceActive_ && d_->aiGrid_ ? d_->aiGrid_ : d_->viewerGrid_;
+    const bool changed = d_->centralStack_->currentWidget() != grid;
+    d_->centralStack_->setCurrentWidget(grid);
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("toolsBar"), Qt::FindDirectChildrenOnly))
         bar->show();
-    if (!seriesList_.empty() && seriesDock_)
-        seriesDock_->show();
+    if (!d_->seriesList_.empty() && d_->seriesDock_)
+        d_->seriesDock_->show();
     if (changed)
         QTimer::singleShot(0, this, [this] {
             for (int i = 0; i < kPanes; ++i)
-                if (auto* v = viewerGrid_->pane(i))
+                if (auto* v = d_->viewerGrid_->pane(i))
                     v->update();
         });
 }

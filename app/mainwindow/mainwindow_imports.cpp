@@ -2,12 +2,13 @@
 // the open study, a derived series' confirmation, studies waiting for their
 // retrieval, the PACS-arrival difference and the "Atualizar do PACS" result,
 // with the PACS panel's signals that prepare those decisions.
+#include "app/database/database_panel.h"
 #include "app/examrefresh/exam_refresh.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/pacs/pacs_panel.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 
 #include <QStatusBar>
@@ -40,15 +41,15 @@ int studyImages(const std::vector<qd::dicom::SeriesInfo>& list, const std::strin
 
 void MainWindow::connectImportSignals()
 {
-    if (databasePanel_) {
+    if (d_->databasePanel_) {
         // The completion waits while the hidden assistant grid is in front,
         // and runs once the window's own grid is back.
-        connect(databasePanel_, &DatabasePanel::finished, this, [this](const QString& message) {
+        connect(d_->databasePanel_, &DatabasePanel::finished, this, [this](const QString& message) {
             const auto run = [this, message] { importCompleted(message); };
             if (!deferWhileAiWorkspace(run))
                 run();
         });
-        connect(databasePanel_, &DatabasePanel::updateRequested, this,
+        connect(d_->databasePanel_, &DatabasePanel::updateRequested, this,
                 [this](const QString& studyUid) { updateStudyFromPacs(studyUid, -1); });
     }
     // The PACS panel's signals of this completion: wirePacsPanel.
@@ -58,19 +59,20 @@ std::vector<qd::dicom::SeriesInfo> MainWindow::studySeriesFromDatabase(const QSt
 {
     if (studyUid.isEmpty())
         return {};
-    if (!studyDatabase_->isOpen() && !studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
+    if (!d_->studyDatabase_->isOpen() &&
+        !d_->studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
         return {};
-    return studyDatabase_->seriesOf(studyUid.toUtf8().toStdString());
+    return d_->studyDatabase_->seriesOf(studyUid.toUtf8().toStdString());
 }
 
 void MainWindow::replaceStudySeries(std::vector<qd::dicom::SeriesInfo> series)
 {
     // The open study's series come fresh from the database; a prior exam
     // shown beside it stays in the list.
-    if (series.empty() || seriesList_.empty())
+    if (series.empty() || d_->seriesList_.empty())
         return;
-    const std::string study = seriesList_.front().studyUid;
-    for (const auto& s : seriesList_)
+    const std::string study = d_->seriesList_.front().studyUid;
+    for (const auto& s : d_->seriesList_)
         if (s.studyUid != study)
             series.push_back(s);
     installStudySeries(series);
@@ -79,56 +81,56 @@ void MainWindow::replaceStudySeries(std::vector<qd::dicom::SeriesInfo> series)
 void MainWindow::importCompleted(const QString& message)
 {
     hideBusyBar();
-    if (statusLabel_) {
-        const bool clean = databasePanel_ && databasePanel_->isQuietFinish();
-        statusLabel_->showPlain(clean ? QString() : message);
+    if (d_->statusLabel_) {
+        const bool clean = d_->databasePanel_ && d_->databasePanel_->isQuietFinish();
+        d_->statusLabel_->showPlain(clean ? QString() : message);
         // A clean ending is not shown, but the history says that the import
         // ended and what it brought, as it lists its start.
-        if (clean && statusCard_ && !message.isEmpty())
-            statusCard_->noteInHistory(message);
+        if (clean && d_->statusCard_ && !message.isEmpty())
+            d_->statusCard_->noteInHistory(message);
     }
     const QString openStudy =
-        seriesList_.empty() ? QString() : QString::fromUtf8(seriesList_.front().studyUid.c_str());
+        d_->seriesList_.empty() ? QString() : QString::fromUtf8(d_->seriesList_.front().studyUid.c_str());
 
-    if (!derivedSaveStudy.isEmpty()) {
-        const QString study = std::exchange(derivedSaveStudy, QString());
+    if (!d_->imports_.derivedSaveStudy.isEmpty()) {
+        const QString study = std::exchange(d_->imports_.derivedSaveStudy, QString());
         if (study == openStudy)
             replaceStudySeries(studySeriesFromDatabase(study));
-        if (auto done = std::exchange(derivedSaveDone, nullptr))
+        if (auto done = std::exchange(d_->imports_.derivedSaveDone, nullptr))
             done(true, message);
     }
 
     finishArrivedPriors();
 
     // A copy: the list is cleared below while the study is still needed.
-    const QStringList waiting = openWhenRetrieved;
+    const QStringList waiting = d_->imports_.openWhenRetrieved;
     for (const QString& uid : waiting) {
         if (studySeriesFromDatabase(uid).empty())
             continue;
-        openWhenRetrieved.clear();
-        requestedFromPacs.clear();
+        d_->imports_.openWhenRetrieved.clear();
+        d_->imports_.requestedFromPacs.clear();
         if (uid != openStudy)
             openStudyFromDatabase(uid);
         break;
     }
 
-    if (!openStudy.isEmpty() && !seriesList_.empty() &&
-        QString::fromUtf8(seriesList_.front().studyUid.c_str()) == openStudy &&
-        pacsArrivals.remove(openStudy)) {
+    if (!openStudy.isEmpty() && !d_->seriesList_.empty() &&
+        QString::fromUtf8(d_->seriesList_.front().studyUid.c_str()) == openStudy &&
+        d_->imports_.pacsArrivals.remove(openStudy)) {
         const std::string study = openStudy.toUtf8().toStdString();
         int seriesBefore = 0;
-        const int before = studyImages(seriesList_, study, &seriesBefore);
+        const int before = studyImages(d_->seriesList_, study, &seriesBefore);
         replaceStudySeries(studySeriesFromDatabase(openStudy));
         int seriesAfter = 0;
-        const int after = studyImages(seriesList_, study, &seriesAfter);
+        const int after = studyImages(d_->seriesList_, study, &seriesAfter);
         const int added = after - before;
-        if (std::exchange(examRefreshStudy, QString()) == openStudy) {
+        if (std::exchange(d_->imports_.examRefreshStudy, QString()) == openStudy) {
             examrefresh::Outcome outcome;
             outcome.newImages = std::max(added, 0);
             finishExamRefresh(outcome);
         } else if (added < 1) {
-            if (seriesAfter - seriesBefore >= 1 && statusLabel_)
-                statusLabel_->showText(
+            if (seriesAfter - seriesBefore >= 1 && d_->statusLabel_)
+                d_->statusLabel_->showText(
                     tr("%n série(s) nova(s) baixada(s) do PACS.", nullptr, seriesAfter - seriesBefore));
         } else {
             examrefresh::Outcome outcome;
@@ -137,30 +139,42 @@ void MainWindow::importCompleted(const QString& message)
         }
     }
 
-    if (!pacsUpdateStudy.isEmpty()) {
-        const QString study = std::exchange(pacsUpdateStudy, QString());
+    if (!d_->imports_.pacsUpdateStudy.isEmpty()) {
+        const QString study = std::exchange(d_->imports_.pacsUpdateStudy, QString());
         const int count = static_cast<int>(studySeriesFromDatabase(study).size());
-        if (count > pacsUpdateSeriesBefore) {
+        if (count > d_->imports_.pacsUpdateSeriesBefore) {
             if (study == openStudy)
                 openStudyFromDatabase(study);
             showStatusText(tr("Estudo atualizado do PACS: %n série(s) nova(s).", nullptr,
-                              count - pacsUpdateSeriesBefore));
+                              count - d_->imports_.pacsUpdateSeriesBefore));
         } else {
             showStatusText(tr("Estudo atualizado do PACS: nenhuma série nova."));
         }
     }
 }
 
+void MainWindow::awaitDerivedSave(const QString& studyUid, std::function<void(bool, const QString&)> done)
+{
+    d_->imports_.derivedSaveStudy = studyUid;
+    d_->imports_.derivedSaveDone = std::move(done);
+}
+
+void MainWindow::awaitPacsUpdate(const QString& studyUid, int seriesBefore)
+{
+    d_->imports_.pacsUpdateStudy = studyUid;
+    d_->imports_.pacsUpdateSeriesBefore = seriesBefore;
+}
+
 void MainWindow::retrieveFinished(bool ok, int images, bool viaMove)
 {
-    if (pacsUpdateStudy.isEmpty())
+    if (d_->imports_.pacsUpdateStudy.isEmpty())
         return;
     if (ok && images == 0 && !viaMove) {
-        pacsUpdateStudy.clear();
+        d_->imports_.pacsUpdateStudy.clear();
         showStatusText(tr("Estudo atualizado do PACS: nenhuma imagem recebida."));
     } else if (!ok) {
         // The panel reports the failure itself.
-        pacsUpdateStudy.clear();
+        d_->imports_.pacsUpdateStudy.clear();
     }
 }
 
@@ -168,36 +182,39 @@ void MainWindow::notePacsArrival(const QString& studyUid)
 {
     if (studyUid.isEmpty())
         return;
-    if (pacsArrivals.size() >= kMaxPacsArrivals && !pacsArrivals.contains(studyUid)) {
+    if (d_->imports_.pacsArrivals.size() >= kMaxPacsArrivals &&
+        !d_->imports_.pacsArrivals.contains(studyUid)) {
         // Keep what can still matter: the open study and those waiting to open.
         const QString open =
-            seriesList_.empty() ? QString() : QString::fromUtf8(seriesList_.front().studyUid.c_str());
-        for (auto it = pacsArrivals.begin(); it != pacsArrivals.end();)
-            if (*it != open && !openWhenRetrieved.contains(*it) && !requestedFromPacs.contains(*it))
-                it = pacsArrivals.erase(it);
+            d_->seriesList_.empty() ? QString() : QString::fromUtf8(d_->seriesList_.front().studyUid.c_str());
+        for (auto it = d_->imports_.pacsArrivals.begin(); it != d_->imports_.pacsArrivals.end();)
+            if (*it != open && !d_->imports_.openWhenRetrieved.contains(*it) &&
+                !d_->imports_.requestedFromPacs.contains(*it))
+                it = d_->imports_.pacsArrivals.erase(it);
             else
                 ++it;
     }
-    pacsArrivals.insert(studyUid);
+    d_->imports_.pacsArrivals.insert(studyUid);
 }
 
 void MainWindow::studyArriving(const QString& studyUid, bool open)
 {
     notePacsArrival(studyUid);
-    if (open && requestedFromPacs.contains(studyUid) && !openWhenRetrieved.contains(studyUid))
-        openWhenRetrieved.append(studyUid);
+    if (open && d_->imports_.requestedFromPacs.contains(studyUid) &&
+        !d_->imports_.openWhenRetrieved.contains(studyUid))
+        d_->imports_.openWhenRetrieved.append(studyUid);
 }
 
 void MainWindow::studiesRequestedForOpening(const QStringList& studyUids)
 {
     readingQueueStudyOpened(QString(), true);
-    requestedFromPacs = studyUids;
+    d_->imports_.requestedFromPacs = studyUids;
 }
 
 void MainWindow::studyCompleted(const QString& studyUid, int newSeries, int images, const QString& ending)
 {
     logLine(QStringLiteral("PACS %1: conferência automática: %2").arg(studyUid, ending));
-    if (const auto lock = autoCheckLocks.take(studyUid))
+    if (const auto lock = d_->imports_.autoCheckLocks.take(studyUid))
         lock->release();
     if (newSeries > 0 || images > 0)
         notePacsArrival(studyUid);
@@ -207,15 +224,15 @@ void MainWindow::holdAutoCheckLock(const QString& studyUid, std::shared_ptr<exam
 {
     if (studyUid.isEmpty() || !lock)
         return;
-    autoCheckLocks.insert(studyUid, lock);
+    d_->imports_.autoCheckLocks.insert(studyUid, lock);
     // A completion that never reports (a lost association, a panel closed
     // mid-way) must not leave the study marked as being refreshed.
     std::weak_ptr<examrefresh::StudyLock> weak = lock;
     QTimer::singleShot(kAutoCheckLockMs, this, [this, studyUid, weak] {
         const auto held = weak.lock();
-        if (!held || autoCheckLocks.value(studyUid) != held)
+        if (!held || d_->imports_.autoCheckLocks.value(studyUid) != held)
             return;
-        autoCheckLocks.remove(studyUid);
+        d_->imports_.autoCheckLocks.remove(studyUid);
         held->release();
         logLine(
             QStringLiteral("PACS %1: conferência automática sem resposta; estudo liberado").arg(studyUid));
@@ -224,9 +241,9 @@ void MainWindow::holdAutoCheckLock(const QString& studyUid, std::shared_ptr<exam
 
 bool MainWindow::updateStudyFromPacs(const QString& studyUid, int node)
 {
-    if (studyUid.isEmpty() || !pacsPanel_)
+    if (studyUid.isEmpty() || !d_->pacsPanel_)
         return false;
-    const auto& nodes = pacsPanel_->networkConfig().nodes;
+    const auto& nodes = d_->pacsPanel_->networkConfig().nodes;
     if (nodes.empty()) {
         showStatusText(tr("Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM..."));
         return false;
@@ -235,15 +252,17 @@ bool MainWindow::updateStudyFromPacs(const QString& studyUid, int node)
     int index = node >= 0 && node < int(nodes.size()) ? node : -1;
     for (int i = 0; index < 0 && i < int(nodes.size()); ++i) {
         const auto& n = nodes[std::size_t(i)];
-        if (examrefresh::retrieveMethod(n.useWado, n.wadoUri, n.useGet, pacsPanel_->isReceiverRunning()) != 4)
+        if (examrefresh::retrieveMethod(n.useWado, n.wadoUri, n.useGet,
+                                        d_->pacsPanel_->isReceiverRunning()) != 4)
             index = i;
     }
     if (index < 0)
         index = 0; // the panel says why a C-MOVE cannot run
-    pacsUpdateSeriesBefore = int(studySeriesFromDatabase(studyUid).size());
-    pacsUpdateStudy = studyUid;
-    if (!pacsPanel_->retrieveStudies(nodes[std::size_t(index)], {studyUid.toUtf8().toStdString()}, false)) {
-        pacsUpdateStudy.clear();
+    d_->imports_.pacsUpdateSeriesBefore = int(studySeriesFromDatabase(studyUid).size());
+    d_->imports_.pacsUpdateStudy = studyUid;
+    if (!d_->pacsPanel_->retrieveStudies(nodes[std::size_t(index)], {studyUid.toUtf8().toStdString()},
+                                         false)) {
+        d_->imports_.pacsUpdateStudy.clear();
         return false;
     }
     return true;
@@ -257,17 +276,17 @@ void MainWindow::finishArrivedPriors()
 void MainWindow::finishExamRefresh(const examrefresh::Outcome& outcome)
 {
     const QString text = examrefresh::outcomeText(outcome);
-    if (!text.isEmpty() && statusLabel_)
-        statusLabel_->showPlain(text);
+    if (!text.isEmpty() && d_->statusLabel_)
+        d_->statusLabel_->showPlain(text);
 }
 
 void MainWindow::flashStatusMessage(const QString& text, int milliseconds)
 {
-    if (autoReportWindow_ || text.isEmpty())
+    if (d_->autoReportWindow_ || text.isEmpty())
         return;
     MainWindow* target = this;
-    if (!findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) && primaryWindow_)
-        target = primaryWindow_.data();
+    if (!findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) && d_->primaryWindow_)
+        target = d_->primaryWindow_.data();
     target->statusBar()->showMessage(text, milliseconds);
 }
 

@@ -2,6 +2,7 @@
 // the background, ordered difference on a worker), its application to the
 // panes and the "Adicionar como camada" chooser.
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/series/study_card.h"
 #include "dicom/load/load_volume.h"
@@ -89,11 +90,11 @@ void MainWindow::subtractLayer(int pane, int series, std::function<void(const QS
         answer(done, tr("Quadro sem imagem."));
         return;
     }
-    if (series < 0 || series >= static_cast<int>(seriesList_.size())) {
+    if (series < 0 || series >= static_cast<int>(d_->seriesList_.size())) {
         answer(done, tr("Quadro sem imagem."));
         return;
     }
-    const qd::dicom::SeriesInfo info = seriesList_[static_cast<std::size_t>(series)];
+    const qd::dicom::SeriesInfo info = d_->seriesList_[static_cast<std::size_t>(series)];
     auto loaded = std::make_shared<qd::dicom::Volume>();
     QPointer<qd::view::SliceView> guarded(view);
     QPointer<MainWindow> self(this);
@@ -168,25 +169,25 @@ void MainWindow::finishSubtraction(qd::view::SliceView* view, const qd::dicom::V
         return;
     }
     qd::view::ViewerGrid* grid = viewerGrid();
-    if (layerIsSubtraction || (layerVolume && layerVolume->image)) {
+    if (d_->layer_.subtraction || (d_->layer_.volume && d_->layer_.volume->image)) {
         for (int i = 0; i < kPanes; ++i)
-            if (layerPanes[std::size_t(i)])
+            if (d_->layer_.panes[std::size_t(i)])
                 if (qd::view::SliceView* v = grid->pane(i);
                     v && v->hasFrontLayer()) // overlay layer on the view
                     v->clearFusion();
-        layerPanes.fill(false);
+        d_->layer_.panes.fill(false);
     }
-    layerIsSubtraction = true;
-    layerVolume = std::make_shared<const qd::dicom::Volume>(difference);
-    layerSeriesIndex = series;
-    layerName = QString::fromUtf8(difference.description.c_str());
-    layerMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    d_->layer_.subtraction = true;
+    d_->layer_.volume = std::make_shared<const qd::dicom::Volume>(difference);
+    d_->layer_.seriesIndex = series;
+    d_->layer_.name = QString::fromUtf8(difference.description.c_str());
+    d_->layer_.matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     if (difference.windowWidth > 0.0) {
-        layerRange = {difference.windowCenter - difference.windowWidth / 2,
-                      difference.windowCenter + difference.windowWidth / 2};
+        d_->layer_.range = {difference.windowCenter - difference.windowWidth / 2,
+                            difference.windowCenter + difference.windowWidth / 2};
     } else {
         const double w = view->windowWidth();
-        layerRange = {-w / 2, w / 2};
+        d_->layer_.range = {-w / 2, w / 2};
     }
     for (int i = 0; i < kPanes; ++i)
         if (grid->pane(i) == view) {
@@ -197,7 +198,7 @@ void MainWindow::finishSubtraction(qd::view::SliceView* view, const qd::dicom::V
     showStatusText(
         tr("Subtração pronta, em camada sobre a série original: %1. Janela › \"Janelar a camada da "
            "frente\" (Alt+W) escolhe qual das duas o arraste janela.")
-            .arg(layerName.toHtmlEscaped()));
+            .arg(d_->layer_.name.toHtmlEscaped()));
     if (done)
         done(QString());
 }
@@ -207,7 +208,7 @@ void MainWindow::applyOverlayLayer()
     // The panes that carry the layer get its placement, image and name; a
     // subtraction is drawn in opaque grey over its own range.
     qd::view::ViewerGrid* grid = viewerGrid();
-    if (!layerVolume || !layerVolume->image)
+    if (!d_->layer_.volume || !d_->layer_.volume->image)
         return;
     std::vector<int> targets;
     if (grid->mprMode())
@@ -218,14 +219,14 @@ void MainWindow::applyOverlayLayer()
         if (i >= 0 && i < kPanes && grid->pane(i) && grid->pane(i)->hasVolume()) {
             // overlay layer on the view
             qd::view::SliceView* view = grid->pane(i);
-            view->setFusionMatrix(layerMatrix);
-            view->setFusionImage(*layerVolume, layerName);
-            if (layerIsSubtraction) {
+            view->setFusionMatrix(d_->layer_.matrix);
+            view->setFusionImage(*d_->layer_.volume, d_->layer_.name);
+            if (d_->layer_.subtraction) {
                 view->setFusionLut(2);
                 view->setFusionOpacity(1.0);
-                view->setFusionRange(layerRange[0], layerRange[1]);
+                view->setFusionRange(d_->layer_.range[0], d_->layer_.range[1]);
             }
-            layerPanes[std::size_t(i)] = true;
+            d_->layer_.panes[std::size_t(i)] = true;
         }
 }
 
@@ -243,7 +244,7 @@ void MainWindow::addSeriesAsLayer(int pane, int series)
     if (grid->mprMode() || grid->volumePaneInUse() || grid->cinematicMode())
         return;
     const int panes = grid->rows() * grid->columns();
-    if (pane < 0 || pane >= panes || series < 0 || series >= static_cast<int>(seriesList_.size()))
+    if (pane < 0 || pane >= panes || series < 0 || series >= static_cast<int>(d_->seriesList_.size()))
         return;
     qd::view::SliceView* view = grid->pane(pane);
     if (!view || !view->hasVolume()) {

@@ -1,26 +1,25 @@
-// Loading series into panes: the volume from the cache or loadVolume on the
-// global pool, per-pane cancel flags, progress, the load cover, and showing
-// the finished volume by the grid's layout with its automatic follow-ups.
+// Showing a loaded series: the finished volume placed by the grid's layout,
+// opened at its first image, with its automatic follow-ups; and volumes
+// fetched for other uses than a pane. The pane loads themselves are the
+// StudyOpener's (app/opening/study_opener.h).
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
-#include "app/opening/gui_relay.h"
-#include "app/opening/open_progress_session.h"
-#include "app/opening/open_timing.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/opening/pane_load_job.h"
+#include "app/opening/study_opener.h"
 #include "app/series/series_items.h"
 #include "dicom/cache/volume_cache.h"
 #include "dicom/geometry/volume_geometry.h"
+#include "dicom/pool/shared_pool.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
 #include <QActionGroup>
-#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QProgressBar>
 #include <QSettings>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -28,130 +27,6 @@
 #include <optional>
 
 namespace qd::app {
-
-bool MainWindow::deferWhileAiWorkspace(std::function<void()> retry)
-{
-    if (!aiWorkspaceActive_)
-        return false;
-    QTimer::singleShot(100, this, [this, retry] {
-        if (!deferWhileAiWorkspace(retry))
-            retry();
-    });
-    return true;
-}
-
-void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int pane)
-{
-    // Whoever waits on a load is told when there is nothing to load.
-    const auto nothing = [&done] {
-        if (done)
-            done(false);
-    };
-    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
-        return nothing();
-    qd::view::ViewerGrid* grid = viewerGrid();
-    if (pane < 0)
-        pane = grid->activePane();
-    if (pane < 0 || pane >= kPanes)
-        return nothing();
-    if (staggerLoad(seriesIndex, done, pane))
-        return;
-    cancelPaneLoad(pane);
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    paneCancel_[pane] = cancel;
-    paneSeries_[pane] = seriesIndex;
-
-    const qd::dicom::SeriesInfo series = seriesList_[seriesIndex];
-    const int images = qd::dicom::imageCount(series);
-    openProgressPane(pane, images, cancel);
-    // A running background task keeps the card's caption and bar.
-    if (!openInProgress() && !currentTask) {
-        if (statusLabel_)
-            statusLabel_->showText(tr("Carregando %1 imagens...").arg(images), true);
-        showBusyBar(0, 0);
-    }
-
-    qd::view::SliceView* view = grid->pane(pane);
-    std::shared_ptr<PaneLoadFeedback> feedback;
-    const bool plainGrid = !modeOn() && pane < grid->rows() * grid->columns();
-    if (!aiWorkspaceActive_ && !stationLoad_ && !autoReportWindow_ && plainGrid &&
-        !volumeCache_->contains(series))
-        feedback = PaneLoadFeedback::create(view, view && !view->hasVolume(), cancel);
-    paneFeedback_[pane] = feedback;
-
-    auto* watcher = new QFutureWatcher<qd::dicom::Volume>(this);
-    const bool askedInAi = aiWorkspaceActive_;
-    const bool station = stationLoad_;
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, series, cancel, done, pane, seriesIndex, askedInAi, station, feedback, images] {
-                const qd::dicom::Volume volume = watcher->result();
-                watcher->deleteLater();
-                const bool cancelled = cancel->load();
-                if (session_)
-                    session_->paneDone(pane, cancel, volume.image && volume.error.empty() && !cancelled);
-                if (cancelled) {
-                    if (feedback)
-                        feedback->finish();
-                    // Never shown; a caller waiting on the completion is told
-                    // so rather than left waiting.
-                    if (done)
-                        done(false);
-                    return;
-                }
-                // The list may have been replaced meanwhile (an import
-                // completion): the series keeps its identity, not its index.
-                int index = seriesIndex;
-                if (index < 0 || index >= static_cast<int>(seriesList_.size()) ||
-                    seriesList_[std::size_t(index)].seriesUid != series.seriesUid) {
-                    index = -1;
-                    for (std::size_t k = 0; k < seriesList_.size(); ++k)
-                        if (seriesList_[k].seriesUid == series.seriesUid)
-                            index = static_cast<int>(k);
-                }
-                const bool swapped = askedInAi != aiWorkspaceActive_;
-                if (swapped)
-                    swapWorkspaceGrid();
-                showVolumeInPane(volume, series, station, done, pane, index);
-                if (swapped)
-                    swapWorkspaceGrid();
-                if (!askedInAi) {
-                    paneReady(pane);
-                    if (!swapped)
-                        finishOpenTiming(images);
-                }
-                if (feedback)
-                    feedback->finish();
-                if (paneFeedback_[pane] == feedback)
-                    paneFeedback_[pane].reset();
-            });
-
-    PaneLoadRequest request;
-    request.series = series;
-    request.cache = volumeCache_;
-    request.cancel = cancel;
-    request.feedback = feedback;
-    const std::shared_ptr<const GuiRelay> relay = GuiRelay::to(this);
-    request.progress = [relay, pane, cancel](std::uint64_t doneImages, std::uint64_t total) {
-        relay->post([pane, cancel, doneImages, total](QObject* target) {
-            auto* window = static_cast<MainWindow*>(target);
-            if (cancel->load())
-                return;
-            if (window->statusProgress_ && window->statusProgress_->isVisible())
-                window->showBusyBar(static_cast<int>(doneImages), static_cast<int>(total));
-            if (window->session_)
-                window->session_->paneProgress(pane, cancel, doneImages, total);
-        });
-    };
-    watcher->setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), [request] { return runPaneLoad(request); }));
-}
-
-void MainWindow::showVolumeInPane(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
-                                  bool stationLoad, const std::function<void(bool)>& done, int pane,
-                                  int seriesIndex)
-{
-    showLoadedSeries(volume, series, done, pane, seriesIndex, stationLoad);
-}
 
 void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
                                   std::function<void(bool)> done, int pane, int seriesIndex, bool keepStation)
@@ -172,13 +47,13 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     bool stationClosed = false;
     if (!grid->stationName().isEmpty() && !keepStation) {
         grid->leaveModes();
-        const QList<QAction*> presets = layoutGroup_ ? layoutGroup_->actions() : QList<QAction*>();
+        const QList<QAction*> presets = d_->layoutGroup_ ? d_->layoutGroup_->actions() : QList<QAction*>();
         if (!presets.isEmpty())
             presets.front()->trigger();
         else
             applyGridLayout(1, 1);
         pane = 0;
-        paneSeries_[0] = seriesIndex;
+        d_->paneSeries_[0] = seriesIndex;
         stationClosed = true;
     }
     const bool stationOpen = !grid->stationName().isEmpty();
@@ -211,7 +86,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
             return;
         }
         first->setVolume(volume, label);
-        paneSeries_[0] = seriesIndex;
+        d_->paneSeries_[0] = seriesIndex;
         if (stationOpen) {
             if (first->axis() != 2)
                 first->setOrientation(2);
@@ -223,7 +98,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     } else if (mpr) {
         grid->enterMpr(volume, label, grid->volumePaneInUse());
         for (int i = 0; i < kPanes; ++i)
-            paneSeries_[i] = i < 3 ? seriesIndex : -1;
+            d_->paneSeries_[i] = i < 3 ? seriesIndex : -1;
     } else {
         if (!target) {
             finish(false);
@@ -243,7 +118,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
             if (coverSlice >= 0 && coverSlice < target->sliceCount())
                 target->setSlice(coverSlice);
         }
-        paneSeries_[pane] = seriesIndex;
+        d_->paneSeries_[pane] = seriesIndex;
         // lining up with neighbours: the first other pane of the same plane
         // whose camera the user moved lends its place and zoom
         for (int i = 0; i < kPanes; ++i) {
@@ -256,19 +131,19 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
     }
 
     if (volume.modality == "PT" && volume.petSuvFactor > 0.0)
-        petVolume = std::make_shared<const qd::dicom::Volume>(volume);
+        d_->petVolume_ = std::make_shared<const qd::dicom::Volume>(volume);
 
     grid->updateReferenceLines(grid->activePane());
     refreshPaneModeControls();
-    if (statusLabel_ && !openInProgress() && !currentTask)
-        statusLabel_->showPlain(QString());
+    if (d_->statusLabel_ && !openInProgress() && !taskRunning())
+        d_->statusLabel_->showPlain(QString());
     if (stationClosed)
         showStatusText(tr("Outra série aberta: a estação foi fechada."));
 
     if (pane == grid->activePane() || mpr || volumeOnly || cinematic)
         selectSeriesInList(seriesIndex);
 
-    if (!monitorWindow_ && primaryWindow_.isNull()) {
+    if (!d_->opener_->receivedFromAnotherWindow() && d_->primaryWindow_.isNull()) {
         autoAngioOnOpen();
         autoChestOnOpen();
         if (mpr) {
@@ -348,19 +223,19 @@ void MainWindow::labelSpine(int pane, bool quiet)
 
 void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom::Volume&)> callback)
 {
-    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
+    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(d_->seriesList_.size()))
         return;
-    const qd::dicom::SeriesInfo series = seriesList_[seriesIndex];
-    if (auto hit = volumeCache_->get(series)) {
+    const qd::dicom::SeriesInfo series = d_->seriesList_[seriesIndex];
+    if (auto hit = d_->volumeCache_->get(series)) {
         if (callback)
             callback(*hit);
         return;
     }
-    if (statusLabel_ && !currentTask)
-        statusLabel_->showText(tr("Carregando %1 imagens...").arg(qd::dicom::imageCount(series)), true);
+    if (d_->statusLabel_ && !taskRunning())
+        d_->statusLabel_->showText(tr("Carregando %1 imagens...").arg(qd::dicom::imageCount(series)), true);
     showBusyBar(0, 0);
     auto* watcher = new QFutureWatcher<qd::dicom::Volume>(this);
-    const bool askedInAi = aiWorkspaceActive_;
+    const bool askedInAi = d_->aiWorkspaceActive_;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, callback, askedInAi] {
         const qd::dicom::Volume volume = watcher->result();
         watcher->deleteLater();
@@ -369,7 +244,7 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
             showStatusPlain(QString::fromUtf8(volume.error.c_str()));
             return;
         }
-        const bool swapped = askedInAi != aiWorkspaceActive_;
+        const bool swapped = askedInAi != d_->aiWorkspaceActive_;
         if (swapped)
             swapWorkspaceGrid();
         if (callback)
@@ -377,9 +252,9 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
         if (swapped)
             swapWorkspaceGrid();
     });
-    const std::shared_ptr<VolumeCache> cache = volumeCache_;
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [series, cache] { return runFetchLoad(series, cache); }));
+    const std::shared_ptr<VolumeCache> cache = d_->volumeCache_;
+    watcher->setFuture(
+        QtConcurrent::run(qd::dicom::sharedPool(), [series, cache] { return runFetchLoad(series, cache); }));
 }
 
 } // namespace qd::app

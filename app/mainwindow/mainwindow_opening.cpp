@@ -1,357 +1,260 @@
-// Quick opening of a study from the database, the staggering of the pane
-// loads and the window's open-progress session.
-#include "app/log/program_log.h"
+// The main window's side of opening a study: the window as the StudyOpener's
+// host, and the opening methods the rest of the program calls on the window,
+// each handed to the opener (app/opening/study_opener.h).
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
-#include "app/opening/open_progress_session.h"
-#include "app/opening/open_timing.h"
-#include "app/opening/pane_load_cover.h"
-#include "db/panel/database_panel.h"
+#include "app/opening/opening_host.h"
+#include "app/opening/study_opener.h"
 #include "db/study_database.h"
-#include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
-#include <QCoreApplication>
-#include <QFutureWatcher>
-#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QThread>
-#include <QThreadPool>
-#include <QTimer>
-#include <QtConcurrent>
 
 namespace qd::app {
-namespace {
 
-using SeriesVector = std::vector<qd::dicom::SeriesInfo>;
-
-// The viewed marks run on one low-priority thread of the process with one
-// connection of their own, so a mark never waits for an opening.
-QThreadPool* viewMarkPool()
+class WindowOpeningHost final : public OpeningHost
 {
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
+public:
+    explicit WindowOpeningHost(MainWindow& window) : w_(window) {}
+
+    bool isReportWorker() const override { return w_.d_->autoReportWindow_; }
+    bool isExtraMonitor() const override { return !w_.d_->primaryWindow_.isNull(); }
+    bool workspaceShown() const override { return w_.d_->aiWorkspaceActive_; }
+    bool modeOn() const override { return w_.modeOn(); }
+    void swapWorkspaceGrid() override { w_.swapWorkspaceGrid(); }
+
+    const std::vector<qd::dicom::SeriesInfo>& seriesList() const override { return w_.d_->seriesList_; }
+    void installStudySeries(const std::vector<qd::dicom::SeriesInfo>& series) override
+    {
+        w_.installStudySeries(series);
     }
-    return pool;
+    std::vector<int> currentStudySeries() const override { return w_.currentStudySeries(); }
+    int paneSeries(int pane) const override
+    {
+        return pane >= 0 && pane < MainWindow::kPanes ? w_.d_->paneSeries_[std::size_t(pane)] : -1;
+    }
+    void setPaneSeries(int pane, int seriesIndex) override
+    {
+        if (pane >= 0 && pane < MainWindow::kPanes)
+            w_.d_->paneSeries_[std::size_t(pane)] = seriesIndex;
+    }
+    qd::view::ViewerGrid* viewerGrid() const override { return w_.viewerGrid(); }
+    void clearPanes() override { w_.clearPanes(); }
+    void saveCurrentWorkspace() override { w_.saveCurrentWorkspace(); }
+    void showViewerPage() override { w_.showViewerPage(); }
+    void applyGridLayout(int rows, int columns) override { w_.applyGridLayout(rows, columns); }
+    void showLoadedSeries(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,
+                          std::function<void(bool)> done, int pane, int seriesIndex,
+                          bool keepStation) override
+    {
+        w_.showLoadedSeries(volume, series, std::move(done), pane, seriesIndex, keepStation);
+    }
+    void loadThumbnails(int firstIndex) override { w_.loadThumbnails(firstIndex); }
+    std::optional<std::pair<int, int>> gridOfOtherWindow(const std::string& studyUid) const override
+    {
+        for (MainWindow* other : w_.windowGroup()) {
+            if ((other->d_->opener_ && other->d_->opener_->receivedFromAnotherWindow()) ||
+                other->d_->seriesList_.empty() || other->modeOn() ||
+                other->d_->seriesList_.front().studyUid != studyUid)
+                continue;
+            return std::make_pair(other->d_->viewerGrid_->rows(), other->d_->viewerGrid_->columns());
+        }
+        return std::nullopt;
+    }
+    std::shared_ptr<qd::dicom::VolumeCache> volumeCache() const override { return w_.d_->volumeCache_; }
+    qd::db::StudyDatabase& studyDatabase() override { return *w_.d_->studyDatabase_; }
+    DatabasePanel* databasePanel() const override { return w_.d_->databasePanel_; }
+
+    void showStatusText(const QString& richText, bool busy) override { w_.showStatusText(richText, busy); }
+    void showStatusPlain(const QString& text) override { w_.showStatusPlain(text); }
+    void showTimedStatus(const QString& richText, int milliseconds) override
+    {
+        w_.showTimedStatus(richText, milliseconds);
+    }
+    void showBusyBar(int done, int total) override { w_.showBusyBar(done, total); }
+    void hideBusyBar() override { w_.hideBusyBar(); }
+    bool busyBarVisible() const override
+    {
+        return w_.d_->statusProgress_ && w_.d_->statusProgress_->isVisible();
+    }
+    bool taskRunning() const override { return w_.taskRunning(); }
+    QStatusBar* statusBar() override
+    {
+        return w_.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    void offerStation(std::function<void()> open) override { w_.offerStation(std::move(open)); }
+    void sayNotAvailable() override { w_.sayNotAvailable(); }
+    void announceOpen(const QStringList& paths) override { emit w_.openRequested(paths); }
+
+private:
+    MainWindow& w_;
+};
+
+void MainWindow::createOpener()
+{
+    d_->openingHost_ = new WindowOpeningHost(*this);
+    d_->opener_ = new StudyOpener(*d_->openingHost_, this);
 }
 
-bool writeViewMark(const std::filesystem::path& file, const std::string& studyUid, const std::string& stamp)
+void MainWindow::destroyOpener()
 {
-    QThread::currentThread()->setPriority(QThread::LowPriority);
-    static qd::db::StudyDatabase connection; // used by the pool's one thread only
-    static std::filesystem::path openedFile;
-    if (connection.isOpen() && openedFile != file)
-        connection.close(); // the data folder changed (tests)
-    if (!connection.isOpen()) {
-        if (!connection.open(file))
-            return false;
-        openedFile = file;
-    }
-    return connection.markViewed(studyUid, stamp);
+    // The opener goes first: its jobs' flags are raised while the window,
+    // its host, is still whole.
+    delete d_->opener_;
+    d_->opener_ = nullptr;
+    delete d_->openingHost_;
+    d_->openingHost_ = nullptr;
 }
 
-} // namespace
+const StaggerState& MainWindow::stagger() const
+{
+    return d_->opener_->stagger();
+}
 
 void MainWindow::openStudyQuick(const QString& studyUid)
 {
-    if (deferWhileAiWorkspace([this, studyUid] { openStudyQuick(studyUid); }))
-        return;
-    beginOpenTiming(OpenTiming::Click);
-    beginOpenProgress(false);
-    const LatestRequest::Ticket ticket = quickOpenRequest_.next();
-    // A folder or file opening still being read is older: it is dropped.
-    pathOpenRequest_.cancelCurrent();
-    auto* watcher = new QFutureWatcher<std::shared_ptr<SeriesVector>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket, studyUid] {
-        const std::shared_ptr<SeriesVector> result = watcher->result();
-        watcher->deleteLater();
-        if (!quickOpenRequest_.isCurrent(ticket))
-            return;
-        if (!result) {
-            openStudyFromDatabase(studyUid);
-            return;
-        }
-        if (result->empty()) {
-            endOpenProgress();
-            showStatusText(tr("O estudo não tem séries no banco."));
-            return;
-        }
-        openSeriesList(*result, {});
-    });
-    if (!quickOpenPool_) {
-        quickOpenPool_ = new QThreadPool(this);
-        quickOpenPool_->setMaxThreadCount(1);
-        quickOpenPool_->setExpiryTimeout(-1);
-    }
-    const std::shared_ptr<qd::db::StudyDatabase> database = quickOpenDatabase_;
-    const std::filesystem::path file = qd::db::databaseFile(qd::db::dataFolder());
-    const std::string uid = studyUid.toUtf8().toStdString();
-    watcher->setFuture(
-        QtConcurrent::run(quickOpenPool_, [database, file, uid, ticket]() -> std::shared_ptr<SeriesVector> {
-            if (ticket.raised())
-                return std::make_shared<SeriesVector>();
-            if (!database->isOpen() && !database->open(file))
-                return nullptr;
-            return std::make_shared<SeriesVector>(database->seriesOf(uid));
-        }));
+    d_->opener_->openStudyQuick(studyUid);
 }
 
-void MainWindow::markStudyViewedQuietly(const QString& studyUid)
+void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series,
+                                std::function<void(bool)> done)
 {
-    if (!databasePanel_)
-        return;
-    const std::string stamp = databasePanel_->noteViewPending(studyUid);
-    if (stamp.empty())
-        return;
-    QPointer<MainWindow> self(this);
-    QPointer<DatabasePanel> panel(databasePanel_);
-    auto* watcher = new QFutureWatcher<bool>(databasePanel_);
-    connect(watcher, &QFutureWatcherBase::finished, watcher, [self, panel, watcher, studyUid, stamp] {
-        const bool written = watcher->result();
-        watcher->deleteLater();
-        if (panel)
-            panel->viewMarkWritten(studyUid, stamp, written);
-        // During a staggered start the list refresh waits for the first series.
-        if (written && self && !self->stagger_.active)
-            self->refreshStudyNavigation();
-    });
-    const std::filesystem::path file = qd::db::databaseFile(qd::db::dataFolder());
-    const std::string uid = studyUid.toUtf8().toStdString();
-    watcher->setFuture(
-        QtConcurrent::run(viewMarkPool(), [file, uid, stamp] { return writeViewMark(file, uid, stamp); }));
+    d_->opener_->openSeriesList(series, std::move(done));
 }
 
 void MainWindow::markShownStudyViewed(const std::string& studyUid)
 {
-    const QString uid = QString::fromStdString(studyUid);
-    if (uid.isEmpty() || studiesMarkedViewed_.contains(uid))
-        return;
-    studiesMarkedViewed_.insert(uid);
-    markStudyViewedQuietly(uid);
+    d_->opener_->markShownStudyViewed(studyUid);
 }
 
 void MainWindow::openStudyFromDatabase(const QString& studyUid)
 {
-    // The same read on the GUI thread, for when the quick-open connection
-    // could not be opened.
-    if (!studyDatabase_->isOpen() && !studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder()))) {
-        endOpenProgress();
-        showStatusText(tr("O banco de estudos não pôde ser aberto."));
-        return;
-    }
-    const SeriesVector series = studyDatabase_->seriesOf(studyUid.toUtf8().toStdString());
-    if (series.empty()) {
-        endOpenProgress();
-        showStatusText(tr("O estudo não tem séries no banco."));
-        return;
-    }
-    openSeriesList(series, {});
+    d_->opener_->openStudyFromDatabase(studyUid);
+}
+
+void MainWindow::markStudyViewedQuietly(const QString& studyUid)
+{
+    d_->opener_->markStudyViewedQuietly(studyUid);
 }
 
 void MainWindow::beginStaggeredOpening()
 {
-    deferredThumbnailStart_ = -1;
-    if (autoReportWindow_ || aiWorkspaceActive_) {
-        stagger_.disarm();
-        return;
-    }
-    const std::uint64_t generation = stagger_.arm();
-    QTimer::singleShot(5000, Qt::CoarseTimer, this, [this, generation] {
-        if (!stagger_.watchdogDue(generation))
-            return;
-        logLine(QStringLiteral("Abertura: a primeira série não apareceu em %1 ms; os outros quadros seguem")
-                    .arg(5000));
-        runStaggerQueue(stagger_.release());
-        afterFirstSeries();
-    });
+    d_->opener_->beginStaggeredOpening();
 }
 
 bool MainWindow::staggerLoad(int seriesIndex, const std::function<void(bool)>& done, int pane)
 {
-    if (!stagger_.active || seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()) ||
-        aiWorkspaceActive_)
-        return false;
-    if (busyFlag_) {
-        stagger_.removePane(pane);
-        return false;
-    }
-    QPointer<MainWindow> self(this);
-    const std::string studyUid = seriesList_.front().studyUid;
-    auto holder = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> weak = holder;
-    *holder = [self, seriesIndex, done, pane, studyUid, weak] {
-        if (!self)
-            return;
-        const auto me = weak.lock();
-        if (me && self->deferWhileAiWorkspace(*me))
-            return;
-        // A load the opening no longer wants still tells whoever waits on it.
-        const auto dropped = [&done] {
-            if (done)
-                done(false);
-        };
-        const auto& list = self->seriesList_;
-        if (list.empty() || list.front().studyUid != studyUid || self->modeOn())
-            return dropped();
-        const int panes = self->viewerGrid_->rows() * self->viewerGrid_->columns();
-        if (pane >= panes || pane < 0 || self->paneSeries_[pane] != seriesIndex)
-            return dropped();
-        self->loadSeries(seriesIndex, done, pane);
-    };
-    if (stagger_.deferOrRun(pane, [holder] { (*holder)(); }))
-        return false;
-    if (pane >= 0 && pane < kPanes) {
-        if (paneCancel_[pane])
-            paneCancel_[pane]->exchange(true);
-        removePaneCovers(viewerGrid_->pane(pane));
-        paneSeries_[pane] = seriesIndex;
-        openProgressPane(pane, qd::dicom::imageCount(seriesList_[seriesIndex]), nullptr);
-    }
-    return true;
-}
-
-void MainWindow::runStaggerQueue(std::vector<StaggerState::Entry> entries)
-{
-    for (auto& e : entries)
-        if (e.load)
-            e.load();
+    return d_->opener_->staggerLoad(seriesIndex, done, pane);
 }
 
 void MainWindow::paneReady(int pane)
 {
-    if (!stagger_.active || pane != stagger_.firstPane)
-        return;
-    runStaggerQueue(stagger_.release());
-    afterFirstSeries();
-}
-
-void MainWindow::afterFirstSeries()
-{
-    startDeferredThumbnails(); // series column: thumbnails held back during the opening
-    QTimer::singleShot(0, this, &MainWindow::refreshStudyNavigation);
-    if (seriesList_.empty())
-        return;
-    const std::string uid = seriesList_.front().studyUid;
-    QTimer::singleShot(1500, this, [this, uid] {
-        // The prefetch of the next study arrives with the reading queue.
-        Q_UNUSED(uid);
-    });
-}
-
-void MainWindow::refreshStudyNavigation()
-{
-    if (databasePanel_ && !autoReportWindow_)
-        databasePanel_->flushPendingRefresh();
+    d_->opener_->paneReady(pane);
 }
 
 void MainWindow::cancelPaneLoad(int pane)
 {
-    if (pane < 0 || pane >= kPanes)
-        return;
-    if (paneCancel_[pane])
-        paneCancel_[pane]->exchange(true);
-    if (viewerGrid_)
-        removePaneCovers(viewerGrid_->pane(pane));
+    d_->opener_->cancelPaneLoad(pane);
 }
 
 void MainWindow::runWithBusyFlag(const std::function<void()>& fn)
 {
-    const bool before = busyFlag_;
-    busyFlag_ = true;
-    try {
-        fn();
-    } catch (...) {
-        busyFlag_ = before;
-        throw;
-    }
-    busyFlag_ = before;
-}
-
-void MainWindow::ensureSession()
-{
-    if (session_)
-        return;
-    OpenProgressSession::Hooks hooks;
-    hooks.staggerActive = [this] { return stagger_.active; };
-    hooks.aiWorkspace = [this] { return aiWorkspaceActive_; };
-    hooks.statusBar = [this] { return findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); };
-    hooks.interrupt = [this] { interruptOpening(); };
-    session_ = new OpenProgressSession(this, std::move(hooks));
+    d_->opener_->runWithBusyFlag(fn);
 }
 
 bool MainWindow::beginOpenProgress(bool hideBusyBar)
 {
-    if (autoReportWindow_)
-        return false;
-    ensureSession();
-    session_->begin();
-    if (hideBusyBar)
-        this->hideBusyBar(); // a running task keeps its bar
-
-    return true;
+    return d_->opener_->beginOpenProgress(hideBusyBar);
 }
 
 bool MainWindow::openInProgress() const
 {
-    return session_ && session_->phase != 0 && !autoReportWindow_ && !aiWorkspaceActive_;
+    return d_->opener_->openInProgress();
 }
 
 void MainWindow::openProgressFiles(std::uint64_t done, std::uint64_t total)
 {
-    if (session_)
-        session_->files(done, total);
+    d_->opener_->openProgressFiles(done, total);
 }
 
 void MainWindow::openProgressStudy(const std::string& studyUid)
 {
-    if (autoReportWindow_ || aiWorkspaceActive_)
-        return;
-    ensureSession();
-    session_->study(studyUid);
+    d_->opener_->openProgressStudy(studyUid);
 }
 
 void MainWindow::openProgressPane(int pane, int imageCount, const std::shared_ptr<std::atomic<bool>>& cancel)
 {
-    if (!session_ || aiWorkspaceActive_ || autoReportWindow_)
-        return;
-    session_->pane(pane, imageCount, cancel);
+    d_->opener_->openProgressPane(pane, imageCount, cancel);
 }
 
 void MainWindow::endOpenProgress()
 {
-    if (session_)
-        session_->reset();
+    d_->opener_->endOpenProgress();
 }
 
 void MainWindow::interruptOpening()
 {
-    if (!session_ || session_->phase == 0 || aiWorkspaceActive_ || autoReportWindow_)
-        return;
-    const auto panes = session_->panes;
-    for (const auto& p : panes) {
-        if (p.finished || p.pane < 0 || p.pane >= kPanes)
-            continue;
-        if (p.token)
-            cancelPaneLoad(p.pane);
-        int shown = -1;
-        qd::view::SliceView* view = viewerGrid_->pane(p.pane);
-        if (view && view->hasVolume())
-            for (std::size_t i = 0; i < seriesList_.size(); ++i)
-                if (seriesList_[i].seriesUid == view->volume().seriesUid) {
-                    shown = static_cast<int>(i);
-                    break;
-                }
-        paneSeries_[p.pane] = shown;
-    }
-    stagger_.disarm();
-    startDeferredThumbnails(); // series column: thumbnails held back during the opening
-    session_->reset();
-    QTimer::singleShot(0, this, &MainWindow::refreshStudyNavigation);
-    if (auto* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-        bar->showMessage(tr("Abertura interrompida: clique numa série da coluna para abrir."), 5000);
+    d_->opener_->interruptOpening();
+}
+
+void MainWindow::loadSeries(int seriesIndex, std::function<void(bool)> done, int pane)
+{
+    d_->opener_->loadSeries(seriesIndex, std::move(done), pane);
+}
+
+bool MainWindow::deferWhileAiWorkspace(std::function<void()> retry)
+{
+    return d_->opener_->deferWhileAiWorkspace(std::move(retry));
+}
+
+void MainWindow::receiveStudy(const std::vector<qd::dicom::SeriesInfo>& series,
+                              const QList<QString>& excludedSeriesUids, int startOffset, int screenNumber)
+{
+    d_->opener_->receiveStudy(series, excludedSeriesUids, startOffset, screenNumber);
+}
+
+bool MainWindow::applyModalityLayout(std::function<void(bool)> done)
+{
+    return d_->opener_->applyModalityLayout(std::move(done));
+}
+
+void MainWindow::openPaths(const QStringList& paths, std::function<void(bool)> done, bool addToDatabase)
+{
+    d_->opener_->openPaths(paths, std::move(done), addToDatabase);
+}
+
+void MainWindow::openFolder(const QString& folder, std::function<void(bool)> done)
+{
+    d_->opener_->openFolder(folder, std::move(done));
+}
+
+void MainWindow::openZip(const QString& archive, std::function<void(bool)> done, bool addToDatabase,
+                         const QString& label)
+{
+    d_->opener_->openZip(archive, std::move(done), addToDatabase, label);
+}
+
+bool MainWindow::applyScreenProtocol(std::function<void(bool)> done)
+{
+    return d_->opener_->applyScreenProtocol(std::move(done));
+}
+
+std::function<void(bool)> MainWindow::screenStationOpener(const QString& stationId)
+{
+    return d_->opener_->stationOpener(stationId);
+}
+
+void MainWindow::runScreenStation(const QString& examType, const QString& stationId, bool compute)
+{
+    d_->opener_->runScreenStation(examType, stationId, compute);
+}
+
+void MainWindow::openStation(const QString& key, bool compute)
+{
+    if (const std::function<void(bool)> open = d_->opener_->stationOpener(key))
+        open(compute);
 }
 
 } // namespace qd::app

@@ -3,13 +3,17 @@
 #include "app/audit/audit.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/ris/ris_push.h"
 #include "app/ris/ris_sync.h"
 #include "app/usererror/user_error.h"
+#include "dicom/text/dicom_date.h"
+#include "secure/watermark.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -32,8 +36,8 @@ QImage captureView(qd::view::SliceView* view)
 
 QString dayFirst(const std::string& dicomDate)
 {
-    const QDate d = QDate::fromString(QString::fromStdString(dicomDate), QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromStdString(dicomDate);
+    const QString day = qd::dicom::dicomDateText(dicomDate);
+    return day.isEmpty() ? QString::fromStdString(dicomDate) : day;
 }
 
 } // namespace
@@ -51,9 +55,9 @@ QNetworkAccessManager* MainWindow::networkAccess()
 
 audit::Object MainWindow::auditObject() const
 {
-    if (seriesList_.empty())
+    if (d_->seriesList_.empty())
         return {};
-    return audit::objectForStudy(this, QString::fromStdString(seriesList_.front().studyUid));
+    return audit::objectForStudy(this, QString::fromStdString(d_->seriesList_.front().studyUid));
 }
 
 QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QString* date) const
@@ -64,17 +68,17 @@ QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QSt
         date->clear();
     if (studyUid.isEmpty())
         return {};
-    const QString direct = risExamIds_.value(studyUid);
+    const QString direct = d_->risExamIds_.value(studyUid);
     if (!direct.isEmpty())
         return direct;
     // A prior exam of the patient whose exam the RIS opened: its images go
     // to that exam's report, marked as coming from the prior.
-    if (risExamId.isEmpty())
+    if (d_->risExamId_.isEmpty())
         return {};
-    const QString risStudy = risExamIds_.key(risExamId);
+    const QString risStudy = d_->risExamIds_.key(d_->risExamId_);
     const qd::dicom::SeriesInfo* current = nullptr;
     const qd::dicom::SeriesInfo* prior = nullptr;
-    for (const auto& s : seriesList_) {
+    for (const auto& s : d_->seriesList_) {
         const QString uid = QString::fromStdString(s.studyUid);
         if (!current && uid == risStudy)
             current = &s;
@@ -88,7 +92,7 @@ QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QSt
         *label = tr("Exame anterior (%1)").arg(when);
     if (date)
         *date = when;
-    return risExamId;
+    return d_->risExamId_;
 }
 
 void MainWindow::pushImageToRis(const RisPush& request)
@@ -97,14 +101,14 @@ void MainWindow::pushImageToRis(const RisPush& request)
         if (done)
             done(ok);
     };
-    qd::view::SliceView* view = viewerGrid_ ? viewerGrid_->activeView() : nullptr;
+    qd::view::SliceView* view = d_->viewerGrid_ ? d_->viewerGrid_->activeView() : nullptr;
     const bool frameHasVolume = view && view->hasVolume();
-    const int activePane = viewerGrid_ ? viewerGrid_->activePane() : -1;
+    const int activePane = d_->viewerGrid_ ? d_->viewerGrid_->activePane() : -1;
     QString activeStudy;
     if (frameHasVolume && activePane >= 0 && activePane < kPanes) {
-        const int index = paneSeries_[activePane];
-        if (index >= 0 && index < static_cast<int>(seriesList_.size()))
-            activeStudy = QString::fromStdString(seriesList_[index].studyUid);
+        const int index = d_->paneSeries_[activePane];
+        if (index >= 0 && index < static_cast<int>(d_->seriesList_.size()))
+            activeStudy = QString::fromStdString(d_->seriesList_[index].studyUid);
     }
     if (activeStudy.isEmpty() && frameHasVolume)
         activeStudy = activeStudyUid();
@@ -124,11 +128,11 @@ void MainWindow::pushImageToRis(const RisPush& request)
             finish(false);
             return;
         }
-        const QString text = risExamId.isEmpty()
+        const QString text = d_->risExamId_.isEmpty()
                                  ? tr("Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.")
                                  : tr("Esta imagem não é do paciente do exame %1, aberto pelo RIS: ela não "
                                       "vai para o laudo dele.")
-                                       .arg(risExamId);
+                                       .arg(d_->risExamId_);
         QMessageBox box(QMessageBox::Information, tr("Enviar para o laudo"), text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText); // the exam id comes from a launch link
         box.exec();
@@ -187,10 +191,10 @@ void MainWindow::pushImageToRis(const RisPush& request)
 
     // 10-12.
     const QStringList origins =
-        risPushOrigins(risOrigin, QSettings().value(QStringLiteral("ris/origem")).toString(),
+        risPushOrigins(d_->risOrigin_, QSettings().value(QStringLiteral("ris/origem")).toString(),
                        risPushSettings().defaultOrigin);
-    if (statusLabel_)
-        statusLabel_->showText(tr("Enviando a imagem para o laudo..."));
+    if (d_->statusLabel_)
+        d_->statusLabel_->showText(tr("Enviando a imagem para o laudo..."));
     const audit::Object subject = !request.studyUid.isEmpty() ? audit::objectForStudy(this, request.studyUid)
                                   : captured                  ? audit::objectForActiveView(this)
                                                               : auditObject();
@@ -212,15 +216,15 @@ void MainWindow::pushImageToRis(const RisPush& request)
             return;
         }
         if (accepted) {
-            if (self->statusLabel_)
-                self->statusLabel_->showText(tr("Imagem enviada para o RIS."));
+            if (self->d_->statusLabel_)
+                self->d_->statusLabel_->showText(tr("Imagem enviada para o RIS."));
             return;
         }
         const usererror::UserError error = usererror::describe(
             kRisPushErrorKind,
             QStringLiteral("nenhum RIS aceitou: %1 | %2").arg(tried.join(QStringLiteral(", ")), reason));
-        if (self->statusLabel_)
-            self->statusLabel_->showPlain(error.message);
+        if (self->d_->statusLabel_)
+            self->d_->statusLabel_->showPlain(error.message);
         usererror::showDialog(self, tr("Enviar para o laudo"), error);
     };
     run->start();

@@ -5,11 +5,13 @@
 // and the per-pane controls that depend on the series list.
 #include "app/jobs/series_jobs.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
+#include "app/opening/study_opener.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
-#include "db/panel/database_panel.h"
+#include "app/database/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/identity.h"
 #include "view/overlay/presentation.h"
@@ -75,9 +77,9 @@ bool hasOpenExamRow(const QListWidget* list)
 
 QListWidgetItem* MainWindow::makeSeriesItem(int seriesIndex) const
 {
-    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
+    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(d_->seriesList_.size()))
         return nullptr;
-    const qd::dicom::SeriesInfo& series = seriesList_[static_cast<std::size_t>(seriesIndex)];
+    const qd::dicom::SeriesInfo& series = d_->seriesList_[static_cast<std::size_t>(seriesIndex)];
     const QString title = seriesCardTitle(series);
     const QString second = seriesCardSecondLine(series);
     auto* item = new QListWidgetItem(title + QLatin1Char('\n') + second);
@@ -94,10 +96,10 @@ QListWidgetItem* MainWindow::makeSeriesItem(int seriesIndex) const
 
 QListWidgetItem* MainWindow::seriesItemFor(int seriesIndex) const
 {
-    if (!seriesThumbs_)
+    if (!d_->seriesThumbs_)
         return nullptr;
-    for (int row = 0; row < seriesThumbs_->count(); ++row) {
-        QListWidgetItem* item = seriesThumbs_->item(row);
+    for (int row = 0; row < d_->seriesThumbs_->count(); ++row) {
+        QListWidgetItem* item = d_->seriesThumbs_->item(row);
         bool ok = false;
         if (item->data(kIndex).toInt(&ok) == seriesIndex && ok)
             return item;
@@ -107,25 +109,25 @@ QListWidgetItem* MainWindow::seriesItemFor(int seriesIndex) const
 
 void MainWindow::sortSeriesCards(bool ascending)
 {
-    seriesSortAscending_ = ascending;
-    if (seriesList_.empty() || !seriesThumbs_)
+    d_->seriesSortAscending_ = ascending;
+    if (d_->seriesList_.empty() || !d_->seriesThumbs_)
         return;
-    const std::string& study = seriesList_.front().studyUid;
+    const std::string& study = d_->seriesList_.front().studyUid;
     const auto belongs = [this, &study](const QListWidgetItem* item) {
         const int index = item->data(kIndex).toInt();
-        return index >= 0 && index < static_cast<int>(seriesList_.size()) &&
-               seriesList_[static_cast<std::size_t>(index)].studyUid == study;
+        return index >= 0 && index < static_cast<int>(d_->seriesList_.size()) &&
+               d_->seriesList_[static_cast<std::size_t>(index)].studyUid == study;
     };
     int first = -1;
-    for (int row = 0; row < seriesThumbs_->count(); ++row)
-        if (belongs(seriesThumbs_->item(row))) {
+    for (int row = 0; row < d_->seriesThumbs_->count(); ++row)
+        if (belongs(d_->seriesThumbs_->item(row))) {
             first = row;
             break;
         }
     if (first < 0)
         return;
     int end = first;
-    while (end < seriesThumbs_->count() && belongs(seriesThumbs_->item(end)))
+    while (end < d_->seriesThumbs_->count() && belongs(d_->seriesThumbs_->item(end)))
         ++end;
 
     struct Card
@@ -136,14 +138,14 @@ void MainWindow::sortSeriesCards(bool ascending)
     };
     std::vector<Card> cards;
     {
-        const QSignalBlocker block(seriesThumbs_);
+        const QSignalBlocker block(d_->seriesThumbs_);
         for (int row = first; row < end; ++row) {
-            QListWidgetItem* item = seriesThumbs_->takeItem(first);
+            QListWidgetItem* item = d_->seriesThumbs_->takeItem(first);
             const int index = item->data(kIndex).toInt();
-            cards.push_back(
-                {item,
-                 isMarkedDescription(fromDicomText(seriesList_[static_cast<std::size_t>(index)].description)),
-                 item->data(kNumber).toString().toInt()});
+            cards.push_back({item,
+                             isMarkedDescription(
+                                 fromDicomText(d_->seriesList_[static_cast<std::size_t>(index)].description)),
+                             item->data(kNumber).toString().toInt()});
         }
         // Stable: cards with equal keys keep the order they had.
         std::stable_sort(cards.begin(), cards.end(), [ascending](const Card& a, const Card& b) {
@@ -151,83 +153,81 @@ void MainWindow::sortSeriesCards(bool ascending)
         });
         int row = first;
         for (const Card& card : cards)
-            seriesThumbs_->insertItem(row++, card.item);
+            d_->seriesThumbs_->insertItem(row++, card.item);
     }
     applySeriesCollapse();
-    const int active = viewerGrid_ ? viewerGrid_->activePane() : -1;
-    selectSeriesInList(active >= 0 && active < kPanes ? paneSeries_[static_cast<std::size_t>(active)] : -1);
+    const int active = d_->viewerGrid_ ? d_->viewerGrid_->activePane() : -1;
+    selectSeriesInList(active >= 0 && active < kPanes ? d_->paneSeries_[static_cast<std::size_t>(active)]
+                                                      : -1);
 }
 
 void MainWindow::selectSeriesInList(int seriesIndex)
 {
-    if (!seriesThumbs_)
+    if (!d_->seriesThumbs_)
         return;
-    const QSignalBlocker block(seriesThumbs_);
+    const QSignalBlocker block(d_->seriesThumbs_);
     if (QListWidgetItem* item = seriesItemFor(seriesIndex); item && seriesIndex >= 0)
-        seriesThumbs_->setCurrentItem(item);
+        d_->seriesThumbs_->setCurrentItem(item);
     else
-        seriesThumbs_->setCurrentItem(nullptr);
+        d_->seriesThumbs_->setCurrentItem(nullptr);
 }
 
 void MainWindow::appendStudySeries(const QString& studyUid)
 {
-    if (appendedStudies_.contains(studyUid))
+    if (d_->appendedStudies_.contains(studyUid))
         return;
-    appendedStudies_.append(studyUid);
-    const int k = static_cast<int>(seriesList_.size());
+    d_->appendedStudies_.append(studyUid);
+    const int k = static_cast<int>(d_->seriesList_.size());
     std::vector<qd::dicom::SeriesInfo> added;
-    if (studyDatabase_ &&
-        (studyDatabase_->isOpen() || studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder()))))
-        added = studyDatabase_->seriesOf(studyUid.toUtf8().toStdString());
+    if (d_->studyDatabase_ && (d_->studyDatabase_->isOpen() ||
+                               d_->studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder()))))
+        added = d_->studyDatabase_->seriesOf(studyUid.toUtf8().toStdString());
     for (auto& s : added)
-        seriesList_.push_back(std::move(s));
+        d_->seriesList_.push_back(std::move(s));
 
-    int row = seriesThumbs_->count();
-    for (int r = 0; r < seriesThumbs_->count(); ++r)
-        if (seriesThumbs_->item(r)->data(kStudyUid).toString() == studyUid) {
+    int row = d_->seriesThumbs_->count();
+    for (int r = 0; r < d_->seriesThumbs_->count(); ++r)
+        if (d_->seriesThumbs_->item(r)->data(kStudyUid).toString() == studyUid) {
             row = r + 1;
             break;
         }
-    for (int i = k; i < static_cast<int>(seriesList_.size()); ++i)
-        seriesThumbs_->insertItem(row++, makeSeriesItem(i));
+    for (int i = k; i < static_cast<int>(d_->seriesList_.size()); ++i)
+        d_->seriesThumbs_->insertItem(row++, makeSeriesItem(i));
     loadThumbnails(k);
 }
 
 void MainWindow::loadThumbnails(int firstIndex)
 {
     firstIndex = std::max(firstIndex, 0);
-    if (stagger_.active) {
-        // No decode while the study opens: the end of the opening starts them.
-        deferredThumbnailStart_ =
-            deferredThumbnailStart_ < 0 ? firstIndex : std::min(deferredThumbnailStart_, firstIndex);
+    // No decode while the study opens: the end of the opening starts them.
+    if (d_->opener_->holdThumbnails(firstIndex))
         return;
-    }
-    if (firstIndex >= static_cast<int>(seriesList_.size()))
+    if (firstIndex >= static_cast<int>(d_->seriesList_.size()))
         return;
-    if (thumbnailRequest_.current.id == 0)
-        thumbnailRequest_.next();
-    const LatestRequest::Ticket ticket = thumbnailRequest_.current;
-    const int generation = seriesGeneration_;
-    if (!previewPool_) {
+    if (d_->thumbnailRequest_.current.id == 0)
+        d_->thumbnailRequest_.next();
+    const LatestRequest::Ticket ticket = d_->thumbnailRequest_.current;
+    const int generation = d_->seriesGeneration_;
+    if (!d_->previewPool_) {
         // A pool of its own rather than the quick-open one: its threads drop
         // to idle priority for good (Linux cannot raise them back), which the
         // quick opening's database reads must not inherit.
-        previewPool_ = new QThreadPool(this);
-        previewPool_->setObjectName(QStringLiteral("qdPoolMiniaturas"));
-        previewPool_->setMaxThreadCount(QThread::idealThreadCount() >= 8 ? 2 : 1);
+        d_->previewPool_ = new QThreadPool(this);
+        d_->previewPool_->setObjectName(QStringLiteral("qdPoolMiniaturas"));
+        d_->previewPool_->setMaxThreadCount(QThread::idealThreadCount() >= 8 ? 2 : 1);
         // A closing window drops the decodes not started yet instead of
         // waiting for them.
-        QThreadPool* pool = previewPool_;
+        QThreadPool* pool = d_->previewPool_;
         connect(this, &QObject::destroyed, pool, [pool] { pool->clear(); });
     }
-    for (int i = firstIndex; i < static_cast<int>(seriesList_.size()); ++i) {
+    for (int i = firstIndex; i < static_cast<int>(d_->seriesList_.size()); ++i) {
         auto* watcher = new QFutureWatcher<qd::dicom::Thumbnail>(this);
         watcher->setObjectName(QStringLiteral("qdMiniatura"));
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, i] {
             const qd::dicom::Thumbnail thumbnail = watcher->result();
             watcher->deleteLater();
             // A column refilled meanwhile may hold another series at index i.
-            if (generation != seriesGeneration_)
+            if (generation != d_->seriesGeneration_)
                 return;
             const QImage image = thumbnailImage(thumbnail);
             if (image.isNull())
@@ -235,8 +235,8 @@ void MainWindow::loadThumbnails(int firstIndex)
             if (QListWidgetItem* item = seriesItemFor(i))
                 item->setIcon(QIcon(QPixmap::fromImage(image)));
         });
-        const qd::dicom::SeriesInfo series = seriesList_[static_cast<std::size_t>(i)];
-        watcher->setFuture(QtConcurrent::run(previewPool_, [series, ticket]() -> qd::dicom::Thumbnail {
+        const qd::dicom::SeriesInfo series = d_->seriesList_[static_cast<std::size_t>(i)];
+        watcher->setFuture(QtConcurrent::run(d_->previewPool_, [series, ticket]() -> qd::dicom::Thumbnail {
             if (ticket.raised())
                 return {};
             // Thumbnails must not compete with the panes' loads.
@@ -246,32 +246,24 @@ void MainWindow::loadThumbnails(int firstIndex)
     }
 }
 
-void MainWindow::startDeferredThumbnails()
-{
-    const int first = deferredThumbnailStart_;
-    deferredThumbnailStart_ = -1;
-    if (first >= 0)
-        loadThumbnails(first);
-}
-
 void MainWindow::updatePriorsBar()
 {
-    appendedStudies_.clear();
+    d_->appendedStudies_.clear();
     {
-        const QSignalBlocker block(seriesThumbs_);
-        seriesThumbs_->clear();
-        for (int i = 0; i < static_cast<int>(seriesList_.size()); ++i)
-            seriesThumbs_->addItem(makeSeriesItem(i));
+        const QSignalBlocker block(d_->seriesThumbs_);
+        d_->seriesThumbs_->clear();
+        for (int i = 0; i < static_cast<int>(d_->seriesList_.size()); ++i)
+            d_->seriesThumbs_->addItem(makeSeriesItem(i));
     }
-    if (!seriesSortAscending_)
+    if (!d_->seriesSortAscending_)
         sortSeriesCards(false);
     addLocalPriorRows();
     regroupSeriesColumn();
-    ++seriesGeneration_;
-    thumbnailRequest_.next();
+    ++d_->seriesGeneration_;
+    d_->thumbnailRequest_.next();
     loadThumbnails(0);
-    if (seriesList_.empty()) {
-        patientHeader_->hide();
+    if (d_->seriesList_.empty()) {
+        d_->patientHeader_->hide();
         return;
     }
     refreshStudyCard();
@@ -279,43 +271,43 @@ void MainWindow::updatePriorsBar()
 
 void MainWindow::refreshStudyCard()
 {
-    if (seriesList_.empty() || !patientHeader_)
+    if (d_->seriesList_.empty() || !d_->patientHeader_)
         return;
-    const StudyCardContent card = studyCardContent(seriesList_, qd::view::presentationMode());
-    patientHeader_->setTexts(card.modalities, card.imageCount, card.date, card.title);
-    patientHeader_->setMinimumHeight(62);
-    patientHeader_->setToolTip(card.tooltip);
+    const StudyCardContent card = studyCardContent(d_->seriesList_, qd::view::presentationMode());
+    d_->patientHeader_->setTexts(card.modalities, card.imageCount, card.date, card.title);
+    d_->patientHeader_->setMinimumHeight(62);
+    d_->patientHeader_->setToolTip(card.tooltip);
     // While a newer prior is listed, the open exam's header row in the column
     // stands for the card.
-    patientHeader_->setVisible(!hasOpenExamRow(seriesThumbs_));
-    const QString uid = QString::fromStdString(seriesList_.front().studyUid);
-    if (uid != cardStudyUid_) {
-        cardStudyUid_ = uid;
-        patientHeader_->setExpanded(true);
+    d_->patientHeader_->setVisible(!hasOpenExamRow(d_->seriesThumbs_));
+    const QString uid = QString::fromStdString(d_->seriesList_.front().studyUid);
+    if (uid != d_->cardStudyUid_) {
+        d_->cardStudyUid_ = uid;
+        d_->patientHeader_->setExpanded(true);
     }
     applySeriesCollapse();
 }
 
 void MainWindow::applySeriesCollapse()
 {
-    if (!seriesThumbs_ || !patientHeader_)
+    if (!d_->seriesThumbs_ || !d_->patientHeader_)
         return;
-    const bool expanded = patientHeader_->expanded();
-    const std::string study = seriesList_.empty() ? std::string() : seriesList_.front().studyUid;
+    const bool expanded = d_->patientHeader_->expanded();
+    const std::string study = d_->seriesList_.empty() ? std::string() : d_->seriesList_.front().studyUid;
     // The rows of exams opened together fold their own series.
     std::map<std::string, bool> otherExams;
-    for (int row = 0; row < seriesThumbs_->count(); ++row) {
-        const QListWidgetItem* item = seriesThumbs_->item(row);
+    for (int row = 0; row < d_->seriesThumbs_->count(); ++row) {
+        const QListWidgetItem* item = d_->seriesThumbs_->item(row);
         if (item->data(kIndex).toInt() == kOtherExamRow)
             otherExams[item->data(kStudyUid).toString().toStdString()] = item->data(kExpanded).toBool();
     }
-    for (int row = 0; row < seriesThumbs_->count(); ++row) {
-        QListWidgetItem* item = seriesThumbs_->item(row);
+    for (int row = 0; row < d_->seriesThumbs_->count(); ++row) {
+        QListWidgetItem* item = d_->seriesThumbs_->item(row);
         const int index = item->data(kIndex).toInt();
         if (index == kOpenExamRow) {
             item->setData(kExpanded, expanded);
-        } else if (index >= 0 && index < static_cast<int>(seriesList_.size())) {
-            const std::string& own = seriesList_[static_cast<std::size_t>(index)].studyUid;
+        } else if (index >= 0 && index < static_cast<int>(d_->seriesList_.size())) {
+            const std::string& own = d_->seriesList_[static_cast<std::size_t>(index)].studyUid;
             if (own == study)
                 item->setHidden(!expanded);
             else if (const auto other = otherExams.find(own); other != otherExams.end())
@@ -329,7 +321,7 @@ QString MainWindow::otherExamTitle(const qd::dicom::SeriesInfo& series, const QS
     // Another patient is named on the row itself (masked in presentation
     // mode), so that no one takes its images for the open patient's.
     QString title = normalizeExamDescription(fromDicomText(series.studyDescription), modalities);
-    if (!seriesList_.empty() && !qd::dicom::samePatient(series, seriesList_.front())) {
+    if (!d_->seriesList_.empty() && !qd::dicom::samePatient(series, d_->seriesList_.front())) {
         const QString who = qd::view::presentationMode()
                                 ? tr("Outro paciente")
                                 : tr("Outro paciente: %1")
@@ -343,46 +335,37 @@ QString MainWindow::otherExamTitle(const qd::dicom::SeriesInfo& series, const QS
 void MainWindow::refreshPresentationTexts()
 {
     refreshStudyCard();
-    if (seriesThumbs_) {
-        for (int row = 0; row < seriesThumbs_->count(); ++row) {
-            QListWidgetItem* item = seriesThumbs_->item(row);
+    if (d_->seriesThumbs_) {
+        for (int row = 0; row < d_->seriesThumbs_->count(); ++row) {
+            QListWidgetItem* item = d_->seriesThumbs_->item(row);
             if (item->data(kIndex).toInt() != kOtherExamRow)
                 continue;
             const std::string uid = item->data(kStudyUid).toString().toStdString();
             const auto series =
-                std::find_if(seriesList_.begin(), seriesList_.end(),
+                std::find_if(d_->seriesList_.begin(), d_->seriesList_.end(),
                              [&uid](const qd::dicom::SeriesInfo& s) { return s.studyUid == uid; });
-            if (series == seriesList_.end())
+            if (series == d_->seriesList_.end())
                 continue;
             const QString title = otherExamTitle(*series, item->data(kModality).toString());
             item->setData(kTitle, title);
             item->setToolTip(dataTooltip(examTooltip(title, tr(kOtherExamHint))));
         }
-        seriesThumbs_->viewport()->update();
+        d_->seriesThumbs_->viewport()->update();
     }
-    if (databasePanel_)
-        databasePanel_->refresh(QString());
+    if (d_->databasePanel_)
+        d_->databasePanel_->refresh(QString());
 }
 
 QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& series) const
 {
-    QStringList modalities;
-    long long images = 0;
-    for (const auto& s : seriesList_) {
-        if (s.studyUid != series.studyUid)
-            continue;
-        images += qd::dicom::imageCount(s);
-        const QString modality = QString::fromStdString(s.modality);
-        if (!modality.isEmpty() && !modalities.contains(modality))
-            modalities.append(modality);
-    }
-    const QString modalityText = modalities.join(QLatin1Char('/'));
+    const StudySummary summary = studySummary(d_->seriesList_, series.studyUid);
+    const QString& modalityText = summary.modalities;
     const QString title = otherExamTitle(series, modalityText);
     auto* item = new QListWidgetItem;
     item->setData(kIndex, kOtherExamRow);
     item->setData(kStudyUid, QString::fromStdString(series.studyUid));
     item->setData(kModality, modalityText);
-    item->setData(kImageCount, QString::number(images));
+    item->setData(kImageCount, QString::number(summary.images));
     item->setData(kDate, formatDicomDate(QString::fromStdString(series.studyDate)));
     item->setData(kTitle, title);
     item->setData(kSortKey, QString::fromStdString(series.studyDate + series.studyTime));
@@ -394,9 +377,9 @@ QListWidgetItem* MainWindow::makeOtherExamRow(const qd::dicom::SeriesInfo& serie
 void MainWindow::refreshPaneModeControls()
 {
     const bool reconstruction = reconstructionLayout();
-    const bool stepping = seriesList_.size() > 1 && !reconstruction;
+    const bool stepping = d_->seriesList_.size() > 1 && !reconstruction;
     for (int i = 0; i < kPanes; ++i) {
-        qd::view::SliceView* view = viewerGrid_->pane(i);
+        qd::view::SliceView* view = d_->viewerGrid_->pane(i);
         if (!view)
             continue;
         // pane services of the view: series buttons, slider and header buttons
@@ -407,20 +390,21 @@ void MainWindow::refreshPaneModeControls()
 
 void MainWindow::addLocalPriorRows()
 {
-    if (seriesList_.empty() || !seriesThumbs_ || !studyDatabase_)
+    if (d_->seriesList_.empty() || !d_->seriesThumbs_ || !d_->studyDatabase_)
         return;
-    const qd::dicom::SeriesInfo& first = seriesList_.front();
+    const qd::dicom::SeriesInfo& first = d_->seriesList_.front();
     const std::string patientId = fromDicomText(first.patientId).trimmed().toStdString();
     if (patientId.empty())
         return;
-    if (!studyDatabase_->isOpen() && !studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
+    if (!d_->studyDatabase_->isOpen() &&
+        !d_->studyDatabase_->open(qd::db::databaseFile(qd::db::dataFolder())))
         return;
-    const QSignalBlocker block(seriesThumbs_);
-    // The search matches parts of IDs too: only the same ID, byte for byte, is
-    // this patient.
-    for (const qd::db::StudyRow& row : studyDatabase_->listStudies(patientId)) {
-        if (row.patientId != first.patientId && row.patientId != patientId)
-            continue;
+    const QSignalBlocker block(d_->seriesThumbs_);
+    // Only the same ID, byte for byte (as stored or trimmed), is this patient.
+    std::vector<std::string> ids{first.patientId};
+    if (patientId != first.patientId)
+        ids.push_back(patientId);
+    for (const qd::db::StudyRow& row : d_->studyDatabase_->studiesOfPatient(ids)) {
         if (row.studyUid == first.studyUid)
             continue;
         const QString date = formatDicomDate(QString::fromStdString(row.studyDate));
@@ -442,20 +426,20 @@ void MainWindow::addLocalPriorRows()
         item->setData(kDate, date);
         item->setData(kSortKey, QString::fromStdString(row.studyDate + row.studyTime));
         item->setToolTip(dataTooltip(examTooltip(description, tr(kLocalPriorHint))));
-        seriesThumbs_->addItem(item);
+        d_->seriesThumbs_->addItem(item);
     }
 }
 
 void MainWindow::regroupSeriesColumn()
 {
-    if (seriesList_.empty() || !seriesThumbs_ || seriesThumbs_->count() == 0)
+    if (d_->seriesList_.empty() || !d_->seriesThumbs_ || d_->seriesThumbs_->count() == 0)
         return;
-    const qd::dicom::SeriesInfo& first = seriesList_.front();
+    const qd::dicom::SeriesInfo& first = d_->seriesList_.front();
     const QString openKey = QString::fromStdString(first.studyDate + first.studyTime);
     const auto seriesOfRow = [this](const QListWidgetItem* item) -> const qd::dicom::SeriesInfo* {
         const int index = item->data(kIndex).toInt();
-        return index >= 0 && index < static_cast<int>(seriesList_.size())
-                   ? &seriesList_[static_cast<std::size_t>(index)]
+        return index >= 0 && index < static_cast<int>(d_->seriesList_.size())
+                   ? &d_->seriesList_[static_cast<std::size_t>(index)]
                    : nullptr;
     };
 
@@ -468,9 +452,9 @@ void MainWindow::regroupSeriesColumn()
     std::vector<Group> groups;
     std::vector<QListWidgetItem*> openRows;
     std::vector<QListWidgetItem*> rest;
-    const QSignalBlocker block(seriesThumbs_);
-    while (seriesThumbs_->count() > 0) {
-        QListWidgetItem* item = seriesThumbs_->takeItem(0);
+    const QSignalBlocker block(d_->seriesThumbs_);
+    while (d_->seriesThumbs_->count() > 0) {
+        QListWidgetItem* item = d_->seriesThumbs_->takeItem(0);
         const int kind = item->data(kIndex).toInt();
         if (kind == kOpenExamRow) {
             if (openHeader)
@@ -532,10 +516,10 @@ void MainWindow::regroupSeriesColumn()
         if (g.header->data(kIndex).toInt() != kOtherExamRow)
             return openPatient; // priors are the open patient's by construction
         const std::string uid = g.header->data(kStudyUid).toString().toStdString();
-        for (const auto& s : seriesList_)
+        for (const auto& s : d_->seriesList_)
             if (s.studyUid == uid)
-                return qd::dicom::samePatient(s, seriesList_.front()) ? openPatient
-                                                                      : qd::dicom::patientContext(s);
+                return qd::dicom::samePatient(s, d_->seriesList_.front()) ? openPatient
+                                                                          : qd::dicom::patientContext(s);
         return openPatient;
     };
     std::vector<int> order;
@@ -563,30 +547,21 @@ void MainWindow::regroupSeriesColumn()
     if (!newerPrior) {
         delete openHeader;
         openHeader = nullptr;
-        if (patientHeader_)
-            patientHeader_->show();
+        if (d_->patientHeader_)
+            d_->patientHeader_->show();
     } else {
-        if (patientHeader_)
-            patientHeader_->hide();
+        if (d_->patientHeader_)
+            d_->patientHeader_->hide();
         if (!openHeader) {
             openHeader = new QListWidgetItem;
             openHeader->setData(kIndex, kOpenExamRow);
         }
-        QStringList modalities;
-        long long images = 0;
-        for (const auto& s : seriesList_) {
-            if (s.studyUid != first.studyUid)
-                continue;
-            images += qd::dicom::imageCount(s);
-            const QString modality = QString::fromStdString(s.modality);
-            if (!modality.isEmpty() && !modalities.contains(modality))
-                modalities.append(modality);
-        }
-        const QString modalityText = modalities.join(QLatin1Char('/'));
+        const StudySummary summary = studySummary(d_->seriesList_, first.studyUid);
+        const QString& modalityText = summary.modalities;
         const QString description = fromDicomText(first.studyDescription);
         openHeader->setData(kStudyUid, QString::fromStdString(first.studyUid));
         openHeader->setData(kModality, modalityText);
-        openHeader->setData(kImageCount, QString::number(images));
+        openHeader->setData(kImageCount, QString::number(summary.images));
         openHeader->setData(kDate, formatDicomDate(QString::fromStdString(first.studyDate)));
         openHeader->setData(kTitle, normalizeExamDescription(description, modalityText));
         openHeader->setData(kSortKey, openKey);
@@ -595,9 +570,9 @@ void MainWindow::regroupSeriesColumn()
 
     const auto placeOpenBlock = [this, &openHeader, &openRows] {
         if (openHeader)
-            seriesThumbs_->addItem(openHeader);
+            d_->seriesThumbs_->addItem(openHeader);
         for (QListWidgetItem* item : openRows)
-            seriesThumbs_->addItem(item);
+            d_->seriesThumbs_->addItem(item);
     };
     bool openPlaced = false;
     if (!newerPrior) {
@@ -614,18 +589,19 @@ void MainWindow::regroupSeriesColumn()
             placeOpenBlock();
             openPlaced = true;
         }
-        seriesThumbs_->addItem(group.header);
+        d_->seriesThumbs_->addItem(group.header);
         for (QListWidgetItem* item : group.members)
-            seriesThumbs_->addItem(item);
+            d_->seriesThumbs_->addItem(item);
     }
     if (!openPlaced)
         placeOpenBlock();
     for (QListWidgetItem* item : rest)
-        seriesThumbs_->addItem(item);
+        d_->seriesThumbs_->addItem(item);
 
     applySeriesCollapse();
-    const int active = viewerGrid_ ? viewerGrid_->activePane() : -1;
-    selectSeriesInList(active >= 0 && active < kPanes ? paneSeries_[static_cast<std::size_t>(active)] : -1);
+    const int active = d_->viewerGrid_ ? d_->viewerGrid_->activePane() : -1;
+    selectSeriesInList(active >= 0 && active < kPanes ? d_->paneSeries_[static_cast<std::size_t>(active)]
+                                                      : -1);
 }
 
 void MainWindow::onSeriesRowClicked(QListWidgetItem* item)
@@ -636,17 +612,17 @@ void MainWindow::onSeriesRowClicked(QListWidgetItem* item)
     if (kind == kRemotePriorRow) {
         downloadRemotePrior(item->data(kStudyUid).toString());
     } else if (kind == kOpenExamRow) {
-        if (!patientHeader_)
+        if (!d_->patientHeader_)
             return;
-        patientHeader_->setExpanded(!patientHeader_->expanded());
+        d_->patientHeader_->setExpanded(!d_->patientHeader_->expanded());
         applySeriesCollapse();
     } else if (kind == kOtherExamRow) {
         item->setData(kExpanded, !item->data(kExpanded).toBool());
         applySeriesCollapse();
     } else if (kind >= 0) {
-        const int active = viewerGrid_->activePane();
+        const int active = d_->viewerGrid_->activePane();
         // The series already in the active frame is not loaded again.
-        if (active >= 0 && active < kPanes && paneSeries_[static_cast<std::size_t>(active)] == kind)
+        if (active >= 0 && active < kPanes && d_->paneSeries_[static_cast<std::size_t>(active)] == kind)
             return;
         onSeriesItemClicked(kind);
     } else {
@@ -656,7 +632,7 @@ void MainWindow::onSeriesRowClicked(QListWidgetItem* item)
 
 void MainWindow::onSeriesContextMenu(const QPoint& position)
 {
-    QListWidgetItem* item = seriesThumbs_ ? seriesThumbs_->itemAt(position) : nullptr;
+    QListWidgetItem* item = d_->seriesThumbs_ ? d_->seriesThumbs_->itemAt(position) : nullptr;
     if (!item)
         return;
     const int index = item->data(kIndex).toInt();
@@ -667,24 +643,25 @@ void MainWindow::onSeriesContextMenu(const QPoint& position)
 
 int MainWindow::openSeriesInFreePane(int seriesIndex, std::function<void(bool)> done)
 {
-    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(seriesList_.size()))
+    if (seriesIndex < 0 || seriesIndex >= static_cast<int>(d_->seriesList_.size()))
         return -1;
     if (reconstructionLayout() || modeOn()) {
         showStatusText(tr("Saia do MPR/3D (Alt+1) para abrir séries em outros quadros."));
         return -1;
     }
     const auto firstFree = [this] {
-        const int panes = std::min(viewerGrid_->rows() * viewerGrid_->columns(), static_cast<int>(kPanes));
+        const int panes =
+            std::min(d_->viewerGrid_->rows() * d_->viewerGrid_->columns(), static_cast<int>(kPanes));
         for (int i = 0; i < panes; ++i) {
-            const qd::view::SliceView* view = viewerGrid_->pane(i);
-            if (paneSeries_[static_cast<std::size_t>(i)] < 0 && view && !view->hasVolume())
+            const qd::view::SliceView* view = d_->viewerGrid_->pane(i);
+            if (d_->paneSeries_[static_cast<std::size_t>(i)] < 0 && view && !view->hasVolume())
                 return i;
         }
         return -1;
     };
     int pane = firstFree();
     if (pane < 0) {
-        const QSize grown = grownGrid(viewerGrid_->rows() * viewerGrid_->columns());
+        const QSize grown = grownGrid(d_->viewerGrid_->rows() * d_->viewerGrid_->columns());
         if (grown.isValid())
             applyGridLayout(grown.height(), grown.width());
         pane = grown.isValid() ? firstFree() : -1;
@@ -693,25 +670,26 @@ int MainWindow::openSeriesInFreePane(int seriesIndex, std::function<void(bool)> 
             return -1;
         }
     }
-    viewerGrid_->setActivePane(pane);
+    d_->viewerGrid_->setActivePane(pane);
     loadSeries(seriesIndex, std::move(done), pane);
     return pane;
 }
 
 void MainWindow::compareWithLocalPrior(const std::string& studyUid)
 {
-    const int active = viewerGrid_->activePane();
-    const int reference = active >= 0 && active < kPanes ? paneSeries_[static_cast<std::size_t>(active)] : -1;
-    if (reference < 0 || reference >= static_cast<int>(seriesList_.size())) {
+    const int active = d_->viewerGrid_->activePane();
+    const int reference =
+        active >= 0 && active < kPanes ? d_->paneSeries_[static_cast<std::size_t>(active)] : -1;
+    if (reference < 0 || reference >= static_cast<int>(d_->seriesList_.size())) {
         showStatusText(tr("Abra primeiro uma série do exame atual."));
         return;
     }
     appendStudySeries(QString::fromStdString(studyUid));
-    const qd::dicom::SeriesInfo referenceSeries = seriesList_[static_cast<std::size_t>(reference)];
+    const qd::dicom::SeriesInfo referenceSeries = d_->seriesList_[static_cast<std::size_t>(reference)];
     int winner = -1;
     double best = -1.0;
-    for (int i = 0; i < static_cast<int>(seriesList_.size()); ++i) {
-        const qd::dicom::SeriesInfo& candidate = seriesList_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(d_->seriesList_.size()); ++i) {
+        const qd::dicom::SeriesInfo& candidate = d_->seriesList_[static_cast<std::size_t>(i)];
         if (candidate.studyUid != studyUid)
             continue;
         const double score = priorSeriesScore(candidate, referenceSeries);
@@ -728,19 +706,19 @@ void MainWindow::compareWithLocalPrior(const std::string& studyUid)
         loadSeries(reference, {}, 0);
     // Pane 1 is spoken for before the layout changes, so that filling the
     // new layout's empty panes leaves it to the prior.
-    paneSeries_[1] = winner;
-    if (layoutGroup_)
-        for (QAction* a : layoutGroup_->actions())
+    d_->paneSeries_[1] = winner;
+    if (d_->layoutGroup_)
+        for (QAction* a : d_->layoutGroup_->actions())
             if (a->data().isValid() && a->data().toPoint() == QPoint(2, 1)) {
                 a->setChecked(true);
                 a->trigger();
                 break;
             }
     loadSeries(winner, {}, 1);
-    viewerGrid_->setActivePane(0);
+    d_->viewerGrid_->setActivePane(0);
     QString date;
-    for (int row = 0; row < seriesThumbs_->count(); ++row) {
-        const QListWidgetItem* item = seriesThumbs_->item(row);
+    for (int row = 0; row < d_->seriesThumbs_->count(); ++row) {
+        const QListWidgetItem* item = d_->seriesThumbs_->item(row);
         if (item->data(kIndex).toInt() == kLocalPriorRow &&
             item->data(kStudyUid).toString().toStdString() == studyUid)
             date = item->data(kDate).toString();

@@ -1,6 +1,7 @@
-// The status card of the main window, its links and the one sentence of the
-// entries whose feature is not in this build yet.
+// The status card of the main window, its links, timed texts and offers, and
+// the one sentence of the entries whose feature is not in this build yet.
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/report/report_room.h"
 #include "view/slice_view.h"
@@ -8,39 +9,42 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace qd::app {
 
 void MainWindow::buildStatusCard()
 {
     // status card: floats over the viewer area, watches the panes for its pills
-    statusCard_ = new StatusCard(this, centralStack_);
-    statusLabel_ = statusCard_->title();
-    statusProgress_ = statusCard_->bar();
+    d_->statusCard_ = new StatusCard(this, d_->centralStack_);
+    d_->statusLabel_ = d_->statusCard_->title();
+    d_->statusProgress_ = d_->statusCard_->bar();
     statusBar(); // the window keeps its status bar for the strips and bar messages
-    connect(statusLabel_, &QLabel::linkActivated, this, &MainWindow::handleStatusLink);
+    connect(d_->statusLabel_, &QLabel::linkActivated, this, &MainWindow::handleStatusLink);
     for (int i = 0; i < kPanes; ++i)
-        if (QWidget* pane = viewerGrid_->pane(i))
-            pane->installEventFilter(statusCard_);
-    statusCard_->areaProvider = [this] {
+        if (QWidget* pane = d_->viewerGrid_->pane(i))
+            pane->installEventFilter(d_->statusCard_);
+    d_->statusCard_->areaProvider = [this] {
         QList<QRect> rects;
-        for (int i = 0; i < viewerGrid_->rows() * viewerGrid_->columns(); ++i) {
-            QWidget* pane = viewerGrid_->pane(i);
+        for (int i = 0; i < d_->viewerGrid_->rows() * d_->viewerGrid_->columns(); ++i) {
+            QWidget* pane = d_->viewerGrid_->pane(i);
             if (pane && pane->isVisible() && pane->width() > 40 && pane->height() > 40)
                 rects.append(QRect(pane->mapTo(this, QPoint(0, 0)), pane->size()));
         }
         return rects;
     };
-    statusCard_->updatePills();
+    d_->statusCard_->updatePills();
 }
 
 void MainWindow::handleStatusLink(const QString& link)
 {
     if (link == QLatin1String("estacao-pronta")) {
-        auto action = std::move(pendingStationAction);
-        pendingStationAction = nullptr;
+        auto action = std::move(d_->pendingStationAction_);
+        d_->pendingStationAction_ = nullptr;
         if (action)
             action();
         return;
@@ -55,6 +59,24 @@ void MainWindow::handleStatusLink(const QString& link)
     }
     if (later.contains(link))
         sayNotAvailable();
+}
+
+void MainWindow::offerStation(std::function<void()> open)
+{
+    d_->pendingStationAction_ = std::move(open);
+}
+
+void MainWindow::showTimedStatus(const QString& text, int milliseconds)
+{
+    if (!d_->statusLabel_ || d_->statusLabel_->held)
+        return;
+    d_->statusLabel_->showText(text);
+    const QString shown = d_->statusLabel_->text();
+    QPointer<StatusLabel> label(d_->statusLabel_);
+    QTimer::singleShot(milliseconds, this, [label, shown] {
+        if (label && !label->held && label->text() == shown)
+            label->showText(QString());
+    });
 }
 
 void MainWindow::sayNotAvailable()
@@ -74,33 +96,33 @@ QAction* MainWindow::addPendingEntry(QMenu* menu, const QString& text, const QSt
 
 void MainWindow::showStatusText(const QString& richText, bool busy)
 {
-    if (statusLabel_)
-        statusLabel_->showText(richText, busy);
+    if (d_->statusLabel_)
+        d_->statusLabel_->showText(richText, busy);
 }
 
 void MainWindow::showStatusPlain(const QString& text, bool busy)
 {
-    if (statusLabel_)
-        statusLabel_->showPlain(text, busy);
+    if (d_->statusLabel_)
+        d_->statusLabel_->showPlain(text, busy);
 }
 
 // Openings, loads and imports share the card's bar with the background
 // tasks; while a task runs the bar, its caption and its cancel button are the
-// task's (startTask and its end drive the bar directly).
+// task's (the task queue's signals drive the bar directly).
 void MainWindow::showBusyBar(int done, int total)
 {
-    if (!statusProgress_ || currentTask)
+    if (!d_->statusProgress_ || taskRunning())
         return;
-    statusProgress_->setRange(0, std::max(total, 0));
+    d_->statusProgress_->setRange(0, std::max(total, 0));
     if (total > 0)
-        statusProgress_->setValue(std::min(done, total));
-    statusProgress_->show();
+        d_->statusProgress_->setValue(std::min(done, total));
+    d_->statusProgress_->show();
 }
 
 void MainWindow::hideBusyBar()
 {
-    if (statusProgress_ && !currentTask)
-        statusProgress_->hide();
+    if (d_->statusProgress_ && !taskRunning())
+        d_->statusProgress_->hide();
 }
 
 } // namespace qd::app

@@ -1,17 +1,13 @@
-// Background tasks of the main window: one long task at a time, the others
-// wait in a queue; the running task's caption, progress and cancel button.
-#include "app/jobs/background_task.h"
-#include "app/log/program_log.h"
+// The main window's side of its task queue (app/jobs/task_queue.h): the
+// running task's caption, progress and cancel button.
+#include "app/jobs/task_queue.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
-#include "app/opening/gui_relay.h"
 
 #include <QBoxLayout>
-#include <QFutureWatcher>
 #include <QProgressBar>
-#include <QThreadPool>
 #include <QToolButton>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <limits>
@@ -48,110 +44,64 @@ void MainWindow::submitTask(const QString& name, BackgroundTask::Job job,
                             std::function<void(const QString&)> done, int kind,
                             std::shared_ptr<std::atomic<bool>> cancelFlag)
 {
-    auto task = std::make_shared<BackgroundTask>();
-    task->name = name;
-    task->job = std::move(job);
-    task->done = std::move(done);
-    task->kind = kind;
-    task->cancelFlag = cancelFlag ? std::move(cancelFlag) : std::make_shared<std::atomic<bool>>(false);
-    if (currentTask) {
-        queuedTasks.push_back(task);
-        if (statusLabel_)
-            statusLabel_->showText(tr("Na fila: %1 Começa quando terminar: %2")
-                                       .arg(name.toHtmlEscaped(), currentTask->name.toHtmlEscaped()));
-        return;
-    }
-    startTask(task);
+    d_->tasks_->submit(name, std::move(job), std::move(done), kind, std::move(cancelFlag));
 }
 
-void MainWindow::startTask(const std::shared_ptr<BackgroundTask>& task)
+bool MainWindow::taskRunning() const
 {
-    if (!task)
-        return;
-    currentTask = task;
-    if (statusLabel_)
-        statusLabel_->showCaption(task->name.toHtmlEscaped());
-    if (statusProgress_) {
-        statusProgress_->setRange(0, 0);
-        statusProgress_->show();
-    }
-    if (QToolButton* cancel = taskCancelButton()) {
-        cancel->setEnabled(true);
-        cancel->setVisible(task->kind != BackgroundTask::kNotCancellable);
-    }
+    return d_->tasks_->busy();
+}
 
-    auto* watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, task] {
-        QString result;
-        try {
-            result = watcher->result();
-        } catch (...) {
-            // runTaskJob never throws; a stray exception must not stall the queue either.
-            logLine(QStringLiteral("Tarefa em segundo plano sem resultado: %1").arg(task->name));
+void MainWindow::wireTaskQueue()
+{
+    connect(d_->tasks_, &TaskQueue::queued, this, [this](const QString& name, const QString& running) {
+        if (d_->statusLabel_)
+            d_->statusLabel_->showText(tr("Na fila: %1 Começa quando terminar: %2")
+                                           .arg(name.toHtmlEscaped(), running.toHtmlEscaped()));
+    });
+    connect(d_->tasks_, &TaskQueue::started, this, [this](const QString& name, int kind) {
+        if (d_->statusLabel_)
+            d_->statusLabel_->showCaption(name.toHtmlEscaped());
+        if (d_->statusProgress_) {
+            d_->statusProgress_->setRange(0, 0);
+            d_->statusProgress_->show();
         }
-        watcher->deleteLater();
-        const bool wasCurrent = currentTask == task;
-        if (wasCurrent) {
-            if (QToolButton* cancel = taskCancelButton())
-                cancel->hide();
-            if (statusProgress_)
-                statusProgress_->hide();
-            // Results may carry data (names, descriptions): shown literally.
-            if (statusLabel_)
-                statusLabel_->showPlain(result);
-            currentTask.reset();
-        }
-        if (task->done) {
-            try {
-                task->done(result);
-            } catch (const std::exception& e) {
-                logLine(QStringLiteral("Conclusão de tarefa interrompida | detalhe: %1")
-                            .arg(QString::fromUtf8(e.what())));
-            } catch (...) {
-                logLine(QStringLiteral("Conclusão de tarefa interrompida"));
-            }
-        }
-        if (wasCurrent && !currentTask && !queuedTasks.empty()) {
-            const std::shared_ptr<BackgroundTask> next = queuedTasks.front();
-            queuedTasks.erase(queuedTasks.begin());
-            startTask(next);
+        if (QToolButton* cancel = taskCancelButton()) {
+            cancel->setEnabled(true);
+            cancel->setVisible(kind != BackgroundTask::kNotCancellable);
         }
     });
-
-    const std::shared_ptr<const GuiRelay> relay = GuiRelay::to(this);
-    const std::weak_ptr<BackgroundTask> weakTask = task;
-    const TaskProgress progress = [relay, weakTask](std::uint64_t done, std::uint64_t total) {
-        relay->post([weakTask, done, total](QObject* target) {
-            auto* window = static_cast<MainWindow*>(target);
-            const std::shared_ptr<BackgroundTask> task = weakTask.lock();
-            // Calls that arrive after the task ended, or once a newer one runs, are ignored.
-            if (!task || window->currentTask != task || !window->statusProgress_)
-                return;
-            window->statusProgress_->setRange(0, narrowed(total));
-            window->statusProgress_->setValue(narrowed(std::min(done, total)));
-            window->statusProgress_->show();
-        });
-    };
-    const BackgroundTask::Job job = task->job;
-    const std::shared_ptr<std::atomic<bool>> cancelFlag = task->cancelFlag;
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [job, cancelFlag, progress] {
-        return runTaskJob(job, cancelFlag, progress);
-    }));
+    connect(d_->tasks_, &TaskQueue::progressed, this, [this](quint64 done, quint64 total) {
+        if (!d_->statusProgress_)
+            return;
+        d_->statusProgress_->setRange(0, narrowed(total));
+        d_->statusProgress_->setValue(narrowed(std::min<quint64>(done, total)));
+        d_->statusProgress_->show();
+    });
+    connect(d_->tasks_, &TaskQueue::finished, this, [this](const QString& result) {
+        if (QToolButton* cancel = taskCancelButton())
+            cancel->hide();
+        if (d_->statusProgress_)
+            d_->statusProgress_->hide();
+        // Results may carry data (names, descriptions): shown literally.
+        if (d_->statusLabel_)
+            d_->statusLabel_->showPlain(result);
+    });
 }
 
 QToolButton* MainWindow::taskCancelButton()
 {
-    if (!statusProgress_ || !statusProgress_->parentWidget())
+    if (!d_->statusProgress_ || !d_->statusProgress_->parentWidget())
         return nullptr;
     // Looked up beside the bar only: other windows may hang below this one.
-    if (auto* existing = statusProgress_->parentWidget()->findChild<QToolButton*>(
+    if (auto* existing = d_->statusProgress_->parentWidget()->findChild<QToolButton*>(
             QStringLiteral("cancelarTarefa"), Qt::FindDirectChildrenOnly))
         return existing;
     int index = -1;
-    QBoxLayout* box = boxHolding(statusProgress_->parentWidget()->layout(), statusProgress_, index);
+    QBoxLayout* box = boxHolding(d_->statusProgress_->parentWidget()->layout(), d_->statusProgress_, index);
     if (!box)
         return nullptr;
-    auto* button = new QToolButton(statusProgress_->parentWidget());
+    auto* button = new QToolButton(d_->statusProgress_->parentWidget());
     button->setObjectName(QStringLiteral("cancelarTarefa"));
     button->setText(tr("Cancelar"));
     button->setToolTip(tr("Para a tarefa em andamento"));
@@ -164,17 +114,14 @@ QToolButton* MainWindow::taskCancelButton()
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        box->removeWidget(statusProgress_);
-        row->addWidget(statusProgress_, 1);
+        box->removeWidget(d_->statusProgress_);
+        row->addWidget(d_->statusProgress_, 1);
         row->addWidget(button, 0, Qt::AlignVCenter);
         box->insertLayout(index, row);
     } else {
         box->insertWidget(index + 1, button, 0, Qt::AlignVCenter);
     }
-    connect(button, &QToolButton::clicked, this, [this] {
-        if (currentTask && currentTask->kind != BackgroundTask::kNotCancellable && currentTask->cancelFlag)
-            currentTask->cancelFlag->store(true);
-    });
+    connect(button, &QToolButton::clicked, d_->tasks_, &TaskQueue::cancelCurrent);
     return button;
 }
 

@@ -1,16 +1,19 @@
 // The Tools menu ("&Ferramentas"): the 28 mouse tools, the smart-measure
 // switch, the mouse bindings, and the menus of later subsystems.
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/keyimages/key_image_room.h"
 #include "app/report/measure_bridge.h"
 #include "app/series/spine_options_dialog.h" // spine labelling options
+#include "measure/engine/station_catalog.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,19 +101,19 @@ QAction* toolAction(QActionGroup* group, int id)
 
 void MainWindow::buildToolsMenu()
 {
-    toolsMenu_ = menuBar()->addMenu(tr("&Ferramentas"));
-    toolsMenu_->setObjectName(QStringLiteral("menuFerramentas"));
-    QMenu* m = toolsMenu_;
+    d_->toolsMenu_ = menuBar()->addMenu(tr("&Ferramentas"));
+    d_->toolsMenu_->setObjectName(QStringLiteral("menuFerramentas"));
+    QMenu* m = d_->toolsMenu_;
 
     QSettings settings;
     const int storedLeft = settings.value(QStringLiteral("mouse/esquerdo"), 15).toInt();
     const bool smart = settings.value(QStringLiteral("mouse/medidaInteligente"), false).toBool();
-    mouseTools_ = new QActionGroup(this);
-    mouseTools_->setObjectName(QStringLiteral("ferramentasMouse"));
-    mouseTools_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    d_->mouseTools_ = new QActionGroup(this);
+    d_->mouseTools_->setObjectName(QStringLiteral("ferramentasMouse"));
+    d_->mouseTools_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const MouseToolRow& row : kMouseTools) {
         QAction* a = m->addAction(tr(row.text));
-        mouseTools_->addAction(a);
+        d_->mouseTools_->addAction(a);
         a->setCheckable(true);
         a->setData(row.id);
         a->setChecked(row.id == storedLeft);
@@ -121,12 +124,12 @@ void MainWindow::buildToolsMenu()
             keys << QKeySequence(QString::fromLatin1(row.numbered));
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        viewerGrid_->addAction(a);
+        d_->viewerGrid_->addAction(a);
         const int id = row.id;
         connect(a, &QAction::toggled, this,
                 [this, id, a](bool checked) { onMouseToolToggled(id, a, checked); });
     }
-    if (QAction* measure = toolAction(mouseTools_, 28)) {
+    if (QAction* measure = toolAction(d_->mouseTools_, 28)) {
         measure->setObjectName(QStringLiteral("ferramentaMedir"));
         measure->setProperty("qdAtalhoMesmoOculto", true);
         measure->setVisible(smart);
@@ -142,7 +145,7 @@ void MainWindow::buildToolsMenu()
     });
     const int startTool = storedLeft == 28 && !smart ? 15 : storedLeft;
     for (int i = 0; i < kPanes; ++i) {
-        if (auto* v = viewerGrid_->pane(i)) {
+        if (auto* v = d_->viewerGrid_->pane(i)) {
             v->setTool(startTool);
             connect(v, &qd::view::SliceView::smartHint, this, [this](const QString& text) {
                 if (text.isEmpty())
@@ -152,7 +155,7 @@ void MainWindow::buildToolsMenu()
             });
         }
     }
-    currentToolAction_ = mouseTools_->checkedAction();
+    d_->currentToolAction_ = d_->mouseTools_->checkedAction();
 
     qd::view::MouseSettings bindings;
     bindings.rightButtonTool = settings.value(QStringLiteral("mouse/direito"), 3).toInt();
@@ -195,27 +198,67 @@ void MainWindow::buildToolsMenu()
                 ++count;
             }
         if (count > 0)
-            statusLabel_->showNote(tr("Medidas apagadas"));
+            d_->statusLabel_->showNote(tr("Medidas apagadas"));
     });
     m->addSeparator();
-    for (const char* group : {QT_TR_NOOP("Abdome"), QT_TR_NOOP("Neuro e PET"), QT_TR_NOOP("Osteoarticular"),
-                              QT_TR_NOOP("Oncologia e radioterapia"), QT_TR_NOOP("Imagem e reconstrução")}) {
-        QMenu* sub = m->addMenu(tr(group));
+    buildStationEntries(m);
+    addPendingEntry(m, tr("Referências pediátricas de órgãos..."), QStringLiteral("referenciasPediatricas"));
+    QAction* palette = addPendingEntry(m, tr("Buscar qualquer função..."), QStringLiteral("buscaFuncoes"));
+    palette->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    palette->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(palette);
+}
+
+void MainWindow::buildStationEntries(QMenu* tools)
+{
+    // The group submenus in their order: the five of the tool areas are always
+    // there; the others appear once a station of the catalogue names them,
+    // and a group no one lists here follows the rest.
+    QStringList order = {QStringLiteral("RADS"),
+                         QStringLiteral("Coração e vasos"),
+                         QStringLiteral(QT_TR_NOOP("Abdome")),
+                         QStringLiteral(QT_TR_NOOP("Neuro e PET")),
+                         QStringLiteral(QT_TR_NOOP("Osteoarticular")),
+                         QStringLiteral(QT_TR_NOOP("Oncologia e radioterapia")),
+                         QStringLiteral(QT_TR_NOOP("Imagem e reconstrução")),
+                         QStringLiteral("Análises automáticas")};
+    const QStringList always = order.mid(2, 5);
+    QHash<QString, QList<const qd::measure::Station*>> byGroup;
+    for (const qd::measure::Station& station : qd::measure::stations()) {
+        if (!station.menuGroup || !station.menuText)
+            continue;
+        const QString group = QString::fromUtf8(station.menuGroup);
+        if (!order.contains(group))
+            order.append(group);
+        byGroup[group].append(&station);
+    }
+    for (const QString& group : order) {
+        const auto entries = byGroup.value(group);
+        if (entries.isEmpty() && !always.contains(group))
+            continue;
+        QMenu* sub = tools->addMenu(tr(group.toUtf8().constData()));
         sub->setProperty("qdGrupoFerramentas", true);
-        addPendingEntry(sub, tr("Estações desta área"), QString());
+        for (const qd::measure::Station* station : entries) {
+            QAction* entry = sub->addAction(tr(station->menuText));
+            entry->setObjectName(station->objectName);
+            entry->setMenuRole(QAction::NoRole);
+            if (!station->searchPhrases.isEmpty())
+                entry->setProperty("qdBuscaPrincipal", station->searchPhrases);
+            if (!station->available)
+                entry->setProperty("qdIndisponivel", true);
+            const QString key = station->key;
+            connect(entry, &QAction::triggered, this, [this, key] { openStation(key, false); });
+        }
+        if (entries.isEmpty())
+            addPendingEntry(sub, tr("Estações desta área"), QString());
         // spine labelling options: the "Coluna" submenu of the bone and joint group
-        if (QLatin1String(group) == QLatin1String("Osteoarticular")) {
+        if (group == QLatin1String("Osteoarticular")) {
             QAction* spine = sub->addMenu(tr("Coluna"))->addAction(tr("Opções da rotulagem da coluna..."));
             spine->setObjectName(QStringLiteral("opcoesRotulagemColuna"));
             spine->setMenuRole(QAction::NoRole);
             connect(spine, &QAction::triggered, this, [this] { showSpineLabelingOptions(this); });
         }
     }
-    addPendingEntry(m, tr("Referências pediátricas de órgãos..."), QStringLiteral("referenciasPediatricas"));
-    QAction* palette = addPendingEntry(m, tr("Buscar qualquer função..."), QStringLiteral("buscaFuncoes"));
-    palette->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-    palette->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(palette);
 }
 
 void MainWindow::buildLaterMenus()
@@ -233,31 +276,32 @@ void MainWindow::buildLaterMenus()
         menu->setObjectName(QString::fromLatin1(entry.name));
         addPendingEntry(menu, tr("Em breve nesta versão"), QString());
     }
-    helpMenu_ = menuBar()->addMenu(tr("Aju&da"));
-    helpMenu_->setObjectName(QStringLiteral("menuAjuda"));
+    d_->helpMenu_ = menuBar()->addMenu(tr("Aju&da"));
+    d_->helpMenu_->setObjectName(QStringLiteral("menuAjuda"));
     // The Help menu's own entries; their windows are not in this build yet.
     // Other features add their entries to this menu as they come.
-    addPendingEntry(helpMenu_, tr("Procurar atualizações..."), QStringLiteral("procurarAtualizacoes"));
-    addPendingEntry(helpMenu_, tr("Atalhos de teclado e mouse"), QStringLiteral("atalhos-teclado-mouse"));
-    addPendingEntry(helpMenu_, tr("Termo de uso do Sovra"), QStringLiteral("termo-uso-sovra"));
-    addPendingEntry(helpMenu_, tr("Sobre o %1").arg(QStringLiteral("Orvane Pro")), QStringLiteral("sobre"))
+    addPendingEntry(d_->helpMenu_, tr("Procurar atualizações..."), QStringLiteral("procurarAtualizacoes"));
+    addPendingEntry(d_->helpMenu_, tr("Atalhos de teclado e mouse"), QStringLiteral("atalhos-teclado-mouse"));
+    addPendingEntry(d_->helpMenu_, tr("Termo de uso do Sovra"), QStringLiteral("termo-uso-sovra"));
+    addPendingEntry(d_->helpMenu_, tr("Sobre o %1").arg(QStringLiteral("Orvane Pro")),
+                    QStringLiteral("sobre"))
         ->setMenuRole(QAction::AboutRole);
 }
 
 void MainWindow::onMouseToolToggled(int id, QAction* action, bool checked)
 {
     if (checked) {
-        if (currentToolAction_ != action) {
-            previousToolAction_ = currentToolAction_;
-            currentToolAction_ = action;
+        if (d_->currentToolAction_ != action) {
+            d_->previousToolAction_ = d_->currentToolAction_;
+            d_->currentToolAction_ = action;
         }
         for (int i = 0; i < kPanes; ++i)
-            if (auto* v = viewerGrid_->pane(i))
+            if (auto* v = d_->viewerGrid_->pane(i))
                 v->setTool(id);
         if (!toolSyncGuard()) {
             toolSyncGuard() = true;
             for (MainWindow* other : windowGroup())
-                if (QAction* a = toolAction(other->mouseTools_, id); a && !a->isChecked())
+                if (QAction* a = toolAction(other->d_->mouseTools_, id); a && !a->isChecked())
                     a->setChecked(true);
             toolSyncGuard() = false;
         }
@@ -265,7 +309,7 @@ void MainWindow::onMouseToolToggled(int id, QAction* action, bool checked)
     }
     QPointer<QAction> leaving(action);
     QTimer::singleShot(0, this, [this, leaving] {
-        if (mouseTools_->checkedAction() == nullptr)
+        if (d_->mouseTools_->checkedAction() == nullptr)
             selectMouseTool(leaving);
     });
 }
@@ -273,15 +317,15 @@ void MainWindow::onMouseToolToggled(int id, QAction* action, bool checked)
 void MainWindow::selectMouseTool(QAction* leaving)
 {
     QAction* fallback = nullptr;
-    if (previousToolAction_ && previousToolAction_ != leaving && previousToolAction_->data().toInt() != 7 &&
-        previousToolAction_->isEnabled())
-        fallback = previousToolAction_;
+    if (d_->previousToolAction_ && d_->previousToolAction_ != leaving &&
+        d_->previousToolAction_->data().toInt() != 7 && d_->previousToolAction_->isEnabled())
+        fallback = d_->previousToolAction_;
     if (!fallback) {
         const int left = QSettings().value(QStringLiteral("mouse/esquerdo"), 15).toInt();
-        fallback = toolAction(mouseTools_, left == 28 || left == 7 ? 15 : left);
+        fallback = toolAction(d_->mouseTools_, left == 28 || left == 7 ? 15 : left);
     }
     if (!fallback || fallback == leaving)
-        fallback = toolAction(mouseTools_, 15);
+        fallback = toolAction(d_->mouseTools_, 15);
     if (fallback)
         fallback->setChecked(true);
 }

@@ -1,10 +1,12 @@
 // The View menu ("&Exibir"): commands on the active pane, series stepping,
 // docks, the one exclusive group of grid layouts, special layouts and modes,
 // and the switches of the window.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/theme/theme_mode.h"
-#include "db/panel/database_panel.h"
+#include "app/volume3d/volume3d_actions.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "view/overlay/overlay_events.h"
 #include "view/overlay/overlay_layout.h"
@@ -37,8 +39,8 @@ bool MainWindow::modeOn() const
 {
     // The MPR, the 3D pane (alone or beside the MPR), the cinematic scene and
     // a station all replace the plain grid.
-    return viewerGrid_ && (viewerGrid_->mprMode() || viewerGrid_->volumePaneInUse() ||
-                           viewerGrid_->cinematicMode() || !viewerGrid_->stationName().isEmpty());
+    return d_->viewerGrid_ && (d_->viewerGrid_->mprMode() || d_->viewerGrid_->volumePaneInUse() ||
+                               d_->viewerGrid_->cinematicMode() || !d_->viewerGrid_->stationName().isEmpty());
 }
 
 void MainWindow::runOnActiveView(const std::function<void(qd::view::SliceView*)>& command)
@@ -50,15 +52,15 @@ void MainWindow::runOnActiveView(const std::function<void(qd::view::SliceView*)>
 
 void MainWindow::buildViewMenu()
 {
-    viewMenu_ = menuBar()->addMenu(tr("&Exibir"));
-    viewMenu_->setObjectName(QStringLiteral("menuExibir"));
-    QMenu* m = viewMenu_;
+    d_->viewMenu_ = menuBar()->addMenu(tr("&Exibir"));
+    d_->viewMenu_->setObjectName(QStringLiteral("menuExibir"));
+    QMenu* m = d_->viewMenu_;
     const auto withKeys = [this](QAction* a, const QList<QKeySequence>& keys) {
         a->setShortcuts(keys);
         // Single keys must not steal the study list's navigation on the home
         // page: they act on the viewer only.
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        viewerGrid_->addAction(a);
+        d_->viewerGrid_->addAction(a);
         return a;
     };
 
@@ -120,7 +122,7 @@ void MainWindow::buildViewMenu()
     overlay->setChecked(qd::view::processOverlayVisible());
     withKeys(overlay, {QKeySequence(QStringLiteral("Shift+I"))});
     connect(overlay, &QAction::toggled, this, &MainWindow::setOverlayVisible);
-    QAction* seriesToggle = seriesDock_->toggleViewAction();
+    QAction* seriesToggle = d_->seriesDock_->toggleViewAction();
     seriesToggle->setText(tr("Séries"));
     m->addAction(seriesToggle);
     QAction* list = m->addAction(tr("Lista de estudos"));
@@ -131,39 +133,39 @@ void MainWindow::buildViewMenu()
                     QStringLiteral("prioridadePrazoPrimeiro"));
     addPendingEntry(m, tr("Só exames atrasados e vencendo"), QStringLiteral("filaUrgentesAtrasados"));
     addPendingEntry(m, tr("Ir para a lista de exames"), QStringLiteral("filaFocarLista"));
-    if (!autoReportWindow_) {
+    if (!d_->autoReportWindow_) {
         addPendingEntry(m, tr("Próximo exame da lista"), QStringLiteral("filaLeituraProximo"));
         addPendingEntry(m, tr("Exame anterior da lista"), QStringLiteral("filaLeituraAnterior"));
     }
-    QAction* pacsToggle = pacsDock_->toggleViewAction();
+    QAction* pacsToggle = d_->pacsDock_->toggleViewAction();
     pacsToggle->setText(tr("Rede DICOM (PACS)"));
     m->addAction(pacsToggle);
-    connect(pacsToggle, &QAction::toggled, this, [this](bool on) { pacsDockWanted_ = on; });
+    connect(pacsToggle, &QAction::toggled, this, [this](bool on) { d_->pacsDockWanted_ = on; });
     m->addSeparator();
 
-    layoutGroup_ = new QActionGroup(this);
-    layoutGroup_->setExclusive(true);
+    d_->layoutGroup_ = new QActionGroup(this);
+    d_->layoutGroup_->setExclusive(true);
     int position = 0;
     for (const GridRow& g : kGridLayouts) {
         ++position;
         QAction* a = m->addAction(tr("Layout %1 × %2").arg(g.rows).arg(g.columns));
         a->setCheckable(true);
         a->setData(QPoint(g.columns, g.rows));
-        layoutGroup_->addAction(a);
+        d_->layoutGroup_->addAction(a);
         addAction(a);
         if (position <= 4)
             a->setShortcut(QKeySequence(QStringLiteral("Alt+%1").arg(position)));
         if (position == 1) {
             a->setObjectName(QStringLiteral("layout-1x1"));
             a->setChecked(true);
-            layout1x1_ = a;
-            currentLayoutAction_ = a;
+            d_->layout1x1_ = a;
+            d_->currentLayoutAction_ = a;
         }
         const int rows = g.rows;
         const int columns = g.columns;
         connect(a, &QAction::triggered, this, [this, a, rows, columns] {
             setGridLayout(rows, columns);
-            currentLayoutAction_ = a;
+            d_->currentLayoutAction_ = a;
         });
     }
     const struct
@@ -182,11 +184,11 @@ void MainWindow::buildViewMenu()
         QAction* a = m->addAction(tr(special.text));
         a->setObjectName(QStringLiteral("layout-%1").arg(QString::fromLatin1(special.id)));
         a->setCheckable(true);
-        layoutGroup_->addAction(a);
+        d_->layoutGroup_->addAction(a);
         const QString id = QString::fromLatin1(special.id);
         connect(a, &QAction::triggered, this, [this, a, id] {
             setSpecialLayout(id);
-            currentLayoutAction_ = a;
+            d_->currentLayoutAction_ = a;
         });
     }
     const struct
@@ -203,46 +205,54 @@ void MainWindow::buildViewMenu()
         a->setObjectName(QString::fromLatin1(mode.name));
         a->setCheckable(true);
         a->setShortcut(QKeySequence(QString::fromLatin1(mode.key)));
-        layoutGroup_->addAction(a);
+        d_->layoutGroup_->addAction(a);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] {
-            triggerModeEntry(a, [this] {
+        const bool volumeOnly = QLatin1String(mode.name) == QLatin1String("modoVolume3d");
+        if (!volumeOnly)
+            a->setProperty("qdIndisponivel", true);
+        connect(a, &QAction::triggered, this, [this, a, volumeOnly] {
+            triggerModeEntry(a, [this, volumeOnly] {
+                if (volumeOnly)
+                    return enter3d();
                 sayNotAvailable();
                 return false;
             });
         });
     }
-    for (QAction* a : layoutGroup_->actions())
+    for (QAction* a : d_->layoutGroup_->actions())
         connect(a, &QAction::triggered, this, [this] {
             QTimer::singleShot(0, this, [this] {
-                // The floating view controls follow the layout (later issue).
+                // The floating view controls follow the layout.
+                if (d_->volume3d_)
+                    d_->volume3d_->refreshViewBar();
             });
         });
     QAction* orthogonal = m->addAction(tr("Voltar aos planos ortogonais (desfaz o oblíquo)"));
     orthogonal->setObjectName(QStringLiteral("planosOrtogonais"));
     orthogonal->setShortcut(QKeySequence(QStringLiteral("Alt+0")));
     addAction(orthogonal);
-    connect(orthogonal, &QAction::triggered, this, [this] { viewerGrid_->resetToOrthogonalPlanes(); });
+    connect(orthogonal, &QAction::triggered, this, [this] { d_->viewerGrid_->resetToOrthogonalPlanes(); });
     QAction* sync = m->addAction(tr("Sincronizar fatias do mesmo estudo"));
     sync->setObjectName(QStringLiteral("sincronizarFatias"));
     sync->setCheckable(true);
     sync->setChecked(true);
     withKeys(sync, {QKeySequence(QStringLiteral("T"))});
-    viewerGrid_->setLinkedScrolling(true);
-    connect(sync, &QAction::toggled, this, [this](bool on) { viewerGrid_->setLinkedScrolling(on); });
+    d_->viewerGrid_->setLinkedScrolling(true);
+    connect(sync, &QAction::toggled, this, [this](bool on) { d_->viewerGrid_->setLinkedScrolling(on); });
     connect(sync, &QAction::triggered, this, &MainWindow::applySliceSync);
     QAction* lines = m->addAction(tr("Linhas de referência"));
     lines->setObjectName(QStringLiteral("linhasReferencia"));
     lines->setCheckable(true);
     lines->setChecked(true);
-    viewerGrid_->setReferenceLinesEnabled(true);
-    connect(lines, &QAction::toggled, this, [this](bool on) { viewerGrid_->setReferenceLinesVisible(on); });
+    d_->viewerGrid_->setReferenceLinesEnabled(true);
+    connect(lines, &QAction::toggled, this,
+            [this](bool on) { d_->viewerGrid_->setReferenceLinesVisible(on); });
     QAction* syncWl = m->addAction(tr("Sincronizar janela/nível entre os quadros"));
     syncWl->setObjectName(QStringLiteral("sincronizarJanela"));
     syncWl->setCheckable(true);
     syncWl->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+J")));
     addAction(syncWl);
-    syncWindowLevel_ = syncWl;
+    d_->syncWindowLevel_ = syncWl;
     QAction* propagate = m->addAction(tr("Propagar ajustes entre séries"));
     propagate->setObjectName(QStringLiteral("propagarAjustes"));
     propagate->setCheckable(true);
@@ -297,6 +307,11 @@ void MainWindow::buildViewMenu()
             showStatusText(QString());
     });
     ThemeMode::instance()->addLightThemeAction(this, m);
+    // The study list recolours its row marks for the new theme.
+    connect(ThemeMode::instance(), &ThemeMode::changed, this, [this] {
+        if (d_->databasePanel_)
+            d_->databasePanel_->updateRowMarks();
+    });
     QAction* overlay60 = m->addAction(tr("Mostrar overlay DICOM (60xx)"));
     overlay60->setObjectName(QStringLiteral("overlayDicom60xx"));
     overlay60->setCheckable(true);
@@ -306,7 +321,7 @@ void MainWindow::buildViewMenu()
         QSettings().setValue(QStringLiteral("overlay/dicom60xx"), on);
         qd::view::setShowDicomOverlayPlanes(on);
         for (int i = 0; i < kPanes; ++i)
-            if (auto* v = viewerGrid_->pane(i); v && v->hasVolume())
+            if (auto* v = d_->viewerGrid_->pane(i); v && v->hasVolume())
                 v->refreshDicomOverlayPlanes();
     });
     m->addSeparator();
@@ -328,28 +343,29 @@ void MainWindow::triggerModeEntry(QAction* entry, const std::function<bool()>& e
 {
     // A mode entry that triggers a layout entry must never trigger itself
     // again from its own handler.
-    if (modeEntryRunning_)
+    if (d_->modeEntryRunning_)
         return;
-    modeEntryRunning_ = true;
-    if (entry == currentLayoutAction_ && modeOn()) {
-        QAction* target = layoutBeforeMode_ && layoutBeforeMode_ != entry ? layoutBeforeMode_ : layout1x1_;
+    d_->modeEntryRunning_ = true;
+    if (entry == d_->currentLayoutAction_ && modeOn()) {
+        QAction* target =
+            d_->layoutBeforeMode_ && d_->layoutBeforeMode_ != entry ? d_->layoutBeforeMode_ : d_->layout1x1_;
         target->setChecked(true);
         target->trigger();
-        modeEntryRunning_ = false;
+        d_->modeEntryRunning_ = false;
         return;
     }
-    QAction* remember = modeOn() ? layoutBeforeMode_ : currentLayoutAction_;
+    QAction* remember = modeOn() ? d_->layoutBeforeMode_ : d_->currentLayoutAction_;
     // Only a layout entry is remembered: a mode entry there would bring the
     // user back into the mode.
     if (remember && !remember->data().isValid())
-        remember = layout1x1_;
+        remember = d_->layout1x1_;
     if (enter()) {
-        layoutBeforeMode_ = remember;
-        currentLayoutAction_ = entry;
-    } else if (currentLayoutAction_) {
-        currentLayoutAction_->setChecked(true);
+        d_->layoutBeforeMode_ = remember;
+        d_->currentLayoutAction_ = entry;
+    } else if (d_->currentLayoutAction_) {
+        d_->currentLayoutAction_->setChecked(true);
     }
-    modeEntryRunning_ = false;
+    d_->modeEntryRunning_ = false;
 }
 
 void MainWindow::setGridLayout(int rows, int columns)
@@ -360,7 +376,7 @@ void MainWindow::setGridLayout(int rows, int columns)
 
 void MainWindow::setSpecialLayout(const QString& id)
 {
-    if (!viewerGrid_->applyLayoutPreset(id))
+    if (!d_->viewerGrid_->applyLayoutPreset(id))
         return;
     fillEmptyPanes();
 }
@@ -368,14 +384,14 @@ void MainWindow::setSpecialLayout(const QString& id)
 void MainWindow::fillEmptyPanes()
 {
     // Empty panes of the new layout get the series not yet in view.
-    std::vector<bool> used(seriesList_.size(), false);
-    const int panes = std::min(viewerGrid_->paneCount(), static_cast<int>(kPanes));
+    std::vector<bool> used(d_->seriesList_.size(), false);
+    const int panes = std::min(d_->viewerGrid_->paneCount(), static_cast<int>(kPanes));
     for (int i = 0; i < panes; ++i)
-        if (paneSeries_[i] >= 0 && paneSeries_[i] < static_cast<int>(used.size()))
-            used[paneSeries_[i]] = true;
+        if (d_->paneSeries_[i] >= 0 && d_->paneSeries_[i] < static_cast<int>(used.size()))
+            used[d_->paneSeries_[i]] = true;
     std::size_t next = 0;
     for (int i = 0; i < panes; ++i) {
-        if (paneSeries_[i] >= 0)
+        if (d_->paneSeries_[i] >= 0)
             continue;
         while (next < used.size() && used[next])
             ++next;
@@ -389,7 +405,7 @@ void MainWindow::fillEmptyPanes()
 void MainWindow::setActiveOrientation(int value)
 {
     qd::view::SliceView* view = activeView();
-    if (viewerGrid_->mprMode() || !view || !view->hasVolume() || view->sliceCount() < 2) {
+    if (d_->viewerGrid_->mprMode() || !view || !view->hasVolume() || view->sliceCount() < 2) {
         showStatusText(tr("A orientação precisa de uma série com várias imagens (fora do MPR)."));
         return;
     }
@@ -414,7 +430,7 @@ void MainWindow::setActiveOrientation(int value)
     const int blocks = qd::dicom::inclinationBlockCount(volume);
     if (blocks == 0 || axis == 2) {
         view->setOrientation(axis);
-        viewerGrid_->syncFromPane(viewerGrid_->activePane());
+        d_->viewerGrid_->syncFromPane(d_->viewerGrid_->activePane());
         return;
     }
     showStatusText(
@@ -440,27 +456,27 @@ void MainWindow::applySliceSync(bool on)
         propagate && propagate->isChecked() != on)
         propagate->setChecked(on);
     qd::view::SliceView* view = activeView();
-    if (on && !viewerGrid_->mprMode() && view && view->hasVolume()) {
-        viewerGrid_->alignPanesTo(viewerGrid_->activePane());
-        viewerGrid_->syncFromPane(viewerGrid_->activePane());
+    if (on && !d_->viewerGrid_->mprMode() && view && view->hasVolume()) {
+        d_->viewerGrid_->alignPanesTo(d_->viewerGrid_->activePane());
+        d_->viewerGrid_->syncFromPane(d_->viewerGrid_->activePane());
     }
-    if (statusLabel_)
-        statusLabel_->showNote(on ? tr("Sincronização ligada (rolagem e zoom)")
-                                  : tr("Sincronização desligada (rolagem e zoom)"));
+    if (d_->statusLabel_)
+        d_->statusLabel_->showNote(on ? tr("Sincronização ligada (rolagem e zoom)")
+                                      : tr("Sincronização desligada (rolagem e zoom)"));
 }
 
 void MainWindow::copyWindowLevel(int pane, double width, double center)
 {
-    if (!syncWindowLevel_ || !syncWindowLevel_->isChecked() || modeOn() || syncingWindowLevel_)
+    if (!d_->syncWindowLevel_ || !d_->syncWindowLevel_->isChecked() || modeOn() || d_->syncingWindowLevel_)
         return;
-    qd::view::SliceView* source = viewerGrid_->pane(pane);
+    qd::view::SliceView* source = d_->viewerGrid_->pane(pane);
     if (!source || source->applyingDefaultWindow())
         return;
-    syncingWindowLevel_ = true;
-    for (int i = 0; i < viewerGrid_->paneCount() && i < kPanes; ++i)
-        if (auto* v = viewerGrid_->pane(i); i != pane && v && v->hasVolume())
+    d_->syncingWindowLevel_ = true;
+    for (int i = 0; i < d_->viewerGrid_->paneCount() && i < kPanes; ++i)
+        if (auto* v = d_->viewerGrid_->pane(i); i != pane && v && v->hasVolume())
             v->setWindowLevel(width, center);
-    syncingWindowLevel_ = false;
+    d_->syncingWindowLevel_ = false;
 }
 
 void MainWindow::closePane(int pane)
@@ -468,18 +484,18 @@ void MainWindow::closePane(int pane)
     if (pane < 0 || pane >= kPanes)
         return;
     cancelPaneLoad(pane);
-    paneSeries_[pane] = -1;
-    if (auto* v = viewerGrid_->pane(pane))
+    d_->paneSeries_[pane] = -1;
+    if (auto* v = d_->viewerGrid_->pane(pane))
         v->clear();
 }
 
 void MainWindow::showPreviousSeries()
 {
-    if (seriesList_.empty() || modeOn())
+    if (d_->seriesList_.empty() || modeOn())
         return;
-    const int active = viewerGrid_->activePane();
-    const int current = active >= 0 && active < kPanes ? paneSeries_[active] : -1;
-    const int last = static_cast<int>(seriesList_.size()) - 1;
+    const int active = d_->viewerGrid_->activePane();
+    const int current = active >= 0 && active < kPanes ? d_->paneSeries_[active] : -1;
+    const int last = static_cast<int>(d_->seriesList_.size()) - 1;
     const int target = current < 1 ? 0 : std::min(current - 1, last);
     if (target != current)
         runWithBusyFlag([this, target, active] { loadSeries(target, {}, active); });
@@ -487,11 +503,11 @@ void MainWindow::showPreviousSeries()
 
 void MainWindow::showNextSeries()
 {
-    if (seriesList_.empty() || modeOn())
+    if (d_->seriesList_.empty() || modeOn())
         return;
-    const int active = viewerGrid_->activePane();
-    const int current = active >= 0 && active < kPanes ? paneSeries_[active] : -1;
-    const int last = static_cast<int>(seriesList_.size()) - 1;
+    const int active = d_->viewerGrid_->activePane();
+    const int current = active >= 0 && active < kPanes ? d_->paneSeries_[active] : -1;
+    const int last = static_cast<int>(d_->seriesList_.size()) - 1;
     const int target = std::min(current + 1, last);
     if (target != current)
         runWithBusyFlag([this, target, active] { loadSeries(target, {}, active); });

@@ -1,9 +1,8 @@
 // Importing opened paths into the study database after a successful opening.
 #include "app/opening/paths_opened.h"
 
-#include "app/mainwindow/main_window.h"
 #include "app/opening/path_kinds.h"
-#include "db/panel/database_panel.h"
+#include "app/database/database_panel.h"
 
 #include <QCoreApplication>
 
@@ -12,15 +11,14 @@
 
 namespace qd::app {
 
-PathsOpened::PathsOpened(MainWindow* window, QStringList paths, std::function<void(bool)> done)
-    : window(window), paths(std::move(paths)), once(std::make_shared<bool>(false)), done(std::move(done))
+PathsOpened::PathsOpened(DatabasePanel* panel, QStringList paths, std::function<void(bool)> done)
+    : panel(panel), paths(std::move(paths)), once(std::make_shared<bool>(false)), done(std::move(done))
 {}
 
 void PathsOpened::operator()(bool ok) const
 {
-    if (ok && !*once && window && window->databasePanel()) {
+    if (ok && !*once && panel) {
         *once = true;
-        DatabasePanel* panel = window->databasePanel();
         const ImportPlan plan = importPlanFor(paths);
         for (const QString& folder : plan.folders)
             panel->importFolder(folder);

@@ -11,17 +11,18 @@
 
 namespace qd::app {
 
-class MainWindow;
+class DatabasePanel;
 
 // Copies share one flag, so the import happens at most once per opening
 // however often the completion is called; the caller's `done` is always
-// called with the outcome. A closed window or a failed opening imports nothing.
+// called with the outcome. A study list gone meanwhile (its window closed) or
+// a failed opening imports nothing.
 struct PathsOpened
 {
-    PathsOpened(MainWindow* window, QStringList paths, std::function<void(bool)> done);
+    PathsOpened(DatabasePanel* panel, QStringList paths, std::function<void(bool)> done);
     void operator()(bool ok) const;
 
-    QPointer<MainWindow> window;
+    QPointer<DatabasePanel> panel;
     QStringList paths;
     std::shared_ptr<bool> once;
     std::function<void(bool)> done;

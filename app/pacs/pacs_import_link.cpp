@@ -3,7 +3,7 @@
 
 #include "app/log/program_log.h"
 #include "app/pacs/pacs_panel.h"
-#include "db/panel/database_panel.h"
+#include "app/database/database_panel.h"
 #include "net/received_journal.h"
 
 #include <QPointer>

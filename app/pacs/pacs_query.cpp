@@ -1,8 +1,6 @@
 // Search-form and result-list helpers (see pacs_query.h).
 #include "app/pacs/pacs_query.h"
 
-#include "dicom/text/latin1.h"
-
 namespace qd::app {
 
 std::string pacsNamePattern(const QString& text)
@@ -36,16 +34,6 @@ std::pair<QString, QString> searchDateRange(int choice, const QDate& today)
     default:
         return {};
     }
-}
-
-QString dicomDisplayText(std::string_view bytes)
-{
-    if (bytes.empty())
-        return {};
-    const std::string utf8 = qd::dicom::isWellFormedUtf8(bytes) ? std::string(bytes) : latin1ToUtf8(bytes);
-    QString text = QString::fromUtf8(utf8.data(), int(utf8.size()));
-    text.replace(QLatin1Char('^'), QLatin1Char(' '));
-    return text.trimmed();
 }
 
 } // namespace qd::app

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace qd::app {
@@ -19,8 +18,5 @@ std::string pacsNamePattern(const QString& text);
 // First and last study date ("yyyyMMdd") of a date choice: 0 any date, 1
 // today, 2 yesterday, 3/4/5/6 the last 3/7/30/365 days (today included).
 std::pair<QString, QString> searchDateRange(int choice, const QDate& today);
-
-// UTF-8 kept, anything else read as Latin-1; carets become spaces, trimmed.
-QString dicomDisplayText(std::string_view bytes);
 
 } // namespace qd::app

@@ -1,5 +1,6 @@
 // The PACS panel's study search (one node or all, one background job each)
 // and its result list.
+#include "app/database/study_list_text.h"
 #include "app/pacs/pacs_panel.h"
 #include "app/pacs/pacs_panel_p.h"
 #include "app/pacs/pacs_query.h"

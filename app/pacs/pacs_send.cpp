@@ -6,6 +6,7 @@
 #include "net/store.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFutureWatcher>
 #include <QInputDialog>
 #include <QThreadPool>

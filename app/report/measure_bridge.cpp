@@ -6,6 +6,7 @@
 #include "app/report/report_room.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "dicom/header/read_tags.h"
+#include "measure/engine/region_stats.h"
 #include "report/editor/measure_cards_panel.h"
 #include "report/editor/report_dialog.h"
 #include "report/store/card_store.h"
@@ -13,7 +14,6 @@
 #include "report/text/card_grouping.h"
 #include "report/text/card_vocabulary.h"
 #include "report/text/mentions.h"
-#include "view/measure/region_stats.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -47,9 +47,9 @@ constexpr std::int64_t kRegionPixelCap = 1000000;
 class CardsReveal : public QObject
 {
 public:
-    CardsReveal(QObject* parent, std::function<void()> callback) : QObject(parent), callback_(std::move(callback))
-    {
-    }
+    CardsReveal(QObject* parent, std::function<void()> callback)
+        : QObject(parent), callback_(std::move(callback))
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -244,8 +244,8 @@ int sideFromFiles(const SliceView& view, const Measurement& m)
 
 std::array<double, 3> measurementCentre(const SliceView& view, const Measurement& m)
 {
-    const std::size_t used = m.type == qd::measure::kLengthWidth ? std::min<std::size_t>(2, m.points.size())
-                                                                  : m.points.size();
+    const std::size_t used =
+        m.type == qd::measure::kLengthWidth ? std::min<std::size_t>(2, m.points.size()) : m.points.size();
     qd::measure::Point2 mean{0.0, 0.0};
     for (std::size_t i = 0; i < used; ++i) {
         mean[0] += m.points[i][0] / static_cast<double>(used);
@@ -259,7 +259,10 @@ std::int32_t planeCode(const qd::dicom::Volume& volume, int axis)
     if (axis == 2)
         return -1;
     const QString name = QString::fromStdString(qd::dicom::planeName(volume, axis)).left(3).toLower();
-    return name == QLatin1String("sag") ? 0 : name == QLatin1String("cor") ? 1 : name == QLatin1String("axi") ? 2 : -1;
+    return name == QLatin1String("sag")   ? 0
+           : name == QLatin1String("cor") ? 1
+           : name == QLatin1String("axi") ? 2
+                                          : -1;
 }
 
 // The pane's contrast state: true only for a CT whose tags and texts say
@@ -284,11 +287,13 @@ bool paneWithoutContrast(const SliceView& view, const qd::dicom::SeriesInfo* ser
     const int tagClass = mlaudo::contrastStatus(tags);
     int textClass = 0;
     if (!value("SeriesDescription").empty()) {
-        textClass = mlaudo::contrastStatus({{"SeriesDescription", value("SeriesDescription") + " sem contraste"}});
+        textClass =
+            mlaudo::contrastStatus({{"SeriesDescription", value("SeriesDescription") + " sem contraste"}});
         if (textClass == 0 && !value("ProtocolName").empty())
             textClass = mlaudo::contrastStatus({{"ProtocolName", value("ProtocolName") + " sem contraste"}});
     }
-    return mlaudo::withoutContrast(agentAbsent, tagClass == 0 || tagClass == 1 ? tagClass : 2, textClass != 0, 2);
+    return mlaudo::withoutContrast(agentAbsent, tagClass == 0 || tagClass == 1 ? tagClass : 2, textClass != 0,
+                                   2);
 }
 
 // One usable measurement of the card builder with what the card reads of it.
@@ -338,7 +343,8 @@ MeasureBridge* MeasureBridge::of(MainWindow* window)
 {
     if (!window)
         return nullptr;
-    if (auto* bridge = window->findChild<MeasureBridge*>(QStringLiteral("pontesMedidas"), Qt::FindDirectChildrenOnly))
+    if (auto* bridge =
+            window->findChild<MeasureBridge*>(QStringLiteral("pontesMedidas"), Qt::FindDirectChildrenOnly))
         return bridge;
     return new MeasureBridge(window);
 }
@@ -368,7 +374,8 @@ std::vector<medidas::MedidaImagem> MeasureBridge::imageMeasures(const std::strin
                 carriedFromPrior(m.label))
                 continue;
             medidas::MedidaImagem r;
-            r.id = "v" + std::to_string(i) + "|" + volume.seriesUid + "|" + m.ownerTag + "|" + std::to_string(j);
+            r.id =
+                "v" + std::to_string(i) + "|" + volume.seriesUid + "|" + m.ownerTag + "|" + std::to_string(j);
             r.tipo = kindWord(m.type);
             r.valoresMm = std::move(values);
             r.rotulo = m.label;
@@ -460,7 +467,8 @@ void MeasureBridge::hookReportMeasures(ReportDialog* dialog, const std::string& 
         });
 }
 
-std::vector<mlaudo::Cartao> MeasureBridge::buildMeasureCards(const std::string& studyUid, const std::string& id,
+std::vector<mlaudo::Cartao> MeasureBridge::buildMeasureCards(const std::string& studyUid,
+                                                             const std::string& id,
                                                              const std::set<std::string>& known)
 {
     std::vector<CardSource> sources;
@@ -473,8 +481,9 @@ std::vector<mlaudo::Cartao> MeasureBridge::buildMeasureCards(const std::string& 
             if (!view || !view->hasVolume() || view->volume().studyUid != studyUid || view->isOblique())
                 continue;
             const int k = i < MainWindow::kPanes ? window_->paneSeries()[static_cast<std::size_t>(i)] : -1;
-            const qd::dicom::SeriesInfo* series =
-                k >= 0 && k < static_cast<int>(seriesList.size()) ? &seriesList[static_cast<std::size_t>(k)] : nullptr;
+            const qd::dicom::SeriesInfo* series = k >= 0 && k < static_cast<int>(seriesList.size())
+                                                      ? &seriesList[static_cast<std::size_t>(k)]
+                                                      : nullptr;
             const bool semContraste = paneWithoutContrast(*view, series);
             const qd::dicom::Volume& volume = view->volume();
             const bool ct = volume.modality == "CT";
@@ -504,7 +513,8 @@ std::vector<mlaudo::Cartao> MeasureBridge::buildMeasureCards(const std::string& 
                     break;
                 }
                 int worst = 0;
-                std::vector<double> values = forma < 0 ? std::vector<double>{} : measuredValues(*view, m, &worst);
+                std::vector<double> values =
+                    forma < 0 ? std::vector<double>{} : measuredValues(*view, m, &worst);
                 if (values.empty() || worst != qd::measure::kMillimetres || !(values.front() > 0.0))
                     continue;
                 CardSource c;
@@ -514,7 +524,9 @@ std::vector<mlaudo::Cartao> MeasureBridge::buildMeasureCards(const std::string& 
                 c.geometry.eixo = m.axis;
                 c.geometry.corte = m.slice;
                 c.geometry.valores = values;
-                const auto at = [&](std::size_t n) { return volumePoint(*view, m.axis, m.slice, m.points[n]); };
+                const auto at = [&](std::size_t n) {
+                    return volumePoint(*view, m.axis, m.slice, m.points[n]);
+                };
                 std::array<double, 3> kept{};
                 if (forma == 0) {
                     c.geometry.segmentos = {{at(0), at(1)}};
@@ -525,9 +537,10 @@ std::vector<mlaudo::Cartao> MeasureBridge::buildMeasureCards(const std::string& 
                 } else if (forma == 2) {
                     const std::array<double, 3> centre = at(0), border = at(1);
                     kept = centre;
-                    c.geometry.segmentos = {{std::array<double, 3>{2 * centre[0] - border[0], 2 * centre[1] - border[1],
-                                                                   2 * centre[2] - border[2]},
-                                             border}};
+                    c.geometry.segmentos = {
+                        {std::array<double, 3>{2 * centre[0] - border[0], 2 * centre[1] - border[1],
+                                               2 * centre[2] - border[2]},
+                         border}};
                 } else if (forma == 3) {
                     kept = midpoint(at(0), at(1));
                 } else {
@@ -696,13 +709,15 @@ void MeasureBridge::sendMeasureToReport(SliceView* view, int index)
         if (grid->pane(i) == view)
             pane = i;
     const auto& seriesList = window_->seriesList();
-    const int k = pane >= 0 && pane < MainWindow::kPanes ? window_->paneSeries()[static_cast<std::size_t>(pane)] : -1;
+    const int k =
+        pane >= 0 && pane < MainWindow::kPanes ? window_->paneSeries()[static_cast<std::size_t>(pane)] : -1;
     if (k < 0 || k >= static_cast<int>(seriesList.size()))
         return;
     const std::string id = view->measurements()[static_cast<std::size_t>(index)].ownerTag;
     const std::string studyKey = view->volume().studyUid;
     grid->setActivePane(pane);
-    ReportRoom::of(window_)->openForStudy(QString::fromStdString(seriesList[static_cast<std::size_t>(k)].studyUid));
+    ReportRoom::of(window_)->openForStudy(
+        QString::fromStdString(seriesList[static_cast<std::size_t>(k)].studyUid));
     ReportDialog* dialog = ReportRoom::openDialogFor(QString::fromStdString(studyKey));
     MeasureCardsPanel* panel = dialog ? dialog->measureCards() : nullptr;
     if (!panel)
@@ -711,7 +726,8 @@ void MeasureBridge::sendMeasureToReport(SliceView* view, int index)
     skip.erase(id);
     std::vector<mlaudo::Cartao> cards = buildMeasureCards(studyKey, id, skip);
     if (cards.empty()) {
-        showStatus(tr("Esta medida não tem valor em mm para o laudo (ângulo, seta, texto ou sem calibração)."));
+        showStatus(
+            tr("Esta medida não tem valor em mm para o laudo (ângulo, seta, texto ou sem calibração)."));
         return;
     }
     panel->addCards(std::move(cards));

@@ -2,15 +2,16 @@
 #include "app/report/report_room.h"
 
 #include "app/audit/audit.h"
+#include "app/database/database_panel.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/keyimages/key_image_room.h"
 #include "app/report/check_sources.h"
 #include "app/report/measure_bridge.h"
+#include "app/usererror/scrub_identifiers.h"
 #include "app/usererror/user_error.h"
 #include "db/critical_marks.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/header/read_tags.h"
 #include "report/critical/critical_summary.h"
@@ -25,7 +26,6 @@
 #include "report/learn/learned_store.h"
 #include "report/store/report_files.h"
 #include "report/templates/template_library.h"
-#include "teaching/scrub_identifiers.h"
 #include "view/overlay/overlay_events.h"
 #include "view/overlay/presentation.h"
 
@@ -119,7 +119,7 @@ void ReportRoom::installServices()
     s.log = [](const QString& line) { logLine(line); };
     s.dataFolder = [] { return qd::db::dataFolder(); };
     s.scrubIdentifiers = [](const QString& text, const QStringList& terms) {
-        return teaching::scrubIdentifiers(text, terms);
+        return usererror::scrubIdentifiers(text, terms);
     };
     s.learnedProfileId = [] { return learnedProfileIdFor(QString()); };
     s.userProfileId = [] { return QStringLiteral("local"); };

@@ -1,4 +1,4 @@
-// RIS service domains, room entries and the export mark.
+// RIS service domains and room entries.
 #include "app/ris/ris_sync.h"
 
 #include <QRegularExpression>
@@ -97,21 +97,3 @@ int RisSync::matchLatest(const QList<Entry>& entries, const QString& examId, Ent
 }
 
 } // namespace qd::app
-
-namespace qd::secure {
-
-std::uint64_t watermarkValue()
-{
-    // No account issues export marks in this build yet.
-    return 0;
-}
-
-void watermarkImage(QImage& image, std::uint64_t value)
-{
-    if (value == 0 || image.isNull())
-        return;
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-}
-
-} // namespace qd::secure

@@ -1,15 +1,12 @@
-// What the workstation knows of the RIS: its service domains, the open RIS
-// tabs (room entries) and the invisible export mark of pushed images.
+// What the workstation knows of the RIS: its service domains and the open RIS
+// tabs (room entries).
 #pragma once
 
 #include <QDateTime>
-#include <QImage>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <cstdint>
 
 namespace qd::app {
 
@@ -49,12 +46,3 @@ private:
 };
 
 } // namespace qd::app
-
-namespace qd::secure {
-
-// The export mark of the signed-in account; 0 while no mark is issued.
-std::uint64_t watermarkValue();
-// Embeds the mark; the value 0 leaves the image unchanged.
-void watermarkImage(QImage& image, std::uint64_t value);
-
-} // namespace qd::secure

@@ -1,7 +1,10 @@
-// Screen-protocol rows in the settings and the station catalogue.
+// Screen-protocol rows in the settings, and the stations of the catalogue a
+// row may open.
 #include "app/screen/screen_protocols.h"
 
-#include "view/protocols/series_names.h"
+#include "app/stations/built_in_stations.h"
+#include "measure/engine/station_catalog.h"
+#include "dicom/protocols/series_names.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -18,28 +21,27 @@ struct Tr
     Q_DECLARE_TR_FUNCTIONS(qd::app::screen)
 };
 
-ScreenStation station(const char* id, const QString& name, const QString& description, const char* terms,
-                      bool after, bool computes, const char* exam, const char* modality, const char* words)
+ScreenStation screenStationOf(const qd::measure::Station& from)
 {
     ScreenStation s;
-    s.id = QString::fromLatin1(id);
-    s.displayName = name;
-    s.description = description;
-    s.seriesTerms = terms;
-    s.screenAfterComputation = after;
-    s.computesOnOpen = computes;
+    s.id = from.key;
+    s.displayName = from.title;
+    s.description = from.description;
+    s.seriesTerms = from.seriesTerms;
+    s.screenAfterComputation = from.screenAfterComputation;
+    s.computesOnOpen = from.computesOnOpen;
     qd::dicom::HangingProtocol& row = s.factoryRow;
-    row.name = exam;
-    row.modality = modality;
-    row.studyWords = words;
+    row.name = from.screenExam;
+    row.modality = from.screenModality;
+    row.studyWords = from.screenWords;
     row.rows = 1;
     row.cols = 1;
     row.frameTerms = {std::string()};
-    row.opensIn = id;
+    row.opensIn = from.key.toStdString();
     row.enabled = false;
     row.computeOnOpen = false;
     if (row.name.empty())
-        row.name = name.toStdString();
+        row.name = from.title.toStdString();
     return s;
 }
 
@@ -47,37 +49,18 @@ ScreenStation station(const char* id, const QString& name, const QString& descri
 
 const std::vector<ScreenStation>& screenStations()
 {
-    static const std::vector<ScreenStation> stations = {
-        station(
-            "vascular", Tr::tr("Análise vascular"),
-            Tr::tr("Angio-TC: MIP e 3D sem osso, vaso esticado e corte. A tela só existe depois de tirar o "
-                   "osso e "
-                   "achar os vasos: sem \"calcular ao abrir\", fica o link na barra"),
-            "@arterial|ANGIO|AORT", true, true, "Angio-TC de aorta", "CT", "AORT"),
-        station(
-            "coronarias", Tr::tr("CardZ"),
-            Tr::tr("Angio-TC das coronárias: árvore 3D, vaso esticado, coração 3D e cálcio. A tela só existe "
-                   "depois "
-                   "da análise dos vasos: sem \"calcular ao abrir\", fica o link na barra"),
-            "CORON|CARD|@arterial", true, true, "Angio-TC de coronárias", "CT", "CORONAR"),
-        station(
-            "pirads", Tr::tr("PI-RADS"),
-            Tr::tr("RM de próstata: T2, DWI, ADC e DCE lado a lado e o mapa PI-RADS num quadro. Não calcula "
-                   "nada"),
-            "T2 AX|T2 TRA|AX T2|TRA T2", false, false, "RM de próstata", "MR", "PROSTAT"),
-        station(
-            "colonografia", Tr::tr("Colonografia"),
-            Tr::tr("Colonografia por TC: supino e prono, endoscopia e cólon 3D. A tela só existe depois de "
-                   "separar "
-                   "o cólon: sem \"calcular ao abrir\", fica o link na barra"),
-            "SUPIN|PRON|COLON|DECUB", true, true, "Colonografia por TC", "CT", "COLONO|COLON VIRTUAL"),
-        station("pulmao", Tr::tr("LungZ"),
-                Tr::tr("TC de tórax: axial com MIP fino, coronal, 3D e vias aéreas. Abre sem calcular; com "
-                       "\"calcular "
-                       "ao abrir\", já procura os nódulos (sugestão — conferir)"),
-                "", false, true, "TC de tórax", "CT", "TORAX|THORAX|CHEST|PULM"),
-    };
-    return stations;
+    // Rebuilt when a station registered since: the catalogue is the source.
+    useBuiltInStations();
+    static std::vector<ScreenStation> list;
+    static std::uint64_t builtFrom = ~std::uint64_t(0);
+    if (builtFrom != qd::measure::stationsGeneration()) {
+        list.clear();
+        for (const auto& station : qd::measure::stations())
+            if (!station.screenExam.empty())
+                list.push_back(screenStationOf(station));
+        builtFrom = qd::measure::stationsGeneration();
+    }
+    return list;
 }
 
 const ScreenStation* findScreenStation(const QString& id)

@@ -1,10 +1,10 @@
 // Screen protocols: the rows of "hanging/telas" that open an exam type in a
-// grid layout or straight in an analysis station, and the station catalogue
-// those rows may name.
+// grid layout or straight in an analysis station, and the stations of the
+// catalogue (measure/engine/station_catalog.h) those rows may name.
 #pragma once
 
+#include "dicom/protocols/hanging_protocol.h"
 #include "dicom/series_info.h"
-#include "view/protocols/hanging_protocol.h"
 
 #include <QString>
 
@@ -26,7 +26,8 @@ struct ScreenStation
     qd::dicom::HangingProtocol factoryRow;
 };
 
-// "vascular", "coronarias", "pirads", "colonografia", "pulmao", in that order.
+// The catalogue's stations that a screen row may open, in catalogue order
+// (built in: "vascular", "coronarias", "pirads", "colonografia", "pulmao").
 const std::vector<ScreenStation>& screenStations();
 // The entry with exactly that id, or null.
 const ScreenStation* findScreenStation(const QString& id);

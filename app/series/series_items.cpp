@@ -1,6 +1,7 @@
 // Texts and ordering rules of the series column.
 #include "app/series/series_items.h"
 
+#include "dicom/text/dicom_date.h"
 #include "dicom/text/dicom_text.h"
 
 #include <QCoreApplication>
@@ -30,12 +31,7 @@ QString fromDicomText(const std::string& bytes)
 
 QString formatDicomDate(const QString& dicomDate)
 {
-    if (dicomDate.size() != 8)
-        return dicomDate;
-    for (const QChar c : dicomDate)
-        if (!c.isDigit())
-            return dicomDate;
-    return QStringLiteral("%1/%2/%3").arg(dicomDate.mid(6, 2), dicomDate.mid(4, 2), dicomDate.left(4));
+    return qd::dicom::dayFirstDate(dicomDate.toStdString(), true);
 }
 
 QString normalizeExamDescription(const QString& description, const QString& modalities)
@@ -80,24 +76,31 @@ bool seriesCardBefore(bool markedA, int numberA, bool markedB, int numberB, bool
     return ascending ? numberA < numberB : numberA > numberB;
 }
 
+StudySummary studySummary(const std::vector<qd::dicom::SeriesInfo>& series, const std::string& studyUid)
+{
+    QStringList modalities;
+    StudySummary summary;
+    for (const auto& s : series) {
+        if (s.studyUid != studyUid)
+            continue;
+        summary.images += qd::dicom::imageCount(s);
+        const QString modality = QString::fromStdString(s.modality);
+        if (!modality.isEmpty() && !modalities.contains(modality))
+            modalities.append(modality);
+    }
+    summary.modalities = modalities.join(QLatin1Char('/'));
+    return summary;
+}
+
 StudyCardContent studyCardContent(const std::vector<qd::dicom::SeriesInfo>& series, bool presentation)
 {
     StudyCardContent card;
     if (series.empty())
         return card;
     const qd::dicom::SeriesInfo& first = series.front();
-    QStringList modalities;
-    long long images = 0;
-    for (const auto& s : series) {
-        if (s.studyUid != first.studyUid)
-            continue;
-        images += qd::dicom::imageCount(s);
-        const QString modality = QString::fromStdString(s.modality);
-        if (!modality.isEmpty() && !modalities.contains(modality))
-            modalities.append(modality);
-    }
-    card.modalities = modalities.join(QLatin1Char('/'));
-    card.imageCount = QString::number(images);
+    const StudySummary summary = studySummary(series, first.studyUid);
+    card.modalities = summary.modalities;
+    card.imageCount = QString::number(summary.images);
     const QString date = formatDicomDate(QString::fromStdString(first.studyDate));
     card.date = date;
     const QString description = fromDicomText(first.studyDescription);

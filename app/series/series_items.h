@@ -39,6 +39,15 @@ QString seriesCardSecondLine(const qd::dicom::SeriesInfo& series);
 // direction, then the series number in the direction.
 bool seriesCardBefore(bool markedA, int numberA, bool markedB, int numberB, bool ascending);
 
+// The modalities (distinct, list order, joined by "/") and the image count of
+// the listed series of one study.
+struct StudySummary
+{
+    QString modalities;
+    long long images = 0;
+};
+StudySummary studySummary(const std::vector<qd::dicom::SeriesInfo>& series, const std::string& studyUid);
+
 struct StudyCardContent
 {
     QString modalities; // distinct, list order, joined by "/"

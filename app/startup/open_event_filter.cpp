@@ -18,6 +18,16 @@ QStringList OpenEventFilter::takePending()
     return out;
 }
 
+void OpenEventFilter::setMainWindow(MainWindow* window)
+{
+    window_ = window;
+}
+
+MainWindow* OpenEventFilter::mainWindow() const
+{
+    return window_;
+}
+
 bool OpenEventFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FileOpen) {
@@ -40,7 +50,7 @@ void OpenEventFilter::handleOpen(const QString& text)
         target->show();
     target->raise();
     target->activateWindow();
-    if (isLaunchLink(text))
+    if (qd::secure::isLaunchLink(text))
         target->openLaunchUrl(text, {});
     else if (!text.isEmpty())
         target->openPaths(QStringList{text}, {}, false);

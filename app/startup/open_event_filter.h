@@ -3,13 +3,13 @@
 // before the window exists are held until it is shown.
 #pragma once
 
-#include "app/mainwindow/main_window.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 namespace qd::app {
+
+class MainWindow;
 
 class OpenEventFilter : public QObject
 {
@@ -17,8 +17,8 @@ class OpenEventFilter : public QObject
 public:
     explicit OpenEventFilter(MainWindow* window = nullptr);
 
-    void setMainWindow(MainWindow* window) { window_ = window; }
-    MainWindow* mainWindow() const { return window_; }
+    void setMainWindow(MainWindow* window);
+    MainWindow* mainWindow() const;
 
     // Empties and returns the requests held so far, in arrival order.
     QStringList takePending();

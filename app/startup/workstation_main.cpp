@@ -253,10 +253,10 @@ int answerWithoutDisplay(int argc, char** argv)
 
 int workstationMain(int& argc, char** argv)
 {
-    if (isMcpCall(argc, argv))
-        return mcpMain(argc, argv);
+    if (qd::ai::isMcpCall(argc, argv))
+        return qd::ai::mcpMain(argc, argv);
     // The report worker's arguments are not the workstation's.
-    if (!isReportWorkerCall(argc, argv)) {
+    if (!qd::ai::isReportWorkerCall(argc, argv)) {
         const int answer = answerWithoutDisplay(argc, argv);
         if (answer >= 0)
             return answer;
@@ -285,8 +285,8 @@ int workstationMain(int& argc, char** argv)
     for (const QString& line : settingsSetAside)
         std::fprintf(stderr, "%s\n", qUtf8Printable(line));
 
-    if (isReportWorkerCall(argc, argv))
-        return runReportWorker();
+    if (qd::ai::isReportWorkerCall(argc, argv))
+        return qd::ai::runReportWorker();
 
     openLog();
     for (const QString& line : settingsSetAside)
@@ -334,7 +334,7 @@ int workstationMain(int& argc, char** argv)
     QString launchLink;
     QStringList paths;
     for (const QString& arg : parser.positionalArguments()) {
-        if (isLaunchLink(arg))
+        if (qd::secure::isLaunchLink(arg))
             launchLink = arg;
         else
             paths.append(arg);
@@ -362,7 +362,7 @@ int workstationMain(int& argc, char** argv)
 
     if (splash)
         splash->setStage(StartupSplash::SigningIn);
-    if (!ensureSignedIn(nullptr, QString()))
+    if (!qd::secure::ensureSignedIn(nullptr, QString()))
         return shutdown(0);
 
     if (splash)
@@ -371,7 +371,7 @@ int workstationMain(int& argc, char** argv)
     MainWindow* main = window.get();
     QObject::connect(qd::secure::Session::instance(), &qd::secure::Session::revoked, main,
                      [main](const QString& message) {
-                         if (!ensureSignedIn(main, message))
+                         if (!qd::secure::ensureSignedIn(main, message))
                              QCoreApplication::quit();
                      });
     installAccountMenu(main);

@@ -2,7 +2,7 @@
 // and tones, contrast searches for everything else.
 #include "app/theme/light_colours.h"
 
-#include "ai/context/trim_space.h"
+#include "dicom/text/ascii_text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -161,11 +161,7 @@ const char* themeName(int mode)
 
 int themeFromName(const std::string& word)
 {
-    std::string w = qd::app::trimSpace(word);
-    for (char& c : w) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string w = qd::dicom::toAsciiLower(qd::dicom::trimAscii(word));
     return (w == "claro" || w == "light" || w == "branco") ? 1 : 0;
 }
 

@@ -2,7 +2,7 @@
 // that selectors, comments, spacing and unchanged colours survive exactly.
 #include "app/theme/light_stylesheet.h"
 
-#include "ai/context/trim_space.h"
+#include "dicom/text/ascii_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,15 +20,6 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kPanelGrey{166, 173, 180};
 // The light counterpart of #171717 and #212121 (fields).
 constexpr Rgb kFieldLight{190, 195, 201};
-
-std::string lower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 bool containsText(const std::string& haystack, const char* needle)
 {
@@ -307,8 +298,9 @@ std::vector<CssDeclaration> parseDeclarations(const std::string& body)
             continue;
         const std::size_t colon = body.find(':', start);
         if (colon != std::string::npos && colon < i) {
-            declarations.push_back(
-                CssDeclaration{lower(qd::app::trimSpace(body.substr(start, colon - start))), colon + 1, i});
+            declarations.push_back(CssDeclaration{
+                qd::dicom::toAsciiLower(qd::dicom::trimAscii(body.substr(start, colon - start))), colon + 1,
+                i});
         }
         start = i + 1;
         depth = 0;
@@ -326,10 +318,10 @@ std::vector<std::string> selectorKeys(const std::string& selector)
 {
     std::vector<std::string> keys;
     for (const std::string& piece : splitAtCommas(selector)) {
-        std::string key = qd::app::trimSpace(piece);
+        std::string key(qd::dicom::trimAscii(piece));
         const std::size_t colon = key.find(':');
         if (colon != std::string::npos)
-            key = qd::app::trimSpace(key.substr(0, colon));
+            key = std::string(qd::dicom::trimAscii(key.substr(0, colon)));
         if (!key.empty())
             keys.push_back(key);
     }
@@ -338,12 +330,13 @@ std::vector<std::string> selectorKeys(const std::string& selector)
 
 bool protectsToolGradient(const CssRule& rule)
 {
-    const std::string selector = lower(rule.selector);
+    const std::string selector = qd::dicom::toAsciiLower(rule.selector);
     if (!containsText(selector, "qtoolbutton") && !containsText(selector, "qtoolbar"))
         return false;
     for (const CssDeclaration& d : parseDeclarations(rule.body)) {
         if (isBackgroundProperty(d.name) &&
-            containsText(lower(rule.body.substr(d.valueBegin, d.valueEnd - d.valueBegin)), "gradient"))
+            containsText(qd::dicom::toAsciiLower(rule.body.substr(d.valueBegin, d.valueEnd - d.valueBegin)),
+                         "gradient"))
             return true;
     }
     return false;
@@ -418,7 +411,7 @@ std::vector<ColourToken> findColourTokens(const std::string& value)
             std::size_t j = q;
             while (j < n && isWordChar(value[j]))
                 ++j;
-            const std::string word = lower(value.substr(q, j - q));
+            const std::string word = qd::dicom::toAsciiLower(value.substr(q, j - q));
             if (word == "white" || word == "black") {
                 ColourToken t;
                 t.begin = q;
@@ -457,7 +450,7 @@ std::string rewriteDeclarations(const std::string& selector, const std::string& 
     const std::vector<CssDeclaration> declarations = parseDeclarations(body);
     const bool hasColor = std::any_of(declarations.begin(), declarations.end(),
                                       [](const CssDeclaration& d) { return d.name == "color"; });
-    const std::string lowerSelector = lower(selector);
+    const std::string lowerSelector = qd::dicom::toAsciiLower(selector);
     const bool selectedRule = containsText(lowerSelector, ":selected");
     const bool separatorRule =
         containsText(lowerSelector, "separator") || containsText(lowerSelector, "separador");
@@ -476,7 +469,7 @@ std::string rewriteDeclarations(const std::string& selector, const std::string& 
         const std::string value = body.substr(d.valueBegin, d.valueEnd - d.valueBegin);
         FillContext ctx;
         const bool isSelectionFill = d.name == "selection-background-color";
-        ctx.hasGradient = asFill && containsText(lower(value), "gradient");
+        ctx.hasGradient = asFill && containsText(qd::dicom::toAsciiLower(value), "gradient");
         ctx.selectionLike = isSelectionFill || selectedRule;
         ctx.emphasised = hasColor || isSelectionFill;
         std::string out;

@@ -3,11 +3,9 @@
 // dark look comes back exactly.
 #include "app/theme/theme_mode.h"
 
-#include "app/mainwindow/main_window.h"
 #include "app/theme/light_colours.h"
 #include "app/theme/light_stylesheet.h"
 #include "app/theme/palettes.h"
-#include "db/panel/database_panel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -305,9 +303,9 @@ void ThemeMode::applyGlobalStyle(int mode, bool save)
 
     if (light) {
         qd::ui::setLightTheme(1);
-        if (!filterInstalled) {
+        if (!filterInstalled_) {
             qApp->installEventFilter(this);
-            filterInstalled = true;
+            filterInstalled_ = true;
         }
         const QString darkSheet = applicationStyleSheet();
         const QPalette dark = darkPalette();
@@ -323,9 +321,9 @@ void ThemeMode::applyGlobalStyle(int mode, bool save)
             qd::ui::applyLightTheme(this, widget);
     } else {
         qd::ui::setLightTheme(0);
-        if (filterInstalled) {
+        if (filterInstalled_) {
             qApp->removeEventFilter(this);
-            filterInstalled = false;
+            filterInstalled_ = false;
         }
         const auto widgets = QApplication::allWidgets();
         for (QWidget* widget : widgets)
@@ -413,11 +411,6 @@ void ThemeMode::addLightThemeAction(QObject* mainWindow, QWidget* menu)
         }
         if (!window)
             return;
-        // The study list recolours its row marks for the new theme.
-        if (auto* main = qobject_cast<MainWindow*>(window.data())) {
-            if (DatabasePanel* panel = main->databasePanel())
-                panel->updateRowMarks();
-        }
         const auto views = window->findChildren<QAbstractItemView*>();
         for (QAbstractItemView* view : views)
             view->viewport()->update();

@@ -46,7 +46,7 @@ signals:
 private:
     ThemeMode() = default;
 
-    bool filterInstalled = false;
+    bool filterInstalled_ = false;
     QString darkFrameSheet_;
     QHash<QString, QString> lightCache_;
 };

@@ -3,7 +3,7 @@
 #include "app/usererror/user_error.h"
 
 #include "app/log/program_log.h"
-#include "teaching/scrub_identifiers.h"
+#include "app/usererror/scrub_identifiers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -199,7 +199,7 @@ QString redact(const QString& raw, const QStringList& extraTerms)
     }
     for (int i = 0; i < addresses.size(); ++i)
         t.replace(addresses.at(i), QStringLiteral("@@ip%1@@").arg(i));
-    t = teaching::scrubIdentifiers(t, extraTerms);
+    t = scrubIdentifiers(t, extraTerms);
     for (int i = 0; i < addresses.size(); ++i)
         t.replace(QStringLiteral("@@ip%1@@").arg(i), addresses.at(i));
 

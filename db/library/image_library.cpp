@@ -1,6 +1,8 @@
-// Copies imported files into the image library on worker threads, each file
+// Copies imported files into the image library on the shared pool, each file
 // through a temporary name, and names library paths after DICOM UIDs.
 #include "db/library/image_library.h"
+
+#include "dicom/pool/shared_pool.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -15,7 +17,6 @@
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace qd::db {
@@ -370,9 +371,7 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
 
     unsigned workers = threads;
     if (workers == 0) {
-        workers = std::min(8u, std::thread::hardware_concurrency());
-        if (workers == 0)
-            workers = 1;
+        workers = std::min(8u, qd::dicom::hardwareThreads());
     }
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, tasks.size()));
     workers = std::max(1u, workers);
@@ -404,12 +403,7 @@ int copyIntoLibrary(std::vector<dicom::SeriesInfo>& series, const fs::path& libr
             }
         }
     };
-    std::vector<std::thread> started;
-    for (unsigned w = 1; w < workers; ++w)
-        started.emplace_back(work);
-    work();
-    for (auto& t : started)
-        t.join();
+    qd::dicom::runParallel(workers - 1, work);
 
     // Copied images now live in the library. An image that was not copied is
     // left out of the import: its source path may be a temporary download or

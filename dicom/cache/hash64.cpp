@@ -8,9 +8,9 @@ namespace qd::dicom {
 
 namespace {
 
-constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ull;
-constexpr std::uint64_t P2 = 0xC2B2AE3D27D4EB4Full;
-constexpr std::uint64_t P3 = 0x165667B19E3779F9ull;
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr std::uint64_t kPrime3 = 0x165667B19E3779F9ull;
 
 inline std::uint64_t rotl(std::uint64_t x, int r)
 {
@@ -28,7 +28,7 @@ inline std::uint64_t read64(const unsigned char* p)
 
 inline std::uint64_t round(std::uint64_t acc, std::uint64_t x)
 {
-    return rotl(acc + x * P2, 31) * P1;
+    return rotl(acc + x * kPrime2, 31) * kPrime1;
 }
 
 } // namespace
@@ -40,10 +40,10 @@ std::uint64_t hash64(const void* data, std::size_t length, std::uint64_t seed)
     std::size_t remaining = length;
     std::uint64_t h = 0;
     if (n >= 32) {
-        std::uint64_t a = seed + P1 + P2;
-        std::uint64_t b = seed + P2;
+        std::uint64_t a = seed + kPrime1 + kPrime2;
+        std::uint64_t b = seed + kPrime2;
         std::uint64_t c = seed;
-        std::uint64_t d = seed - P1;
+        std::uint64_t d = seed - kPrime1;
         while (remaining >= 32) {
             a = round(a, read64(p));
             b = round(b, read64(p + 8));
@@ -54,28 +54,28 @@ std::uint64_t hash64(const void* data, std::size_t length, std::uint64_t seed)
         }
         h = rotl(a, 1) + rotl(b, 7) + rotl(c, 12) + rotl(d, 18);
         for (std::uint64_t acc : {a, b, c, d})
-            h = (h ^ (rotl(acc * P2, 31) * P1)) * P1 + P3;
+            h = (h ^ (rotl(acc * kPrime2, 31) * kPrime1)) * kPrime1 + kPrime3;
         h += n;
     } else {
-        h = seed + P3 + n;
+        h = seed + kPrime3 + n;
     }
     while (remaining >= 8) {
-        const std::uint64_t k = rotl(read64(p) * P2, 31) * P1;
+        const std::uint64_t k = rotl(read64(p) * kPrime2, 31) * kPrime1;
         h ^= k;
-        h = rotl(h, 27) * P1 + P2;
+        h = rotl(h, 27) * kPrime1 + kPrime2;
         p += 8;
         remaining -= 8;
     }
     while (remaining > 0) {
-        h ^= std::uint64_t(*p) * P3;
-        h = rotl(h, 11) * P1;
+        h ^= std::uint64_t(*p) * kPrime3;
+        h = rotl(h, 11) * kPrime1;
         ++p;
         --remaining;
     }
     h ^= h >> 33;
-    h *= P2;
+    h *= kPrime2;
     h ^= h >> 29;
-    h *= P3;
+    h *= kPrime3;
     h ^= h >> 32;
     return h;
 }

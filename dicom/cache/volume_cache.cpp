@@ -134,11 +134,11 @@ std::string volumeCacheKey(const SeriesInfo& series)
 
 std::optional<Volume> VolumeCache::get(const std::string& key)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->first == key) {
-            entries.splice(entries.begin(), entries, it);
-            return entries.front().second;
+            entries_.splice(entries_.begin(), entries_, it);
+            return entries_.front().second;
         }
     }
     return std::nullopt;
@@ -146,8 +146,8 @@ std::optional<Volume> VolumeCache::get(const std::string& key)
 
 bool VolumeCache::contains(const std::string& key) const
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return std::any_of(entries.begin(), entries.end(), [&key](const auto& e) { return e.first == key; });
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(entries_.begin(), entries_.end(), [&key](const auto& e) { return e.first == key; });
 }
 
 void VolumeCache::put(const std::string& key, const Volume& volume)
@@ -155,21 +155,21 @@ void VolumeCache::put(const std::string& key, const Volume& volume)
     if (key.empty() || !volume.image)
         return;
     const std::uint64_t bytes = volumeBytes(volume);
-    std::lock_guard<std::mutex> lock(mutex);
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->first == key) {
-            used = lowerBy(used, volumeBytes(it->second));
-            entries.erase(it);
+            used_ = lowerBy(used_, volumeBytes(it->second));
+            entries_.erase(it);
             break;
         }
     }
     if (bytes > budget)
         return;
-    entries.emplace_front(key, volume);
-    used += bytes;
-    while (used > budget && entries.size() >= 2) {
-        used = lowerBy(used, volumeBytes(entries.back().second));
-        entries.pop_back();
+    entries_.emplace_front(key, volume);
+    used_ += bytes;
+    while (used_ > budget && entries_.size() >= 2) {
+        used_ = lowerBy(used_, volumeBytes(entries_.back().second));
+        entries_.pop_back();
     }
 }
 
@@ -183,12 +183,12 @@ void VolumeCache::put(const SeriesInfo& series, const Volume& volume)
 
 std::uint64_t VolumeCache::remove(const std::string& key)
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->first == key) {
             const std::uint64_t bytes = volumeBytes(it->second);
-            used = lowerBy(used, bytes);
-            entries.erase(it);
+            used_ = lowerBy(used_, bytes);
+            entries_.erase(it);
             return bytes;
         }
     }
@@ -197,9 +197,9 @@ std::uint64_t VolumeCache::remove(const std::string& key)
 
 std::uint64_t VolumeCache::releaseIdle(const std::string& studyUid)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex_);
     std::uint64_t released = 0;
-    for (auto it = entries.begin(); it != entries.end();) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
         const Volume& volume = it->second;
         bool keep = !studyUid.empty() && volume.studyUid == studyUid;
         if (!keep) {
@@ -218,17 +218,17 @@ std::uint64_t VolumeCache::releaseIdle(const std::string& studyUid)
             continue;
         }
         const std::uint64_t bytes = volumeBytes(volume);
-        used = lowerBy(used, bytes);
+        used_ = lowerBy(used_, bytes);
         released += bytes;
-        it = entries.erase(it);
+        it = entries_.erase(it);
     }
     return released;
 }
 
 std::uint64_t VolumeCache::usedBytes() const
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return used;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return used_;
 }
 
 } // namespace qd::dicom

@@ -65,9 +65,9 @@ public:
     const std::uint64_t budget;
 
 private:
-    std::uint64_t used = 0;
-    std::list<std::pair<std::string, Volume>> entries; // front: most recently used
-    mutable std::mutex mutex;
+    std::uint64_t used_ = 0;
+    std::list<std::pair<std::string, Volume>> entries_; // front: most recently used
+    mutable std::mutex mutex_;
 };
 
 } // namespace qd::dicom

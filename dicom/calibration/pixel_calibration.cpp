@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qd::measure {
+namespace qd::dicom {
 
 namespace {
 
@@ -111,4 +111,4 @@ PixelCalibration pixelCalibration(const CalibrationTags& tags)
     return c;
 }
 
-} // namespace qd::measure
+} // namespace qd::dicom

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qd::measure {
+namespace qd::dicom {
 
 // One item of SequenceOfUltrasoundRegions (0018,6011).
 struct UltrasoundRegion
@@ -65,4 +65,4 @@ bool isProjectionModality(const std::string& modality);
 // Decides the calibration of an image from its tags. Pure; never fails.
 PixelCalibration pixelCalibration(const CalibrationTags& tags);
 
-} // namespace qd::measure
+} // namespace qd::dicom

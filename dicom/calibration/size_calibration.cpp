@@ -5,13 +5,13 @@ namespace qd::dicom {
 
 SizeCalibration sizeCalibration(const CalibrationSource& source)
 {
-    return qd::measure::pixelCalibration(source);
+    return qd::dicom::pixelCalibration(source);
 }
 
 SizeCalibration unreadableHeaderCalibration()
 {
     SizeCalibration c;
-    c.kind = qd::measure::kUncalibrated;
+    c.kind = qd::dicom::kUncalibrated;
     return c;
 }
 

@@ -8,12 +8,8 @@ namespace qd::dicom {
 
 // The calibration record lives beside the pixel-calibration rules; these are
 // the same types, not copies, so a volume's calibration serves both names.
-using CalibrationSource = qd::measure::CalibrationTags;
-using SizeCalibration = qd::measure::PixelCalibration;
-using UltrasoundRegion = qd::measure::UltrasoundRegion;
-using CalibrationKind = qd::measure::CalibrationKind;
-
-using qd::measure::isProjectionModality;
+using CalibrationSource = CalibrationTags;
+using SizeCalibration = PixelCalibration;
 
 // Decides how sizes of a series are calibrated from its first image's
 // header values. Pure; never fails.

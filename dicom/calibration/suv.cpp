@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-namespace qd::measure {
+namespace qd::dicom {
 
 namespace {
 
@@ -376,4 +376,4 @@ qd::dicom::PetQuantities computeSuv(const qd::dicom::PetHeader& h)
     return q;
 }
 
-} // namespace qd::measure
+} // namespace qd::dicom

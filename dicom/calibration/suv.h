@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace qd::measure {
+namespace qd::dicom {
 
 // Computes the SUV quantities. Pure (no files, settings or clock); never throws.
 qd::dicom::PetQuantities computeSuv(const qd::dicom::PetHeader& header);
@@ -14,4 +14,4 @@ qd::dicom::PetQuantities computeSuv(const qd::dicom::PetHeader& header);
 // A number of minutes printed without decimals, with a decimal comma.
 std::string minutesText(double minutes);
 
-} // namespace qd::measure
+} // namespace qd::dicom

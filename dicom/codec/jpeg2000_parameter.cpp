@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kClassName = "qd::dicom::Jpeg2000Parameter";
 }
 
-Jpeg2000Parameter::Jpeg2000Parameter(bool lossless_, double ratio_) : lossless(lossless_), ratio(ratio_)
+Jpeg2000Parameter::Jpeg2000Parameter(bool isLossless, double compressionRatio)
+    : lossless(isLossless), ratio(compressionRatio)
 {}
 
 DcmRepresentationParameter* Jpeg2000Parameter::clone() const

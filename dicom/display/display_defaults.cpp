@@ -1,5 +1,6 @@
 // Default window, sigmoid flag and localizer flag of a loaded volume.
 #include "dicom/display/display_defaults.h"
+#include "dicom/text/ascii_text.h"
 
 #include "dicom/header/read_tags.h"
 #include "dicom/header/tag_read.h"
@@ -67,10 +68,7 @@ bool histogramWindow(vtkImageData* image, double& centre, double& width)
 
 bool isLocalizerText(const std::string& imageType, const std::string& description)
 {
-    std::string text = imageType + " " + description;
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string text = toAsciiLower(imageType + " " + description);
     static const char* const kWords[] = {"localizer", "scout",     "survey",   "locator",
                                          "topogram",  "scanogram", "topograma"};
     for (const char* word : kWords)

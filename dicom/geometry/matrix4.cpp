@@ -1,7 +1,7 @@
 // Row-major 4×4 matrix product.
 #include "dicom/geometry/matrix4.h"
 
-namespace qd::measure::trackz {
+namespace qd::dicom {
 
 std::array<double, 16>& multiplyMatrices(std::array<double, 16>& out, const std::array<double, 16>& a,
                                          const std::array<double, 16>& b)
@@ -17,4 +17,4 @@ std::array<double, 16>& multiplyMatrices(std::array<double, 16>& out, const std:
     return out;
 }
 
-} // namespace qd::measure::trackz
+} // namespace qd::dicom

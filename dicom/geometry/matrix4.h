@@ -4,10 +4,10 @@
 
 #include <array>
 
-namespace qd::measure::trackz {
+namespace qd::dicom {
 
 // out = a × b over all sixteen entries. out must not be a or b.
 std::array<double, 16>& multiplyMatrices(std::array<double, 16>& out, const std::array<double, 16>& a,
                                          const std::array<double, 16>& b);
 
-} // namespace qd::measure::trackz
+} // namespace qd::dicom

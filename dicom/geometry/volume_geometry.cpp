@@ -3,6 +3,7 @@
 #include "dicom/geometry/volume_geometry.h"
 
 #include "dicom/geometry/matrix4.h"
+#include "dicom/geometry/vec3.h"
 
 #include <cmath>
 #include <limits>
@@ -10,18 +11,6 @@
 namespace qd::dicom {
 
 namespace {
-
-using Vec3 = std::array<double, 3>;
-
-double dot(const Vec3& a, const Vec3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vec3 cross(const Vec3& a, const Vec3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 
 Vec3 sub(const Vec3& a, const Vec3& b)
 {
@@ -77,6 +66,15 @@ bool tilted(const TiltProbe& p)
 }
 
 } // namespace
+
+std::array<double, 3> axisDirection(const Volume& volume, int axis)
+{
+    if (axis == 0)
+        return volume.rowDirection;
+    if (axis == 1)
+        return volume.columnDirection;
+    return volume.normal;
+}
 
 Matrix4 identityMatrix4()
 {
@@ -193,7 +191,7 @@ Matrix4 relativeTransform(const Matrix4& a, const Matrix4& b)
 {
     Matrix4 out{};
     const Matrix4 inverse = invertRigid(b);
-    return qd::measure::trackz::multiplyMatrices(out, inverse, a);
+    return qd::dicom::multiplyMatrices(out, inverse, a);
 }
 
 int nearestSlicePlane(const std::vector<SlicePlane>& planes, const std::array<double, 3>& point,

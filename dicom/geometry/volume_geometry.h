@@ -17,6 +17,10 @@ using Matrix4 = std::array<double, 16>;
 
 Matrix4 identityMatrix4();
 
+// The patient direction of a volume axis: its rows (0), its columns (1) or
+// its normal (2), as stored.
+std::array<double, 3> axisDirection(const Volume& volume, int axis);
+
 // Volume coordinates (image origin + index × spacing) to patient mm:
 // origin + x·row − y·column + z·normal. Identity without geometry.
 Matrix4 volumeToPatient(const Volume& volume);

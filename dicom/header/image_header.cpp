@@ -301,7 +301,7 @@ bool readPixelMeasures(SeriesInfo& series, DcmItem* item)
     return true;
 }
 
-void readCalibrationTags(qd::measure::CalibrationTags& tags, DcmItem& ds, const std::string& modality)
+void readCalibrationTags(qd::dicom::CalibrationTags& tags, DcmItem& ds, const std::string& modality)
 {
     tags.modality = modality;
     double row = 0.0;
@@ -350,7 +350,7 @@ void readCalibrationTags(qd::measure::CalibrationTags& tags, DcmItem& ds, const 
         DcmItem* r = regions->getItem(i);
         if (r == nullptr)
             continue;
-        qd::measure::UltrasoundRegion region;
+        qd::dicom::UltrasoundRegion region;
         Uint32 u32 = 0;
         Uint16 u16 = 0;
         if (r->findAndGetUint32(DCM_RegionLocationMinX0, u32).good())
@@ -377,7 +377,7 @@ void readCalibrationTags(qd::measure::CalibrationTags& tags, DcmItem& ds, const 
     }
 }
 
-qd::measure::PixelCalibration readPixelCalibration(const ImageEntry& entry, const std::string& modality)
+qd::dicom::PixelCalibration readPixelCalibration(const ImageEntry& entry, const std::string& modality)
 {
     // A header that cannot be read must not make pixels look like
     // millimetres: measurements then say they are uncalibrated.
@@ -385,9 +385,9 @@ qd::measure::PixelCalibration readPixelCalibration(const ImageEntry& entry, cons
         DcmFileFormat file;
         if (!loadHeader(file, entry.path))
             return unreadableHeaderCalibration();
-        qd::measure::CalibrationTags tags;
+        qd::dicom::CalibrationTags tags;
         readCalibrationTags(tags, *file.getDataset(), modality);
-        return qd::measure::pixelCalibration(tags);
+        return qd::dicom::pixelCalibration(tags);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
@@ -507,9 +507,9 @@ std::optional<SeriesInfo> readHeaderRecord(const std::string& path, bool memoryF
         }
     }
 
-    qd::measure::CalibrationTags tags;
+    qd::dicom::CalibrationTags tags;
     readCalibrationTags(tags, ds, s.modality);
-    const qd::measure::PixelCalibration calibration = qd::measure::pixelCalibration(tags);
+    const qd::dicom::PixelCalibration calibration = qd::dicom::pixelCalibration(tags);
     if (calibration.kind != 0) {
         s.rowSpacing = calibration.rowSpacing;
         s.columnSpacing = calibration.columnSpacing;

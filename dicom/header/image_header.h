@@ -23,10 +23,10 @@ std::optional<SeriesInfo> readImageHeader(const std::string& path);
 std::optional<SeriesInfo> readImageHeaderFromFile(const std::string& path);
 
 // The calibration of the entry's file; the default calibration when unreadable.
-qd::measure::PixelCalibration readPixelCalibration(const ImageEntry& entry, const std::string& modality);
+qd::dicom::PixelCalibration readPixelCalibration(const ImageEntry& entry, const std::string& modality);
 
 // Fills the calibration tags from a data set.
-void readCalibrationTags(qd::measure::CalibrationTags& tags, DcmItem& dataset, const std::string& modality);
+void readCalibrationTags(qd::dicom::CalibrationTags& tags, DcmItem& dataset, const std::string& modality);
 
 // Pixel spacing of an enhanced object's functional-group item into the
 // series; false when the item has no positive PixelSpacing.

@@ -100,6 +100,11 @@ const VrTable kVrs;
 
 } // namespace
 
+int vrKind(const std::uint8_t* vr)
+{
+    return kVrs.of(vr);
+}
+
 static bool knownVr(const std::uint8_t* p)
 {
     return kVrs.of(p) != 0;

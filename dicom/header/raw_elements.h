@@ -57,6 +57,9 @@ bool readPrefix(int fd, FileBytes& f, std::uint64_t length);
 std::uint16_t get16(const std::uint8_t* p, bool bigEndian);
 std::uint32_t get32(const std::uint8_t* p, bool bigEndian);
 bool isVr(const std::uint8_t* p, const char* vr);
+// The kind of an explicit VR by its two bytes: 0 unknown, 1 known with a
+// 16-bit length, 2 known with a 32-bit length (OB, OW, SQ, UN, UT ...).
+int vrKind(const std::uint8_t* vr);
 
 // Reads one element header at `pos`; false when the bytes cannot be one.
 bool readElement(const FileBytes& f, std::size_t pos, const Syntax& s, Element& e);

@@ -160,37 +160,16 @@ bool upperLetter(std::uint8_t c)
     return c >= 'A' && c <= 'Z';
 }
 
-// VR kinds by their two letters, one table look-up per element: 0 unknown,
-// 1 known with a 16-bit length, 2 known with a 32-bit length.
-struct VrKinds
-{
-    std::uint8_t kind[26][26] = {};
-    VrKinds()
-    {
-        for (const char* vr : {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
-                               "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US"})
-            kind[vr[0] - 'A'][vr[1] - 'A'] = 1;
-        for (const char* vr : {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "UC", "UN", "UR", "UT", "SV", "UV"})
-            kind[vr[0] - 'A'][vr[1] - 'A'] = 2;
-    }
-    int of(const std::uint8_t* vr) const
-    {
-        return upperLetter(vr[0]) && upperLetter(vr[1]) ? kind[vr[0] - 'A'][vr[1] - 'A'] : 0;
-    }
-};
-
-const VrKinds kVrKinds;
-
 bool knownVr(const std::uint8_t* vr)
 {
-    return kVrKinds.of(vr) != 0;
+    return raw::vrKind(vr) != 0;
 }
 
 // VRs whose explicit encoding carries a 32-bit length. Unknown VRs of two
 // capital letters are read with a 32-bit length too, as the toolkit does.
 bool longLength(const std::uint8_t* vr)
 {
-    const int kind = kVrKinds.of(vr);
+    const int kind = raw::vrKind(vr);
     return kind == 2 || (kind == 0 && upperLetter(vr[0]) && upperLetter(vr[1]));
 }
 

@@ -1,8 +1,9 @@
 // Loading one series into a volume: the header passes, the voxel plan, the
-// allocation, centre-out decoding on worker threads and the finished record.
+// allocation, centre-out decoding on the shared pool and the finished record.
 #include "dicom/load/load_volume.h"
 
 #include "dicom/display/display_defaults.h"
+#include "dicom/geometry/vec3.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "dicom/header/image_header.h"
 #include "dicom/header/read_tags.h"
@@ -10,6 +11,7 @@
 #include "dicom/header/tag_read.h"
 #include "dicom/open_image.h"
 #include "dicom/pet/pet_header.h"
+#include "dicom/pool/shared_pool.h"
 #include "dicom/scan/ordering.h"
 
 #include <QObject>
@@ -24,26 +26,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <sys/mman.h>
-#include <thread>
 
 namespace qd::dicom {
 
 namespace {
-
-std::array<double, 3> cross(const std::array<double, 3>& a, const std::array<double, 3>& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 std::array<double, 3> rowOf(const ImageEntry& e)
 {
@@ -53,12 +43,6 @@ std::array<double, 3> rowOf(const ImageEntry& e)
 std::array<double, 3> columnOf(const ImageEntry& e)
 {
     return {e.orientation[3], e.orientation[4], e.orientation[5]};
-}
-
-unsigned hardwareThreads()
-{
-    const unsigned h = std::thread::hardware_concurrency();
-    return h == 0 ? 1 : h;
 }
 
 int bytesPerVoxel(std::int32_t type)
@@ -79,40 +63,6 @@ std::string tagValue(const std::map<std::string, std::string>& tags, const char*
 {
     const auto it = tags.find(name);
     return it == tags.end() ? std::string() : it->second;
-}
-
-// Runs `work` on the calling thread and on `extra` more threads, joins them
-// all, and passes on the first exception any of them raised.
-void runOnThreads(unsigned extra, const std::function<void()>& work, std::atomic<bool>& abort)
-{
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    auto guarded = [&] {
-        try {
-            work();
-        } catch (...) {
-            abort.store(true);
-            std::lock_guard<std::mutex> lock(failureMutex);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> workers;
-    workers.reserve(extra);
-    try {
-        for (unsigned i = 0; i < extra; ++i)
-            workers.emplace_back(guarded);
-    } catch (...) {
-        abort.store(true);
-        for (auto& t : workers)
-            t.join();
-        throw;
-    }
-    guarded();
-    for (auto& t : workers)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 struct LoadOptions
@@ -181,16 +131,6 @@ void blankFailedSlices(Volume& volume, void* voxels, std::int32_t type, std::siz
         if (overlay != nullptr)
             std::memset(overlay + k * sliceVoxels, 0, sliceVoxels);
     }
-}
-
-void* voxelMemory(vtkImageData* image)
-{
-    if (image == nullptr || image->GetPointData() == nullptr)
-        return nullptr;
-    vtkDataArray* scalars = image->GetPointData()->GetScalars();
-    if (scalars == nullptr || scalars->GetNumberOfTuples() == 0)
-        return nullptr;
-    return scalars->GetVoidPointer(0);
 }
 
 // Asks the kernel to back the voxel buffer with 2 MiB pages where it can:
@@ -295,8 +235,8 @@ Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, con
         std::vector<std::map<std::string, std::string>> tags(series.images.size());
         std::atomic<std::size_t> next{0};
         std::atomic<bool> abort{false};
-        runOnThreads(
-            t > 0 ? t - 1 : 0, [&] { readRescaleTagsWorker(series, next, tags); }, abort);
+        runParallel(
+            t > 0 ? t - 1 : 0, [&] { readRescaleTagsWorker(series, next, tags); }, &abort);
         for (const auto& file : tags) {
             const double slope = tagNumber(file, "RescaleSlope", 1.0);
             const double intercept = tagNumber(file, "RescaleIntercept", 0.0);
@@ -461,7 +401,7 @@ Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, con
             decodeSlice(context, slice);
         }
     };
-    runOnThreads(static_cast<unsigned>(t - 1), decodeWorker, abort);
+    runParallel(static_cast<unsigned>(t - 1), decodeWorker, &abort);
 
     if (cancel != nullptr && cancel->load()) {
         volume.error = QObject::tr("Cancelado").toStdString();

@@ -5,6 +5,7 @@
 #include "dicom/calibration/suv.h"
 #include "dicom/header/structure_screen.h"
 #include "dicom/header/tag_read.h"
+#include "dicom/text/ascii_text.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -37,11 +38,9 @@ double number(DcmItem& item, const DcmTagKey& tag)
     return std::isfinite(value) ? value : 0.0;
 }
 
-std::string trimRight(std::string text, bool nulsToo)
+std::string trimRight(std::string_view text, bool nulsToo)
 {
-    while (!text.empty() && (text.back() == ' ' || (nulsToo && text.back() == '\0')))
-        text.pop_back();
-    return text;
+    return std::string(trimAsciiRight(text, nulsToo ? kDicomPadding : std::string_view(" ")));
 }
 
 // The value of private element (group, 0x10ee) when (group, 0x0010) names
@@ -138,7 +137,7 @@ PetQuantities readPetHeader(const std::string& path,
             failed.error = "não deu para ler o cabeçalho do PET";
             return failed;
         }
-        return qd::measure::computeSuv(header);
+        return qd::dicom::computeSuv(header);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {

@@ -1,5 +1,5 @@
 // PET header values needed for SUV, and the SUV quantities computed from them.
-// The records are shared with the SUV computation (qd::measure::computeSuv).
+// The records are shared with the SUV computation (qd::dicom::computeSuv).
 #pragma once
 
 #include <string>

@@ -15,18 +15,6 @@ namespace qd::dicom {
 
 namespace {
 
-// Voxel memory of an image without touching its cached members (viewers call
-// this while decoding threads fill the same image).
-void* voxelMemory(vtkImageData* image)
-{
-    if (image == nullptr || image->GetPointData() == nullptr)
-        return nullptr;
-    vtkDataArray* scalars = image->GetPointData()->GetScalars();
-    if (scalars == nullptr || scalars->GetNumberOfTuples() == 0)
-        return nullptr;
-    return scalars->GetVoidPointer(0);
-}
-
 void dimensionsOf(vtkImageData* image, int dims[3])
 {
     const int* e = image->GetExtent();

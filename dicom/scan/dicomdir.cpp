@@ -5,6 +5,7 @@
 #include "dicom/scan/dicomdir.h"
 
 #include "dicom/header/structure_screen.h"
+#include "dicom/text/ascii_text.h"
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 namespace qd::dicom {
 
 namespace {
-
-std::string lowerBytes(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool isRegularFile(const fs::path& path)
 {
@@ -62,7 +56,7 @@ private:
         const fs::directory_iterator end;
         // A failure while advancing ends the listing with what was read.
         while (!ec && it != end) {
-            entries.emplace_back(lowerBytes(it->path().filename().string()), it->path());
+            entries.emplace_back(toAsciiLower(it->path().filename().string()), it->path());
             it.increment(ec);
         }
         return entries;
@@ -112,7 +106,7 @@ struct Collector
                 current = std::move(joined);
                 continue;
             }
-            const fs::path* match = listings.find(current, lowerBytes(component));
+            const fs::path* match = listings.find(current, toAsciiLower(component));
             if (match == nullptr)
                 return;
             current = *match;
@@ -175,7 +169,7 @@ std::optional<fs::path> findDicomDir(const fs::path& folder)
             std::error_code typeEc;
             const fs::file_status st = it->status(typeEc);
             if (!typeEc && fs::is_regular_file(st) &&
-                lowerBytes(it->path().filename().string()) == "dicomdir")
+                toAsciiLower(it->path().filename().string()) == "dicomdir")
                 return it->path();
             it.increment(ec);
         }

@@ -1,9 +1,10 @@
-// Folder and file scans. Headers are read on worker threads into one slot per
+// Folder and file scans. Headers are read on the shared pool into one slot per
 // file and merged in input order afterwards, so a series keeps the
 // series-level fields of its first listed file whatever the thread timing.
 #include "dicom/scan/file_scan.h"
 
 #include "dicom/header/image_header.h"
+#include "dicom/pool/shared_pool.h"
 #include "dicom/scan/dicomdir.h"
 #include "dicom/scan/identity.h"
 #include "dicom/scan/ordering.h"
@@ -21,8 +22,6 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -299,19 +298,8 @@ std::vector<SeriesInfo> scanFiles(const std::vector<fs::path>& files, const Scan
         }
     };
 
-    const int count = scanThreadCount(threads, total, std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    pool.reserve(static_cast<std::size_t>(count - 1));
-    for (int t = 1; t < count; ++t) {
-        try {
-            pool.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break; // go on with the threads that did start
-        }
-    }
-    worker();
-    for (std::thread& t : pool)
-        t.join();
+    const int count = scanThreadCount(threads, total, hardwareThreads());
+    runParallel(static_cast<unsigned>(count - 1), worker);
     if (stopped(cancel))
         return {};
 

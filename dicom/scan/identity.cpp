@@ -1,6 +1,8 @@
 // Patient comparison and the derived keys of colliding UIDs.
 #include "dicom/scan/identity.h"
 
+#include "dicom/text/ascii_text.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 
@@ -10,11 +12,7 @@ namespace {
 
 std::string trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return std::string(trimAscii(text, " "));
 }
 
 std::string nameKey(const std::string& name)

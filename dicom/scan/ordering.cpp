@@ -3,6 +3,8 @@
 // comparator answers and keeps equal images in their incoming order.
 #include "dicom/scan/ordering.h"
 
+#include "dicom/geometry/vec3.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -13,11 +15,6 @@ namespace {
 
 constexpr double kDistanceTolerance = 0.001;
 constexpr double kPi = 3.14159265358979323846;
-
-double dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // Stable bottom-up merge sort of indices; every access is bounds-checked by
 // construction, so an inconsistent comparator only yields some order.

@@ -2,6 +2,7 @@
 #include "dicom/scan/splitting.h"
 
 #include "dicom/scan/ordering.h"
+#include "dicom/text/ascii_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,6 @@ std::string baseDescription(const SeriesInfo& series)
 bool isProjection(const std::string& modality)
 {
     return modality == "CR" || modality == "DX" || modality == "MG";
-}
-
-std::string upperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 std::string groupLabel(std::size_t n, std::size_t count)
@@ -119,7 +112,7 @@ std::string viewSuffix(const std::string& description, const std::string& viewLa
 {
     if (viewLabel.empty())
         return {};
-    const std::string upper = upperAscii(description);
+    const std::string upper = toAsciiUpper(description);
     if (upper.find(viewLabel) != std::string::npos)
         return {};
     std::string compact;

@@ -3,6 +3,7 @@
 // multi-byte sets it declines, and the Latin-1 / UTF-8 fallback.
 #include "dicom/text/dicom_text.h"
 
+#include "dicom/text/ascii_text.h"
 #include "dicom/text/latin1.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -23,13 +24,9 @@ namespace qd::dicom {
 
 namespace {
 
-std::string_view trim(std::string_view v)
+std::string_view trimPadding(std::string_view v)
 {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\0'))
-        v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\0'))
-        v.remove_suffix(1);
-    return v;
+    return trimAscii(v, kDicomPadding);
 }
 
 std::vector<std::string> termsOf(std::string_view characterSet)
@@ -39,7 +36,7 @@ std::vector<std::string> termsOf(std::string_view characterSet)
     for (;;) {
         const std::size_t end = characterSet.find('\\', start);
         terms.emplace_back(
-            trim(characterSet.substr(start, end == std::string_view::npos ? end : end - start)));
+            trimPadding(characterSet.substr(start, end == std::string_view::npos ? end : end - start)));
         if (end == std::string_view::npos)
             break;
         start = end + 1;
@@ -376,7 +373,7 @@ bool needsDecoding(std::string_view bytes)
 
 bool backslashAlwaysSeparates(std::string_view characterSet)
 {
-    const std::string_view term = trim(characterSet);
+    const std::string_view term = trimPadding(characterSet);
     return term.find('\\') == std::string_view::npos && term.substr(0, 8) != "ISO 2022" &&
            term != "GB18030" && term != "GBK";
 }
@@ -386,7 +383,7 @@ std::string decodeText(std::string_view bytes, std::string_view characterSet, Te
     if (!needsDecoding(bytes))
         return std::string(bytes);
     // The common sets first, without splitting the set's terms.
-    const std::string_view single = trim(characterSet);
+    const std::string_view single = trimPadding(characterSet);
     if (single.empty() || single == "ISO_IR 100" || single == "ISO_IR 192" || single == "ISO_IR 6")
         return toUtf8(bytes);
     try {

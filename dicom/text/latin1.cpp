@@ -1,7 +1,7 @@
 // Latin-1 to UTF-8 conversion and the UTF-8 well-formedness test.
 #include "dicom/text/latin1.h"
 
-namespace qd::app {
+namespace qd::dicom {
 
 std::string latin1ToUtf8(std::string_view latin1)
 {
@@ -18,10 +18,6 @@ std::string latin1ToUtf8(std::string_view latin1)
     }
     return out;
 }
-
-} // namespace qd::app
-
-namespace qd::dicom {
 
 bool isWellFormedUtf8(std::string_view bytes)
 {
@@ -55,7 +51,7 @@ std::string toUtf8(std::string_view bytes)
 {
     if (isWellFormedUtf8(bytes))
         return std::string(bytes);
-    return qd::app::latin1ToUtf8(bytes);
+    return latin1ToUtf8(bytes);
 }
 
 } // namespace qd::dicom

@@ -5,15 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace qd::app {
+namespace qd::dicom {
 
 // Every byte below 0x80 is copied; every other byte b becomes the two bytes
 // 0xC0 | (b >> 6) and b & 0xBF. Never fails.
 std::string latin1ToUtf8(std::string_view latin1);
-
-} // namespace qd::app
-
-namespace qd::dicom {
 
 // True when every multi-byte sequence is a complete 2-, 3- or 4-byte form
 // (lead bytes 0xC0–0xDF, 0xE0–0xEF, 0xF0–0xF7, continuation bytes 0x80–0xBF).

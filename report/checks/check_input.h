@@ -15,7 +15,7 @@
 namespace qd::report::verificador {
 
 // "No position" for a byte offset.
-inline constexpr std::uint64_t npos = std::numeric_limits<std::uint64_t>::max();
+inline constexpr std::uint64_t kNoPosition = std::numeric_limits<std::uint64_t>::max();
 
 struct Exame
 {
@@ -71,8 +71,8 @@ struct Aviso
     std::uint32_t tipo = 0;
     std::string titulo;
     std::string detalhe;
-    std::uint64_t inicio = npos;
-    std::uint64_t fim = npos;
+    std::uint64_t inicio = kNoPosition;
+    std::uint64_t fim = kNoPosition;
     std::string medida; // key of the image measurement "Ir para" opens
     bool abreComunicacao = false;
     bool sugestao = false;

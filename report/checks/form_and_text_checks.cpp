@@ -1,5 +1,6 @@
 // Saved RADS forms against the report, template leftovers, unreviewed
 // assistant text and an uncommunicated critical finding.
+#include "dicom/text/ascii_text.h"
 #include "report/checks/check_messages.h"
 #include "report/checks/rads_mentions.h"
 #include "report/checks/report_checks.h"
@@ -52,18 +53,6 @@ bool agrees(const std::string& citada, const std::vector<std::string>& aceitas)
     return false;
 }
 
-std::string trimmedSpace(std::string_view t)
-{
-    auto sp = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!t.empty() && sp(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && sp(t.back())) {
-        t.remove_suffix(1);
-    }
-    return std::string(t);
-}
-
 } // namespace
 
 std::vector<Aviso> checkSavedForms(const Entrada& e)
@@ -111,7 +100,8 @@ std::vector<Aviso> checkSavedForms(const Entrada& e)
             }
             Aviso a;
             a.tipo = 2;
-            a.titulo = trimmedSpace(std::string_view(e.texto).substr(m.inicio, m.fim - m.inicio)) +
+            a.titulo = std::string(qd::dicom::trimAscii(
+                           std::string_view(e.texto).substr(m.inicio, m.fim - m.inicio))) +
                        " no laudo; formulário: " + r.trecho;
             a.detalhe = "O formulário " + nome + " salvo deste exame dá " + r.trecho;
             if (!r.trechosLesoes.empty()) {
@@ -268,7 +258,7 @@ std::vector<Aviso> checkUnreviewedAssistantText(const Entrada& e)
     Aviso a;
     a.tipo = 6;
     for (const auto& [b, f] : e.sugestoes) {
-        if (b != npos && f != npos && f >= b && f <= e.texto.size()) {
+        if (b != kNoPosition && f != kNoPosition && f >= b && f <= e.texto.size()) {
             a.inicio = b;
             a.fim = f;
             break;

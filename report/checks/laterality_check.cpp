@@ -1,5 +1,6 @@
 // Laterality check: sides that contradict each other between the impression,
 // the findings, the request, the title and the exam description.
+#include "dicom/text/ascii_text.h"
 #include "report/checks/check_messages.h"
 #include "report/checks/laterality_vocabulary.h"
 #include "report/checks/report_checks.h"
@@ -41,17 +42,7 @@ std::string sideWord(std::int32_t lado)
 
 std::string span(std::string_view texto, const Mencao& m)
 {
-    std::string_view t = texto.substr(m.inicio, m.fim - m.inicio);
-    auto sp = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    while (!t.empty() && sp(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && sp(t.back())) {
-        t.remove_suffix(1);
-    }
-    return std::string(t);
+    return std::string(qd::dicom::trimAscii(texto.substr(m.inicio, m.fim - m.inicio)));
 }
 
 std::string fill(const char* modelo, std::initializer_list<std::string> valores)
@@ -150,8 +141,8 @@ std::vector<Aviso> checkLaterality(const Entrada& e)
                 if (t.orgao != r.orgao || t.lado != opposite(r.lado)) {
                     continue;
                 }
-                std::uint64_t b = npos;
-                std::uint64_t f = npos;
+                std::uint64_t b = kNoPosition;
+                std::uint64_t f = kNoPosition;
                 const std::size_t k = texto.find(e.titulo);
                 if (k != std::string::npos) {
                     b = t.inicio + k;

@@ -137,7 +137,7 @@ std::string fill(const char* modelo, std::initializer_list<std::string> valores)
 
 std::uint64_t positionKey(const Aviso& a)
 {
-    if (a.inicio == npos || a.fim == npos || a.fim < a.inicio) {
+    if (a.inicio == kNoPosition || a.fim == kNoPosition || a.fim < a.inicio) {
         return 0;
     }
     return a.inicio + 1;

@@ -1,6 +1,7 @@
 // Exam and patient identity check.
 #include "report/checks/patient_check.h"
 
+#include "dicom/text/ascii_text.h"
 #include "report/checks/laterality_vocabulary.h"
 
 #include <cctype>
@@ -8,18 +9,6 @@
 namespace qd::report::verificador {
 
 namespace {
-
-std::string_view trimmedSpace(std::string_view t)
-{
-    auto sp = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!t.empty() && sp(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && sp(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
-}
 
 struct Rotulo
 {
@@ -51,7 +40,7 @@ std::string normalizeName(std::string_view nome)
 
 std::string describeExam(const Exame& exame)
 {
-    std::string nome(trimmedSpace(exame.paciente));
+    std::string nome(qd::dicom::trimAscii(exame.paciente));
     for (char& c : nome) {
         if (c == '^') {
             c = ' ';
@@ -129,7 +118,7 @@ std::vector<Aviso> checkPatient(const Entrada& e)
                         Aviso a;
                         a.tipo = 0;
                         a.titulo = std::string(r.nome) + " no laudo: " + std::string(valor) +
-                                   "; exame aberto: " + std::string(trimmedSpace(campo));
+                                   "; exame aberto: " + std::string(qd::dicom::trimAscii(campo));
                         a.detalhe =
                             "O cabeçalho do laudo não bate com o exame aberto no visualizador. Confira se é "
                             "o laudo deste exame.";
@@ -154,7 +143,7 @@ std::vector<Aviso> checkPatient(const Entrada& e)
                     Aviso a;
                     a.tipo = 0;
                     a.titulo = "Título: " + lateralidade::sideLabel(t.orgao, t.lado) +
-                               "; exame aberto: " + std::string(trimmedSpace(aberto.descricao));
+                               "; exame aberto: " + std::string(qd::dicom::trimAscii(aberto.descricao));
                     a.detalhe =
                         "O título do laudo e a descrição do exame aberto dizem lados diferentes. Confira "
                         "qual lado foi examinado.";

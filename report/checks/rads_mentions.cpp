@@ -1,6 +1,7 @@
 // Reader of RADS categories in folded text.
 #include "report/checks/rads_mentions.h"
 
+#include "dicom/text/ascii_text.h"
 #include "report/checks/check_input.h"
 
 #include <algorithm>
@@ -35,17 +36,6 @@ std::size_t skip(std::string_view f, std::size_t p, std::string_view set)
         ++p;
     }
     return p;
-}
-
-std::string upper(std::string_view t)
-{
-    std::string r(t);
-    for (char& c : r) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 32);
-        }
-    }
-    return r;
 }
 
 // Category words after the name; returns the new position.
@@ -99,7 +89,7 @@ CategoriaLida readRadsCategory(std::string_view f, std::string_view k, std::size
                  {std::string_view("tiv"), std::string_view("nc"), std::string_view("m")}) {
                 const std::size_t e = off + s.size();
                 if (f.compare(off, s.size(), s) == 0 && (e >= f.size() || !(letter(f[e]) || digit(f[e])))) {
-                    r.categoria = upper(s);
+                    r.categoria = qd::dicom::toAsciiUpper(s);
                     r.fim = e;
                     return r;
                 }
@@ -125,7 +115,7 @@ CategoriaLida readRadsCategory(std::string_view f, std::string_view k, std::size
         const bool fimOk = h >= f.size() || !(letter(f[h]) || digit(f[h]));
         const bool decimal = h + 1 < f.size() && (f[h] == '.' || f[h] == ',') && digit(f[h + 1]);
         if (fimOk && !decimal) {
-            r.categoria = upper(f.substr(pos, h - pos));
+            r.categoria = qd::dicom::toAsciiUpper(f.substr(pos, h - pos));
             r.fim = h;
         }
         return r;

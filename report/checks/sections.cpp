@@ -1,6 +1,8 @@
 // Cutting the report body into sections.
 #include "report/checks/sections.h"
 
+#include "dicom/text/ascii_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -9,28 +11,16 @@ namespace qd::report::verificador {
 
 namespace {
 
-std::string_view trimmedSpace(std::string_view t)
-{
-    auto sp = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!t.empty() && sp(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && sp(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
-}
-
 std::string titleText(std::string_view t)
 {
-    t = trimmedSpace(t);
+    t = qd::dicom::trimAscii(t);
     while (!t.empty() && (t.back() == ':' || t.front() == '#')) {
         if (t.back() == ':') {
             t.remove_suffix(1);
         } else {
             t.remove_prefix(1);
         }
-        t = trimmedSpace(t);
+        t = qd::dicom::trimAscii(t);
     }
     return std::string(t);
 }

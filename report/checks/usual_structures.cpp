@@ -1,6 +1,8 @@
 // Usual structures: words, language, findings text, exam keys, catalogue and check.
 #include "report/checks/usual_structures.h"
 
+#include "dicom/text/ascii_text.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -17,13 +19,7 @@ bool isWordByte(char c)
 
 std::string trimBlanks(const std::string& s)
 {
-    std::size_t a = 0, b = s.size();
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (a < b && blank(s[a]))
-        ++a;
-    while (b > a && blank(s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
+    return std::string(qd::dicom::trimAscii(s, qd::dicom::kBlanksAndBreaks));
 }
 
 std::vector<std::string> wordsOnly(const std::string& text)
@@ -377,45 +373,45 @@ std::string findingsText(const std::string& text, std::size_t start,
         const bool last = le == std::string::npos;
         if (last)
             le = text.size();
-        const std::string L = trimBlanks(text.substr(ls, le - ls));
+        const std::string line = trimBlanks(text.substr(ls, le - ls));
         const bool heading = headings.empty()
-                                 ? isHeadingLine(L)
+                                 ? isHeadingLine(line)
                                  : std::find(headings.begin(), headings.end(), ls) != headings.end();
-        if (L.empty()) {
+        if (line.empty()) {
             if (headings.empty())
                 skipping = inComparison = false;
         } else if (heading) {
             std::size_t h0 = 0;
-            while (h0 < L.size() && (L[h0] == '#' || L[h0] == ' '))
+            while (h0 < line.size() && (line[h0] == '#' || line[h0] == ' '))
                 ++h0;
-            const std::string H = L.substr(h0);
-            const std::size_t colon = H.find(':');
-            const std::string label = H.substr(0, colon);
+            const std::string headingText = line.substr(h0);
+            const std::size_t colon = headingText.find(':');
+            const std::string label = headingText.substr(0, colon);
             skipping = isOtherSectionLabel(label);
             if (skipping) {
                 inComparison = isComparisonLabel(label);
                 if (colon != std::string::npos && inComparison) {
-                    const std::string rest = trimBlanks(H.substr(colon + 1));
+                    const std::string rest = trimBlanks(headingText.substr(colon + 1));
                     if (!rest.empty() && !isPriorExamReference(rest))
                         writeLine(rest);
                 }
             } else {
-                writeLine(L);
+                writeLine(line);
                 inComparison = false;
             }
         } else if (!skipping) {
-            const std::size_t colon = L.find(':');
-            if (colon != std::string::npos && colon <= 40 && isOtherSectionLabel(L.substr(0, colon))) {
-                if (isComparisonLabel(L.substr(0, colon))) {
-                    const std::string rest = trimBlanks(L.substr(colon + 1));
+            const std::size_t colon = line.find(':');
+            if (colon != std::string::npos && colon <= 40 && isOtherSectionLabel(line.substr(0, colon))) {
+                if (isComparisonLabel(line.substr(0, colon))) {
+                    const std::string rest = trimBlanks(line.substr(colon + 1));
                     if (!rest.empty() && !isPriorExamReference(rest))
                         writeLine(rest);
                 }
             } else {
-                writeLine(L);
+                writeLine(line);
             }
-        } else if (inComparison && !isPriorExamReference(L)) {
-            writeLine(L);
+        } else if (inComparison && !isPriorExamReference(line)) {
+            writeLine(line);
         }
         if (last)
             break;
@@ -442,29 +438,31 @@ bool matchesWordList(const std::string& word, const std::vector<std::string>& wh
 
 std::vector<std::string> examKeys(const std::string& description, const std::string& modality)
 {
-    const std::vector<std::string> W = wordsOnly(description);
-    const std::string M = joinedWords(modality);
+    const std::vector<std::string> words = wordsOnly(description);
+    const std::string modalityWords = joinedWords(modality);
     static const std::vector<std::string> excludedPrefixes = {
         "angio",  "doppler", "artro",  "colono", "entero",   "uro",      "perfus",  "biops",    "punc",
         "drenag", "guiad",   "obstet", "fetal",  "morfolog", "transvag", "endovag", "transret", "elastog",
         "embol",  "tep",     "veno",   "flebo",  "arterio",  "colangio", "cintil",  "petct",    "spect"};
     static const std::vector<std::string> excludedCodes = {"ctpa", "mrcp", "cta", "cte", "ctv", "ctc",
                                                            "mra",  "mrv",  "pet", "nm",  "pt"};
-    for (const std::string& w : W)
+    for (const std::string& w : words)
         if (beginsWithAny(w, excludedPrefixes) || inList(w, excludedCodes))
             return {};
     std::string family;
-    if (inList(M, {"pt", "nm", "mn", "cr", "dx", "rf", "rx", "xr", "dr", "mg", "xa", "pet", "mamo"}))
+    if (inList(modalityWords,
+               {"pt", "nm", "mn", "cr", "dx", "rf", "rx", "xr", "dr", "mg", "xa", "pet", "mamo"}))
         return {};
-    if (M == "tc" || M == "ct")
+    if (modalityWords == "tc" || modalityWords == "ct")
         family = "tc";
-    else if (M == "rm" || M == "mr" || M == "mri")
+    else if (modalityWords == "rm" || modalityWords == "mr" || modalityWords == "mri")
         family = "rm";
-    else if (M == "us" || M == "usg")
+    else if (modalityWords == "us" || modalityWords == "usg")
         family = "us";
     else {
         const auto any = [&](const std::vector<std::string>& list) {
-            return std::any_of(W.begin(), W.end(), [&](const std::string& w) { return inList(w, list); });
+            return std::any_of(words.begin(), words.end(),
+                               [&](const std::string& w) { return inList(w, list); });
         };
         if (any({"tc", "ct", "tac", "tomografia", "tomografias"}))
             family = "tc";
@@ -489,9 +487,9 @@ std::vector<std::string> examKeys(const std::string& description, const std::str
                                                              "focad",    "focused",   "dirigid", "quadrant",
                                                              "cuadrant", "hipocondr", "epigastr"};
     bool abdomen = false, completeF = false, upper = false, lower = false, pelvis = false, stopped = false;
-    const auto at = [&](std::size_t i) -> std::string { return i < W.size() ? W[i] : std::string(); };
-    for (std::size_t i = 0; i < W.size(); ++i) {
-        const std::string& w = W[i];
+    const auto at = [&](std::size_t i) -> std::string { return i < words.size() ? words[i] : std::string(); };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
         if (matchesWordList(w, limitedWhole, limitedPrefixes)) {
             stopped = true;
             break;
@@ -502,15 +500,15 @@ std::vector<std::string> examKeys(const std::string& description, const std::str
         }
         if (!isAbdomenWord(w))
             continue;
-        const std::string prev = i > 0 ? W[i - 1] : std::string();
+        const std::string prev = i > 0 ? words[i - 1] : std::string();
         const std::string next = at(i + 1);
         completeF = completeF || inList(prev, complete) || inList(next, complete);
         upper = upper || inList(prev, upperWords) || inList(next, upperWords);
         lower = lower || inList(prev, lowerWords) || inList(next, lowerWords);
         if (inList(at(i + 1), upperWords) && inList(at(i + 2), joining) && inList(at(i + 3), lowerWords))
             lower = true;
-        if (i >= 3 && inList(W[i - 1], lowerWords) && inList(W[i - 2], joining) &&
-            inList(W[i - 3], upperWords))
+        if (i >= 3 && inList(words[i - 1], lowerWords) && inList(words[i - 2], joining) &&
+            inList(words[i - 3], upperWords))
             upper = true;
         abdomen = true;
         if (w == "abdominal" || w == "abdominais")
@@ -521,7 +519,7 @@ std::vector<std::string> examKeys(const std::string& description, const std::str
                 : i + 1;
         if (inList(prev, pelvisWords) || inList(at(j), pelvisWords) ||
             (inList(at(j), joining) && inList(at(j + 1), pelvisWords)) ||
-            (i >= 2 && inList(prev, joining) && inList(W[i - 2], pelvisWords)))
+            (i >= 2 && inList(prev, joining) && inList(words[i - 2], pelvisWords)))
             pelvis = true;
     }
     int kind = 0;
@@ -544,7 +542,7 @@ std::vector<std::string> examKeys(const std::string& description, const std::str
                 "suprarrenal",    "biliar",   "biliary", "colecist", "gallbladder", "retroperit", "gestac",
                 "gravid",         "pregnan",  "embaraz"};
             bool organ = false;
-            for (const std::string& w : W) {
+            for (const std::string& w : words) {
                 if (isAbdomenWord(w) || (pelvis && (w == "pelve" || w == "pelvis")))
                     continue;
                 organ = organ || matchesWordList(w, organWhole, organPrefixes);
@@ -553,7 +551,7 @@ std::vector<std::string> examKeys(const std::string& description, const std::str
         }
     }
     const auto any = [&](const std::vector<std::string>& list) {
-        return std::any_of(W.begin(), W.end(), [&](const std::string& w) { return inList(w, list); });
+        return std::any_of(words.begin(), words.end(), [&](const std::string& w) { return inList(w, list); });
     };
     const bool thorax =
         any({"lung", "lungs", "torax", "thorax", "chest", "pulmao", "pulmoes", "pulmon", "pulmones"});
@@ -850,9 +848,9 @@ std::vector<Estrutura> listFromTemplate(const std::string& templateText, const s
     std::vector<Estrutura> structures;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
         structures.push_back(catalogStructure(candidates[c], language));
-        const Estrutura& S = structures.back();
-        const std::vector<bool> excluded = excludedPositions(text, S, language);
-        for (const std::string& term : S.termos) {
+        const Estrutura& last = structures.back();
+        const std::vector<bool> excluded = excludedPositions(text, last, language);
+        for (const std::string& term : last.termos) {
             const Padrao p = termPattern(term, language);
             const std::size_t k = p.radicais.size();
             for (std::size_t s : findPattern(text, p)) {

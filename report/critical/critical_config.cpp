@@ -1,6 +1,8 @@
 // Parsing of the critical-findings rule table.
 #include "report/critical/critical_config.h"
 
+#include "dicom/text/ascii_text.h"
+
 #include <array>
 
 namespace qd::report::critico {
@@ -13,14 +15,7 @@ constexpr std::array<std::string_view, 10> kKinds = {
 
 std::string_view trimmed(std::string_view t)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!t.empty() && blank(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && blank(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
+    return qd::dicom::trimAscii(t, qd::dicom::kBlanksAndBreaks);
 }
 
 std::vector<std::string_view> splitAt(std::string_view t, char sep)

@@ -2,6 +2,8 @@
 // over the normalised text, then the reading of each mention in its sentence.
 #include "report/critical/critical_matcher.h"
 
+#include "dicom/text/ascii_text.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -29,14 +31,7 @@ bool alnum(char c)
 
 std::string_view trimmed(std::string_view t)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!t.empty() && blank(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && blank(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
+    return qd::dicom::trimAscii(t, qd::dicom::kBlanksAndBreaks);
 }
 
 // The byte a multi-byte character becomes; 0 for no byte at all (a

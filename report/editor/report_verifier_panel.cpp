@@ -56,7 +56,7 @@ QToolButton* smallButton(const QString& text, QWidget* parent)
 
 bool validRange(const rv::Aviso& a)
 {
-    return a.inicio != rv::npos && a.fim != rv::npos && a.fim >= a.inicio;
+    return a.inicio != rv::kNoPosition && a.fim != rv::kNoPosition && a.fim >= a.inicio;
 }
 
 void clearLayout(QVBoxLayout* layout, bool keepLastStretch)
@@ -242,7 +242,7 @@ rv::Entrada ReportVerifierPanel::buildInput()
         for (const auto& [start, end] : draftMarks()) {
             const long long a = textOffsetOf(start), b = textOffsetOf(end);
             if (a < 0 || b < 0 || b < a)
-                in.sugestoes.emplace_back(rv::npos, rv::npos);
+                in.sugestoes.emplace_back(rv::kNoPosition, rv::kNoPosition);
             else
                 in.sugestoes.emplace_back(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
         }

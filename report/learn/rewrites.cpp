@@ -291,10 +291,11 @@ std::vector<RewritePair> alignRewrites(const std::vector<std::string>& draftPara
     for (const std::string& s : b)
         nb.push_back(modelo::normalizeText(s));
     const std::size_t n = a.size(), m = b.size();
-    std::vector<std::vector<int>> L(n + 1, std::vector<int>(m + 1, 0));
+    std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
     for (std::size_t i = n; i-- > 0;)
         for (std::size_t j = m; j-- > 0;)
-            L[i][j] = na[i] == nb[j] ? L[i + 1][j + 1] + 1 : std::max(L[i + 1][j], L[i][j + 1]);
+            common[i][j] =
+                na[i] == nb[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
     std::size_t i = 0, j = 0, gA = 0, gB = 0;
     while (i < n && j < m) {
         if (na[i] == nb[j]) {
@@ -303,7 +304,7 @@ std::vector<RewritePair> alignRewrites(const std::vector<std::string>& draftPara
             ++j;
             gA = i;
             gB = j;
-        } else if (L[i + 1][j] >= L[i][j + 1]) {
+        } else if (common[i + 1][j] >= common[i][j + 1]) {
             ++i;
         } else {
             ++j;

@@ -115,9 +115,9 @@ QString joinNonEmpty(const QStringList& texts, const QString& separator)
     return kept.join(separator);
 }
 
-ReportPdfCanvas::ReportPdfCanvas(const ReportPdfFrame& frame_, int totalPages_, PageProvider pageProvider_,
-                                 QPaintDevice* device_)
-    : pageProvider(std::move(pageProvider_)), device(device_), frame(frame_), totalPages(totalPages_)
+ReportPdfCanvas::ReportPdfCanvas(const ReportPdfFrame& pdfFrame, int pageCount, PageProvider provider,
+                                 QPaintDevice* paintDevice)
+    : pageProvider(std::move(provider)), device(paintDevice), frame(pdfFrame), totalPages(pageCount)
 {
     logo = loadReportPdfLogo(frame.branding, 200);
     hidePatientName = !frame.choices.includePatientName;

@@ -1,6 +1,8 @@
 // Constant tables of the measurement cards and their lookups.
 #include "report/text/card_vocabulary.h"
 
+#include "dicom/text/ascii_text.h"
+
 #include <map>
 #include <utility>
 
@@ -43,17 +45,6 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& groups()
         {"ovario", {"cisto", "lesao"}},
     };
     return g;
-}
-
-std::string asciiLower(std::string_view t)
-{
-    std::string r(t);
-    for (char& c : r) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + 32);
-        }
-    }
-    return r;
 }
 
 } // namespace
@@ -212,9 +203,10 @@ std::string trimField(std::string_view t)
 
 std::string lesionTypeKey(std::string_view texto)
 {
-    const std::string t = asciiLower(trimField(texto));
+    const std::string t = qd::dicom::toAsciiLower(trimField(texto));
     for (const TipoLesao& row : lesionTable()) {
-        if (t == asciiLower(row.nome) || t == asciiLower(row.nomeEn) || t == asciiLower(row.nomeEs)) {
+        if (t == qd::dicom::toAsciiLower(row.nome) || t == qd::dicom::toAsciiLower(row.nomeEn) ||
+            t == qd::dicom::toAsciiLower(row.nomeEs)) {
             return row.chave;
         }
     }
@@ -227,12 +219,7 @@ namespace qd::report {
 
 std::int32_t textLanguage(std::string_view codigo)
 {
-    std::string two(codigo.substr(0, 2));
-    for (char& c : two) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + 32);
-        }
-    }
+    const std::string two = qd::dicom::toAsciiLower(codigo.substr(0, 2));
     return two == "en" ? 1 : two == "es" ? 2 : 0;
 }
 

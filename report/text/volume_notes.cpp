@@ -1,5 +1,6 @@
 // Volume notes: which three-axis measurements get one, where, and its text.
 #include "report/text/volume_notes.h"
+#include "dicom/text/ascii_text.h"
 
 #include "report/text/measures.h"
 
@@ -46,9 +47,7 @@ bool abbreviationBefore(std::string_view t, std::size_t i, std::string_view abbr
     }
     const std::size_t s = i - abbr.size();
     for (std::size_t k = 0; k < abbr.size(); ++k) {
-        const auto c = static_cast<unsigned char>(t[s + k]);
-        const auto lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (lower != abbr[k]) {
+        if (qd::dicom::asciiLower(t[s + k]) != abbr[k]) {
             return false;
         }
     }
@@ -218,12 +217,7 @@ std::size_t skipBlanks(std::string_view t, std::size_t i)
 
 std::vector<SugestaoVolume> volumeSuggestions(std::string_view texto)
 {
-    std::string lower(texto);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + 32);
-        }
-    }
+    const std::string lower = qd::dicom::toAsciiLower(texto);
     const std::string_view t = lower;
     std::vector<SugestaoVolume> out;
     for (const MedidaTexto& m : extractMeasures(texto)) {

@@ -1306,6 +1306,112 @@ PET SUV mean: %1  max: %2</translation>
     </message>
 </context>
 <context>
+    <name>VolumeCta</name>
+    <message>
+        <source>Volume inválido para angio-TC.</source>
+        <translation>Invalid volume for CT angiography.</translation>
+    </message>
+    <message>
+        <source>Tipo de voxel não suportado.</source>
+        <translation>Unsupported voxel type.</translation>
+    </message>
+    <message>
+        <source>Nenhum vaso contrastado encontrado com esses limiares (vessel_lo %1 HU, bone_hu %2 HU).</source>
+        <translation>No contrast-filled vessel found with these thresholds (vessel_lo %1 HU, bone_hu %2 HU).</translation>
+    </message>
+    <message>
+        <source>Faltou memória para separar vasos e osso.</source>
+        <translation>Not enough memory to separate vessels and bone.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CinematicPanel</name>
+    <message>
+        <source>Luz: direção</source>
+        <translation>Light: direction</translation>
+    </message>
+    <message>
+        <source>Luz: altura</source>
+        <translation>Light: height</translation>
+    </message>
+    <message>
+        <source>Intensidade</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Cor da luz (fria a quente)</source>
+        <translation>Light colour (cool to warm)</translation>
+    </message>
+    <message>
+        <source>Luz de preenchimento</source>
+        <translation>Fill light</translation>
+    </message>
+    <message>
+        <source>Luz ambiente</source>
+        <translation>Ambient light</translation>
+    </message>
+    <message>
+        <source>Brilho</source>
+        <translation>Shine</translation>
+    </message>
+    <message>
+        <source>Polimento</source>
+        <translation>Gloss</translation>
+    </message>
+    <message>
+        <source>Exposição</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>Estúdio</source>
+        <translation>Studio</translation>
+    </message>
+    <message>
+        <source>Preto</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Forense</source>
+        <translation>Forensic</translation>
+    </message>
+    <message>
+        <source>Claro</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Fundo</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Rápida</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Alta</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>Qualidade</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Tom fílmico</source>
+        <translation>Filmic tone</translation>
+    </message>
+    <message>
+        <source>Luz de fábrica</source>
+        <translation>Factory light</translation>
+    </message>
+    <message>
+        <source>Segure para ver o visual de fábrica desta predefinição</source>
+        <translation>Hold to see this preset&apos;s factory look</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::DatabasePanel</name>
     <message>
         <source>Não foi possível abrir o banco de estudos: %1</source>
@@ -2790,6 +2896,38 @@ Subtraction</translation>
         <translation>Another patient: %1</translation>
     </message>
     <message>
+        <source>Coração e vasos</source>
+        <translation>Heart and vessels</translation>
+    </message>
+    <message>
+        <source>Coronárias: árvore 3D, vaso esticado, coração 3D e cálcio</source>
+        <translation>Coronaries: 3D tree, stretched vessel, 3D heart and calcium</translation>
+    </message>
+    <message>
+        <source>Análises automáticas</source>
+        <translation>Automatic analyses</translation>
+    </message>
+    <message>
+        <source>Colonografia por TC (colonoscopia virtual)</source>
+        <translation>CT colonography (virtual colonoscopy)</translation>
+    </message>
+    <message>
+        <source>LungZ — estação pulmonar (nódulos, enfisema e vias aéreas)</source>
+        <translation>LungZ — lung station (nodules, emphysema and airways)</translation>
+    </message>
+    <message>
+        <source>RADS</source>
+        <translation>RADS</translation>
+    </message>
+    <message>
+        <source>Laudo PI-RADS (próstata)...</source>
+        <translation>PI-RADS report (prostate)...</translation>
+    </message>
+    <message>
+        <source>Análise vascular (angio-TC: artérias sem osso, vaso esticado)</source>
+        <translation>Vascular analysis (CT angiography: bone-free arteries, stretched vessel)</translation>
+    </message>
+    <message>
         <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
         <translation>No PACS server registered: use File › Configure DICOM network...</translation>
     </message>
@@ -2803,6 +2941,25 @@ Subtraction</translation>
             <numerusform>the whole exam (%n image)</numerusform>
             <numerusform>the whole exam (%n images)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>O 3D precisa de uma série com várias imagens no viewport ativo.</source>
+        <translation>3D needs a series with several images in the active viewport.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::OpacityEditor</name>
+    <message>
+        <source>Editor de opacidade</source>
+        <translation>Opacity editor</translation>
+    </message>
+    <message>
+        <source>Arraste os pontos: para a direita e a esquerda muda o valor, para cima e para baixo a opacidade.</source>
+        <translation>Drag the points: right and left changes the value, up and down the opacity.</translation>
+    </message>
+    <message>
+        <source>Voltar ao preset</source>
+        <translation>Back to the preset</translation>
     </message>
 </context>
 <context>
@@ -3503,6 +3660,213 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::PaneContextMenu</name>
+    <message>
+        <source>Comprimento (d)</source>
+        <translation>Length (d)</translation>
+    </message>
+    <message>
+        <source>Comprimento livre (desenhe a linha ou curva)</source>
+        <translation>Free length (draw the line or curve)</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Ângulo Cobb</source>
+        <translation>Cobb angle</translation>
+    </message>
+    <message>
+        <source>Bidirecional</source>
+        <translation>Bidirectional</translation>
+    </message>
+    <message>
+        <source>TA-GT medidas perpendiculares</source>
+        <translation>TT-TG perpendicular measurements</translation>
+    </message>
+    <message>
+        <source>Seta direta (q)</source>
+        <translation>Straight arrow (q)</translation>
+    </message>
+    <message>
+        <source>Anotação</source>
+        <translation>Annotation</translation>
+    </message>
+    <message>
+        <source>Retângulo</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Círculo</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Elipse (e)</source>
+        <translation>Ellipse (e)</translation>
+    </message>
+    <message>
+        <source>Ellipse Angle ROI</source>
+        <translation>Ellipse Angle ROI</translation>
+    </message>
+    <message>
+        <source>ROI livre</source>
+        <translation>Freehand ROI</translation>
+    </message>
+    <message>
+        <source>ROI polígono</source>
+        <translation>Polygon ROI</translation>
+    </message>
+    <message>
+        <source>Rotular a coluna</source>
+        <translation>Label the spine</translation>
+    </message>
+    <message>
+        <source>Região 3D</source>
+        <translation>3D region</translation>
+    </message>
+    <message>
+        <source>Nódulo (1 clique)</source>
+        <translation>Nodule (1 click)</translation>
+    </message>
+    <message>
+        <source>Contraste</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Rolar</source>
+        <translation>Scroll</translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Aumentar</source>
+        <translation>Magnify</translation>
+    </message>
+    <message>
+        <source>Rotacionar</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Apagar o último ponto	%1</source>
+        <translation>Delete the last point	%1</translation>
+    </message>
+    <message>
+        <source>Apagar todos os pontos</source>
+        <translation>Delete all points</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Apagar esta medida?</source>
+        <translation>Delete this measurement?</translation>
+    </message>
+    <message>
+        <source>Apagar esta medida (%1)?</source>
+        <translation>Delete this measurement (%1)?</translation>
+    </message>
+    <message>
+        <source>Mais opções</source>
+        <translation>More options</translation>
+    </message>
+    <message>
+        <source>Enviar para o laudo</source>
+        <translation>Send to the report</translation>
+    </message>
+    <message>
+        <source>Abre o laudo com esta medida como frase para conferir e inserir</source>
+        <translation>Opens the report with this measurement as a sentence to check and insert</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Medida apagada · %1 desfaz</source>
+        <translation>Measurement deleted · %1 undoes</translation>
+    </message>
+    <message>
+        <source>Séries</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>(sem descrição)</source>
+        <translation>(no description)</translation>
+    </message>
+    <message>
+        <source>%1  ·  Série %2 | %3 | %4 img</source>
+        <translation>%1  ·  Series %2 | %3 | %4 img</translation>
+    </message>
+    <message>
+        <source>Colar medição</source>
+        <translation>Paste measurement</translation>
+    </message>
+    <message>
+        <source>Copiar imagem</source>
+        <translation>Copy image</translation>
+    </message>
+    <message>
+        <source>Adicionar ao laudo em PDF</source>
+        <translation>Add to the PDF report</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Apagar medidas desta imagem</source>
+        <translation>Delete this image&apos;s measurements</translation>
+    </message>
+    <message>
+        <source>Pôr ponto aqui (contorno)</source>
+        <translation>Put a point here (contour)</translation>
+    </message>
+    <message>
+        <source>Põe um ponto no contorno, no lugar do clique; a forma não muda até você arrastá-lo</source>
+        <translation>Puts a point on the contour where you clicked; the shape does not change until you drag it</translation>
+    </message>
+    <message>
+        <source>Apagar ponto (contorno)</source>
+        <translation>Delete point (contour)</translation>
+    </message>
+    <message>
+        <source>Tira este ponto do contorno (fica com pelo menos 3); Desfazer traz de volta</source>
+        <translation>Takes this point off the contour (at least 3 stay); Undo brings it back</translation>
+    </message>
+    <message>
+        <source>Apagar a curva (MPR curvo)</source>
+        <translation>Delete the curve (curved MPR)</translation>
+    </message>
+    <message>
+        <source>Desfazer (medida ou processamento)	%1</source>
+        <translation>Undo (measurement or processing)	%1</translation>
+    </message>
+    <message>
+        <source>Nada para desfazer nesta série</source>
+        <translation>Nothing to undo in this series</translation>
+    </message>
+    <message>
+        <source>Fechar quadro</source>
+        <translation>Close frame</translation>
+    </message>
+    <message>
+        <source>Mais</source>
+        <translation>More</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::PaneLoadCover</name>
     <message>
         <source>Imagem %1 sem dados; mostrando a %2</source>
@@ -4099,6 +4463,69 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::ReportImageActions</name>
+    <message>
+        <source>+ Laudo</source>
+        <translation>+ Report</translation>
+    </message>
+    <message>
+        <source>Adicionar esta imagem ao laudo em PDF</source>
+        <translation>Add this image to the PDF report</translation>
+    </message>
+    <message>
+        <source>A imagem é de outro exame — abra o laudo desse exame.</source>
+        <translation>The image is from another exam — open that exam&apos;s report.</translation>
+    </message>
+    <message>
+        <source>Série %1 · imagem %2</source>
+        <translation>Series %1 · image %2</translation>
+    </message>
+    <message>
+        <source>Imagem %1</source>
+        <translation>Image %1</translation>
+    </message>
+    <message>
+        <source>Imagem adicionada ao laudo em PDF</source>
+        <translation>Image added to the PDF report</translation>
+    </message>
+    <message>
+        <source>Laudos estruturados</source>
+        <translation>Structured reports</translation>
+    </message>
+    <message>
+        <source>Nenhuma ferramenta avançada rodou neste estudo</source>
+        <translation>No advanced tool ran on this study</translation>
+    </message>
+    <message>
+        <source>Imagem da tela para o laudo (PDF)...</source>
+        <translation>Screen image for the report (PDF)...</translation>
+    </message>
+    <message>
+        <source>Reconstrução 3D</source>
+        <translation>3D reconstruction</translation>
+    </message>
+    <message>
+        <source>Reconstrução tridimensional por renderização de volume a partir da série axial; imagem ilustrativa, a análise diagnóstica é feita nos cortes.</source>
+        <translation>Three-dimensional reconstruction by volume rendering from the axial series; an illustrative image, the diagnostic reading is done on the slices.</translation>
+    </message>
+    <message>
+        <source>Imagem do exame</source>
+        <translation>Exam image</translation>
+    </message>
+    <message>
+        <source>Imagem do quadro ativo, com as medidas e anotações à vista.</source>
+        <translation>Image of the active frame, with its measurements and annotations in view.</translation>
+    </message>
+    <message>
+        <source>Série: %1.</source>
+        <translation>Series: %1.</translation>
+    </message>
+    <message>
+        <source>Imagem do quadro na hora da análise</source>
+        <translation>Image of the frame at the time of the analysis</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::ReportMeasureCheck</name>
     <message>
         <source>&lt;b&gt;Medidas&lt;/b&gt;</source>
@@ -4611,6 +5038,463 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::Volume3dActions</name>
+    <message>
+        <source>Angio-TC: %1 ml de vasos em %2 peças (contraste médio %3 HU).</source>
+        <translation>CT angiography: %1 ml of vessels in %2 pieces (mean contrast %3 HU).</translation>
+    </message>
+    <message>
+        <source>Subtração: %1 ml de vasos em %2 peças; séries alinhadas com deslocamento de %3 mm (osso coincidente %4%).</source>
+        <translation>Subtraction: %1 ml of vessels in %2 pieces; series aligned with a shift of %3 mm (bone matching %4%).</translation>
+    </message>
+    <message>
+        <source> Veias: %1 ml tirados com a fase venosa.</source>
+        <translation> Veins: %1 ml removed with the venous phase.</translation>
+    </message>
+    <message>
+        <source>Osso</source>
+        <translation>Bone</translation>
+    </message>
+    <message>
+        <source>Pele</source>
+        <translation>Skin</translation>
+    </message>
+    <message>
+        <source>Angio (contraste)</source>
+        <translation>Angio (contrast)</translation>
+    </message>
+    <message>
+        <source>Pulmão</source>
+        <translation>Lung</translation>
+    </message>
+    <message>
+        <source>MIP 3D</source>
+        <translation>3D MIP</translation>
+    </message>
+    <message>
+        <source>Cinematic Osso</source>
+        <translation>Cinematic Bone</translation>
+    </message>
+    <message>
+        <source>Cinematic Angio</source>
+        <translation>Cinematic Angio</translation>
+    </message>
+    <message>
+        <source>Cinematic Pele</source>
+        <translation>Cinematic Skin</translation>
+    </message>
+    <message>
+        <source>Cinematic Anatomia</source>
+        <translation>Cinematic Anatomy</translation>
+    </message>
+    <message>
+        <source>Cinematic Pulmão</source>
+        <translation>Cinematic Lung</translation>
+    </message>
+    <message>
+        <source>Cinematic Cardíaco</source>
+        <translation>Cinematic Cardiac</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: feto, pele (face e corpo)</source>
+        <translation>3D ultrasound: fetus, skin (face and body)</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: feto, silhueta</source>
+        <translation>3D ultrasound: fetus, silhouette</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: feto, esqueleto</source>
+        <translation>3D ultrasound: fetus, skeleton</translation>
+    </message>
+    <message>
+        <source>Só os vasos</source>
+        <translation>Vessels only</translation>
+    </message>
+    <message>
+        <source>Artérias com crânio translúcido</source>
+        <translation>Arteries with a translucent skull</translation>
+    </message>
+    <message>
+        <source>MIP sem osso</source>
+        <translation>MIP without bone</translation>
+    </message>
+    <message>
+        <source>Sem osso (coração e vasos, sem costelas, esterno e coluna)</source>
+        <translation>Without bone (heart and vessels, no ribs, sternum or spine)</translation>
+    </message>
+    <message>
+        <source>Só o osso</source>
+        <translation>Bone only</translation>
+    </message>
+    <message>
+        <source>Volume inteiro</source>
+        <translation>Whole volume</translation>
+    </message>
+    <message>
+        <source>Anterior</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Posterior</source>
+        <translation>Posterior</translation>
+    </message>
+    <message>
+        <source>Esquerda</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Direita</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Superior</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Inferior</source>
+        <translation>Inferior</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: suavizar granulado</source>
+        <translation>3D ultrasound: smooth the speckle</translation>
+    </message>
+    <message>
+        <source>TC: remover mesa, maca e talas</source>
+        <translation>CT: remove table, stretcher and splints</translation>
+    </message>
+    <message>
+        <source>Tira do 3D o que não é o paciente (mesa, colchão, talas, suporte de cabeça). Desligue se faltar alguma parte do corpo.</source>
+        <translation>Takes out of the 3D what is not the patient (table, mattress, splints, head rest). Turn it off if part of the body is missing.</translation>
+    </message>
+    <message>
+        <source>Iluminação cinematográfica (sombras e luz global)</source>
+        <translation>Cinematic lighting (shadows and global light)</translation>
+    </message>
+    <message>
+        <source>Apagar pontos fixados</source>
+        <translation>Delete pinned points</translation>
+    </message>
+    <message>
+        <source>Nenhum ponto fixado no 3D (use Fixar ponto na barra do 3D).</source>
+        <translation>No pinned point in 3D (use Pin point on the 3D bar).</translation>
+    </message>
+    <message>
+        <source>Apagar medidas do 3D</source>
+        <translation>Delete 3D measurements</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida no 3D (use Medir ou Ângulo na barra do 3D).</source>
+        <translation>No measurement in 3D (use Measure or Angle on the 3D bar).</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Delete</translation>
+    </message>
+    <message numerus="yes">
+        <source>Apagar %n medida(s) do 3D?</source>
+        <translation>
+            <numerusform>Delete %n 3D measurement?</numerusform>
+            <numerusform>Delete %n 3D measurements?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Angio-TC: remover osso</source>
+        <translation>CT angiography: remove bone</translation>
+    </message>
+    <message>
+        <source>Subtrair a série sem contraste (crânio e pescoço)</source>
+        <translation>Subtract the non-contrast series (head and neck)</translation>
+    </message>
+    <message>
+        <source>Subtrair a sem contraste e tirar as veias (fase venosa)</source>
+        <translation>Subtract the non-contrast series and remove the veins (venous phase)</translation>
+    </message>
+    <message>
+        <source>Visão %1</source>
+        <translation>%1 view</translation>
+    </message>
+    <message>
+        <source>Editor de opacidade...</source>
+        <translation>Opacity editor...</translation>
+    </message>
+    <message>
+        <source>Abra o 3D primeiro (Alt+6 ou Alt+7).</source>
+        <translation>Open the 3D first (Alt+6 or Alt+7).</translation>
+    </message>
+    <message>
+        <source>Tesoura 3D (laço; Shift ao soltar mantém o de dentro)</source>
+        <translation>3D scissors (lasso; Shift on release keeps the inside)</translation>
+    </message>
+    <message>
+        <source>Desfazer último corte</source>
+        <translation>Undo last cut</translation>
+    </message>
+    <message>
+        <source>Restaurar volume (tirar cortes)</source>
+        <translation>Restore volume (remove cuts)</translation>
+    </message>
+    <message>
+        <source>Mostrar só a região 3D</source>
+        <translation>Show the 3D region only</translation>
+    </message>
+    <message>
+        <source>Separando vasos e osso...</source>
+        <translation>Separating vessels and bone...</translation>
+    </message>
+    <message>
+        <source>Faltou memória para separar vasos e osso. Feche outras séries e tente de novo.</source>
+        <translation>Not enough memory to separate vessels and bone. Close other series and try again.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ponto(s) fixado(s) no 3D.</source>
+        <translation>
+            <numerusform>%n point pinned in 3D.</numerusform>
+            <numerusform>%n points pinned in 3D.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Pontos fixados apagados.</source>
+        <translation>Pinned points deleted.</translation>
+    </message>
+    <message>
+        <source>Solte para aplicar</source>
+        <translation>Release to apply</translation>
+    </message>
+    <message>
+        <source>Desenhe o recorte</source>
+        <translation>Draw the cut</translation>
+    </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Refazer</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Fixar ponto: clique na estrutura do 3D; botão direito ou Ctrl/⌘ + clique na bolinha apaga. Para voltar a girar, use Girar.</source>
+        <translation>Pin point: click the structure in 3D; right button or Ctrl/⌘ + click on the ball deletes it. To rotate again, use Rotate.</translation>
+    </message>
+    <message>
+        <source>Girar</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Voltar para girar o 3D</source>
+        <translation>Back to rotating the 3D</translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Mover o 3D</source>
+        <translation>Move the 3D</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Zoom no 3D: arraste com o botão apertado (para cima aproxima)</source>
+        <translation>Zoom in 3D: drag with the button held (up zooms in)</translation>
+    </message>
+    <message>
+        <source>Janela</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Janelamento</source>
+        <translation>Windowing</translation>
+    </message>
+    <message>
+        <source>Fixar ponto</source>
+        <translation>Pin point</translation>
+    </message>
+    <message>
+        <source>Clique numa estrutura do 3D para fixar uma bolinha verde nela: ela continua à vista ao trocar o preset, a janela ou os cortes (ex.: marcar a lesão no osso e vê-la nas partes moles). Apagar um ponto: botão direito, Ctrl/⌘ + clique ou Ctrl/⌘+X em cima dele. Apagar todos: Menu › Apagar pontos fixados.</source>
+        <translation>Click a structure in 3D to pin a green ball on it: it stays in view when you change the preset, the window or the cuts (e.g. mark the lesion in the bone and see it in the soft tissue). Delete a point: right button, Ctrl/⌘ + click or Ctrl/⌘+X over it. Delete all: Menu › Delete pinned points.</translation>
+    </message>
+    <message>
+        <source>Medir</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Comprimento no 3D (D): arraste de um ponto ao outro sobre a estrutura (mm do paciente). Apagar: botão direito num dos pontos; todas: Ctrl/⌘+D.</source>
+        <translation>Length in 3D (D): drag from one point to the other over the structure (patient mm). Delete: right button on one of the points; all: Ctrl/⌘+D.</translation>
+    </message>
+    <message>
+        <source>Comprimento no 3D: arraste de um ponto ao outro. Para voltar a girar, use Girar.</source>
+        <translation>Length in 3D: drag from one point to the other. To rotate again, use Rotate.</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: arraste do início até o vértice e clique no fim. Apagar: botão direito num dos pontos; todas: Ctrl/⌘+D.</source>
+        <translation>Angle in 3D: drag from the start to the vertex and click the end. Delete: right button on one of the points; all: Ctrl/⌘+D.</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: arraste do início até o vértice e clique no fim. Para voltar a girar, use Girar.</source>
+        <translation>Angle in 3D: drag from the start to the vertex and click the end. To rotate again, use Rotate.</translation>
+    </message>
+    <message>
+        <source>Recortar</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Ant</source>
+        <translation>Ant</translation>
+    </message>
+    <message>
+        <source>Post</source>
+        <translation>Post</translation>
+    </message>
+    <message>
+        <source>LE</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>LD</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>Sup</source>
+        <translation>Sup</translation>
+    </message>
+    <message>
+        <source>Inf</source>
+        <translation>Inf</translation>
+    </message>
+    <message>
+        <source>Vista frontal (anterior)</source>
+        <translation>Front view (anterior)</translation>
+    </message>
+    <message>
+        <source>Vista posterior</source>
+        <translation>Posterior view</translation>
+    </message>
+    <message>
+        <source>Vista lateral esquerda</source>
+        <translation>Left lateral view</translation>
+    </message>
+    <message>
+        <source>Vista lateral direita</source>
+        <translation>Right lateral view</translation>
+    </message>
+    <message>
+        <source>Vista superior</source>
+        <translation>Superior view</translation>
+    </message>
+    <message>
+        <source>Vista inferior</source>
+        <translation>Inferior view</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Abrir menu de renderização</source>
+        <translation>Open the rendering menu</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Sair da reconstrução atual</source>
+        <translation>Leave the current reconstruction</translation>
+    </message>
+    <message>
+        <source>Cinematic</source>
+        <translation>Cinematic</translation>
+    </message>
+    <message>
+        <source>Opções cinematográficas do 3D</source>
+        <translation>Cinematic options of the 3D</translation>
+    </message>
+    <message>
+        <source>Painel de ajustes (luz, sombras, material)</source>
+        <translation>Adjustment panel (light, shadows, material)</translation>
+    </message>
+    <message>
+        <source>Presets cinematográficos</source>
+        <translation>Cinematic presets</translation>
+    </message>
+    <message>
+        <source>Ajustes ▾</source>
+        <translation>Settings ▾</translation>
+    </message>
+    <message>
+        <source>Ajustes do 3D: cinematográfico, painel de luz e sombras, predefinições, janela e o menu 3D completo</source>
+        <translation>3D settings: cinematic, light and shadow panel, presets, window and the full 3D menu</translation>
+    </message>
+    <message>
+        <source>Predefinições</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Arrastar com o mouse</source>
+        <translation>Drag with the mouse</translation>
+    </message>
+    <message>
+        <source>Janela (janelamento)</source>
+        <translation>Window (windowing)</translation>
+    </message>
+    <message>
+        <source>Enviar ao PACS</source>
+        <translation>Send to PACS</translation>
+    </message>
+    <message>
+        <source>Imagem do 3D</source>
+        <translation>3D image</translation>
+    </message>
+    <message>
+        <source>Cortar dentro</source>
+        <translation>Cut inside</translation>
+    </message>
+    <message>
+        <source>Remove a área desenhada</source>
+        <translation>Removes the drawn area</translation>
+    </message>
+    <message>
+        <source>Cortar fora</source>
+        <translation>Cut outside</translation>
+    </message>
+    <message>
+        <source>Preserva a área desenhada e remove o restante</source>
+        <translation>Keeps the drawn area and removes the rest</translation>
+    </message>
+    <message>
+        <source>Restaurar</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico: indisponível sem volume no 3D.</source>
+        <translation>Cinematic 3D: unavailable without a volume in 3D.</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico (sombras e luz global). No MIP não tem efeito: vale ao trocar de predefinição.</source>
+        <translation>Cinematic 3D (shadows and global light). No effect on MIP: it applies when you change the preset.</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico: liga e desliga a iluminação cinematográfica (sombras e luz global).</source>
+        <translation>Cinematic 3D: turns the cinematic lighting (shadows and global light) on and off.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::WadoDownload</name>
     <message>
         <source>Estudo ou endereço DICOMweb inválido.</source>
@@ -4848,6 +5732,17 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::view::AiScene</name>
+    <message>
+        <source>Abra o 3D de uma série primeiro.</source>
+        <translation>Open a series in 3D first.</translation>
+    </message>
+    <message>
+        <source>A máscara está vazia.</source>
+        <translation>The mask is empty.</translation>
+    </message>
+</context>
+<context>
     <name>qd::view::SliceView</name>
     <message>
         <source>Série anterior</source>
@@ -4973,6 +5868,143 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Mostrar informações</source>
         <translation>Show information</translation>
+    </message>
+</context>
+<context>
+    <name>qd::view::VolumeView</name>
+    <message>
+        <source>A reconstrução de angio-TC precisa de uma série de TC aberta no 3D.</source>
+        <translation>The CT angiography reconstruction needs a CT series open in 3D.</translation>
+    </message>
+    <message>
+        <source>Modo deve ser vasos, vasos_cranio, mip, sem_osso, osso ou reset.</source>
+        <translation>Mode must be vasos, vasos_cranio, mip, sem_osso, osso or reset.</translation>
+    </message>
+    <message>
+        <source>A separação de vasos e osso não combina com o volume do 3D.</source>
+        <translation>The vessel and bone separation does not match the 3D volume.</translation>
+    </message>
+    <message>
+        <source>Faltou memória para aplicar o corte. Feche outras séries e tente de novo.</source>
+        <translation>Not enough memory to apply the cut. Close other series and try again.</translation>
+    </message>
+    <message>
+        <source>Ângulo: %1°</source>
+        <translation>Angle: %1°</translation>
+    </message>
+    <message>
+        <source>Comprimento: %1 mm</source>
+        <translation>Length: %1 mm</translation>
+    </message>
+    <message>
+        <source>Clique em cima de uma estrutura do 3D (o fundo não tem onde medir).</source>
+        <translation>Click on a structure of the 3D (the background has nothing to measure).</translation>
+    </message>
+    <message>
+        <source>Comprimento no 3D: arraste até o outro ponto (ou clique nele).</source>
+        <translation>Length in 3D: drag to the other point (or click it).</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: arraste (ou clique) até o vértice.</source>
+        <translation>Angle in 3D: drag (or click) to the vertex.</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: clique no fim do segundo lado.</source>
+        <translation>Angle in 3D: click the end of the second side.</translation>
+    </message>
+    <message>
+        <source>Medida do 3D apagada.</source>
+        <translation>3D measurement deleted.</translation>
+    </message>
+    <message>
+        <source>Medidas do 3D apagadas.</source>
+        <translation>3D measurements deleted.</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Apagar esta medida (%1)?</source>
+        <translation>Delete this measurement (%1)?</translation>
+    </message>
+    <message>
+        <source>Apagar este ponto fixado?</source>
+        <translation>Delete this pinned point?</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message numerus="yes">
+        <source>Apagar %n medida(s)/ponto(s) do 3D?</source>
+        <translation>
+            <numerusform>Delete %n 3D measurement/point?</numerusform>
+            <numerusform>Delete %n 3D measurements/points?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n medida(s)/ponto(s) do 3D apagado(s).</source>
+        <translation>
+            <numerusform>%n 3D measurement/point deleted.</numerusform>
+            <numerusform>%n 3D measurements/points deleted.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> · cinematográfico</source>
+        <translation> · cinematic</translation>
+    </message>
+    <message>
+        <source> · corte</source>
+        <translation> · clipped</translation>
+    </message>
+    <message>
+        <source> · granulado suavizado</source>
+        <translation> · speckle smoothed</translation>
+    </message>
+    <message>
+        <source> (editado)</source>
+        <translation> (edited)</translation>
+    </message>
+    <message>
+        <source>  Fase %1 / %2</source>
+        <translation>  Phase %1 / %2</translation>
+    </message>
+    <message>
+        <source>  (resolução ÷%1)</source>
+        <translation>  (resolution ÷%1)</translation>
+    </message>
+    <message>
+        <source>Este ultrassom não tem volume 3D: são imagens 2D separadas. Para a reconstrução do feto, o aparelho precisa enviar o volume 3D/4D (sonda volumétrica, exportar volume em DICOM).</source>
+        <translation>This ultrasound has no 3D volume: it is separate 2D images. To reconstruct the fetus the scanner must send the 3D/4D volume (volume probe, export the volume as DICOM).</translation>
+    </message>
+    <message>
+        <source>Só a região 3D</source>
+        <translation>3D region only</translation>
+    </message>
+    <message>
+        <source>Volume recortado (tesoura)</source>
+        <translation>Volume cut (scissors)</translation>
+    </message>
+    <message>
+        <source>Tesoura 3D ligada (Shift ao soltar: fica o de dentro)</source>
+        <translation>3D scissors on (Shift on release: the inside stays)</translation>
+    </message>
+    <message>
+        <source>Ctrl+arrastar: mover a luz · Tesoura 3D tira o que cobre o rosto</source>
+        <translation>Ctrl+drag: move the light · 3D scissors remove what covers the face</translation>
+    </message>
+    <message>
+        <source>Mesa e talas removidas</source>
+        <translation>Table and splints removed</translation>
+    </message>
+    <message>
+        <source>Removendo mesa e talas...</source>
+        <translation>Removing table and splints...</translation>
+    </message>
+    <message>
+        <source>O 3D precisa de OpenGL 3.2 ou mais novo, que esta máquina não oferece.</source>
+        <translation>3D needs OpenGL 3.2 or newer, which this machine does not offer.</translation>
     </message>
 </context>
 </TS>

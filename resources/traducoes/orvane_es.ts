@@ -1306,6 +1306,112 @@ PET SUV medio: %1  máx: %2</translation>
     </message>
 </context>
 <context>
+    <name>VolumeCta</name>
+    <message>
+        <source>Volume inválido para angio-TC.</source>
+        <translation>Volumen no válido para angio-TC.</translation>
+    </message>
+    <message>
+        <source>Tipo de voxel não suportado.</source>
+        <translation>Tipo de vóxel no admitido.</translation>
+    </message>
+    <message>
+        <source>Nenhum vaso contrastado encontrado com esses limiares (vessel_lo %1 HU, bone_hu %2 HU).</source>
+        <translation>No se encontró ningún vaso contrastado con estos umbrales (vessel_lo %1 HU, bone_hu %2 HU).</translation>
+    </message>
+    <message>
+        <source>Faltou memória para separar vasos e osso.</source>
+        <translation>Faltó memoria para separar vasos y hueso.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CinematicPanel</name>
+    <message>
+        <source>Luz: direção</source>
+        <translation>Luz: dirección</translation>
+    </message>
+    <message>
+        <source>Luz: altura</source>
+        <translation>Luz: altura</translation>
+    </message>
+    <message>
+        <source>Intensidade</source>
+        <translation>Intensidad</translation>
+    </message>
+    <message>
+        <source>Cor da luz (fria a quente)</source>
+        <translation>Color de la luz (fría a cálida)</translation>
+    </message>
+    <message>
+        <source>Luz de preenchimento</source>
+        <translation>Luz de relleno</translation>
+    </message>
+    <message>
+        <source>Luz ambiente</source>
+        <translation>Luz ambiente</translation>
+    </message>
+    <message>
+        <source>Brilho</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Polimento</source>
+        <translation>Pulido</translation>
+    </message>
+    <message>
+        <source>Exposição</source>
+        <translation>Exposición</translation>
+    </message>
+    <message>
+        <source>Estúdio</source>
+        <translation>Estudio</translation>
+    </message>
+    <message>
+        <source>Preto</source>
+        <translation>Negro</translation>
+    </message>
+    <message>
+        <source>Forense</source>
+        <translation>Forense</translation>
+    </message>
+    <message>
+        <source>Claro</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Fundo</source>
+        <translation>Fondo</translation>
+    </message>
+    <message>
+        <source>Rápida</source>
+        <translation>Rápida</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Alta</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Qualidade</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>Tom fílmico</source>
+        <translation>Tono fílmico</translation>
+    </message>
+    <message>
+        <source>Luz de fábrica</source>
+        <translation>Luz de fábrica</translation>
+    </message>
+    <message>
+        <source>Segure para ver o visual de fábrica desta predefinição</source>
+        <translation>Mantenga pulsado para ver el aspecto de fábrica de este preajuste</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::DatabasePanel</name>
     <message>
         <source>Não foi possível abrir o banco de estudos: %1</source>
@@ -2790,6 +2896,38 @@ Sustracción</translation>
         <translation>Otro paciente: %1</translation>
     </message>
     <message>
+        <source>Coração e vasos</source>
+        <translation>Corazón y vasos</translation>
+    </message>
+    <message>
+        <source>Coronárias: árvore 3D, vaso esticado, coração 3D e cálcio</source>
+        <translation>Coronarias: árbol 3D, vaso estirado, corazón 3D y calcio</translation>
+    </message>
+    <message>
+        <source>Análises automáticas</source>
+        <translation>Análisis automáticos</translation>
+    </message>
+    <message>
+        <source>Colonografia por TC (colonoscopia virtual)</source>
+        <translation>Colonografía por TC (colonoscopia virtual)</translation>
+    </message>
+    <message>
+        <source>LungZ — estação pulmonar (nódulos, enfisema e vias aéreas)</source>
+        <translation>LungZ — estación pulmonar (nódulos, enfisema y vías aéreas)</translation>
+    </message>
+    <message>
+        <source>RADS</source>
+        <translation>RADS</translation>
+    </message>
+    <message>
+        <source>Laudo PI-RADS (próstata)...</source>
+        <translation>Informe PI-RADS (próstata)...</translation>
+    </message>
+    <message>
+        <source>Análise vascular (angio-TC: artérias sem osso, vaso esticado)</source>
+        <translation>Análisis vascular (angio-TC: arterias sin hueso, vaso estirado)</translation>
+    </message>
+    <message>
         <source>Nenhum servidor PACS cadastrado: use Arquivo › Configurar rede DICOM...</source>
         <translation>Ningún servidor PACS registrado: use Archivo › Configurar red DICOM...</translation>
     </message>
@@ -2803,6 +2941,25 @@ Sustracción</translation>
             <numerusform>el examen entero (%n imagen)</numerusform>
             <numerusform>el examen entero (%n imágenes)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>O 3D precisa de uma série com várias imagens no viewport ativo.</source>
+        <translation>El 3D necesita una serie con varias imágenes en el visor activo.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::OpacityEditor</name>
+    <message>
+        <source>Editor de opacidade</source>
+        <translation>Editor de opacidad</translation>
+    </message>
+    <message>
+        <source>Arraste os pontos: para a direita e a esquerda muda o valor, para cima e para baixo a opacidade.</source>
+        <translation>Arrastre los puntos: a la derecha y a la izquierda cambia el valor, arriba y abajo la opacidad.</translation>
+    </message>
+    <message>
+        <source>Voltar ao preset</source>
+        <translation>Volver al preajuste</translation>
     </message>
 </context>
 <context>
@@ -3503,6 +3660,213 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::PaneContextMenu</name>
+    <message>
+        <source>Comprimento (d)</source>
+        <translation>Longitud (d)</translation>
+    </message>
+    <message>
+        <source>Comprimento livre (desenhe a linha ou curva)</source>
+        <translation>Longitud libre (dibuje la línea o curva)</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Ángulo</translation>
+    </message>
+    <message>
+        <source>Ângulo Cobb</source>
+        <translation>Ángulo de Cobb</translation>
+    </message>
+    <message>
+        <source>Bidirecional</source>
+        <translation>Bidireccional</translation>
+    </message>
+    <message>
+        <source>TA-GT medidas perpendiculares</source>
+        <translation>TA-GT medidas perpendiculares</translation>
+    </message>
+    <message>
+        <source>Seta direta (q)</source>
+        <translation>Flecha recta (q)</translation>
+    </message>
+    <message>
+        <source>Anotação</source>
+        <translation>Anotación</translation>
+    </message>
+    <message>
+        <source>Retângulo</source>
+        <translation>Rectángulo</translation>
+    </message>
+    <message>
+        <source>Círculo</source>
+        <translation>Círculo</translation>
+    </message>
+    <message>
+        <source>Elipse (e)</source>
+        <translation>Elipse (e)</translation>
+    </message>
+    <message>
+        <source>Ellipse Angle ROI</source>
+        <translation>ROI de elipse con ángulo</translation>
+    </message>
+    <message>
+        <source>ROI livre</source>
+        <translation>ROI libre</translation>
+    </message>
+    <message>
+        <source>ROI polígono</source>
+        <translation>ROI polígono</translation>
+    </message>
+    <message>
+        <source>Rotular a coluna</source>
+        <translation>Etiquetar la columna</translation>
+    </message>
+    <message>
+        <source>Região 3D</source>
+        <translation>Región 3D</translation>
+    </message>
+    <message>
+        <source>Nódulo (1 clique)</source>
+        <translation>Nódulo (1 clic)</translation>
+    </message>
+    <message>
+        <source>Contraste</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Rolar</source>
+        <translation>Desplazar</translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Aumentar</source>
+        <translation>Ampliar</translation>
+    </message>
+    <message>
+        <source>Rotacionar</source>
+        <translation>Rotar</translation>
+    </message>
+    <message>
+        <source>Apagar o último ponto	%1</source>
+        <translation>Borrar el último punto	%1</translation>
+    </message>
+    <message>
+        <source>Apagar todos os pontos</source>
+        <translation>Borrar todos los puntos</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Apagar esta medida?</source>
+        <translation>¿Borrar esta medida?</translation>
+    </message>
+    <message>
+        <source>Apagar esta medida (%1)?</source>
+        <translation>¿Borrar esta medida (%1)?</translation>
+    </message>
+    <message>
+        <source>Mais opções</source>
+        <translation>Más opciones</translation>
+    </message>
+    <message>
+        <source>Enviar para o laudo</source>
+        <translation>Enviar al informe</translation>
+    </message>
+    <message>
+        <source>Abre o laudo com esta medida como frase para conferir e inserir</source>
+        <translation>Abre el informe con esta medida como frase para revisar e insertar</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Medida apagada · %1 desfaz</source>
+        <translation>Medida borrada · %1 deshace</translation>
+    </message>
+    <message>
+        <source>Séries</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>(sem descrição)</source>
+        <translation>(sin descripción)</translation>
+    </message>
+    <message>
+        <source>%1  ·  Série %2 | %3 | %4 img</source>
+        <translation>%1  ·  Serie %2 | %3 | %4 img</translation>
+    </message>
+    <message>
+        <source>Colar medição</source>
+        <translation>Pegar medición</translation>
+    </message>
+    <message>
+        <source>Copiar imagem</source>
+        <translation>Copiar imagen</translation>
+    </message>
+    <message>
+        <source>Adicionar ao laudo em PDF</source>
+        <translation>Añadir al informe en PDF</translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>ROI</source>
+        <translation>ROI</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Diseño</translation>
+    </message>
+    <message>
+        <source>Apagar medidas desta imagem</source>
+        <translation>Borrar las medidas de esta imagen</translation>
+    </message>
+    <message>
+        <source>Pôr ponto aqui (contorno)</source>
+        <translation>Poner un punto aquí (contorno)</translation>
+    </message>
+    <message>
+        <source>Põe um ponto no contorno, no lugar do clique; a forma não muda até você arrastá-lo</source>
+        <translation>Pone un punto en el contorno, donde hizo clic; la forma no cambia hasta que lo arrastre</translation>
+    </message>
+    <message>
+        <source>Apagar ponto (contorno)</source>
+        <translation>Borrar punto (contorno)</translation>
+    </message>
+    <message>
+        <source>Tira este ponto do contorno (fica com pelo menos 3); Desfazer traz de volta</source>
+        <translation>Quita este punto del contorno (quedan al menos 3); Deshacer lo devuelve</translation>
+    </message>
+    <message>
+        <source>Apagar a curva (MPR curvo)</source>
+        <translation>Borrar la curva (MPR curvo)</translation>
+    </message>
+    <message>
+        <source>Desfazer (medida ou processamento)	%1</source>
+        <translation>Deshacer (medida o procesamiento)	%1</translation>
+    </message>
+    <message>
+        <source>Nada para desfazer nesta série</source>
+        <translation>Nada que deshacer en esta serie</translation>
+    </message>
+    <message>
+        <source>Fechar quadro</source>
+        <translation>Cerrar cuadro</translation>
+    </message>
+    <message>
+        <source>Mais</source>
+        <translation>Más</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::PaneLoadCover</name>
     <message>
         <source>Imagem %1 sem dados; mostrando a %2</source>
@@ -4099,6 +4463,69 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::ReportImageActions</name>
+    <message>
+        <source>+ Laudo</source>
+        <translation>+ Informe</translation>
+    </message>
+    <message>
+        <source>Adicionar esta imagem ao laudo em PDF</source>
+        <translation>Añadir esta imagen al informe en PDF</translation>
+    </message>
+    <message>
+        <source>A imagem é de outro exame — abra o laudo desse exame.</source>
+        <translation>La imagen es de otro examen — abra el informe de ese examen.</translation>
+    </message>
+    <message>
+        <source>Série %1 · imagem %2</source>
+        <translation>Serie %1 · imagen %2</translation>
+    </message>
+    <message>
+        <source>Imagem %1</source>
+        <translation>Imagen %1</translation>
+    </message>
+    <message>
+        <source>Imagem adicionada ao laudo em PDF</source>
+        <translation>Imagen añadida al informe en PDF</translation>
+    </message>
+    <message>
+        <source>Laudos estruturados</source>
+        <translation>Informes estructurados</translation>
+    </message>
+    <message>
+        <source>Nenhuma ferramenta avançada rodou neste estudo</source>
+        <translation>Ninguna herramienta avanzada se ejecutó en este estudio</translation>
+    </message>
+    <message>
+        <source>Imagem da tela para o laudo (PDF)...</source>
+        <translation>Imagen de la pantalla para el informe (PDF)...</translation>
+    </message>
+    <message>
+        <source>Reconstrução 3D</source>
+        <translation>Reconstrucción 3D</translation>
+    </message>
+    <message>
+        <source>Reconstrução tridimensional por renderização de volume a partir da série axial; imagem ilustrativa, a análise diagnóstica é feita nos cortes.</source>
+        <translation>Reconstrucción tridimensional por renderizado de volumen a partir de la serie axial; imagen ilustrativa, el análisis diagnóstico se hace en los cortes.</translation>
+    </message>
+    <message>
+        <source>Imagem do exame</source>
+        <translation>Imagen del examen</translation>
+    </message>
+    <message>
+        <source>Imagem do quadro ativo, com as medidas e anotações à vista.</source>
+        <translation>Imagen del cuadro activo, con las medidas y anotaciones a la vista.</translation>
+    </message>
+    <message>
+        <source>Série: %1.</source>
+        <translation>Serie: %1.</translation>
+    </message>
+    <message>
+        <source>Imagem do quadro na hora da análise</source>
+        <translation>Imagen del cuadro en el momento del análisis</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::ReportMeasureCheck</name>
     <message>
         <source>&lt;b&gt;Medidas&lt;/b&gt;</source>
@@ -4611,6 +5038,463 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::Volume3dActions</name>
+    <message>
+        <source>Angio-TC: %1 ml de vasos em %2 peças (contraste médio %3 HU).</source>
+        <translation>Angio-TC: %1 ml de vasos en %2 piezas (contraste medio %3 HU).</translation>
+    </message>
+    <message>
+        <source>Subtração: %1 ml de vasos em %2 peças; séries alinhadas com deslocamento de %3 mm (osso coincidente %4%).</source>
+        <translation>Sustracción: %1 ml de vasos en %2 piezas; series alineadas con desplazamiento de %3 mm (hueso coincidente %4%).</translation>
+    </message>
+    <message>
+        <source> Veias: %1 ml tirados com a fase venosa.</source>
+        <translation> Venas: %1 ml quitados con la fase venosa.</translation>
+    </message>
+    <message>
+        <source>Osso</source>
+        <translation>Hueso</translation>
+    </message>
+    <message>
+        <source>Pele</source>
+        <translation>Piel</translation>
+    </message>
+    <message>
+        <source>Angio (contraste)</source>
+        <translation>Angio (contraste)</translation>
+    </message>
+    <message>
+        <source>Pulmão</source>
+        <translation>Pulmón</translation>
+    </message>
+    <message>
+        <source>MIP 3D</source>
+        <translation>MIP 3D</translation>
+    </message>
+    <message>
+        <source>Cinematic Osso</source>
+        <translation>Cinematic Hueso</translation>
+    </message>
+    <message>
+        <source>Cinematic Angio</source>
+        <translation>Cinematic Angio</translation>
+    </message>
+    <message>
+        <source>Cinematic Pele</source>
+        <translation>Cinematic Piel</translation>
+    </message>
+    <message>
+        <source>Cinematic Anatomia</source>
+        <translation>Cinematic Anatomía</translation>
+    </message>
+    <message>
+        <source>Cinematic Pulmão</source>
+        <translation>Cinematic Pulmón</translation>
+    </message>
+    <message>
+        <source>Cinematic Cardíaco</source>
+        <translation>Cinematic Cardíaco</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: feto, pele (face e corpo)</source>
+        <translation>Ecografía 3D: feto, piel (cara y cuerpo)</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: feto, silhueta</source>
+        <translation>Ecografía 3D: feto, silueta</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: feto, esqueleto</source>
+        <translation>Ecografía 3D: feto, esqueleto</translation>
+    </message>
+    <message>
+        <source>Só os vasos</source>
+        <translation>Solo los vasos</translation>
+    </message>
+    <message>
+        <source>Artérias com crânio translúcido</source>
+        <translation>Arterias con cráneo translúcido</translation>
+    </message>
+    <message>
+        <source>MIP sem osso</source>
+        <translation>MIP sin hueso</translation>
+    </message>
+    <message>
+        <source>Sem osso (coração e vasos, sem costelas, esterno e coluna)</source>
+        <translation>Sin hueso (corazón y vasos, sin costillas, esternón ni columna)</translation>
+    </message>
+    <message>
+        <source>Só o osso</source>
+        <translation>Solo el hueso</translation>
+    </message>
+    <message>
+        <source>Volume inteiro</source>
+        <translation>Volumen entero</translation>
+    </message>
+    <message>
+        <source>Anterior</source>
+        <translation>Anterior</translation>
+    </message>
+    <message>
+        <source>Posterior</source>
+        <translation>Posterior</translation>
+    </message>
+    <message>
+        <source>Esquerda</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Direita</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Superior</source>
+        <translation>Superior</translation>
+    </message>
+    <message>
+        <source>Inferior</source>
+        <translation>Inferior</translation>
+    </message>
+    <message>
+        <source>Ultrassom 3D: suavizar granulado</source>
+        <translation>Ecografía 3D: suavizar el granulado</translation>
+    </message>
+    <message>
+        <source>TC: remover mesa, maca e talas</source>
+        <translation>TC: quitar mesa, camilla y férulas</translation>
+    </message>
+    <message>
+        <source>Tira do 3D o que não é o paciente (mesa, colchão, talas, suporte de cabeça). Desligue se faltar alguma parte do corpo.</source>
+        <translation>Quita del 3D lo que no es el paciente (mesa, colchón, férulas, soporte de cabeza). Desactívelo si falta alguna parte del cuerpo.</translation>
+    </message>
+    <message>
+        <source>Iluminação cinematográfica (sombras e luz global)</source>
+        <translation>Iluminación cinematográfica (sombras y luz global)</translation>
+    </message>
+    <message>
+        <source>Apagar pontos fixados</source>
+        <translation>Borrar puntos fijados</translation>
+    </message>
+    <message>
+        <source>Nenhum ponto fixado no 3D (use Fixar ponto na barra do 3D).</source>
+        <translation>Ningún punto fijado en el 3D (use Fijar punto en la barra del 3D).</translation>
+    </message>
+    <message>
+        <source>Apagar medidas do 3D</source>
+        <translation>Borrar medidas del 3D</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida no 3D (use Medir ou Ângulo na barra do 3D).</source>
+        <translation>Ninguna medida en el 3D (use Medir o Ángulo en la barra del 3D).</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Borrar</translation>
+    </message>
+    <message numerus="yes">
+        <source>Apagar %n medida(s) do 3D?</source>
+        <translation>
+            <numerusform>¿Borrar %n medida del 3D?</numerusform>
+            <numerusform>¿Borrar %n medidas del 3D?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Angio-TC: remover osso</source>
+        <translation>Angio-TC: quitar hueso</translation>
+    </message>
+    <message>
+        <source>Subtrair a série sem contraste (crânio e pescoço)</source>
+        <translation>Restar la serie sin contraste (cráneo y cuello)</translation>
+    </message>
+    <message>
+        <source>Subtrair a sem contraste e tirar as veias (fase venosa)</source>
+        <translation>Restar la serie sin contraste y quitar las venas (fase venosa)</translation>
+    </message>
+    <message>
+        <source>Visão %1</source>
+        <translation>Vista %1</translation>
+    </message>
+    <message>
+        <source>Editor de opacidade...</source>
+        <translation>Editor de opacidad...</translation>
+    </message>
+    <message>
+        <source>Abra o 3D primeiro (Alt+6 ou Alt+7).</source>
+        <translation>Abra el 3D primero (Alt+6 o Alt+7).</translation>
+    </message>
+    <message>
+        <source>Tesoura 3D (laço; Shift ao soltar mantém o de dentro)</source>
+        <translation>Tijera 3D (lazo; Shift al soltar conserva lo de dentro)</translation>
+    </message>
+    <message>
+        <source>Desfazer último corte</source>
+        <translation>Deshacer el último corte</translation>
+    </message>
+    <message>
+        <source>Restaurar volume (tirar cortes)</source>
+        <translation>Restaurar volumen (quitar cortes)</translation>
+    </message>
+    <message>
+        <source>Mostrar só a região 3D</source>
+        <translation>Mostrar solo la región 3D</translation>
+    </message>
+    <message>
+        <source>Separando vasos e osso...</source>
+        <translation>Separando vasos y hueso...</translation>
+    </message>
+    <message>
+        <source>Faltou memória para separar vasos e osso. Feche outras séries e tente de novo.</source>
+        <translation>Faltó memoria para separar vasos y hueso. Cierre otras series e intente de nuevo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ponto(s) fixado(s) no 3D.</source>
+        <translation>
+            <numerusform>%n punto fijado en el 3D.</numerusform>
+            <numerusform>%n puntos fijados en el 3D.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Pontos fixados apagados.</source>
+        <translation>Puntos fijados borrados.</translation>
+    </message>
+    <message>
+        <source>Solte para aplicar</source>
+        <translation>Suelte para aplicar</translation>
+    </message>
+    <message>
+        <source>Desenhe o recorte</source>
+        <translation>Dibuje el recorte</translation>
+    </message>
+    <message>
+        <source>Desfazer</source>
+        <translation>Deshacer</translation>
+    </message>
+    <message>
+        <source>Refazer</source>
+        <translation>Rehacer</translation>
+    </message>
+    <message>
+        <source>Fixar ponto: clique na estrutura do 3D; botão direito ou Ctrl/⌘ + clique na bolinha apaga. Para voltar a girar, use Girar.</source>
+        <translation>Fijar punto: haga clic en la estructura del 3D; botón derecho o Ctrl/⌘ + clic en la bolita la borra. Para volver a girar, use Girar.</translation>
+    </message>
+    <message>
+        <source>Girar</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Voltar para girar o 3D</source>
+        <translation>Volver a girar el 3D</translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>Mover o 3D</source>
+        <translation>Mover el 3D</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Zoom no 3D: arraste com o botão apertado (para cima aproxima)</source>
+        <translation>Zoom en el 3D: arrastre con el botón pulsado (hacia arriba acerca)</translation>
+    </message>
+    <message>
+        <source>Janela</source>
+        <translation>Ventana</translation>
+    </message>
+    <message>
+        <source>Janelamento</source>
+        <translation>Ventaneo</translation>
+    </message>
+    <message>
+        <source>Fixar ponto</source>
+        <translation>Fijar punto</translation>
+    </message>
+    <message>
+        <source>Clique numa estrutura do 3D para fixar uma bolinha verde nela: ela continua à vista ao trocar o preset, a janela ou os cortes (ex.: marcar a lesão no osso e vê-la nas partes moles). Apagar um ponto: botão direito, Ctrl/⌘ + clique ou Ctrl/⌘+X em cima dele. Apagar todos: Menu › Apagar pontos fixados.</source>
+        <translation>Haga clic en una estructura del 3D para fijar una bolita verde en ella: sigue a la vista al cambiar el preajuste, la ventana o los cortes (p. ej.: marcar la lesión en el hueso y verla en las partes blandas). Borrar un punto: botón derecho, Ctrl/⌘ + clic o Ctrl/⌘+X encima de él. Borrar todos: Menú › Borrar puntos fijados.</translation>
+    </message>
+    <message>
+        <source>Medir</source>
+        <translation>Medir</translation>
+    </message>
+    <message>
+        <source>Comprimento no 3D (D): arraste de um ponto ao outro sobre a estrutura (mm do paciente). Apagar: botão direito num dos pontos; todas: Ctrl/⌘+D.</source>
+        <translation>Longitud en el 3D (D): arrastre de un punto al otro sobre la estructura (mm del paciente). Borrar: botón derecho en uno de los puntos; todas: Ctrl/⌘+D.</translation>
+    </message>
+    <message>
+        <source>Comprimento no 3D: arraste de um ponto ao outro. Para voltar a girar, use Girar.</source>
+        <translation>Longitud en el 3D: arrastre de un punto al otro. Para volver a girar, use Girar.</translation>
+    </message>
+    <message>
+        <source>Ângulo</source>
+        <translation>Ángulo</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: arraste do início até o vértice e clique no fim. Apagar: botão direito num dos pontos; todas: Ctrl/⌘+D.</source>
+        <translation>Ángulo en el 3D: arrastre del inicio al vértice y haga clic en el final. Borrar: botón derecho en uno de los puntos; todas: Ctrl/⌘+D.</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: arraste do início até o vértice e clique no fim. Para voltar a girar, use Girar.</source>
+        <translation>Ángulo en el 3D: arrastre del inicio al vértice y haga clic en el final. Para volver a girar, use Girar.</translation>
+    </message>
+    <message>
+        <source>Recortar</source>
+        <translation>Recortar</translation>
+    </message>
+    <message>
+        <source>Ant</source>
+        <translation>Ant</translation>
+    </message>
+    <message>
+        <source>Post</source>
+        <translation>Post</translation>
+    </message>
+    <message>
+        <source>LE</source>
+        <translation>LI</translation>
+    </message>
+    <message>
+        <source>LD</source>
+        <translation>LD</translation>
+    </message>
+    <message>
+        <source>Sup</source>
+        <translation>Sup</translation>
+    </message>
+    <message>
+        <source>Inf</source>
+        <translation>Inf</translation>
+    </message>
+    <message>
+        <source>Vista frontal (anterior)</source>
+        <translation>Vista frontal (anterior)</translation>
+    </message>
+    <message>
+        <source>Vista posterior</source>
+        <translation>Vista posterior</translation>
+    </message>
+    <message>
+        <source>Vista lateral esquerda</source>
+        <translation>Vista lateral izquierda</translation>
+    </message>
+    <message>
+        <source>Vista lateral direita</source>
+        <translation>Vista lateral derecha</translation>
+    </message>
+    <message>
+        <source>Vista superior</source>
+        <translation>Vista superior</translation>
+    </message>
+    <message>
+        <source>Vista inferior</source>
+        <translation>Vista inferior</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menú</translation>
+    </message>
+    <message>
+        <source>Abrir menu de renderização</source>
+        <translation>Abrir el menú de renderizado</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Sair da reconstrução atual</source>
+        <translation>Salir de la reconstrucción actual</translation>
+    </message>
+    <message>
+        <source>Cinematic</source>
+        <translation>Cinematic</translation>
+    </message>
+    <message>
+        <source>Opções cinematográficas do 3D</source>
+        <translation>Opciones cinematográficas del 3D</translation>
+    </message>
+    <message>
+        <source>Painel de ajustes (luz, sombras, material)</source>
+        <translation>Panel de ajustes (luz, sombras, material)</translation>
+    </message>
+    <message>
+        <source>Presets cinematográficos</source>
+        <translation>Preajustes cinematográficos</translation>
+    </message>
+    <message>
+        <source>Ajustes ▾</source>
+        <translation>Ajustes ▾</translation>
+    </message>
+    <message>
+        <source>Ajustes do 3D: cinematográfico, painel de luz e sombras, predefinições, janela e o menu 3D completo</source>
+        <translation>Ajustes del 3D: cinematográfico, panel de luz y sombras, preajustes, ventana y el menú 3D completo</translation>
+    </message>
+    <message>
+        <source>Predefinições</source>
+        <translation>Preajustes</translation>
+    </message>
+    <message>
+        <source>Arrastar com o mouse</source>
+        <translation>Arrastrar con el ratón</translation>
+    </message>
+    <message>
+        <source>Janela (janelamento)</source>
+        <translation>Ventana (ventaneo)</translation>
+    </message>
+    <message>
+        <source>Enviar ao PACS</source>
+        <translation>Enviar al PACS</translation>
+    </message>
+    <message>
+        <source>Imagem do 3D</source>
+        <translation>Imagen del 3D</translation>
+    </message>
+    <message>
+        <source>Cortar dentro</source>
+        <translation>Cortar dentro</translation>
+    </message>
+    <message>
+        <source>Remove a área desenhada</source>
+        <translation>Quita el área dibujada</translation>
+    </message>
+    <message>
+        <source>Cortar fora</source>
+        <translation>Cortar fuera</translation>
+    </message>
+    <message>
+        <source>Preserva a área desenhada e remove o restante</source>
+        <translation>Conserva el área dibujada y quita el resto</translation>
+    </message>
+    <message>
+        <source>Restaurar</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Salvar</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico: indisponível sem volume no 3D.</source>
+        <translation>3D cinematográfico: no disponible sin volumen en el 3D.</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico (sombras e luz global). No MIP não tem efeito: vale ao trocar de predefinição.</source>
+        <translation>3D cinematográfico (sombras y luz global). En el MIP no tiene efecto: vale al cambiar de preajuste.</translation>
+    </message>
+    <message>
+        <source>3D cinematográfico: liga e desliga a iluminação cinematográfica (sombras e luz global).</source>
+        <translation>3D cinematográfico: activa y desactiva la iluminación cinematográfica (sombras y luz global).</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::WadoDownload</name>
     <message>
         <source>Estudo ou endereço DICOMweb inválido.</source>
@@ -4848,6 +5732,17 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::view::AiScene</name>
+    <message>
+        <source>Abra o 3D de uma série primeiro.</source>
+        <translation>Abra primero una serie en el 3D.</translation>
+    </message>
+    <message>
+        <source>A máscara está vazia.</source>
+        <translation>La máscara está vacía.</translation>
+    </message>
+</context>
+<context>
     <name>qd::view::SliceView</name>
     <message>
         <source>Série anterior</source>
@@ -4973,6 +5868,143 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Mostrar informações</source>
         <translation>Mostrar información</translation>
+    </message>
+</context>
+<context>
+    <name>qd::view::VolumeView</name>
+    <message>
+        <source>A reconstrução de angio-TC precisa de uma série de TC aberta no 3D.</source>
+        <translation>La reconstrucción de angio-TC necesita una serie de TC abierta en el 3D.</translation>
+    </message>
+    <message>
+        <source>Modo deve ser vasos, vasos_cranio, mip, sem_osso, osso ou reset.</source>
+        <translation>El modo debe ser vasos, vasos_cranio, mip, sem_osso, osso o reset.</translation>
+    </message>
+    <message>
+        <source>A separação de vasos e osso não combina com o volume do 3D.</source>
+        <translation>La separación de vasos y hueso no coincide con el volumen del 3D.</translation>
+    </message>
+    <message>
+        <source>Faltou memória para aplicar o corte. Feche outras séries e tente de novo.</source>
+        <translation>Faltó memoria para aplicar el corte. Cierre otras series e intente de nuevo.</translation>
+    </message>
+    <message>
+        <source>Ângulo: %1°</source>
+        <translation>Ángulo: %1°</translation>
+    </message>
+    <message>
+        <source>Comprimento: %1 mm</source>
+        <translation>Longitud: %1 mm</translation>
+    </message>
+    <message>
+        <source>Clique em cima de uma estrutura do 3D (o fundo não tem onde medir).</source>
+        <translation>Haga clic sobre una estructura del 3D (el fondo no tiene dónde medir).</translation>
+    </message>
+    <message>
+        <source>Comprimento no 3D: arraste até o outro ponto (ou clique nele).</source>
+        <translation>Longitud en el 3D: arrastre hasta el otro punto (o haga clic en él).</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: arraste (ou clique) até o vértice.</source>
+        <translation>Ángulo en el 3D: arrastre (o haga clic) hasta el vértice.</translation>
+    </message>
+    <message>
+        <source>Ângulo no 3D: clique no fim do segundo lado.</source>
+        <translation>Ángulo en el 3D: haga clic en el final del segundo lado.</translation>
+    </message>
+    <message>
+        <source>Medida do 3D apagada.</source>
+        <translation>Medida del 3D borrada.</translation>
+    </message>
+    <message>
+        <source>Medidas do 3D apagadas.</source>
+        <translation>Medidas del 3D borradas.</translation>
+    </message>
+    <message>
+        <source>Apagar</source>
+        <translation>Borrar</translation>
+    </message>
+    <message>
+        <source>Apagar esta medida (%1)?</source>
+        <translation>¿Borrar esta medida (%1)?</translation>
+    </message>
+    <message>
+        <source>Apagar este ponto fixado?</source>
+        <translation>¿Borrar este punto fijado?</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message numerus="yes">
+        <source>Apagar %n medida(s)/ponto(s) do 3D?</source>
+        <translation>
+            <numerusform>¿Borrar %n medida/punto del 3D?</numerusform>
+            <numerusform>¿Borrar %n medidas/puntos del 3D?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n medida(s)/ponto(s) do 3D apagado(s).</source>
+        <translation>
+            <numerusform>%n medida/punto del 3D borrado.</numerusform>
+            <numerusform>%n medidas/puntos del 3D borrados.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> · cinematográfico</source>
+        <translation> · cinematográfico</translation>
+    </message>
+    <message>
+        <source> · corte</source>
+        <translation> · corte</translation>
+    </message>
+    <message>
+        <source> · granulado suavizado</source>
+        <translation> · granulado suavizado</translation>
+    </message>
+    <message>
+        <source> (editado)</source>
+        <translation> (editado)</translation>
+    </message>
+    <message>
+        <source>  Fase %1 / %2</source>
+        <translation>  Fase %1 / %2</translation>
+    </message>
+    <message>
+        <source>  (resolução ÷%1)</source>
+        <translation>  (resolución ÷%1)</translation>
+    </message>
+    <message>
+        <source>Este ultrassom não tem volume 3D: são imagens 2D separadas. Para a reconstrução do feto, o aparelho precisa enviar o volume 3D/4D (sonda volumétrica, exportar volume em DICOM).</source>
+        <translation>Esta ecografía no tiene volumen 3D: son imágenes 2D separadas. Para la reconstrucción del feto, el equipo debe enviar el volumen 3D/4D (sonda volumétrica, exportar el volumen en DICOM).</translation>
+    </message>
+    <message>
+        <source>Só a região 3D</source>
+        <translation>Solo la región 3D</translation>
+    </message>
+    <message>
+        <source>Volume recortado (tesoura)</source>
+        <translation>Volumen recortado (tijera)</translation>
+    </message>
+    <message>
+        <source>Tesoura 3D ligada (Shift ao soltar: fica o de dentro)</source>
+        <translation>Tijera 3D activada (Shift al soltar: queda lo de dentro)</translation>
+    </message>
+    <message>
+        <source>Ctrl+arrastar: mover a luz · Tesoura 3D tira o que cobre o rosto</source>
+        <translation>Ctrl+arrastrar: mover la luz · La tijera 3D quita lo que cubre la cara</translation>
+    </message>
+    <message>
+        <source>Mesa e talas removidas</source>
+        <translation>Mesa y férulas quitadas</translation>
+    </message>
+    <message>
+        <source>Removendo mesa e talas...</source>
+        <translation>Quitando mesa y férulas...</translation>
+    </message>
+    <message>
+        <source>O 3D precisa de OpenGL 3.2 ou mais novo, que esta máquina não oferece.</source>
+        <translation>El 3D necesita OpenGL 3.2 o más reciente, que esta máquina no ofrece.</translation>
     </message>
 </context>
 </TS>

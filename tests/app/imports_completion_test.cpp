@@ -2,13 +2,14 @@
 // waiting for its retrieval opens, new PACS content of the open study is
 // counted, the "Atualizar do PACS" results, the derived-save callback, the
 // automatic-completion lock and the bounded arrival set.
+#include "app/database/database_panel.h"
 #include "app/examrefresh/exam_refresh.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/pacs/pacs_panel.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 
 #include <QCoreApplication>
@@ -21,29 +22,21 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-class Imports : public ::testing::Test
+class Imports : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         first_ = write("um", "estudo-a", 1, 8);
         second_ = write("dois", "estudo-a", 2, 6);
         other_ = write("outro", "estudo-b", 1, 5);
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     std::vector<qd::dicom::SeriesInfo> write(const char* name, const char* seed, int number, int slices)
     {
@@ -53,10 +46,9 @@ protected:
         o.slices = slices;
         o.seed = seed;
         o.seriesNumber = number;
-        const auto folder = std::filesystem::u8path(dir_.filePath(QString::fromLatin1(name)).toStdString());
-        const auto r = sg::writeCt(o, folder);
-        EXPECT_TRUE(r.error.empty()) << r.error;
-        return qd::dicom::scanFolder(folder, {}, 0);
+        writeCtInto(QString::fromLatin1(name), o);
+        return qd::dicom::scanFolder(
+            std::filesystem::u8path(dir_.filePath(QString::fromLatin1(name)).toStdString()), {}, 0);
     }
     void addToDatabase(const std::vector<qd::dicom::SeriesInfo>& series)
     {
@@ -69,7 +61,6 @@ protected:
         return QString::fromStdString(s.front().studyUid);
     }
 
-    QTemporaryDir dir_;
     std::vector<qd::dicom::SeriesInfo> first_, second_, other_;
 };
 
@@ -79,18 +70,18 @@ TEST_F(Imports, ARequestedStudyOpensWhenItsImportEnds)
     emit window.pacsPanel()->openRequested({QStringLiteral("1.2.3.ausente"), uid(other_)});
     emit window.pacsPanel()->studyArriving(QStringLiteral("1.2.3.ausente"), true);
     emit window.pacsPanel()->studyArriving(uid(other_), true);
-    EXPECT_EQ(window.openWhenRetrieved.size(), 2);
+    EXPECT_EQ(window.importWaits().openWhenRetrieved.size(), 2);
     // A study nobody asked for is only noted as arriving.
     emit window.pacsPanel()->studyArriving(uid(first_), true);
-    EXPECT_EQ(window.openWhenRetrieved.size(), 2);
-    EXPECT_TRUE(window.pacsArrivals.contains(uid(first_)));
+    EXPECT_EQ(window.importWaits().openWhenRetrieved.size(), 2);
+    EXPECT_TRUE(window.importWaits().pacsArrivals.contains(uid(first_)));
 
     addToDatabase(other_);
     emit window.databasePanel()->finished(QStringLiteral("1 estudo importado."));
     ASSERT_TRUE(waitFor([&] { return !window.seriesList().empty(); }));
     EXPECT_EQ(uid(window.seriesList()), uid(other_));
-    EXPECT_TRUE(window.openWhenRetrieved.isEmpty());
-    EXPECT_TRUE(window.requestedFromPacs.isEmpty());
+    EXPECT_TRUE(window.importWaits().openWhenRetrieved.isEmpty());
+    EXPECT_TRUE(window.importWaits().requestedFromPacs.isEmpty());
 }
 
 TEST_F(Imports, NewPacsContentOfTheOpenStudyIsCounted)
@@ -108,13 +99,13 @@ TEST_F(Imports, NewPacsContentOfTheOpenStudyIsCounted)
     EXPECT_TRUE(qd::app::examrefresh::StudyLock::isLocked(uid(first_)));
     emit window.pacsPanel()->studyCompleted(uid(first_), 1, 6, QStringLiteral("ok"));
     EXPECT_FALSE(qd::app::examrefresh::StudyLock::isLocked(uid(first_)));
-    EXPECT_TRUE(window.autoCheckLocks.isEmpty());
+    EXPECT_TRUE(window.importWaits().autoCheckLocks.isEmpty());
 
     addToDatabase(second_);
     emit window.databasePanel()->finished(QString());
     EXPECT_EQ(window.seriesList().size(), 2u);
     EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("+6 imagens novas"));
-    EXPECT_FALSE(window.pacsArrivals.contains(uid(first_)));
+    EXPECT_FALSE(window.importWaits().pacsArrivals.contains(uid(first_)));
 
     // Nothing new: nothing said.
     window.statusLabel()->showText(QStringLiteral("antes"));
@@ -148,46 +139,43 @@ TEST_F(Imports, UpdateFromPacsResultsAndDerivedSave)
     window.openStudyFromDatabase(uid(first_));
 
     // C-GET with nothing received: said at once.
-    window.pacsUpdateStudy = uid(first_);
-    window.pacsUpdateSeriesBefore = 1;
+    window.awaitPacsUpdate(uid(first_), 1);
     emit window.pacsPanel()->retrieveFinished(true, 0, false);
-    EXPECT_TRUE(window.pacsUpdateStudy.isEmpty());
+    EXPECT_TRUE(window.importWaits().pacsUpdateStudy.isEmpty());
     EXPECT_EQ(window.statusLabel()->text(),
               QStringLiteral("Estudo atualizado do PACS: nenhuma imagem recebida."));
 
     // C-MOVE: the result waits for the import completion.
-    window.pacsUpdateStudy = uid(first_);
+    window.awaitPacsUpdate(uid(first_), 1);
     emit window.pacsPanel()->retrieveFinished(true, 0, true);
-    EXPECT_EQ(window.pacsUpdateStudy, uid(first_));
+    EXPECT_EQ(window.importWaits().pacsUpdateStudy, uid(first_));
     emit window.databasePanel()->finished(QString());
     EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("Estudo atualizado do PACS: nenhuma série nova."));
 
-    window.pacsUpdateStudy = uid(first_);
+    window.awaitPacsUpdate(uid(first_), 1);
     addToDatabase(second_);
     emit window.databasePanel()->finished(QString());
     EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("Estudo atualizado do PACS: 1 série(s) nova(s)."));
-    EXPECT_TRUE(window.pacsUpdateStudy.isEmpty());
+    EXPECT_TRUE(window.importWaits().pacsUpdateStudy.isEmpty());
     ASSERT_TRUE(waitFor([&] { return window.seriesList().size() == 2u; }));
 
     // A failed retrieval clears the update silently.
-    window.pacsUpdateStudy = uid(first_);
+    window.awaitPacsUpdate(uid(first_), 1);
     emit window.pacsPanel()->retrieveFinished(false, 0, false);
-    EXPECT_TRUE(window.pacsUpdateStudy.isEmpty());
+    EXPECT_TRUE(window.importWaits().pacsUpdateStudy.isEmpty());
 
     // The derived-save callback gets true even when the import had problems.
     int calls = 0;
     bool ok = false;
     QString message;
-    window.derivedSaveStudy = uid(first_);
-    window.derivedSaveDone = [&](bool success, const QString& text) {
-        ++calls, ok = success, message = text;
-    };
+    window.awaitDerivedSave(
+        uid(first_), [&](bool success, const QString& text) { ++calls, ok = success, message = text; });
     emit window.databasePanel()->finished(QStringLiteral("2 arquivos com <erro>."));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ok);
     EXPECT_EQ(message, QStringLiteral("2 arquivos com <erro>."));
-    EXPECT_TRUE(window.derivedSaveStudy.isEmpty());
-    EXPECT_FALSE(window.derivedSaveDone);
+    EXPECT_TRUE(window.importWaits().derivedSaveStudy.isEmpty());
+    EXPECT_FALSE(window.importWaits().derivedSaveDone);
     // The message is shown literally, never as markup.
     EXPECT_FALSE(window.statusLabel()->text().contains(QStringLiteral("<erro>")));
 }
@@ -200,9 +188,9 @@ TEST_F(Imports, ArrivalsStayBoundedAndKeepTheOpenStudy)
     emit window.pacsPanel()->studyArriving(uid(first_), false);
     for (int i = 0; i < 1000; ++i)
         emit window.pacsPanel()->studyArriving(QStringLiteral("1.9.%1").arg(i), false);
-    EXPECT_LE(window.pacsArrivals.size(), 256);
-    EXPECT_TRUE(window.pacsArrivals.contains(uid(first_)));
-    EXPECT_TRUE(window.pacsArrivals.contains(QStringLiteral("1.9.999")));
+    EXPECT_LE(window.importWaits().pacsArrivals.size(), 256);
+    EXPECT_TRUE(window.importWaits().pacsArrivals.contains(uid(first_)));
+    EXPECT_TRUE(window.importWaits().pacsArrivals.contains(QStringLiteral("1.9.999")));
 }
 
 TEST_F(Imports, AFinishedImportIsListedInTheHistoryWithItsCounts)

@@ -1,6 +1,7 @@
 // Background tasks of a real main window: one at a time, the queue, a job
 // that throws, the progress relay acting only for the running task, the
 // cancel button and a window closed under a running task.
+#include "app/jobs/task_queue.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "tests/app/startup_env.h"
@@ -60,9 +61,9 @@ TEST(JobsTask, QueueMovesOnPastAJobThatThrows)
         QStringLiteral("Terceira"), [](const TaskProgress&, std::atomic<bool>&) -> QString { throw 42; },
         [&finished](const QString& text) { finished << QStringLiteral("3:") + text; });
 
-    ASSERT_TRUE(window.currentTask);
-    EXPECT_EQ(window.currentTask->name, QStringLiteral("Primeira"));
-    EXPECT_EQ(window.queuedTasks.size(), 2u);
+    ASSERT_TRUE(window.taskQueue()->current());
+    EXPECT_EQ(window.taskQueue()->current()->name, QStringLiteral("Primeira"));
+    EXPECT_EQ(window.taskQueue()->queuedCount(), 2u);
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("Na fila: Terceira")));
     EXPECT_TRUE(finished.isEmpty());
 
@@ -72,8 +73,8 @@ TEST(JobsTask, QueueMovesOnPastAJobThatThrows)
                                                "aberto; o erro ficou registrado para a equipe.");
     EXPECT_EQ(finished, (QStringList{QStringLiteral("1:") + interrupted, QStringLiteral("2:ok 2"),
                                      QStringLiteral("3:") + interrupted}));
-    EXPECT_FALSE(window.currentTask);
-    EXPECT_TRUE(window.queuedTasks.empty());
+    EXPECT_FALSE(window.taskRunning());
+    EXPECT_EQ(window.taskQueue()->queuedCount(), 0u);
     EXPECT_TRUE(window.statusProgress()->isHidden());
 
     // A completion that throws does not stall the queue either.
@@ -119,7 +120,7 @@ TEST(JobsTask, ProgressReachesTheBarOnlyWhileItsTaskRuns)
         },
         [&secondDone](const QString&) { secondDone = true; });
     firstGate->open = true;
-    ASSERT_TRUE(waitUntil([&] { return firstDone && window.currentTask != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return firstDone && window.taskRunning(); }));
     // The new task's bar is busy; a late call of the old task's relay leaves it so.
     EXPECT_EQ(bar->maximum(), 0);
     std::thread late([saved] { (*saved)(7, 20); });

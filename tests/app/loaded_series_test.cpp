@@ -5,6 +5,7 @@
 #include "app/mainwindow/status_label.h"
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -24,25 +25,18 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 // One study of two CT series: "ARTERIAL" (noise added) and "SEM CONTRASTE".
-class Loaded : public ::testing::Test
+class Loaded : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         for (int n = 1; n <= 2; ++n) {
             sg::CtOptions o;
             o.columns = 48;
@@ -60,7 +54,6 @@ protected:
         if (series_[0].description != "ARTERIAL")
             std::swap(series_[0], series_[1]);
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     // A window with the study installed and the grid at rows × columns.
     void prepare(MainWindow& window, int rows, int columns)
@@ -70,7 +63,6 @@ protected:
         window.applyGridLayout(rows, columns);
     }
 
-    QTemporaryDir dir_;
     std::vector<qd::dicom::SeriesInfo> series_;
 };
 
@@ -194,7 +186,7 @@ TEST_F(Loaded, SubtractionLayerFromTwoGeneratedSeries)
     QString answer = QStringLiteral("nada");
     window.subtractLayer(0, 0, [&](const QString& text) { answer = text; });
     EXPECT_EQ(answer, QStringLiteral("Quadro sem imagem."));
-    EXPECT_FALSE(window.currentTask);
+    EXPECT_FALSE(window.taskRunning());
 
     bool shown = false;
     window.loadSeries(
@@ -206,22 +198,22 @@ TEST_F(Loaded, SubtractionLayerFromTwoGeneratedSeries)
     ASSERT_TRUE(waitFor([&] { return calls > 0; }, 30000));
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
-    ASSERT_TRUE(window.layerVolume && window.layerVolume->image);
-    EXPECT_TRUE(window.layerIsSubtraction);
-    EXPECT_EQ(window.layerSeriesIndex, 0);
-    EXPECT_EQ(window.layerName, QStringLiteral("Subtração: ARTERIAL − SEM CONTRASTE"));
-    EXPECT_TRUE(window.layerPanes[0]);
-    EXPECT_LT(window.layerRange[0], window.layerRange[1]);
+    ASSERT_TRUE(window.overlayLayer().volume && window.overlayLayer().volume->image);
+    EXPECT_TRUE(window.overlayLayer().subtraction);
+    EXPECT_EQ(window.overlayLayer().seriesIndex, 0);
+    EXPECT_EQ(window.overlayLayer().name, QStringLiteral("Subtração: ARTERIAL − SEM CONTRASTE"));
+    EXPECT_TRUE(window.overlayLayer().panes[0]);
+    EXPECT_LT(window.overlayLayer().range[0], window.overlayLayer().range[1]);
     {
         // overlay layer on the view: opaque grey over the layer's range
         const qd::view::SliceView* view = window.viewerGrid()->pane(0);
         ASSERT_TRUE(view->hasFrontLayer());
-        EXPECT_EQ(view->frontLayerImage(), window.layerVolume->image.Get());
-        EXPECT_EQ(view->fusionName(), window.layerName);
+        EXPECT_EQ(view->frontLayerImage(), window.overlayLayer().volume->image.Get());
+        EXPECT_EQ(view->fusionName(), window.overlayLayer().name);
         EXPECT_EQ(view->fusionLutKey(), QStringLiteral("gray"));
         EXPECT_DOUBLE_EQ(view->fusionOpacity(), 1.0);
-        EXPECT_DOUBLE_EQ(view->frontLayerWindow().low, window.layerRange[0]);
-        EXPECT_DOUBLE_EQ(view->frontLayerWindow().high, window.layerRange[1]);
+        EXPECT_DOUBLE_EQ(view->frontLayerWindow().low, window.overlayLayer().range[0]);
+        EXPECT_DOUBLE_EQ(view->frontLayerWindow().high, window.overlayLayer().range[1]);
     }
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral(
         "Subtração pronta, em camada sobre a série original: Subtração: ARTERIAL − SEM CONTRASTE.")));
@@ -229,7 +221,7 @@ TEST_F(Loaded, SubtractionLayerFromTwoGeneratedSeries)
     // The difference is the arterial voxels minus the plain ones, voxel by voxel.
     const qd::dicom::Volume arterial = qd::dicom::loadVolume(window.seriesList()[0]);
     const qd::dicom::Volume plain = qd::dicom::loadVolume(window.seriesList()[1]);
-    vtkImageData* d = window.layerVolume->image;
+    vtkImageData* d = window.overlayLayer().volume->image;
     int dims[3];
     d->GetDimensions(dims);
     for (int k = 0; k < dims[2]; k += 3)
@@ -242,13 +234,13 @@ TEST_F(Loaded, SubtractionLayerFromTwoGeneratedSeries)
                     << i << ' ' << j << ' ' << k;
 
     // A pane emptied during the load: no layer change.
-    const auto before = window.layerVolume;
+    const auto before = window.overlayLayer().volume;
     calls = 0;
     window.subtractLayer(0, 0, [&](const QString& text) { ++calls, answer = text; });
     window.viewerGrid()->pane(0)->clear();
     ASSERT_TRUE(waitFor([&] { return calls > 0; }, 30000));
     EXPECT_EQ(answer, QStringLiteral("O quadro mudou durante a carga."));
-    EXPECT_EQ(window.layerVolume, before);
+    EXPECT_EQ(window.overlayLayer().volume, before);
 }
 
 TEST_F(Loaded, SubtractionFailuresKeepThePreviousLayer)
@@ -284,7 +276,7 @@ TEST_F(Loaded, SubtractionFailuresKeepThePreviousLayer)
     window.subtractLayer(0, 0, [&](const QString& text) { ++calls, answer = text; });
     ASSERT_TRUE(waitFor([&] { return calls == 1; }, 30000));
     ASSERT_TRUE(answer.isEmpty()) << answer.toStdString();
-    const auto layer = window.layerVolume;
+    const auto layer = window.overlayLayer().volume;
     const qd::view::SliceView* pane = window.viewerGrid()->pane(0); // overlay layer on the view
     ASSERT_EQ(pane->frontLayerImage(), layer->image.Get());
 
@@ -294,16 +286,16 @@ TEST_F(Loaded, SubtractionFailuresKeepThePreviousLayer)
     ASSERT_TRUE(waitFor([&] { return calls == 2; }, 30000));
     EXPECT_EQ(answer, noOverlap);
     EXPECT_EQ(window.statusLabel()->text(), noOverlap);
-    EXPECT_EQ(window.layerVolume, layer);
+    EXPECT_EQ(window.overlayLayer().volume, layer);
 
     window.subtractLayer(0, 3, [&](const QString& text) { ++calls, answer = text; });
     ASSERT_TRUE(waitFor([&] { return calls == 3; }, 30000));
     EXPECT_FALSE(answer.isEmpty());
     EXPECT_NE(answer, noOverlap);
-    EXPECT_EQ(window.layerVolume, layer);
+    EXPECT_EQ(window.overlayLayer().volume, layer);
     EXPECT_EQ(pane->frontLayerImage(), layer->image.Get()); // overlay layer on the view
-    waitFor([&] { return !window.currentTask; }, 5000);
-    EXPECT_FALSE(window.currentTask);
+    waitFor([&] { return !window.taskRunning(); }, 5000);
+    EXPECT_FALSE(window.taskRunning());
 }
 
 TEST_F(Loaded, LayerChooserAsksOnlyOverAnImage)
@@ -338,7 +330,7 @@ TEST_F(Loaded, LayerChooserAsksOnlyOverAnImage)
     window.addSeriesAsLayer(1, 0);
     EXPECT_EQ(title, QStringLiteral("Adicionar como camada"));
     EXPECT_EQ(buttons, 2);
-    EXPECT_FALSE(window.currentTask);
+    EXPECT_FALSE(window.taskRunning());
 
     // Choosing the subtraction makes the pane active and starts its load.
     window.viewerGrid()->setActivePane(0);
@@ -349,8 +341,8 @@ TEST_F(Loaded, LayerChooserAsksOnlyOverAnImage)
     });
     window.addSeriesAsLayer(1, 0);
     EXPECT_EQ(window.viewerGrid()->activePane(), 1);
-    ASSERT_TRUE(waitFor([&] { return window.layerVolume != nullptr; }, 30000));
-    EXPECT_TRUE(window.layerIsSubtraction);
+    ASSERT_TRUE(waitFor([&] { return window.overlayLayer().volume != nullptr; }, 30000));
+    EXPECT_TRUE(window.overlayLayer().subtraction);
 
     // In MPR the chooser is not offered at all.
     window.viewerGrid()->setMprMode(true);

@@ -27,10 +27,10 @@ namespace {
 class EnvVar
 {
 public:
-    EnvVar(const char* name, const QByteArray& value) : m_name(name)
+    EnvVar(const char* name, const QByteArray& value) : name_(name)
     {
-        m_had = qEnvironmentVariableIsSet(name);
-        m_old = qgetenv(name);
+        had_ = qEnvironmentVariableIsSet(name);
+        old_ = qgetenv(name);
         if (value.isNull())
             qunsetenv(name);
         else
@@ -38,16 +38,16 @@ public:
     }
     ~EnvVar()
     {
-        if (m_had)
-            qputenv(m_name, m_old);
+        if (had_)
+            qputenv(name_, old_);
         else
-            qunsetenv(m_name);
+            qunsetenv(name_);
     }
 
 private:
-    const char* m_name;
-    bool m_had = false;
-    QByteArray m_old;
+    const char* name_;
+    bool had_ = false;
+    QByteArray old_;
 };
 
 mode_t modeOf(const QString& path)
@@ -66,10 +66,10 @@ protected:
     void SetUp() override
     {
         QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
         QSettings().setValue(qd::secure::kDiagnosticsKeySetting,
-                             QString::fromLatin1(m_pair.publicKey.toBase64()));
-        m_data = std::make_unique<EnvVar>("QD_DATA_DIR", m_dataDir.path().toUtf8());
+                             QString::fromLatin1(pair_.publicKey.toBase64()));
+        data_ = std::make_unique<EnvVar>("QD_DATA_DIR", dataDir_.path().toUtf8());
     }
     void TearDown() override
     {
@@ -78,14 +78,14 @@ protected:
         QSettings::setDefaultFormat(QSettings::NativeFormat);
     }
 
-    QString logPath() const { return m_dataDir.path() + QStringLiteral("/logs/orvane.reg"); }
+    QString logPath() const { return dataDir_.path() + QStringLiteral("/logs/orvane.reg"); }
 
     qd::test::OpenResult readLog(const QString& path) const
     {
         QFile in(path);
         if (!in.open(QIODevice::ReadOnly))
             return {};
-        return qd::test::openSealed(in.readAll(), m_pair);
+        return qd::test::openSealed(in.readAll(), pair_);
     }
 
     // Every line of the log, without time stamps; fails on any bad record.
@@ -106,10 +106,10 @@ protected:
         return out;
     }
 
-    QTemporaryDir m_settingsDir;
-    QTemporaryDir m_dataDir;
-    qd::test::TestKeyPair m_pair = qd::test::makeTestKeyPair();
-    std::unique_ptr<EnvVar> m_data;
+    QTemporaryDir settingsDir_;
+    QTemporaryDir dataDir_;
+    qd::test::TestKeyPair pair_ = qd::test::makeTestKeyPair();
+    std::unique_ptr<EnvVar> data_;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // The real window drawing with OpenGL (Xvfb + Mesa) after the roads a study
 // takes into it: a study opened from the list keeps its orientation letters
 // clear of the slice bar from the first frame on.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
 #include "tests/app/startup_env.h"
@@ -87,8 +87,9 @@ protected:
 std::array<double, 4> displayRect(const SliceView& view, const QWidget& w)
 {
     const QRect g = w.geometry();
-    const double H = view.height();
-    return {double(g.left()), H - g.top() - g.height(), double(g.left() + g.width()), H - g.top()};
+    const double viewHeight = view.height();
+    return {double(g.left()), viewHeight - g.top() - g.height(), double(g.left() + g.width()),
+            viewHeight - g.top()};
 }
 
 bool overlaps(const std::array<double, 4>& box, const std::array<double, 4>& rect)

@@ -1,8 +1,9 @@
 // A study opened from a folder hangs by the first stored hanging protocol
 // that fits it; without stored protocols the modality layout stays in charge.
 #include "app/mainwindow/main_window.h"
+#include "dicom/protocols/hanging_protocol.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
-#include "view/protocols/hanging_protocol.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -17,24 +18,17 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-class Hanging : public ::testing::Test
+class Hanging : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         sg::MrOptions mr;
         mr.columns = 64;
         mr.rows = 64;
@@ -46,7 +40,7 @@ protected:
     void TearDown() override
     {
         QSettings().remove(QStringLiteral("hanging/protocols"));
-        qunsetenv("QD_DATA_DIR");
+        AppFixture::TearDown();
     }
 
     std::string paneDescription(MainWindow& window, int pane)
@@ -57,7 +51,6 @@ protected:
         return window.seriesList()[static_cast<std::size_t>(index)].description;
     }
 
-    QTemporaryDir dir_;
     QString mr_;
 };
 
@@ -103,7 +96,8 @@ TEST_F(Hanging, ProtocolOfAnotherModalityLeavesTheDefaultOpening)
 
     MainWindow window;
     int calls = 0;
-    window.openPaths({mr_}, [&](bool) { ++calls; }, false);
+    window.openPaths(
+        {mr_}, [&](bool) { ++calls; }, false);
     ASSERT_TRUE(waitFor([&] { return calls > 0; }));
     EXPECT_EQ(window.viewerGrid()->rows() * window.viewerGrid()->columns(), 1);
 }

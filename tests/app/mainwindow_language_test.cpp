@@ -3,7 +3,7 @@
 // stays the default.
 #include "app/idioma/idioma.h"
 #include "app/mainwindow/main_window.h"
-#include "db/panel/study_list_text.h"
+#include "app/database/study_list_text.h"
 #include "tests/support/test_env.h"
 #include "view/overlay/field_text.h"
 

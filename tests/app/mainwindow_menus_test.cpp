@@ -1,9 +1,9 @@
 // Every entry of the main window's menus (the View menu has its own tests)
 // and of the study list either works or says that it is not available yet;
 // none does nothing silently.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/series_info.h"
 
@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,7 +75,23 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("medidaInteligenteLiga"),
         QStringLiteral("apagarTodasMedidas"),
         QStringLiteral("opcoesRotulagemColuna"),
+        // the menu "3D"
+        QStringLiteral("suavizarGranulado"),
+        QStringLiteral("removerMesa"),
+        QStringLiteral("iluminacaoCinematografica"),
+        QStringLiteral("apagarPontosFixados"),
+        QStringLiteral("apagarMedidas3d"),
+        QStringLiteral("editorOpacidade"),
+        QStringLiteral("tesoura3d"),
+        QStringLiteral("desfazerCorte"),
+        QStringLiteral("restaurarVolume"),
+        QStringLiteral("mostrarRegiao3d"),
+        // "Laudos estruturados"
+        QStringLiteral("pacoteVazio"),
+        QStringLiteral("imagemTelaLaudo"),
     };
+    const QStringList workingPrefixes = {QStringLiteral("preset3d-"), QStringLiteral("angio-"),
+                                         QStringLiteral("visao3d-")};
     const QList<QAction*> tools = window.mouseToolGroup()->actions();
     int pending = 0;
     for (QAction* top : window.menuBar()->actions()) {
@@ -92,7 +110,11 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
                 }
                 continue;
             }
-            EXPECT_TRUE(working.contains(a->objectName()) || tools.contains(a)) << name << " does what?";
+            const bool prefixed =
+                std::any_of(workingPrefixes.begin(), workingPrefixes.end(),
+                            [&](const QString& p) { return a->objectName().startsWith(p); });
+            EXPECT_TRUE(working.contains(a->objectName()) || prefixed || tools.contains(a))
+                << name << " does what?";
         }
     }
     EXPECT_GT(pending, 0);

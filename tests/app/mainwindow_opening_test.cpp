@@ -1,13 +1,15 @@
 // The real main window opening studies offscreen: a folder, a DICOMDIR, a
 // study of the database, the progress texts, a stale request and the stop.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/open_progress_session.h"
+#include "app/opening/stagger_state.h"
 #include "app/series/series_thumb_list.h"
-#include "db/panel/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
 #include "tests/app/startup_env.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -35,30 +37,22 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 // A private data folder and a few small studies written once per test.
-class Opening : public ::testing::Test
+class Opening : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         ct_ = writeCt("ct", "orvane-ct", 40);
         other_ = writeCt("outro", "outro-ct", 24);
         second_ = writeCt("ct2", "orvane-ct", 24, 2);
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     QString writeCt(const char* name, const char* seed, int slices, int seriesNumber = 1)
     {
@@ -68,14 +62,10 @@ protected:
         o.slices = slices;
         o.seed = seed;
         o.seriesNumber = seriesNumber;
-        const QString folder = dir_.filePath(QString::fromLatin1(name));
-        const auto r = sg::writeCt(o, std::filesystem::u8path(folder.toStdString()));
-        EXPECT_TRUE(r.error.empty()) << r.error;
-        files_[name] = r.files;
-        return folder;
+        files_[name] = writeCtInto(QString::fromLatin1(name), o).files;
+        return dir_.filePath(QString::fromLatin1(name));
     }
 
-    QTemporaryDir dir_;
     QString ct_;
     QString other_;
     QString second_; // a second series of the first study
@@ -576,7 +566,7 @@ TEST_F(Opening, StatusLineEscapesDataAndRunsThePendingStationOnce)
     window.statusLabel()->showPlain(QStringLiteral("<a href=\"laudo:x\">Fulano</a>"));
     EXPECT_TRUE(window.statusLabel()->text().startsWith(QStringLiteral("&lt;a")));
     int runs = 0;
-    window.pendingStationAction = [&] { ++runs; };
+    window.offerStation([&] { ++runs; });
     window.handleStatusLink(QStringLiteral("estacao-pronta"));
     window.handleStatusLink(QStringLiteral("estacao-pronta"));
     EXPECT_EQ(runs, 1);

@@ -1,6 +1,6 @@
 // The main window shell: registry, menus, grid swap and session keeper.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
-#include "db/panel/database_panel.h"
 #include "measure/cardiac/station/coronary_report_window.h"
 #include "measure/prostate/station/pirads_window.h"
 #include "measure/rads/station/rads_window.h"

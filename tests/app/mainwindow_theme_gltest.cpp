@@ -1,10 +1,11 @@
 // The main window drawn on a real display in the dark and in the light
 // theme: its bars and panels take the colours of the theme in force.
+#include "app/database/database_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/theme/palettes.h"
 #include "app/theme/theme_mode.h"
-#include "db/panel/database_panel.h"
 #include "tests/app/startup_env.h"
+#include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,8 +27,7 @@ Samples drawAndSample()
 {
     MainWindow window;
     window.resize(1024, 700);
-    window.show();
-    qd::test::waitMs(300);
+    EXPECT_TRUE(qd::test::showAndWaitForFrames(&window));
     const QImage shot = window.grab().toImage();
     const QWidget* panel = window.databasePanel();
     const QPoint inPanel = panel->mapTo(&window, panel->rect().center());

@@ -7,6 +7,7 @@
 #include "app/mainwindow/status_label.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "tests/app/startup_env.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/overlay/overlay_layout.h"
 #include "view/slice_view.h"
@@ -27,19 +28,13 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 using qd::view::SliceView;
 namespace sg = qd::tools::samplegen;
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-class ViewMenu : public ::testing::Test
+class ViewMenu : public qd::test::AppFixture
 {
 protected:
     static void SetUpTestSuite()
@@ -49,11 +44,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         qd::view::setProcessOverlayLayout(qd::view::defaultOverlayLayout());
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     // An acquisition of the phantom in `plane`, centred so that the marker
     // (patient left, anterior, head) lies off the middle of every plane.
@@ -85,8 +78,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return calls > 0; }));
         ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
     }
-
-    QTemporaryDir dir_;
 };
 
 // The slice through the marker's centre on the view's current axis.

@@ -311,14 +311,14 @@ TEST(Paths, DispatchByKind)
 TEST(VolumeCacheBudget, FollowsMemoryUnlessTheEnvironmentSaysSo)
 {
     using qd::dicom::volumeCacheBudgetFor; // volume cache: moved to dicom/cache
-    constexpr std::uint64_t MiB = 1024ull * 1024;
-    constexpr std::uint64_t GiB = 1024 * MiB;
-    EXPECT_EQ(volumeCacheBudgetFor(2 * GiB, {}), 512 * MiB);
-    EXPECT_EQ(volumeCacheBudgetFor(3 * GiB, {}), GiB);
-    EXPECT_EQ(volumeCacheBudgetFor(8 * GiB, {}), GiB + 512 * MiB);
-    EXPECT_EQ(volumeCacheBudgetFor(64 * GiB, {}), 4 * GiB);
-    EXPECT_EQ(volumeCacheBudgetFor(64 * GiB, "300"), 300 * MiB);
-    EXPECT_EQ(volumeCacheBudgetFor(64 * GiB, "x"), 4 * GiB);
+    constexpr std::uint64_t kMiB = 1024ull * 1024;
+    constexpr std::uint64_t kGiB = 1024 * kMiB;
+    EXPECT_EQ(volumeCacheBudgetFor(2 * kGiB, {}), 512 * kMiB);
+    EXPECT_EQ(volumeCacheBudgetFor(3 * kGiB, {}), kGiB);
+    EXPECT_EQ(volumeCacheBudgetFor(8 * kGiB, {}), kGiB + 512 * kMiB);
+    EXPECT_EQ(volumeCacheBudgetFor(64 * kGiB, {}), 4 * kGiB);
+    EXPECT_EQ(volumeCacheBudgetFor(64 * kGiB, "300"), 300 * kMiB);
+    EXPECT_EQ(volumeCacheBudgetFor(64 * kGiB, "x"), 4 * kGiB);
 }
 
 TEST(OpenTimingLine, MarksAndVerdict)

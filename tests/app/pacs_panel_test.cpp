@@ -1,5 +1,6 @@
 // The PACS panel: its form and node selector, the result list, searches of
 // one node and of all nodes against Orthanc, and the download queue.
+#include "app/database/study_list_text.h"
 #include "app/pacs/pacs_panel.h"
 #include "app/pacs/pacs_query.h"
 #include "tests/app/pacs_fixtures.h"

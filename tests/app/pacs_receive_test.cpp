@@ -4,7 +4,7 @@
 // received files left over from an earlier run.
 #include "app/mainwindow/main_window.h"
 #include "app/pacs/pacs_panel.h"
-#include "db/panel/database_panel.h"
+#include "app/database/database_panel.h"
 #include "db/study_database.h"
 #include "net/listener.h"
 #include "net/received_journal.h"

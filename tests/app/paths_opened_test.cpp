@@ -1,12 +1,13 @@
 // Opening paths and archives in a real main window: the database import after
 // opening, archives of generated DICOM (ZIP, 7z, tar) opened through private
 // work folders, a hostile archive refused, and the launch-link completion.
+#include "app/database/database_panel.h"
 #include "app/jobs/path_jobs.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/paths_opened.h"
-#include "db/panel/database_panel.h"
 #include "platform/private_folder.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 
 #include <QCoreApplication>
@@ -18,21 +19,16 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 namespace sg = qd::tools::samplegen;
-
-bool waitFor(const std::function<bool()>& done, int ms = 30000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 int run(const QString& program, const QStringList& args, const QString& workDir)
 {
@@ -44,16 +40,14 @@ int run(const QString& program, const QStringList& args, const QString& workDir)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-class PathsOpening : public ::testing::Test
+class PathsOpening : public qd::test::AppFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+        AppFixture::SetUp();
         QSettings().remove(QStringLiteral("ris/mesmoDia"));
     }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
 
     QString writeCt(const QString& name, const char* seed)
     {
@@ -62,13 +56,9 @@ protected:
         o.rows = 64;
         o.slices = 6;
         o.seed = seed;
-        const QString folder = dir_.filePath(name);
-        const auto r = sg::writeCt(o, std::filesystem::u8path(folder.toStdString()));
-        EXPECT_TRUE(r.error.empty()) << r.error;
-        return folder;
+        writeCtInto(name, o);
+        return dir_.filePath(name);
     }
-
-    QTemporaryDir dir_;
 };
 
 TEST_F(PathsOpening, WorkFoldersArePrivateAndNamedByKey)
@@ -107,7 +97,7 @@ TEST_F(PathsOpening, ImportsOnceAfterASuccessfulOpening)
     QObject::connect(window->databasePanel(), &qd::app::DatabasePanel::importRequested,
                      [&](const QString& f) { folders << f; });
     std::vector<bool> outcomes;
-    qd::app::PathsOpened opened(window.get(), {ct, other + QStringLiteral("/dicomdir"), zip},
+    qd::app::PathsOpened opened(window->databasePanel(), {ct, other + QStringLiteral("/dicomdir"), zip},
                                 [&](bool ok) { outcomes.push_back(ok); });
     opened(false);
     EXPECT_TRUE(folders.isEmpty());
@@ -122,12 +112,12 @@ TEST_F(PathsOpening, ImportsOnceAfterASuccessfulOpening)
     QObject::connect(window->databasePanel(), &qd::app::DatabasePanel::imported,
                      [&](const std::vector<std::filesystem::path>&, const QString& s) { source = s; });
     const QString file = QDir(ct).entryInfoList(QDir::Files).front().absoluteFilePath();
-    qd::app::PathsOpened(window.get(), {file}, {})(true);
+    qd::app::PathsOpened(window->databasePanel(), {file}, {})(true);
     EXPECT_TRUE(waitFor([&] { return !source.isEmpty(); }));
     EXPECT_EQ(source, QStringLiteral("manual"));
 
     // A window closed before the opening ends imports nothing; the caller still hears.
-    qd::app::PathsOpened late(window.get(), {ct}, [&](bool ok) { outcomes.push_back(ok); });
+    qd::app::PathsOpened late(window->databasePanel(), {ct}, [&](bool ok) { outcomes.push_back(ok); });
     window.reset();
     late(true);
     EXPECT_EQ(outcomes.back(), true);
@@ -261,26 +251,29 @@ TEST_F(PathsOpening, LaunchLinkCompletion)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         MainWindow window;
-        window.pendingLaunchUrl = c.pendingBefore;
+        window.setPendingLaunchUrl(c.pendingBefore);
         std::vector<bool> got;
-        auto step = qd::app::launchLinkCompletion(&window, QStringLiteral("1.2.3"), archive,
+        auto step = qd::app::launchLinkCompletion(window.launchLinkWindow(), QStringLiteral("1.2.3"), archive,
                                                   [&](bool ok) { got.push_back(ok); });
         step(c.ok);
         EXPECT_FALSE(QFileInfo::exists(archive));
-        EXPECT_EQ(window.pendingLaunchUrl, c.pendingAfter);
+        EXPECT_EQ(window.pendingLaunchUrl(), c.pendingAfter);
         EXPECT_EQ(got, std::vector<bool>{c.ok});
-        EXPECT_EQ(window.sameDayStudyUid, c.armed ? QStringLiteral("1.2.3") : QString());
+        EXPECT_EQ(window.sameDayStudyUid(), c.armed ? QStringLiteral("1.2.3") : QString());
     }
     // No callback, and the window gone by the time the delayed check fires.
     auto window = std::make_unique<MainWindow>();
-    auto step = qd::app::launchLinkCompletion(window.get(), QStringLiteral("1.2.3"),
+    auto step = qd::app::launchLinkCompletion(window->launchLinkWindow(), QStringLiteral("1.2.3"),
                                               dir_.filePath(QStringLiteral("x.zip")), {});
     QSettings().setValue(QStringLiteral("ris/mesmoDia"), true);
     step(true);
+    // A timer of the check's delay, started after it, fires after it: when
+    // it has fired, so has (or would have) the check.
+    bool checkTime = false;
+    QTimer::singleShot(1500, [&] { checkTime = true; });
     window.reset();
-    QDeadlineTimer wait(1700);
-    while (!wait.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(waitFor([&] { return checkTime; }));
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The guard's start-up run on real settings files: restoring an emptied
 // store, holding back, arrays, the notice and the whole installation.
 #include "app/prefsguard/prefs_guard.h"
+#include "tests/support/wait.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -227,24 +228,26 @@ TEST(PrefsGuardNotice, WaitsForTheWindowAndClosesOnClick)
     QObject owner;
     QMainWindow window;
     bool ready = false;
-    pg::showNoticeWhenReady(&owner, outcome, [&]() -> QMainWindow* { return ready ? &window : nullptr; });
+    int asked = 0;
+    pg::showNoticeWhenReady(&owner, outcome, [&]() -> QMainWindow* {
+        ++asked;
+        return ready ? &window : nullptr;
+    });
 
-    auto spin = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-    spin(1200);
+    // Asked while there is no window: nothing is shown, the wait goes on.
+    ASSERT_TRUE(qd::test::waitFor([&] { return asked >= 1; }, 10000));
     EXPECT_EQ(window.findChild<QToolButton*>(QStringLiteral("prefsDevolvidas")), nullptr);
     ready = true;
     window.show();
     // A message already on the status bar (the software-drawing warning lasts
     // 20 s) must not keep the notice out of sight.
     window.statusBar()->showMessage(QStringLiteral("Desenhando pelo processador"), 20000);
-    spin(1200);
+    const auto notice = [&] {
+        return window.statusBar()->findChild<QToolButton*>(QStringLiteral("prefsDevolvidas"));
+    };
+    ASSERT_TRUE(qd::test::waitFor([&] { return notice() != nullptr; }, 10000));
 
-    QPointer<QToolButton> button =
-        window.statusBar()->findChild<QToolButton*>(QStringLiteral("prefsDevolvidas"));
+    QPointer<QToolButton> button = notice();
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), QStringLiteral("Preferências devolvidas: PACS, outras"));
     EXPECT_EQ(button->toolTip(), pg::noticeText(outcome));

@@ -387,7 +387,7 @@ TEST_F(RisPushNetwork, WindowPushWithImageAndExamAuditsWithoutQuestions)
     image.fill(Qt::darkGray);
     for (const auto& [origin, expect] :
          {std::pair{ris.origin(), true}, std::pair{refusing.origin(), false}}) {
-        window.risOrigin = origin;
+        window.setRisOrigin(origin);
         int result = -1;
         MainWindow::RisPush request;
         request.image = image;

@@ -4,9 +4,10 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
 #include "app/screen/screen_protocols.h"
+#include "dicom/protocols/protocol_choice.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
-#include "view/protocols/protocol_choice.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -20,17 +21,11 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 using qd::dicom::HangingProtocol;
 namespace sg = qd::tools::samplegen;
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 HangingProtocol row(const char* name, const char* modality, const char* words, int rows, int cols,
                     const char* target = "", bool enabled = true, bool compute = false)
@@ -208,9 +203,9 @@ TEST_F(ScreenWindow, StationRowsOfferOrOpenOnceTheSeriesIsShown)
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("abrir na estação Análise vascular")));
     // The arterial series is the station's choice.
     EXPECT_EQ(window.seriesList()[std::size_t(window.paneSeries()[0])].description, "ARTERIAL");
-    ASSERT_TRUE(window.pendingStationAction);
+    ASSERT_TRUE(window.stationOffered());
     window.handleStatusLink(QStringLiteral("estacao-pronta"));
-    EXPECT_FALSE(window.pendingStationAction);
+    EXPECT_FALSE(window.stationOffered());
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("ainda não está disponível")));
 
     // "pulmao" opens at once and says so.
@@ -227,7 +222,7 @@ TEST_F(ScreenWindow, StationRowsOfferOrOpenOnceTheSeriesIsShown)
     window.openSeriesList(series_, [&](bool ok) { plain = ok; });
     ASSERT_TRUE(waitFor([&] { return plain; }));
     EXPECT_FALSE(window.statusLabel()->text().contains(QStringLiteral("Abrindo")));
-    EXPECT_FALSE(window.pendingStationAction);
+    EXPECT_FALSE(window.stationOffered());
 }
 
 TEST_F(ScreenWindow, TimedStatusClearsOnlyItsOwnText)

@@ -6,6 +6,7 @@
 #include "app/series/series_thumb_list.h"
 #include "dicom/preview/thumbnail.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -27,18 +28,12 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 using qd::dicom::SeriesInfo;
 namespace role = qd::app::seriesrole;
 namespace sg = qd::tools::samplegen;
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 bool thumbnailsSettled(const MainWindow& window)
 {
@@ -114,15 +109,10 @@ TEST(SeriesDropZone, Geometry)
     }
 }
 
-class SeriesDrop : public ::testing::Test
+class SeriesDrop : public qd::test::AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
-    }
-    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
+    void SetUp() override { AppFixture::SetUp(); }
 
     // A synthetic drop at the centre of the window; true when accepted.
     static bool drop(MainWindow& window, QMimeData& data)
@@ -136,8 +126,6 @@ protected:
         QCoreApplication::sendEvent(&window, &event);
         return event.isAccepted();
     }
-
-    QTemporaryDir dir_;
 };
 
 TEST_F(SeriesDrop, PayloadsThatNameNoSeriesAreRefused)
@@ -234,9 +222,7 @@ protected:
             o.seed = seed;
             o.seriesNumber = number;
             o.seriesDescription = "Serie " + std::to_string(number);
-            const auto r = sg::writeCt(
-                o, std::filesystem::u8path((root + QStringLiteral("/s%1").arg(number)).toStdString()));
-            EXPECT_TRUE(r.error.empty()) << r.error;
+            writeCtInto(QString::fromLatin1(name) + QStringLiteral("/s%1").arg(number), o);
         }
         // A third series as one multi-frame file: its middle image is a frame.
         sg::CtOptions e;

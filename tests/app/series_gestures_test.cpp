@@ -9,6 +9,7 @@
 #include "app/series/study_card.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/overlay/presentation.h"
 #include "view/slice_view.h"
@@ -32,20 +33,14 @@
 
 namespace {
 
+using qd::test::waitFor;
+
 using qd::app::MainWindow;
 using qd::dicom::SeriesInfo;
 namespace role = qd::app::seriesrole;
 namespace sg = qd::tools::samplegen;
 
 const QString kSeriesType = QStringLiteral("application/x-orvane-series");
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 SeriesInfo fakeSeries(const std::string& study, const std::string& uid, int number,
                       const std::string& date = "20240301")
@@ -89,18 +84,14 @@ QListWidgetItem* rowOfKind(const MainWindow& window, int kind, int skip = 0)
     return nullptr;
 }
 
-class SeriesGestures : public ::testing::Test
+class SeriesGestures : public qd::test::AppFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir_.isValid());
-        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
-    }
+    void SetUp() override { AppFixture::SetUp(); }
     void TearDown() override
     {
         qd::view::setPresentationMode(false);
-        qunsetenv("QD_DATA_DIR");
+        AppFixture::TearDown();
     }
 
     // Two CT series of one generated study, scanned from disk.
@@ -114,9 +105,7 @@ protected:
             o.slices = 4;
             o.seriesNumber = number;
             o.seriesDescription = "Serie " + std::to_string(number);
-            const auto r = sg::writeCt(
-                o, std::filesystem::u8path((root + QStringLiteral("/s%1").arg(number)).toStdString()));
-            EXPECT_TRUE(r.error.empty()) << r.error;
+            writeCtInto(QStringLiteral("estudo/s%1").arg(number), o);
         }
         return qd::dicom::scanFolder(std::filesystem::u8path(root.toStdString()), {}, 0);
     }
@@ -132,8 +121,6 @@ protected:
         ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
         ASSERT_EQ(window.paneSeries()[0], 0);
     }
-
-    QTemporaryDir dir_;
 };
 
 // ---------------------------------------------------------------- layer button

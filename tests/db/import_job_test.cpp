@@ -5,7 +5,7 @@
 #include "db/library/image_library.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
-#include "dicom_fixture.h"
+#include "tests/support/dicom_fixture.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QTemporaryDir>

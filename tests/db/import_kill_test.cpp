@@ -4,7 +4,7 @@
 #include "db/import/import_job.h"
 #include "db/study_database.h"
 #include "dicom/scan/file_scan.h"
-#include "dicom_fixture.h"
+#include "tests/support/dicom_fixture.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "db/import/import_queue.h"
 #include "db/library/image_library.h"
 #include "db/study_database.h"
-#include "dicom_fixture.h"
+#include "tests/support/dicom_fixture.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QCoreApplication>

@@ -303,15 +303,17 @@ private:
     std::atomic<bool> held_{false};
 };
 
+// SQLite's wait is shortened from its 3 s; the lock is held longer than it.
 TEST_F(StudyIndex, LockedDatabaseFailsAfterBusyTimeoutWithoutRetry)
 {
     ASSERT_EQ(db.addSeries({series("1.1", "1.1.1", "CT", 1)}), 1);
     db.setBusyRetryMs(0);
-    WriteLock lock(file, 4500);
+    db.setBusyTimeoutMs(300);
+    WriteLock lock(file, 900);
     ASSERT_TRUE(lock.held());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(db.deleteStudyRows("1.1").empty());
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
     EXPECT_NE(db.lastError().find("locked"), std::string::npos) << db.lastError();
     EXPECT_EQ(db.listStudies("").size(), 1u); // still listed (WAL readers go on)
 }
@@ -319,7 +321,8 @@ TEST_F(StudyIndex, LockedDatabaseFailsAfterBusyTimeoutWithoutRetry)
 TEST_F(StudyIndex, BusyWriterRetriesUntilTheLockIsFreed)
 {
     db.setBusyRetryMs(15000);
-    WriteLock lock(file, 4500); // longer than SQLite's own 3 s wait
+    db.setBusyTimeoutMs(300);
+    WriteLock lock(file, 900); // longer than SQLite's own wait
     ASSERT_TRUE(lock.held());
     EXPECT_EQ(db.addSeries({series("1.1", "1.1.1", "CT", 2)}), 2) << db.lastError();
     EXPECT_EQ(db.deleteStudyRows("1.1").size(), 2u);

@@ -1,7 +1,7 @@
 // The image library: names from UIDs, the inside-the-library test and the
 // copy of imported files on worker threads.
 #include "db/library/image_library.h"
-#include "dicom_fixture.h"
+#include "tests/support/dicom_fixture.h"
 
 #include <QTemporaryDir>
 

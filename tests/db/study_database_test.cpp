@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,55 @@ TEST(StudyDatabase, OpenCreatesFolderTablesAndWal)
     EXPECT_EQ(cols.back(), "viewed_at");
     EXPECT_EQ(column(db.handle(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
     EXPECT_EQ(column(db.handle(), "PRAGMA foreign_keys"), std::vector<std::string>{"1"});
+}
+
+// A patient's studies: exactly the given IDs (an ID that only contains one,
+// a name or a description that does are other patients), with the rows and
+// the order the list gives them.
+TEST(StudyDatabase, StudiesOfPatientMatchTheIdExactlyAsTheListShowsThem)
+{
+    QTemporaryDir dir;
+    StudyDatabase db;
+    ASSERT_TRUE(db.open(dbPath(dir, "estudos.sqlite"))) << db.lastError();
+    const auto study = [](const char* uid, const char* patientId, const char* date, const char* name) {
+        qd::dicom::SeriesInfo s;
+        s.studyUid = uid;
+        s.seriesUid = std::string(uid) + ".1";
+        s.patientId = patientId;
+        s.patientName = name;
+        s.studyDate = date;
+        s.modality = "CT";
+        qd::dicom::ImageEntry image;
+        image.path = std::string("/x/") + uid + ".dcm";
+        image.sopInstanceUid = std::string(uid) + ".1.1";
+        s.images.push_back(image);
+        return s;
+    };
+    ASSERT_GT(db.addSeries({study("1.1", "123", "20240101", "A"), study("1.2", "1234", "20240201", "B"),
+                            study("1.3", "123 ", "20240301", "C"), study("1.4", "9", "20240401", "123"),
+                            study("1.5", "123", "20220101", "A")}),
+              0);
+    const auto uids = [](const std::vector<qd::db::StudyRow>& rows) {
+        std::vector<std::string> out;
+        for (const auto& r : rows)
+            out.push_back(r.studyUid);
+        return out;
+    };
+    EXPECT_EQ(uids(db.studiesOfPatient({"123"})), (std::vector<std::string>{"1.1", "1.5"}));
+    EXPECT_EQ(uids(db.studiesOfPatient({"123 ", "123"})), (std::vector<std::string>{"1.3", "1.1", "1.5"}));
+    EXPECT_TRUE(db.studiesOfPatient({}).empty());
+    // The same fields as the list's rows.
+    const auto list = db.listStudies("123");
+    const auto mine = db.studiesOfPatient({"123"});
+    for (const auto& row : mine) {
+        const auto same =
+            std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.studyUid == row.studyUid; });
+        ASSERT_NE(same, list.end());
+        EXPECT_EQ(same->modalities, row.modalities);
+        EXPECT_EQ(same->seriesCount, row.seriesCount);
+        EXPECT_EQ(same->imageCount, row.imageCount);
+        EXPECT_EQ(same->patientName, row.patientName);
+    }
 }
 
 TEST(StudyDatabase, OlderFileGainsMissingColumns)

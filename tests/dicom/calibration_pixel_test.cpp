@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace qd::measure;
+using namespace qd::dicom;
 
 namespace {
 

@@ -63,7 +63,7 @@ TEST(CalibrationSize, KindsFromTheFirstImage)
 TEST(CalibrationSize, UnreadableHeaderIsUncalibratedNotMillimetres)
 {
     const SizeCalibration s = unreadableHeaderCalibration();
-    EXPECT_EQ(s.kind, qd::measure::kUncalibrated);
+    EXPECT_EQ(s.kind, qd::dicom::kUncalibrated);
     EXPECT_EQ(s.rowSpacing, 1.0);
     EXPECT_EQ(s.columnSpacing, 1.0);
     EXPECT_FALSE(s.aspectCorrected);

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+using qd::dicom::computeSuv;
 using qd::dicom::PetHeader;
-using qd::measure::computeSuv;
 
 namespace {
 

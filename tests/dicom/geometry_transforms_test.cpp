@@ -86,7 +86,7 @@ TEST(GeometryTransforms, AxialVolumeAndIdentities)
     oblique.normal = {s * 0.6, -c * 0.6, 0.8}; // row × column for this column
     const Matrix4 a = volumeToPatient(oblique);
     Matrix4 product{};
-    qd::measure::trackz::multiplyMatrices(product, invertRigid(a), a);
+    qd::dicom::multiplyMatrices(product, invertRigid(a), a);
     expectIdentity(product);
     const Matrix4 rel = relativeTransform(volumeToPatient(v), a);
     const Vec3 p{3, -2, 7};
@@ -104,7 +104,7 @@ TEST(GeometryTransforms, MatrixProduct)
         a[std::size_t(i)] = i + 1;
         b[std::size_t(i)] = 16 - i;
     }
-    qd::measure::trackz::multiplyMatrices(out, a, b);
+    qd::dicom::multiplyMatrices(out, a, b);
     EXPECT_EQ(out[0], 1 * 16 + 2 * 12 + 3 * 8 + 4 * 4);
     EXPECT_EQ(out[15], 13 * 13 + 14 * 9 + 15 * 5 + 16 * 1);
     EXPECT_EQ(out[7], 5 * 13 + 6 * 9 + 7 * 5 + 8 * 1);

@@ -82,8 +82,8 @@ std::string dcmdumpValue(const QString& file, const QString& tag)
 
 TEST(HeaderText, Latin1AndUtf8)
 {
-    EXPECT_EQ(qd::app::latin1ToUtf8("JOS\xC9"), "JOS\xC3\x89");
-    EXPECT_EQ(qd::app::latin1ToUtf8("\xFF\x80"), "\xC3\xBF\xC2\x80");
+    EXPECT_EQ(qd::dicom::latin1ToUtf8("JOS\xC9"), "JOS\xC3\x89");
+    EXPECT_EQ(qd::dicom::latin1ToUtf8("\xFF\x80"), "\xC3\xBF\xC2\x80");
     EXPECT_EQ(toUtf8("JOS\xC3\x89"), "JOS\xC3\x89");
     EXPECT_EQ(toUtf8("JOS\xC9"), "JOS\xC3\x89");
     // Lead bytes without their continuation, or past the end, are malformed.
@@ -264,12 +264,12 @@ TEST(HeaderImage, UltrasoundSpacingFromRegions)
     ImageEntry e;
     e.path = path;
     const auto c = readPixelCalibration(e, "US");
-    EXPECT_EQ(c.kind, qd::measure::kUltrasoundRegions);
+    EXPECT_EQ(c.kind, qd::dicom::kUltrasoundRegions);
     ASSERT_EQ(c.regions.size(), 1u);
     EXPECT_DOUBLE_EQ(c.regions[0].deltaX, 0.02);
     // An unreadable header gives uncalibrated values, never spacing 1 shown as mm.
     e.path = dir.filePath("missing").toStdString();
-    EXPECT_EQ(readPixelCalibration(e, "US").kind, qd::measure::kUncalibrated);
+    EXPECT_EQ(readPixelCalibration(e, "US").kind, qd::dicom::kUncalibrated);
 }
 
 TEST(HeaderImage, FilesThatAreNotImagesGiveNothing)

@@ -183,25 +183,25 @@ TEST(VolumeCache, CallsFromManyThreadsKeepTheCountRight)
 
 TEST(VolumeCacheBudget, MemoryRuleAndEnvironment)
 {
-    constexpr std::uint64_t MiB = 1024ull * 1024;
-    constexpr std::uint64_t GiB = 1024 * MiB;
+    constexpr std::uint64_t kMiB = 1024ull * 1024;
+    constexpr std::uint64_t kGiB = 1024 * kMiB;
     struct Case
     {
         std::uint64_t memory;
         const char* env;
         std::uint64_t budget;
     };
-    for (const Case& c :
-         {Case{0, "", GiB}, Case{2 * GiB, "", 512 * MiB}, Case{2 * GiB + 1, "", GiB}, Case{4 * GiB, "", GiB},
-          Case{8 * GiB, "", GiB + 512 * MiB}, Case{8 * GiB + 1, "", 4 * GiB},
-          Case{64 * GiB, "300", 300 * MiB}, Case{64 * GiB, "2048MB", 2048 * MiB},
-          Case{64 * GiB, "  +12 x", 12 * MiB}, Case{64 * GiB, "0", 4 * GiB}, Case{64 * GiB, "-5", 4 * GiB},
-          Case{64 * GiB, "muito", 4 * GiB}, Case{0, "100000000", 100000000 * MiB}})
+    for (const Case& c : {Case{0, "", kGiB}, Case{2 * kGiB, "", 512 * kMiB}, Case{2 * kGiB + 1, "", kGiB},
+                          Case{4 * kGiB, "", kGiB}, Case{8 * kGiB, "", kGiB + 512 * kMiB},
+                          Case{8 * kGiB + 1, "", 4 * kGiB}, Case{64 * kGiB, "300", 300 * kMiB},
+                          Case{64 * kGiB, "2048MB", 2048 * kMiB}, Case{64 * kGiB, "  +12 x", 12 * kMiB},
+                          Case{64 * kGiB, "0", 4 * kGiB}, Case{64 * kGiB, "-5", 4 * kGiB},
+                          Case{64 * kGiB, "muito", 4 * kGiB}, Case{0, "100000000", 100000000 * kMiB}})
         EXPECT_EQ(volumeCacheBudgetFor(c.memory, c.env), c.budget) << c.memory << " " << c.env;
 
     // The live rule reads QD_CACHE_MB.
     ::setenv("QD_CACHE_MB", "77", 1);
-    EXPECT_EQ(volumeCacheBudget(), 77 * MiB);
+    EXPECT_EQ(volumeCacheBudget(), 77 * kMiB);
     ::unsetenv("QD_CACHE_MB");
     EXPECT_EQ(volumeCacheBudget(), volumeCacheBudgetFor(physicalMemoryBytes(), ""));
 }

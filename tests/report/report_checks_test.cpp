@@ -38,7 +38,7 @@ std::vector<std::string> items(const Entrada& e, const std::vector<Aviso>& aviso
     std::vector<std::string> r;
     for (const Aviso& a : avisos) {
         std::string trecho = "-";
-        if (a.inicio != npos && a.fim != npos && a.fim >= a.inicio) {
+        if (a.inicio != kNoPosition && a.fim != kNoPosition && a.fim >= a.inicio) {
             trecho = e.texto.substr(a.inicio, a.fim - a.inicio);
         }
         r.push_back(std::to_string(a.tipo) + "|" + a.titulo + "|" + trecho);
@@ -244,7 +244,7 @@ TEST(ImageMeasuresCheck, SidesAndUncited)
 TEST(AssistantAndCriticalChecks, Items)
 {
     Entrada e = laudo("TC", "Texto do Sovra aqui.\n");
-    e.sugestoes = {{npos, 3}, {9, 4}, {3, 8}};
+    e.sugestoes = {{kNoPosition, 3}, {9, 4}, {3, 8}};
     std::vector<Aviso> a = checkUnreviewedAssistantText(e);
     ASSERT_EQ(a.size(), 1u);
     EXPECT_EQ(a[0].titulo, "Há 3 trechos do Sovra não conferidos");
@@ -257,7 +257,7 @@ TEST(AssistantAndCriticalChecks, Items)
     e.sugestoes = {{1, 500}};
     a = checkUnreviewedAssistantText(e);
     EXPECT_EQ(a[0].titulo, "Há 1 trecho do Sovra não conferido");
-    EXPECT_EQ(a[0].inicio, npos);
+    EXPECT_EQ(a[0].inicio, kNoPosition);
     EXPECT_EQ(unreviewedCountText(0), "");
 
     e.critico.estado = 1;

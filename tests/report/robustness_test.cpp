@@ -72,9 +72,9 @@ TEST(Robustness, CutAndMixedReports)
         e.exameAberto.descricao = t.substr(0, t.size() / 4);
         e.medidas = {m};
         e.radsSalvos = {verificador::RadsSalvo{t.substr(t.size() / 5), {t}}};
-        e.sugestoes = {{verificador::npos, 3}, {5, 2}};
+        e.sugestoes = {{verificador::kNoPosition, 3}, {5, 2}};
         for (const verificador::Aviso& a : verificador::runChecks(e)) {
-            if (a.inicio != verificador::npos && a.fim != verificador::npos) {
+            if (a.inicio != verificador::kNoPosition && a.fim != verificador::kNoPosition) {
                 ASSERT_LE(a.fim, t.size() + 0u);
             }
         }

@@ -36,7 +36,7 @@ Template named(const std::string& nome, const std::string& texto)
     return t;
 }
 
-class Library_ : public ::testing::Test
+class TemplateLibrary : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -50,7 +50,7 @@ protected:
     QString file_;
 };
 
-TEST_F(Library_, AMissingLibraryIsNewAndNothingIsWrittenUntilASave)
+TEST_F(TemplateLibrary, AMissingLibraryIsNewAndNothingIsWrittenUntilASave)
 {
     const std::optional<Library> l = loadLibrary(folder_);
     ASSERT_TRUE(l);
@@ -64,7 +64,7 @@ TEST_F(Library_, AMissingLibraryIsNewAndNothingIsWrittenUntilASave)
     EXPECT_EQ(lib.createdAt, l->createdAt);
 }
 
-TEST_F(Library_, ReadingRulesOfTheFile)
+TEST_F(TemplateLibrary, ReadingRulesOfTheFile)
 {
     write(file_,
           libraryJson(QStringLiteral(
@@ -85,7 +85,7 @@ TEST_F(Library_, ReadingRulesOfTheFile)
     EXPECT_EQ(l->modelos[2].texto, "real");
 }
 
-TEST_F(Library_, DamagedFilesFallBackToTheCopyOrAreRefusedUntouched)
+TEST_F(TemplateLibrary, DamagedFilesFallBackToTheCopyOrAreRefusedUntouched)
 {
     write(file_, "{ quebrado");
     write(file_ + ".bak", libraryJson(QStringLiteral("[{\"nome\": \"Do backup\", \"texto\": \"t\"}]")));
@@ -119,7 +119,7 @@ TEST_F(Library_, DamagedFilesFallBackToTheCopyOrAreRefusedUntouched)
     }
 }
 
-TEST_F(Library_, ALibraryTooLargeToLoadAgainIsNeverSaved)
+TEST_F(TemplateLibrary, ALibraryTooLargeToLoadAgainIsNeverSaved)
 {
     Library lib = *loadLibrary(folder_);
     addTemplate(lib, named("Primeiro", "texto"));
@@ -137,7 +137,7 @@ TEST_F(Library_, ALibraryTooLargeToLoadAgainIsNeverSaved)
     EXPECT_EQ(back->modelos[0].nome, "Primeiro");
 }
 
-TEST_F(Library_, MergeSkipsDuplicatesAndMarksNameClashes)
+TEST_F(TemplateLibrary, MergeSkipsDuplicatesAndMarksNameClashes)
 {
     Library target;
     addTemplate(target, named("Abdome", "texto a"));
@@ -157,7 +157,7 @@ TEST_F(Library_, MergeSkipsDuplicatesAndMarksNameClashes)
     EXPECT_EQ(findTemplate(copy, id), nullptr);
 }
 
-TEST_F(Library_, ImportReadsAtMostSixteenMebibytesOfJson)
+TEST_F(TemplateLibrary, ImportReadsAtMostSixteenMebibytesOfJson)
 {
     const QString path = dir_.filePath(QStringLiteral("import.json"));
     write(path, "[1, 2]");

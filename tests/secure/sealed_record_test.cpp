@@ -32,12 +32,12 @@ public:
     IsolatedSettings()
     {
         QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
     }
     ~IsolatedSettings() { QSettings::setDefaultFormat(QSettings::NativeFormat); }
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 } // namespace

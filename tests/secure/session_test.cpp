@@ -23,7 +23,7 @@ TEST(LaunchLink, SchemesInAnyCase)
                           Case{"OrvaneLT:x", true}, Case{"orvanepro:", true}, Case{"orvanepro", false},
                           Case{"orvaneprox:abc", false}, Case{"https://orvanepro:1", false}, Case{"", false},
                           Case{" orvanepro:x", false}})
-        EXPECT_EQ(qd::app::isLaunchLink(QString::fromUtf8(c.text)), c.link) << c.text;
+        EXPECT_EQ(qd::secure::isLaunchLink(QString::fromUtf8(c.text)), c.link) << c.text;
 }
 
 TEST(SessionOffline, SignedInLocallyWithoutServiceAddress)
@@ -31,7 +31,7 @@ TEST(SessionOffline, SignedInLocallyWithoutServiceAddress)
     ASSERT_FALSE(qd::secure::serverBaseUrl().isValid());
     Session* session = Session::instance();
     EXPECT_EQ(session, Session::instance());
-    EXPECT_TRUE(qd::app::ensureSignedIn(nullptr, QString()));
+    EXPECT_TRUE(qd::secure::ensureSignedIn(nullptr, QString()));
     EXPECT_EQ(session->state(), Session::Offline);
 }
 

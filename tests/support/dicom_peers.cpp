@@ -69,31 +69,31 @@ OrthancServer::~OrthancServer()
 
 void OrthancServer::addModality(const Modality& modality)
 {
-    m_modalities.push_back(modality);
+    modalities_.push_back(modality);
 }
 
 void OrthancServer::enableDicomWeb(bool on)
 {
-    m_dicomWeb = on;
+    dicomWeb_ = on;
 }
 
 void OrthancServer::setOption(const QString& key, const QJsonValue& value)
 {
-    m_options.insert(key, value);
+    options_.insert(key, value);
 }
 
 void OrthancServer::kill()
 {
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(5000);
     }
-    m_process.reset();
+    process_.reset();
 }
 
 QString OrthancServer::httpBase() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort);
+    return QStringLiteral("http://127.0.0.1:%1").arg(httpPort_);
 }
 
 QString OrthancServer::dicomWebBase() const
@@ -103,46 +103,46 @@ QString OrthancServer::dicomWebBase() const
 
 QString OrthancServer::storageDir() const
 {
-    return m_dir.filePath(QStringLiteral("storage"));
+    return dir_.filePath(QStringLiteral("storage"));
 }
 
 QString OrthancServer::log() const
 {
-    QFile f(m_dir.filePath(QStringLiteral("orthanc.log")));
+    QFile f(dir_.filePath(QStringLiteral("orthanc.log")));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 bool OrthancServer::start(int timeoutMs)
 {
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
+    if (!dir_.isValid()) {
+        error_ = QStringLiteral("no temporary folder");
         return false;
     }
     // Ports are free when probed but may be taken before Orthanc binds them:
     // try a few times with fresh ports.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_dicomPort = freeTcpPort();
-        m_httpPort = freeTcpPort();
-        if (m_dicomPort == 0 || m_httpPort == 0 || m_dicomPort == m_httpPort)
+        dicomPort_ = freeTcpPort();
+        httpPort_ = freeTcpPort();
+        if (dicomPort_ == 0 || httpPort_ == 0 || dicomPort_ == httpPort_)
             continue;
 
         QJsonObject modalities;
-        for (const Modality& m : m_modalities)
+        for (const Modality& m : modalities_)
             modalities.insert(m.name, QJsonArray{m.aet, QStringLiteral("127.0.0.1"), int(m.port)});
         QJsonObject cfg{
             {"Name", "qd-test"},
             {"StorageDirectory", storageDir()},
-            {"IndexDirectory", m_dir.filePath(QStringLiteral("index"))},
+            {"IndexDirectory", dir_.filePath(QStringLiteral("index"))},
             {"StorageCompression", false},
             {"DicomAet", aet()},
-            {"DicomPort", int(m_dicomPort)},
+            {"DicomPort", int(dicomPort_)},
             {"DicomServerEnabled", true},
             {"DicomCheckCalledAet", false},
             {"DicomAlwaysAllowEcho", true},
             {"DicomAlwaysAllowStore", true},
             {"DicomCheckModalityHost", false},
             {"UnknownSopClassAccepted", true},
-            {"HttpPort", int(m_httpPort)},
+            {"HttpPort", int(httpPort_)},
             {"HttpServerEnabled", true},
             {"RemoteAccessAllowed", false},
             {"AuthenticationEnabled", false},
@@ -152,40 +152,40 @@ bool OrthancServer::start(int timeoutMs)
             {"LimitFindResults", 0},
             {"SaveJobs", false},
         };
-        if (m_dicomWeb) {
+        if (dicomWeb_) {
             cfg.insert("Plugins",
                        QJsonArray{QStringLiteral(QD_ORTHANC_PLUGINS_DIR "/libOrthancDicomWeb.so")});
             cfg.insert("DicomWeb", QJsonObject{{"Enable", true}, {"Root", "/dicom-web/"}});
         }
-        for (auto it = m_options.begin(); it != m_options.end(); ++it)
+        for (auto it = options_.begin(); it != options_.end(); ++it)
             cfg.insert(it.key(), it.value());
-        const QString cfgPath = m_dir.filePath(QStringLiteral("orthanc.json"));
+        const QString cfgPath = dir_.filePath(QStringLiteral("orthanc.json"));
         QFile f(cfgPath);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            m_error = QStringLiteral("cannot write %1").arg(cfgPath);
+            error_ = QStringLiteral("cannot write %1").arg(cfgPath);
             return false;
         }
         f.write(QJsonDocument(cfg).toJson());
         f.close();
 
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::MergedChannels);
-        m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("orthanc.log")), QIODevice::Append);
-        m_process->start(QStringLiteral("/usr/sbin/Orthanc"), {cfgPath});
-        if (waitForPorts(*m_process, {m_dicomPort, m_httpPort}, timeoutMs))
+        process_ = std::make_unique<QProcess>();
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->setStandardOutputFile(dir_.filePath(QStringLiteral("orthanc.log")), QIODevice::Append);
+        process_->start(QStringLiteral("/usr/sbin/Orthanc"), {cfgPath});
+        if (waitForPorts(*process_, {dicomPort_, httpPort_}, timeoutMs))
             return true;
-        m_error = QStringLiteral("Orthanc did not come up:\n%1").arg(log().right(4000));
-        stopProcess(m_process);
+        error_ = QStringLiteral("Orthanc did not come up:\n%1").arg(log().right(4000));
+        stopProcess(process_);
     }
     return false;
 }
 
 void OrthancServer::stop()
 {
-    stopProcess(m_process);
+    stopProcess(process_);
 }
 
-StoreScp::StoreScp(QString aet) : m_aet(std::move(aet))
+StoreScp::StoreScp(QString aet) : aet_(std::move(aet))
 {}
 
 StoreScp::~StoreScp()
@@ -195,7 +195,7 @@ StoreScp::~StoreScp()
 
 QString StoreScp::receivedDir() const
 {
-    return m_dir.filePath(QStringLiteral("recebidos"));
+    return dir_.filePath(QStringLiteral("recebidos"));
 }
 
 QStringList StoreScp::receivedFiles() const
@@ -210,39 +210,39 @@ QStringList StoreScp::receivedFiles() const
 
 bool StoreScp::start(int timeoutMs)
 {
-    if (!m_dir.isValid() || !QDir().mkpath(receivedDir())) {
-        m_error = QStringLiteral("no temporary folder");
+    if (!dir_.isValid() || !QDir().mkpath(receivedDir())) {
+        error_ = QStringLiteral("no temporary folder");
         return false;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_port = freeTcpPort();
-        if (m_port == 0)
+        port_ = freeTcpPort();
+        if (port_ == 0)
             continue;
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::MergedChannels);
-        m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("storescp.log")), QIODevice::Append);
-        QStringList args{QStringLiteral("-aet"), m_aet, QStringLiteral("-od"), receivedDir()};
-        if (m_acceptCompressed)
+        process_ = std::make_unique<QProcess>();
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->setStandardOutputFile(dir_.filePath(QStringLiteral("storescp.log")), QIODevice::Append);
+        QStringList args{QStringLiteral("-aet"), aet_, QStringLiteral("-od"), receivedDir()};
+        if (acceptCompressed_)
             args << QStringLiteral("+xa");
-        args << m_extraArgs << QString::number(m_port);
-        m_process->start(QStringLiteral("storescp"), args);
-        if (waitForPorts(*m_process, {m_port}, timeoutMs))
+        args << extraArgs_ << QString::number(port_);
+        process_->start(QStringLiteral("storescp"), args);
+        if (waitForPorts(*process_, {port_}, timeoutMs))
             return true;
-        QFile log(m_dir.filePath(QStringLiteral("storescp.log")));
-        m_error = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll())
-                                                : QStringLiteral("storescp did not come up");
-        stopProcess(m_process);
+        QFile log(dir_.filePath(QStringLiteral("storescp.log")));
+        error_ = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll())
+                                               : QStringLiteral("storescp did not come up");
+        stopProcess(process_);
     }
     return false;
 }
 
 void StoreScp::stop()
 {
-    stopProcess(m_process);
+    stopProcess(process_);
 }
 
 ToolServer::ToolServer(QString program, QStringList args)
-    : m_program(std::move(program)), m_args(std::move(args))
+    : program_(std::move(program)), args_(std::move(args))
 {}
 
 ToolServer::~ToolServer()
@@ -252,37 +252,37 @@ ToolServer::~ToolServer()
 
 bool ToolServer::start(int timeoutMs)
 {
-    if (!m_dir.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
+    if (!dir_.isValid()) {
+        error_ = QStringLiteral("no temporary folder");
         return false;
     }
-    const QString logPath = m_dir.filePath(QStringLiteral("tool.log"));
+    const QString logPath = dir_.filePath(QStringLiteral("tool.log"));
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_port = m_fixedPort != 0 ? m_fixedPort : freeTcpPort();
-        if (m_port == 0)
+        port_ = fixedPort_ != 0 ? fixedPort_ : freeTcpPort();
+        if (port_ == 0)
             continue;
         QStringList args;
-        for (const QString& a : m_args)
-            args << QString(a).replace(QStringLiteral("{port}"), QString::number(m_port));
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::MergedChannels);
-        m_process->setStandardOutputFile(logPath, QIODevice::Append);
-        if (!m_workDir.isEmpty())
-            m_process->setWorkingDirectory(m_workDir);
-        m_process->start(m_program, args);
-        if (waitForPorts(*m_process, {m_port}, timeoutMs))
+        for (const QString& a : args_)
+            args << QString(a).replace(QStringLiteral("{port}"), QString::number(port_));
+        process_ = std::make_unique<QProcess>();
+        process_->setProcessChannelMode(QProcess::MergedChannels);
+        process_->setStandardOutputFile(logPath, QIODevice::Append);
+        if (!workDir_.isEmpty())
+            process_->setWorkingDirectory(workDir_);
+        process_->start(program_, args);
+        if (waitForPorts(*process_, {port_}, timeoutMs))
             return true;
         QFile log(logPath);
-        m_error = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll())
-                                                : QStringLiteral("%1 did not come up").arg(m_program);
-        stopProcess(m_process);
+        error_ = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll())
+                                               : QStringLiteral("%1 did not come up").arg(program_);
+        stopProcess(process_);
     }
     return false;
 }
 
 void ToolServer::stop()
 {
-    stopProcess(m_process);
+    stopProcess(process_);
 }
 
 } // namespace qd::test

@@ -46,23 +46,23 @@ public:
     void kill();
 
     QString aet() const { return QStringLiteral("ORTHANC"); }
-    quint16 dicomPort() const { return m_dicomPort; }
-    quint16 httpPort() const { return m_httpPort; }
+    quint16 dicomPort() const { return dicomPort_; }
+    quint16 httpPort() const { return httpPort_; }
     QString httpBase() const;     // e.g. http://127.0.0.1:8042
     QString dicomWebBase() const; // e.g. http://127.0.0.1:8042/dicom-web
     QString storageDir() const;
-    QString errorText() const { return m_error; }
+    QString errorText() const { return error_; }
     QString log() const;
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
-    std::vector<Modality> m_modalities;
-    QJsonObject m_options;
-    bool m_dicomWeb = false;
-    quint16 m_dicomPort = 0;
-    quint16 m_httpPort = 0;
-    QString m_error;
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    std::vector<Modality> modalities_;
+    QJsonObject options_;
+    bool dicomWeb_ = false;
+    quint16 dicomPort_ = 0;
+    quint16 httpPort_ = 0;
+    QString error_;
 };
 
 // DCMTK's storescp, accepting every supported transfer syntax and writing what
@@ -78,26 +78,26 @@ public:
     // Before start(): accept compressed transfer syntaxes too ("+xa", the
     // default) or only the uncompressed ones; extra storescp options such as
     // "--refuse", "--abort-after", "--ignore" or "--sleep-during" "5".
-    void setAcceptCompressed(bool on) { m_acceptCompressed = on; }
-    void setExtraArguments(const QStringList& args) { m_extraArgs = args; }
+    void setAcceptCompressed(bool on) { acceptCompressed_ = on; }
+    void setExtraArguments(const QStringList& args) { extraArgs_ = args; }
 
     bool start(int timeoutMs = 15000);
     void stop();
 
-    QString aet() const { return m_aet; }
-    quint16 port() const { return m_port; }
+    QString aet() const { return aet_; }
+    quint16 port() const { return port_; }
     QString receivedDir() const;
     QStringList receivedFiles() const;
-    QString errorText() const { return m_error; }
+    QString errorText() const { return error_; }
 
 private:
-    QString m_aet;
-    QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
-    quint16 m_port = 0;
-    QString m_error;
-    bool m_acceptCompressed = true;
-    QStringList m_extraArgs;
+    QString aet_;
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    quint16 port_ = 0;
+    QString error_;
+    bool acceptCompressed_ = true;
+    QStringList extraArgs_;
 };
 
 // Any DICOM tool that serves on a port (wlmscpfs, dcmqrscp, dcmrecv, ...):
@@ -110,24 +110,24 @@ public:
     ToolServer(const ToolServer&) = delete;
     ToolServer& operator=(const ToolServer&) = delete;
 
-    void setWorkingDirectory(const QString& dir) { m_workDir = dir; }
+    void setWorkingDirectory(const QString& dir) { workDir_ = dir; }
     // For tools that read their port from a file: serve on this port.
-    void setFixedPort(quint16 port) { m_fixedPort = port; }
+    void setFixedPort(quint16 port) { fixedPort_ = port; }
     bool start(int timeoutMs = 15000);
     void stop();
 
-    quint16 port() const { return m_port; }
-    QString errorText() const { return m_error; }
+    quint16 port() const { return port_; }
+    QString errorText() const { return error_; }
 
 private:
-    QString m_program;
-    QStringList m_args;
-    QString m_workDir;
-    quint16 m_fixedPort = 0;
-    QTemporaryDir m_dir;
-    std::unique_ptr<QProcess> m_process;
-    quint16 m_port = 0;
-    QString m_error;
+    QString program_;
+    QStringList args_;
+    QString workDir_;
+    quint16 fixedPort_ = 0;
+    QTemporaryDir dir_;
+    std::unique_ptr<QProcess> process_;
+    quint16 port_ = 0;
+    QString error_;
 };
 
 // True when a TCP connection to 127.0.0.1:port is accepted.

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-class samplegen : public ::testing::Test
+class Samplegen : public ::testing::Test
 {
 protected:
     std::filesystem::path root() const { return std::filesystem::path(temp_.path().toStdString()); }

@@ -94,7 +94,7 @@ sg::CtOptions smallCt(sg::Plane plane)
 
 } // namespace
 
-TEST_F(samplegen, PlanesStepAlongTheNormalAndCentreOnTheRequestedPoint)
+TEST_F(Samplegen, PlanesStepAlongTheNormalAndCentreOnTheRequestedPoint)
 {
     struct Case
     {
@@ -159,7 +159,7 @@ TEST_F(samplegen, PlanesStepAlongTheNormalAndCentreOnTheRequestedPoint)
     }
 }
 
-TEST_F(samplegen, TiltedGantryMovesTheTableAlongZ)
+TEST_F(Samplegen, TiltedGantryMovesTheTableAlongZ)
 {
     sg::CtOptions o;
     o.columns = 16;
@@ -195,7 +195,7 @@ TEST_F(samplegen, TiltedGantryMovesTheTableAlongZ)
 // Every voxel read back through DCMTK's decoder, placed with the file's own
 // geometry, holds the model's value there; the marker ends up left, anterior
 // and in the head-ward half in every acquisition.
-TEST_F(samplegen, FilesHoldTheModelAtTheirPatientCoordinates)
+TEST_F(Samplegen, FilesHoldTheModelAtTheirPatientCoordinates)
 {
     struct Case
     {
@@ -268,7 +268,7 @@ TEST_F(samplegen, FilesHoldTheModelAtTheirPatientCoordinates)
 
 // Odd matrix sizes (odd fragment lengths, odd RLE rows) with noise, so the
 // coders see real entropy.
-TEST_F(samplegen, CompressedVariantsDecodeToTheUncompressedPixels)
+TEST_F(Samplegen, CompressedVariantsDecodeToTheUncompressedPixels)
 {
     struct Case
     {
@@ -330,7 +330,7 @@ TEST_F(samplegen, CompressedVariantsDecodeToTheUncompressedPixels)
     }
 }
 
-TEST_F(samplegen, MultiFrameJpeg2000OffsetTablePointsAtEachFrame)
+TEST_F(Samplegen, MultiFrameJpeg2000OffsetTablePointsAtEachFrame)
 {
     sg::CtOptions o;
     o.columns = 40;
@@ -364,7 +364,7 @@ TEST_F(samplegen, MultiFrameJpeg2000OffsetTablePointsAtEachFrame)
     }
 }
 
-TEST_F(samplegen, EnhancedCtCarriesTheSeriesGeometryAndPixels)
+TEST_F(Samplegen, EnhancedCtCarriesTheSeriesGeometryAndPixels)
 {
     auto o = smallCt(sg::Plane::Oblique);
     o.slices = 6;
@@ -415,7 +415,7 @@ TEST_F(samplegen, EnhancedCtCarriesTheSeriesGeometryAndPixels)
     }
 }
 
-TEST_F(samplegen, MrEchoesShareThePositionsAndDecay)
+TEST_F(Samplegen, MrEchoesShareThePositionsAndDecay)
 {
     sg::MrOptions o;
     o.columns = 48;
@@ -464,7 +464,7 @@ TEST_F(samplegen, MrEchoesShareThePositionsAndDecay)
     }
 }
 
-TEST_F(samplegen, SecondaryCaptureIsInterleavedRgbInDisplayOrientation)
+TEST_F(Samplegen, SecondaryCaptureIsInterleavedRgbInDisplayOrientation)
 {
     const auto file = dir("sc") / "IM0001.dcm";
     sg::ScOptions o;

@@ -74,7 +74,7 @@ void writeFile(const Path& p, const std::string& bytes)
 
 } // namespace
 
-TEST_F(samplegen, SampleSetIsCompleteAndByteIdenticalAcrossRuns)
+TEST_F(Samplegen, SampleSetIsCompleteAndByteIdenticalAcrossRuns)
 {
     const auto a = root() / "a", b = root() / "b";
     const auto ra = generate(a);
@@ -105,7 +105,7 @@ TEST_F(samplegen, SampleSetIsCompleteAndByteIdenticalAcrossRuns)
     EXPECT_EQ(siblings, (std::set<std::string>{"a", "b"}));
 }
 
-TEST_F(samplegen, SampleSetPassesDcmtkTools)
+TEST_F(Samplegen, SampleSetPassesDcmtkTools)
 {
     const auto out = root() / "set";
     const auto result = sg::writeSampleSet(smallSet(), out);
@@ -163,7 +163,7 @@ TEST_F(samplegen, SampleSetPassesDcmtkTools)
     }
 }
 
-TEST_F(samplegen, SampleSetReplacesOnlyItsOwnFolder)
+TEST_F(Samplegen, SampleSetReplacesOnlyItsOwnFolder)
 {
     const auto out = root() / "mine";
     ASSERT_EQ(generate(out, kSmallSet + QStringList{"--only", "sc"}).exitCode, 0);
@@ -193,7 +193,7 @@ TEST_F(samplegen, SampleSetReplacesOnlyItsOwnFolder)
     EXPECT_EQ(left, (std::set<std::string>{"mine", "foreign", "plain-file"}));
 }
 
-TEST_F(samplegen, KilledRunLeavesNoSetBehind)
+TEST_F(Samplegen, KilledRunLeavesNoSetBehind)
 {
     const auto out = root() / "set";
     QProcess process;
@@ -215,7 +215,7 @@ TEST_F(samplegen, KilledRunLeavesNoSetBehind)
     EXPECT_TRUE(std::filesystem::exists(partial)) << "the half-built set stays hidden";
 }
 
-TEST_F(samplegen, CommandLineRejectsBadArguments)
+TEST_F(Samplegen, CommandLineRejectsBadArguments)
 {
     const QString out = q(root() / "never");
     struct Case
@@ -251,7 +251,7 @@ TEST_F(samplegen, CommandLineRejectsBadArguments)
     EXPECT_TRUE(help.out.startsWith("usage: qd-samplegen"));
 }
 
-TEST_F(samplegen, DicomdirReferencesEveryFileOfTheSet)
+TEST_F(Samplegen, DicomdirReferencesEveryFileOfTheSet)
 {
     auto options = smallSet();
     options.only = {"dicomdir"};
@@ -310,7 +310,7 @@ TEST_F(samplegen, DicomdirReferencesEveryFileOfTheSet)
     EXPECT_EQ(records[ERT_Image], 30);
 }
 
-TEST_F(samplegen, ZipOfTheFileSetPassesUnzip)
+TEST_F(Samplegen, ZipOfTheFileSetPassesUnzip)
 {
     auto options = smallSet();
     options.only = {"zip"};
@@ -338,7 +338,7 @@ TEST_F(samplegen, ZipOfTheFileSetPassesUnzip)
         EXPECT_EQ(dr::readBytes(extracted / f), dr::readBytes(plain / "DICOMDIR" / f)) << f;
 }
 
-TEST_F(samplegen, ZipKeepsAwkwardFilesIntact)
+TEST_F(Samplegen, ZipKeepsAwkwardFilesIntact)
 {
     const auto src = root() / "src";
     std::mt19937 random(7);
@@ -379,7 +379,7 @@ TEST_F(samplegen, ZipKeepsAwkwardFilesIntact)
     }
 }
 
-TEST_F(samplegen, UidsAreStableValidAndDistinct)
+TEST_F(Samplegen, UidsAreStableValidAndDistinct)
 {
     const std::regex valid(R"(2\.25\.[1-9][0-9]{0,38})");
     std::set<std::string> seen;

@@ -109,12 +109,12 @@ TEST_F(CurvedView, PathOverSeveralSlicesGivesTheReformatState)
     EXPECT_EQ(out.seriesUid, "1.2.1");
     EXPECT_DOUBLE_EQ(out.windowWidth, 300.0);
     EXPECT_DOUBLE_EQ(out.petSuvFactor, 0.25);
-    EXPECT_EQ(out.calibration.kind, qd::measure::kCrossSectional);
+    EXPECT_EQ(out.calibration.kind, qd::dicom::kCrossSectional);
     EXPECT_DOUBLE_EQ(out.calibration.rowSpacing, 0.5);
     // A source without a size calibration gives a picture without one.
     auto uncalibrated = state;
-    uncalibrated.volume.calibration.kind = qd::measure::kUncalibrated;
-    EXPECT_EQ(qd::view::curvedReformat(uncalibrated, 0.0).calibration.kind, qd::measure::kUncalibrated);
+    uncalibrated.volume.calibration.kind = qd::dicom::kUncalibrated;
+    EXPECT_EQ(qd::view::curvedReformat(uncalibrated, 0.0).calibration.kind, qd::dicom::kUncalibrated);
     // Along the first segment (y = 2, x from 8) the voxels read i % 40 with
     // i = (x - 5) / 0.5: column 2 is x = 9, voxel column 8.
     EXPECT_DOUBLE_EQ(out.image->GetScalarComponentAsDouble(2, 12, 0, 0), 8.0);

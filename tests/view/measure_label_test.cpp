@@ -1,9 +1,9 @@
 // Measurement outlines, label texts, per-slice visibility and region
 // statistics read from a small volume of known voxel values.
+#include "measure/engine/measure_math.h"
 #include "view/measure/label_text.h"
-#include "view/measure/measure_math.h"
 #include "view/measure/outline.h"
-#include "view/measure/region_stats.h"
+#include "view/measure/region_sampling.h"
 
 #include <gtest/gtest.h>
 #include <vtkImageData.h>

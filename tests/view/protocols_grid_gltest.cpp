@@ -1,9 +1,10 @@
 // A hanging protocol applied to a generated MR study in a four-pane viewer
 // grid, rendered for real (Xvfb + Mesa) and checked by pixels.
 #include "dicom/load/load_volume.h"
+#include "dicom/protocols/protocol_choice.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/wait.h"
 #include "tools/samplegen/sample_generator.h"
-#include "view/protocols/protocol_choice.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -101,9 +102,8 @@ TEST_F(ProtocolsGrid, FourPanesFollowTheProtocolRoles)
 
     ViewerGrid grid;
     grid.resize(512, 512);
-    grid.show();
     grid.setGrid(layout.rows, layout.cols);
-    settle();
+    ASSERT_TRUE(qd::test::showAndWaitForFrames(&grid));
     std::vector<qd::dicom::Volume> volumes(study.size());
     for (std::size_t pane = 0; pane < layout.paneSeries.size(); ++pane) {
         const int index = layout.paneSeries[pane];
@@ -140,8 +140,7 @@ TEST_F(ProtocolsGrid, FourPanesFollowTheProtocolRoles)
     const auto reference = [&](int index) {
         auto view = std::make_unique<SliceView>();
         view->resize(grid.pane(0)->size());
-        view->show();
-        settle();
+        EXPECT_TRUE(qd::test::showAndWaitForFrames(view.get()));
         view->setVolume(volumes[static_cast<std::size_t>(index)], QStringLiteral("referência"));
         view->setWindowLevel(width, centre);
         view->setSlice(3);

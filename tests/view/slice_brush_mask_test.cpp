@@ -1,7 +1,7 @@
 // The slice view's label-mask overlay and mask brush without a display:
 // undo entries that carry the mask shown, the brush's attach rules, the
 // view's own region mask, the brush keys and editors whose mask went away.
-#include "view/measure/mask_editor.h"
+#include "measure/engine/mask_editor.h"
 #include "view/slice_view.h"
 
 #include <QKeyEvent>

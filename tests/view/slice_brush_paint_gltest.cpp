@@ -3,8 +3,8 @@
 // moves paints once per frame with the newest position applied at release,
 // Shift erases, a quick second click takes the dot back, a double press
 // starts nothing, and a mask freed by its owner mid-stroke is never written.
-#include "tests/view/slice_gl_support.h"
-#include "view/measure/mask_editor.h"
+#include "measure/engine/mask_editor.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>
@@ -46,8 +46,7 @@ protected:
         qputenv("QD_DATA_DIR", dir_.path().toUtf8());
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
         view_->setVolume(ctVolume(), QStringLiteral("TC"));
         view_->setSlice(1);
         view_->renderNow();

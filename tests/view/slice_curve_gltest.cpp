@@ -2,7 +2,7 @@
 // (Xvfb + Mesa), driven by real mouse events: points are placed, curve point
 // drags are paced to the frame while centre-line drags follow every move, a
 // dropped point adds no undo step, and pixel paths follow the screen.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/curved/centre_line.h"
 #include "view/slice_view.h"
 
@@ -22,18 +22,6 @@ namespace {
 
 using qd::view::SliceView;
 
-qd::dicom::Volume ctVolume()
-{
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(64, 64, 8);
-    image->SetSpacing(0.5, 0.5, 2.0);
-    image->AllocateScalars(VTK_SHORT, 1);
-    auto* p = static_cast<short*>(image->GetScalarPointer());
-    for (int i = 0; i < 64 * 64 * 8; ++i)
-        p[i] = (i % 64) < 32 ? 40 : -1000;
-    return qd::test::axialCtVolume(image);
-}
-
 class SliceCurve : public ::testing::Test
 {
 protected:
@@ -47,9 +35,8 @@ protected:
         qd::view::setCenterlineEditing(false);
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
-        view_->setVolume(ctVolume(), QStringLiteral("TC"));
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
+        view_->setVolume(qd::test::ctVolume(), QStringLiteral("TC"));
         view_->setSlice(3);
         view_->renderNow();
     }

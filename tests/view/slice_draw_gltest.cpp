@@ -1,7 +1,7 @@
 // Measurement drawing on a rendered slice view (Xvfb + Mesa): measurements of
 // another plane drawn as dashed projections where their plane cuts this one,
 // spine labellings with their ticks and level names, and the pixel probe.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>
@@ -48,8 +48,7 @@ protected:
         qputenv("QD_DATA_DIR", dir_.path().toUtf8());
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
     }
 
     void show(const qd::dicom::Volume& volume)

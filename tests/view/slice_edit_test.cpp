@@ -1,8 +1,8 @@
 // Editing on the slice view without a display: contour vertex geometry, the
 // view's keys, calibrated segment values, and copy and paste through
 // patient space.
-#include "view/interaction/contour_edit.h"
-#include "view/measure/measure_math.h"
+#include "measure/engine/contour_edit.h"
+#include "measure/engine/measure_math.h"
 #include "view/slice_view.h"
 
 #include <QKeyEvent>
@@ -189,7 +189,7 @@ TEST_F(SliceEdit, UncalibratedSeriesMeasuresInStoredPixels)
     // An image without a usable scale is loaded on a grid of one unit per pixel.
     auto v = volume();
     v.image->SetSpacing(1.0, 1.0, 1.0);
-    v.calibration.kind = qd::measure::kUncalibrated;
+    v.calibration.kind = qd::dicom::kUncalibrated;
     view_.setVolume(v, QStringLiteral("S"));
     const Measurement d = make(0, 0, {{1.0, 2.0}, {11.0, 2.0}}, "d");
     const auto s = view_.measurementSegment(d, 0, 1);

@@ -3,7 +3,7 @@
 // the pane, and the pane's plane button of the plane shown is the one checked.
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 

@@ -2,7 +2,7 @@
 // series shows in opaque grey over its range, a coloured map fades in over
 // the image, the registration moves it, it follows an oblique plane, and
 // clearing it brings the image back; the capture keeps the measurements.
-#include "slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QImage>
@@ -82,8 +82,7 @@ protected:
         qputenv("QD_DATA_DIR", dir_.path().toUtf8());
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
         view_->setVolume(phantom(), QStringLiteral("Fantoma"));
         view_->setWindowLevel(400, 40);
         view_->setSlice(27);

@@ -3,7 +3,7 @@
 // itself does not move, and undo puts the label back where the drawing
 // placed it. The magnifier lens shows its frame and, while a point is
 // dragged, the measurement's text.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>
@@ -29,19 +29,6 @@ namespace {
 
 using qd::view::SliceView;
 
-// 64×64×8 CT, 0.5 × 0.5 × 2 mm.
-qd::dicom::Volume ctVolume()
-{
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(64, 64, 8);
-    image->SetSpacing(0.5, 0.5, 2.0);
-    image->AllocateScalars(VTK_SHORT, 1);
-    auto* p = static_cast<short*>(image->GetScalarPointer());
-    for (int i = 0; i < 64 * 64 * 8; ++i)
-        p[i] = static_cast<short>((i % 64) < 32 ? 40 : -1000);
-    return qd::test::axialCtVolume(image);
-}
-
 class SliceLabelDrag : public ::testing::Test
 {
 protected:
@@ -53,9 +40,8 @@ protected:
         qputenv("QD_DATA_DIR", dir_.path().toUtf8());
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        settle(300);
-        view_->setVolume(ctVolume(), QStringLiteral("TC"));
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
+        view_->setVolume(qd::test::ctVolume(), QStringLiteral("TC"));
         view_->setSlice(3);
         view_->setTool(0);
         qd::measure::Measurement m;
@@ -66,14 +52,6 @@ protected:
         m.ownerTag = "label-drag";
         view_->loadMeasurements({m});
         view_->renderNow();
-    }
-
-    static void settle(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QCoreApplication::processEvents();
     }
 
     // Centre of the label's box in display pixels (y up).

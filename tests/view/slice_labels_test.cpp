@@ -1,7 +1,7 @@
 // Placing measurement labels clear of their outline and of each other, the
 // dashed leaders, colours by owner tag, the composite point builders and
 // region statistics on an oblique grid.
-#include "view/measure/region_stats.h"
+#include "view/measure/region_sampling.h"
 #include "view/render/label_layout.h"
 #include "view/render/measure_style.h"
 #include "view/slice_view_types.h"

@@ -3,6 +3,7 @@
 // of the comparison badge and the slice position bar.
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
+#include "tests/support/wait.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 
@@ -52,11 +53,7 @@ protected:
         qputenv("QD_DATA_DIR", dir_.path().toUtf8());
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300)
-            QCoreApplication::processEvents();
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
         view_->setVolume(*volume_, QStringLiteral("TC"));
     }
 

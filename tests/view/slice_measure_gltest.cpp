@@ -1,7 +1,7 @@
 // Measurements on a rendered slice view (Xvfb + Mesa): calibrated lengths and
 // Hounsfield statistics read from the voxels whatever the display window,
 // the overlay of label frames, leaders and handles, and placing with tools.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QCoreApplication>
@@ -50,8 +50,7 @@ protected:
         qputenv("QD_DATA_DIR", dir_.path().toUtf8());
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
         view_->setVolume(halfBody(), QStringLiteral("Meio corpo"));
         view_->setSlice(3);
         view_->renderNow();

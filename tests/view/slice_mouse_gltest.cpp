@@ -2,7 +2,7 @@
 // to the widget: a distance drawn with the pointer reads calibrated
 // millimetres, a right drag windows, the wheel steps slices and zooms about
 // the pointer, and a right click opens the menu.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/interaction/slice_interactor_style.h"
 #include "view/slice_view.h"
 
@@ -25,20 +25,6 @@ namespace {
 
 using qd::view::SliceView;
 
-// 64×64×8 CT, 0.5 × 0.5 × 2 mm, values -1000..40: a window/level step of
-// 0.15 × 1040/1024 per pixel.
-qd::dicom::Volume ctVolume()
-{
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(64, 64, 8);
-    image->SetSpacing(0.5, 0.5, 2.0);
-    image->AllocateScalars(VTK_SHORT, 1);
-    auto* p = static_cast<short*>(image->GetScalarPointer());
-    for (int i = 0; i < 64 * 64 * 8; ++i)
-        p[i] = (i % 64) < 32 ? 40 : -1000;
-    return qd::test::axialCtVolume(image);
-}
-
 class SliceMouse : public ::testing::Test
 {
 protected:
@@ -52,9 +38,8 @@ protected:
         qd::view::setMouseSettings(qd::view::MouseSettings{});
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        settle(300);
-        view_->setVolume(ctVolume(), QStringLiteral("TC"));
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
+        view_->setVolume(qd::test::ctVolume(), QStringLiteral("TC"));
         view_->setSlice(3);
         view_->renderNow();
     }

@@ -6,7 +6,7 @@
 // in other scripts drawn with their letters.
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/overlay/field_text.h"
 #include "view/overlay/overlay_layout.h"
@@ -60,8 +60,7 @@ protected:
         qd::view::setPresentationMode(false);
         view_ = std::make_unique<SliceView>();
         view_->resize(320, 320);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
         view_->setVolume(*volume_, QStringLiteral("TC"));
         view_->setSliceSliderMode(false); // as the window does: the slice bar at the right edge
         qd::test::settleEvents(50);
@@ -77,12 +76,12 @@ protected:
     // The view's visible child controls as display boxes.
     std::vector<Box> controls() const
     {
-        const double H = view_->height();
+        const double viewHeight = view_->height();
         std::vector<Box> out;
         for (QWidget* w : view_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (!w->isHidden() && w->width() > 0)
-                out.push_back(
-                    {double(w->x()), H - w->y() - w->height(), double(w->width()), double(w->height())});
+                out.push_back({double(w->x()), viewHeight - w->y() - w->height(), double(w->width()),
+                               double(w->height())});
         return out;
     }
 
@@ -223,11 +222,11 @@ TEST_F(SliceOverlay, ExamDurationLineSitsUnderTheBottomRightBlock)
     const Box line = view_->overlayTextBox(8), block = view_->overlayTextBox(7);
     ASSERT_GT(line[2], 0);
     ASSERT_GT(block[2], 0);
-    const double W = view_->width();
-    EXPECT_NEAR(line[0] + line[2], W - 18, 3);  // right-aligned at W − 18
-    EXPECT_NEAR(line[1], 31, 3);                // bottom at 31
-    EXPECT_GE(block[1], line[1] + line[3] - 2); // the block stands above it
-    EXPECT_NEAR(block[0] + block[2], W - 18, 3);
+    const double viewWidth = view_->width();
+    EXPECT_NEAR(line[0] + line[2], viewWidth - 18, 3); // right-aligned at viewWidth − 18
+    EXPECT_NEAR(line[1], 31, 3);                       // bottom at 31
+    EXPECT_GE(block[1], line[1] + line[3] - 2);        // the block stands above it
+    EXPECT_NEAR(block[0] + block[2], viewWidth - 18, 3);
     EXPECT_FALSE(view_->cornerText(3).contains(QStringLiteral("Exame")));
 }
 

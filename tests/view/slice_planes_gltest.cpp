@@ -2,7 +2,7 @@
 // lines in the colours of the planes they stand for, the slab lines beside
 // them, the hit test of the crosshair centre, where the handle pairs are
 // placed, and the maximum, minimum and mean slabs.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/slice_view.h"
 
 #include <QTemporaryDir>
@@ -47,8 +47,7 @@ protected:
         qputenv("QD_DATA_DIR", dir_.path().toUtf8());
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
         view_->setVolume(cubeVolume(), QStringLiteral("Cubo"));
         view_->setWindowLevel(100, 3000); // black under the lines
     }

@@ -58,14 +58,15 @@ TEST_F(SliceRegionReading, ObliquePlaneStatisticsReadTheLiverVoxels)
     const double c[3] = {(b[0] + b[1]) / 2, (b[2] + b[3]) / 2, (b[4] + b[5]) / 2};
     // The plane tilted 20° about x and turned 15° about z, through the centre.
     const double t = 20 * std::numbers::pi / 180, r = 15 * std::numbers::pi / 180;
-    const double R[3][3] = {{std::cos(r), -std::sin(r) * std::cos(t), std::sin(r) * std::sin(t)},
-                            {std::sin(r), std::cos(r) * std::cos(t), -std::cos(r) * std::sin(t)},
-                            {0, std::sin(t), std::cos(t)}};
+    const double rotation[3][3] = {{std::cos(r), -std::sin(r) * std::cos(t), std::sin(r) * std::sin(t)},
+                                   {std::sin(r), std::cos(r) * std::cos(t), -std::cos(r) * std::sin(t)},
+                                   {0, std::sin(t), std::cos(t)}};
     std::array<double, 16> m{};
     for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < 3; ++k)
-            m[static_cast<std::size_t>(4 * i + k)] = R[i][k];
-        m[static_cast<std::size_t>(4 * i + 3)] = c[i] - (R[i][0] * c[0] + R[i][1] * c[1] + R[i][2] * c[2]);
+            m[static_cast<std::size_t>(4 * i + k)] = rotation[i][k];
+        m[static_cast<std::size_t>(4 * i + 3)] =
+            c[i] - (rotation[i][0] * c[0] + rotation[i][1] * c[1] + rotation[i][2] * c[2]);
     }
     m[15] = 1;
     view.setResliceMatrix(m);

@@ -1,6 +1,7 @@
 // Slice views rendered for real (Xvfb + Mesa): orientation of a phantom with a
 // marker at the patient's left/anterior/head corner, window mapping, slab MIP,
 // reference lines and fresh captures.
+#include "tests/support/wait.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
 
@@ -78,11 +79,7 @@ protected:
     {
         auto view = std::make_unique<SliceView>();
         view->resize(256, 256);
-        view->show();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 300)
-            QCoreApplication::processEvents();
+        EXPECT_TRUE(qd::test::showAndWaitForFrames(view.get()));
         return view;
     }
 

@@ -3,7 +3,7 @@
 // most once per frame, ending on the last position; accelerated and
 // hold-and-pull scrolling show every slice in turn; the slice bar, the hover
 // tooltip and the front-layer window modifiers.
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
 
@@ -51,8 +51,7 @@ protected:
         qd::view::setMouseSettings(qd::view::MouseSettings{});
         view_ = std::make_unique<SliceView>();
         view_->resize(256, 256);
-        view_->show();
-        qd::test::settleEvents(300);
+        ASSERT_TRUE(qd::test::showAndWaitForFrames(view_.get()));
     }
 
     void TearDown() override { qd::view::setMouseSettings(saved_); }
@@ -195,7 +194,8 @@ TEST_F(SliceScroll, AcceleratedAndPulledScrollingShowEverySliceInTurn)
     mouse(QEvent::MouseButtonPress, c, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, c + QPoint(0, 26), Qt::NoButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(view_->slicePlayer().velocity(), 20.0);
-    qd::test::settleEvents(400);
+    // Held, it plays on (a loaded machine draws fewer frames a second).
+    EXPECT_TRUE(qd::test::waitFor([&] { return view_->sliceIndex() >= 7; }, 10000));
     mouse(QEvent::MouseButtonRelease, c + QPoint(0, 26), Qt::LeftButton, Qt::NoButton);
     const int stopped = checkOneAtATime(5, 1);
     EXPECT_GE(stopped, 7);
@@ -215,7 +215,7 @@ TEST_F(SliceScroll, SliceBarTooltipAndFrontLayerModifiers)
 {
     auto v = ctVolume(11);
     v.image->SetSpacing(1.0, 1.0, 1.0);
-    v.calibration.kind = qd::measure::kUncalibrated;
+    v.calibration.kind = qd::dicom::kUncalibrated;
     view_->setVolume(v, QStringLiteral("TC"));
     view_->setSlice(5);
     view_->renderNow();

@@ -1,7 +1,7 @@
 // Spine labellings published by one slice view name the level that the slice
 // of another view cuts: through patient space for series of one study, by the
 // very volume without geometry, and never after the publishing view is gone.
-#include "view/interaction/spine_levels.h"
+#include "measure/engine/spine_levels.h"
 #include "view/interaction/spine_publish.h"
 #include "view/slice_view.h"
 

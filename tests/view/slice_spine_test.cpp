@@ -1,6 +1,6 @@
 // Spine level labelling: vocabulary and order, the profile fit of level
 // positions, the level a slice cuts, and levels placed along a drawn line.
-#include "view/interaction/spine_levels.h"
+#include "measure/engine/spine_levels.h"
 #include "view/slice_view.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // and an empty pane after clearing.
 #include "dicom/load/load_volume.h"
 #include "dicom/scan/file_scan.h"
-#include "tests/view/slice_gl_support.h"
+#include "tests/support/slice_gl_support.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/viewer_grid.h"
 #include "view/volume_view.h"
@@ -87,12 +87,14 @@ TEST(VolumeRender, GridVolumePaneRendersTheCtPhantom)
 
     qd::view::ViewerGrid grid;
     grid.resize(400, 400);
-    grid.show();
-    qd::test::settleEvents(300);
+    ASSERT_TRUE(qd::test::showAndWaitForFrames(&grid));
     ASSERT_TRUE(grid.showVolumeOnly(volume, QStringLiteral("TC fantoma")));
     VolumeView* view = grid.volumeView();
     ASSERT_TRUE(view->isVisible());
-    qd::test::settleEvents(300);
+    ASSERT_TRUE(qd::test::showAndWaitForFrames(view));
+    // The pane finishes its first picture from the event loop after it is
+    // shown (the render queued by the show, then the plain frame).
+    ASSERT_TRUE(qd::test::waitFor([&] { return grabFrame(view).centreMax > 0.0; }, 10000));
     EXPECT_EQ(view->volume().image.Get(), volume.image.Get());
     EXPECT_EQ(view->preset(), 0); // "Osso" for CT
 

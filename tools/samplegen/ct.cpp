@@ -32,7 +32,7 @@ std::string canonical(const CtOptions& o)
            formatDs(ps[1]) + "/" + formatDs3(o.centre) + "/" + std::string(planeName(o.plane)) + "/" +
            formatDs(o.angleDegrees) + "/" + (o.signedPixels ? "s" : "u") + "/" + formatDs(o.noiseHu) + "/" +
            std::string(encodingName(o.encoding)) + "/" + std::to_string(o.seriesNumber) + "/" +
-           o.seriesDescription;
+           o.seriesDescription + (o.table ? "/mesa" : "") + (o.outsideField ? "/campo" : "");
 }
 
 std::string describe(const CtOptions& o)
@@ -82,16 +82,25 @@ void sampleSlice(const CtOptions& o, int k, std::uint16_t* out)
     const auto ps = ctPixelSpacing(o);
     // Same noise for every series of a seed: the variants stay re-encodings.
     const std::uint64_t noiseSeed = hash64(o.seed);
+    const int lowest = o.signedPixels ? -3024 : kMinHu;
+    // The reconstruction circle: inscribed in the image, centred on it.
+    const double fieldRadius = std::min(o.columns * ps[1], o.rows * ps[0]) / 2.0;
+    const double centreI = (o.columns - 1) / 2.0;
+    const double centreJ = (o.rows - 1) / 2.0;
     for (int j = 0; j < o.rows; ++j) {
         for (int i = 0; i < o.columns; ++i) {
             const Vec3 p{g.position.x + i * ps[1] * g.row.x + j * ps[0] * g.column.x,
                          g.position.y + i * ps[1] * g.row.y + j * ps[0] * g.column.y,
                          g.position.z + i * ps[1] * g.row.z + j * ps[0] * g.column.z};
             int hu = huAt(p);
+            if (o.table && p.y >= kTableFrontY && p.y <= kTableBackY && std::abs(p.x) <= kTableHalfWidth)
+                hu = kTableHu;
             if (o.noiseHu > 0)
                 hu += int(std::lround(
                     o.noiseHu * hashNoise(noiseSeed, std::uint64_t(k), std::uint64_t(j), std::uint64_t(i))));
-            hu = std::clamp(hu, kMinHu, kMaxHu);
+            if (o.outsideField && std::hypot((i - centreI) * ps[1], (j - centreJ) * ps[0]) > fieldRadius)
+                hu = -3024;
+            hu = std::clamp(hu, lowest, kMaxHu);
             *out++ = std::uint16_t(hu - kMinHu);
         }
     }

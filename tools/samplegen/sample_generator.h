@@ -94,7 +94,19 @@ struct CtOptions
     std::string seed = "orvane-ct"; // patient, study and frame of reference
     int seriesNumber = 1;
     std::string seriesDescription; // empty = derived from plane and encoding
+    // A patient table under the back: a slab kTableHu dense, 10 mm thick,
+    // 15 mm behind the body, 220 mm wide, along the whole scan.
+    bool table = false;
+    // The scanner's outside-field value (-3024 HU, with signedPixels; else
+    // the lowest stored value) outside the circle inscribed in each image.
+    bool outsideField = false;
 };
+
+// HU of the table slab of CtOptions::table, and its patient y range (mm).
+inline constexpr int kTableHu = 400;
+inline constexpr double kTableFrontY = 130;
+inline constexpr double kTableBackY = 140;
+inline constexpr double kTableHalfWidth = 110;
 
 struct SliceGeometry
 {

@@ -3,8 +3,8 @@
 #include "view/interaction/spine_publish.h"
 
 #include "dicom/geometry/volume_geometry.h"
-#include "view/interaction/spine_levels.h"
-#include "view/measure/measure_math.h"
+#include "measure/engine/measure_math.h"
+#include "measure/engine/spine_levels.h"
 #include "view/slice_view.h"
 #include "view/slice_view_p.h"
 

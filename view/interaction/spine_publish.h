@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dicom/volume.h"
-#include "view/measure/measurement.h"
+#include "measure/engine/measurement.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // Measurement label texts.
 #include "view/measure/label_text.h"
 
-#include "view/measure/measure_math.h"
+#include "measure/engine/measure_math.h"
 #include "view/measure/outline.h"
 #include "view/overlay/number_text.h"
 

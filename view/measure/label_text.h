@@ -2,8 +2,8 @@
 // region statistics with HU or SUV lines, and the texts of special measures.
 #pragma once
 
-#include "view/measure/measurement.h"
-#include "view/measure/region_stats.h"
+#include "measure/engine/measurement.h"
+#include "view/measure/region_sampling.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // Measurement outlines and per-slice visibility.
 #include "view/measure/outline.h"
 
-#include "view/measure/measure_math.h"
+#include "measure/engine/measure_math.h"
 
 #include <algorithm>
 #include <cmath>

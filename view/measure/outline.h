@@ -3,7 +3,7 @@
 // measurement shows.
 #pragma once
 
-#include "view/measure/measurement.h"
+#include "measure/engine/measurement.h"
 
 #include <array>
 #include <vector>

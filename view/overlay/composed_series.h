@@ -3,9 +3,9 @@
 
 #include <QByteArray>
 
-namespace qd::app {
+namespace qd::view {
 
 // True when the series description carries "ComposeZ RX" (exact case).
 bool isComposedRxSeries(const QByteArray& seriesDescription);
 
-} // namespace qd::app
+} // namespace qd::view

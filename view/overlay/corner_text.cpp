@@ -125,7 +125,7 @@ CornerTexts cornerTexts(const CornerTextInput& in)
                 bottomLeft.append(reg);
         }
     }
-    if (qd::app::isComposedRxSeries(in.seriesDescription))
+    if (isComposedRxSeries(in.seriesDescription))
         bottomLeft.prepend(QObject::tr("Junção estimada — validar"));
 
     out.blocks[0] = fields[0];

@@ -52,6 +52,9 @@ struct CornerTextInput
     QString badgeText; // comparison badge; empty for none
 };
 
+// The copy the compiler writes for the array member names its own loop
+// variable ("__i0"), which clang-tidy 14 takes for a local of ours.
+// NOLINTNEXTLINE(readability-identifier-naming)
 struct CornerTexts
 {
     QStringList blocks[4]; // top left, top right, bottom left, bottom right

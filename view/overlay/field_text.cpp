@@ -1,6 +1,8 @@
 // Overlay field texts.
 #include "view/overlay/field_text.h"
 
+#include "dicom/text/dicom_date.h"
+#include "dicom/text/person_name.h"
 #include "view/overlay/number_text.h"
 #include "view/overlay/overlay_layout.h"
 #include "view/overlay/presentation.h"
@@ -125,7 +127,7 @@ QString catalogueFieldText(const OverlayField& field, const TagMap& tags, const 
         if (!age.isEmpty())
             extras.append(age);
         const QString shortAge =
-            shortAgeText(QDate::fromString(value.left(8), QStringLiteral("yyyyMMdd")), info.referenceDate);
+            shortAgeText(qd::dicom::dicomDate(value.left(8).toStdString()), info.referenceDate);
         if (!shortAge.isEmpty())
             extras.append(shortAge);
         if (extras.isEmpty())
@@ -284,10 +286,7 @@ QString overlayTagText(const TagMap& tags, const std::string& name)
 
 QString dicomDateText(const QString& value)
 {
-    const QDate date = QDate::fromString(value.left(8), QStringLiteral("yyyyMMdd"));
-    if (!date.isValid())
-        return {};
-    return date.toString(QStringLiteral("dd/MM/yyyy"));
+    return qd::dicom::dicomDateText(value.left(8).toStdString());
 }
 
 QString dicomTimeText(const QString& value)
@@ -359,9 +358,7 @@ QString shortAgeText(const QDate& birth, const QDate& reference)
 
 QString personNameText(const QString& value)
 {
-    QString name = value.section(QLatin1Char('='), 0, 0);
-    name.replace(QLatin1Char('^'), QLatin1Char(' '));
-    return name.simplified();
+    return QString::fromStdString(qd::dicom::personNameText(value.toStdString())).simplified();
 }
 
 QString decimalValueText(const QString& value)

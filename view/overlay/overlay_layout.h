@@ -22,6 +22,9 @@ struct OverlayField
     bool shownByDefault = false;
 };
 
+// The copy the compiler writes for the array member names its own loop
+// variable ("__i0"), which clang-tidy 14 takes for a local of ours.
+// NOLINTNEXTLINE(readability-identifier-naming)
 struct OverlayLayout
 {
     // Top left, top right, bottom left, bottom right.

@@ -220,12 +220,12 @@ Display2 placeLabel(const LabelPlacementInput& in, const std::vector<LabelBox>& 
 {
     const double d = in.dpr;
     const double p = 4.0 * d, g = 8.0 * d;
-    const double W = in.width, H = in.height;
-    const double BW = W + 2 * p, BH = H + 2 * p;
+    const double boxWidth = in.width, boxHeight = in.height;
+    const double backingWidth = boxWidth + 2 * p, backingHeight = boxHeight + 2 * p;
     double ax = in.anchor[0];
     const double ay = in.anchor[1];
     if (in.rightJustified)
-        ax -= W;
+        ax -= boxWidth;
 
     Display2 minX{0, 0}, maxX{0, 0};
     double minY = 0, maxY = 0;
@@ -243,18 +243,18 @@ Display2 placeLabel(const LabelPlacementInput& in, const std::vector<LabelBox>& 
     }
     const double midX = (minX[0] + maxX[0]) / 2.0;
     const std::array<Display2, 5> candidates{{
-        {ax - p, ay - H / 2 - p},
-        {maxX[0] + g, maxX[1] - BH / 2},
-        {minX[0] - g - BW, minX[1] - BH / 2},
-        {midX - BW / 2, maxY + g},
-        {midX - BW / 2, minY - g - BH},
+        {ax - p, ay - boxHeight / 2 - p},
+        {maxX[0] + g, maxX[1] - backingHeight / 2},
+        {minX[0] - g - backingWidth, minX[1] - backingHeight / 2},
+        {midX - backingWidth / 2, maxY + g},
+        {midX - backingWidth / 2, minY - g - backingHeight},
     }};
     const double margin = 4.0 * d;
     std::array<LabelBox, 5> boxes;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const double y = avoidLabelOverlap(placed, candidates[i][0], candidates[i][1], BW, BH, 6.0 * d,
-                                           margin, in.viewportHeight);
-        boxes[i] = {candidates[i][0], y, BW, BH};
+        const double y = avoidLabelOverlap(placed, candidates[i][0], candidates[i][1], backingWidth,
+                                           backingHeight, 6.0 * d, margin, in.viewportHeight);
+        boxes[i] = {candidates[i][0], y, backingWidth, backingHeight};
     }
     const auto within = [&](const LabelBox& b) {
         return b.x >= margin && b.y >= margin && b.x + b.w <= in.viewportWidth - margin &&
@@ -274,7 +274,7 @@ Display2 placeLabel(const LabelPlacementInput& in, const std::vector<LabelBox>& 
             }
     if (!chosen)
         chosen = &boxes[4];
-    return {in.rightJustified ? chosen->x + BW - p : chosen->x + p, chosen->y + BH / 2};
+    return {in.rightJustified ? chosen->x + backingWidth - p : chosen->x + p, chosen->y + backingHeight / 2};
 }
 
 void appendCircle(vtkPoints* points, vtkCellArray* cells, double x, double y, double r)

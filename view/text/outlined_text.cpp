@@ -145,15 +145,16 @@ std::vector<std::uint8_t> outlineRgba(const std::uint8_t* pixels, int w, int h, 
                                       double opacity, bool bottomUp)
 {
     r = std::max(r, 0);
-    const int W = std::max(w, 0) + 2 * r, H = std::max(h, 0) + 2 * r;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) * 4, 0);
+    const int outWidth = std::max(w, 0) + 2 * r, outHeight = std::max(h, 0) + 2 * r;
+    std::vector<std::uint8_t> out(
+        static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight) * 4, 0);
     if (!pixels || w < 1 || h < 1 || stride < 4 * w)
         return out;
 
     // Source alpha on the output grid, and the text colour: the most opaque
     // pixel, the first in row order among equals.
-    std::vector<std::uint8_t> sa(static_cast<std::size_t>(W) * H, 0);
-    std::vector<char> rowHas(static_cast<std::size_t>(H), 0);
+    std::vector<std::uint8_t> sa(static_cast<std::size_t>(outWidth) * outHeight, 0);
+    std::vector<char> rowHas(static_cast<std::size_t>(outHeight), 0);
     int best = 0;
     const std::uint8_t* bestPixel = nullptr;
     for (int y = 0; y < h; ++y) {
@@ -162,7 +163,7 @@ std::vector<std::uint8_t> outlineRgba(const std::uint8_t* pixels, int w, int h, 
             const std::uint8_t a = row[4 * x + 3];
             if (!a)
                 continue;
-            sa[static_cast<std::size_t>(y + r) * W + x + r] = a;
+            sa[static_cast<std::size_t>(y + r) * outWidth + x + r] = a;
             rowHas[static_cast<std::size_t>(y + r)] = 1;
             if (a > best) {
                 best = a;
@@ -174,50 +175,50 @@ std::vector<std::uint8_t> outlineRgba(const std::uint8_t* pixels, int w, int h, 
         return out;
 
     const double o = std::clamp(opacity, 0.05, 1.0);
-    const int O = static_cast<int>(std::lround(255 * o));
-    std::array<int, 256> C{}, S{};
+    const int fullAlpha = static_cast<int>(std::lround(255 * o));
+    std::array<int, 256> textAlpha{}, shadowAlpha{};
     for (int a = 0; a < 256; ++a) {
         const double v = std::min(a / o, 255.0);
-        C[a] = static_cast<int>(std::lround(v));
-        S[a] = static_cast<int>(std::lround(0.85 * v));
+        textAlpha[a] = static_cast<int>(std::lround(v));
+        shadowAlpha[a] = static_cast<int>(std::lround(0.85 * v));
     }
     const int text[3] = {bestPixel[0], bestPixel[1], bestPixel[2]};
     const double luma = (0.2126 * text[0] + 0.7152 * text[1] + 0.0722 * text[2]) / 255.0;
     const int edge = luma < 0.45 ? 255 : 0;
 
     auto at = [&](int x, int y) -> int {
-        if (x < 0 || y < 0 || x >= W || y >= H)
+        if (x < 0 || y < 0 || x >= outWidth || y >= outHeight)
             return 0;
-        return sa[static_cast<std::size_t>(y) * W + x];
+        return sa[static_cast<std::size_t>(y) * outWidth + x];
     };
-    auto rowUsed = [&](int y) { return y >= 0 && y < H && rowHas[static_cast<std::size_t>(y)]; };
+    auto rowUsed = [&](int y) { return y >= 0 && y < outHeight && rowHas[static_cast<std::size_t>(y)]; };
 
     // Dilated alpha.
-    std::vector<std::uint8_t> D(sa.size(), 0);
+    std::vector<std::uint8_t> dilated(sa.size(), 0);
     const int up = bottomUp ? 1 : -1; // the row above on screen
     if (r == 1) {
-        for (int y = 0; y < H; ++y) {
+        for (int y = 0; y < outHeight; ++y) {
             if (!rowUsed(y) && !rowUsed(y + up) && !rowUsed(y - up))
                 continue;
-            for (int x = 0; x < W; ++x) {
+            for (int x = 0; x < outWidth; ++x) {
                 int d = std::max(at(x, y), at(x - 1, y + up));
                 d = std::max(d, at(x - 1, y) * 90 / 255);
                 d = std::max(d, at(x, y + up) * 90 / 255);
                 d = std::max(d, at(x + 1, y) * 60 / 255);
                 d = std::max(d, at(x, y - up) * 60 / 255);
-                D[static_cast<std::size_t>(y) * W + x] = static_cast<std::uint8_t>(d);
+                dilated[static_cast<std::size_t>(y) * outWidth + x] = static_cast<std::uint8_t>(d);
             }
         }
     } else if (r == 0) {
-        D = sa;
+        dilated = sa;
     } else {
         // Row-wise maxima over radius r and r − 1, then the column walk; the
         // square's four corners stay out.
         std::vector<std::uint8_t> wide(sa.size(), 0), narrow(sa.size(), 0);
-        for (int y = 0; y < H; ++y) {
+        for (int y = 0; y < outHeight; ++y) {
             if (!rowUsed(y))
                 continue;
-            for (int x = 0; x < W; ++x) {
+            for (int x = 0; x < outWidth; ++x) {
                 int mw = 0, mn = 0;
                 for (int dx = -r; dx <= r; ++dx) {
                     const int a = at(x + dx, y);
@@ -225,41 +226,42 @@ std::vector<std::uint8_t> outlineRgba(const std::uint8_t* pixels, int w, int h, 
                     if (dx > -r && dx < r)
                         mn = std::max(mn, a);
                 }
-                wide[static_cast<std::size_t>(y) * W + x] = static_cast<std::uint8_t>(mw);
-                narrow[static_cast<std::size_t>(y) * W + x] = static_cast<std::uint8_t>(mn);
+                wide[static_cast<std::size_t>(y) * outWidth + x] = static_cast<std::uint8_t>(mw);
+                narrow[static_cast<std::size_t>(y) * outWidth + x] = static_cast<std::uint8_t>(mn);
             }
         }
-        for (int y = 0; y < H; ++y) {
+        for (int y = 0; y < outHeight; ++y) {
             for (int dy = -r; dy <= r; ++dy) {
                 const int yy = y + dy;
                 if (!rowUsed(yy))
                     continue;
                 const auto& src = (dy == -r || dy == r) ? narrow : wide;
-                for (int x = 0; x < W; ++x) {
-                    auto& d = D[static_cast<std::size_t>(y) * W + x];
-                    d = std::max(d, src[static_cast<std::size_t>(yy) * W + x]);
+                for (int x = 0; x < outWidth; ++x) {
+                    auto& d = dilated[static_cast<std::size_t>(y) * outWidth + x];
+                    d = std::max(d, src[static_cast<std::size_t>(yy) * outWidth + x]);
                 }
             }
         }
     }
 
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * W + x;
-            const int g = C[sa[i]];
-            const int A = S[D[i]];
+    for (int y = 0; y < outHeight; ++y) {
+        for (int x = 0; x < outWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * outWidth + x;
+            const int g = textAlpha[sa[i]];
+            const int shadow = shadowAlpha[dilated[i]];
             std::uint8_t* p = out.data() + 4 * i;
             if (g > 0) {
-                const double wg = 255.0 * g, wo = static_cast<double>(A) * (255 - g);
+                const double wg = 255.0 * g, wo = static_cast<double>(shadow) * (255 - g);
                 for (int k = 0; k < 3; ++k)
                     p[k] = static_cast<std::uint8_t>(
                         std::min(text[k] * wg / (wg + wo) + edge * wo / (wg + wo) + 0.5, 255.0));
-                p[3] = static_cast<std::uint8_t>(std::min((g * O + A * (255 - g) + 127) / 255, 255));
-            } else if (A > 0) {
-                int alpha = A;
+                p[3] = static_cast<std::uint8_t>(
+                    std::min((g * fullAlpha + shadow * (255 - g) + 127) / 255, 255));
+            } else if (shadow > 0) {
+                int alpha = shadow;
                 if (r == 1 &&
                     ((at(x - 1, y) > 0 && at(x + 1, y) > 0) || (at(x, y - 1) > 0 && at(x, y + 1) > 0)))
-                    alpha = A * 90 / 255; // a one-pixel gap inside the text
+                    alpha = shadow * 90 / 255; // a one-pixel gap inside the text
                 p[0] = p[1] = p[2] = static_cast<std::uint8_t>(edge);
                 p[3] = static_cast<std::uint8_t>(alpha);
             }

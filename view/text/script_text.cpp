@@ -371,41 +371,41 @@ bool renderQtText(vtkTextProperty* property, const std::string& utf8, int dpi, v
         top = std::max(top, -(y + ink.top()));
         bottom = std::max(bottom, y + ink.bottom() - n * vtk.step);
     }
-    const int W = std::max(1, static_cast<int>(std::ceil(right - left)) + 1);
-    const int H = std::max(1, static_cast<int>(std::ceil(top + n * vtk.step + bottom)) + 1);
-    if (W > kMaxSide || H > kMaxSide)
+    const int imageWidth = std::max(1, static_cast<int>(std::ceil(right - left)) + 1);
+    const int imageHeight = std::max(1, static_cast<int>(std::ceil(top + n * vtk.step + bottom)) + 1);
+    if (imageWidth > kMaxSide || imageHeight > kMaxSide)
         return false; // no overlay is that large: a hostile text is not drawn
 
     // The box around the anchor, by the justifications as VTK places it.
     int x0 = 0, y0 = 0;
     switch (property->GetJustification()) {
     case VTK_TEXT_CENTERED:
-        x0 = -(W / 2);
+        x0 = -(imageWidth / 2);
         break;
     case VTK_TEXT_RIGHT:
-        x0 = -(W - 1);
+        x0 = -(imageWidth - 1);
         break;
     default:
         break;
     }
     switch (property->GetVerticalJustification()) {
     case VTK_TEXT_CENTERED:
-        y0 = -(H / 2);
+        y0 = -(imageHeight / 2);
         break;
     case VTK_TEXT_TOP:
-        y0 = -(H - 1);
+        y0 = -(imageHeight - 1);
         break;
     default:
         break;
     }
     bbox[0] = x0;
-    bbox[1] = x0 + W - 1;
+    bbox[1] = x0 + imageWidth - 1;
     bbox[2] = y0;
-    bbox[3] = y0 + H - 1;
+    bbox[3] = y0 + imageHeight - 1;
     if (!image)
         return true;
 
-    QImage block(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage block(imageWidth, imageHeight, QImage::Format_ARGB32_Premultiplied);
     if (block.isNull())
         return false;
     block.fill(Qt::transparent);
@@ -438,14 +438,15 @@ bool renderQtText(vtkTextProperty* property, const std::string& utf8, int dpi, v
     image->Initialize();
     image->SetSpacing(1, 1, 1);
     image->SetOrigin(0, 0, 0);
-    image->SetExtent(0, W - 1, 0, H - 1, 0, 0);
+    image->SetExtent(0, imageWidth - 1, 0, imageHeight - 1, 0, 0);
     image->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
     auto* out = static_cast<std::uint8_t*>(image->GetScalarPointer());
     if (!out)
         return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(W) * 4;
-    for (int y = 0; y < H; ++y) // VTK's rows run bottom-up
-        std::memcpy(out + static_cast<std::size_t>(H - 1 - y) * rowBytes, rgba.constScanLine(y), rowBytes);
+    const std::size_t rowBytes = static_cast<std::size_t>(imageWidth) * 4;
+    for (int y = 0; y < imageHeight; ++y) // VTK's rows run bottom-up
+        std::memcpy(out + static_cast<std::size_t>(imageHeight - 1 - y) * rowBytes, rgba.constScanLine(y),
+                    rowBytes);
     image->Modified();
     ++qtRenderCounter();
     return true;

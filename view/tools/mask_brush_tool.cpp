@@ -3,7 +3,7 @@
 #include "view/tools/mask_brush_tool.h"
 
 #include "view/interaction/brush_cursor.h"
-#include "view/measure/voxel_reader.h"
+#include "measure/engine/voxel_reader.h"
 #include "view/render/render_batch.h"
 
 #include <QSettings>

@@ -253,4 +253,36 @@ std::vector<TransferPoint> sortedTransferPoints(std::vector<TransferPoint> point
     return points;
 }
 
+std::vector<TransferPoint> floorOpacityAtFill(const std::vector<TransferPoint>& points, double fill)
+{
+    std::vector<TransferPoint> out;
+    out.reserve(points.size() + 1);
+    for (const TransferPoint& p : points)
+        if (p.value > fill)
+            out.push_back(p);
+    TransferPoint lead;
+    lead.value = fill;
+    lead.opacity = 0.0;
+    if (!out.empty()) {
+        lead.red = out.front().red;
+        lead.green = out.front().green;
+        lead.blue = out.front().blue;
+    }
+    out.insert(out.begin(), lead);
+    return out;
+}
+
+std::vector<TransferPoint> fadeTransferPoints(std::vector<TransferPoint> points, double a, double floorValue)
+{
+    if (a >= 0.999)
+        return points;
+    const double k = a < 0 ? 0.0 : 1.0 - std::pow(1.0 - std::min(a, 0.99), 1.0 / 8.0);
+    double largest = 0.0;
+    for (const TransferPoint& p : points)
+        largest = std::max(largest, p.opacity);
+    for (TransferPoint& p : points)
+        p.opacity = (largest <= 0.0 || p.value < floorValue) ? 0.0 : p.opacity / largest * k;
+    return points;
+}
+
 } // namespace qd::view

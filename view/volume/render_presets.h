@@ -102,4 +102,16 @@ std::vector<TransferPoint> presetTransferPoints(const RenderPreset& preset, cons
 // dropped and the rest ordered by value (equal values keep their order).
 std::vector<TransferPoint> sortedTransferPoints(std::vector<TransferPoint> points);
 
+// Points whose opacity is 0 at `fill` and below: every point at or below it
+// is dropped and (fill, 0) leads, in the colour of the first point kept. The
+// masked volume's removed voxels sit at the fill value, so no shift, width or
+// custom point can show them again.
+std::vector<TransferPoint> floorOpacityAtFill(const std::vector<TransferPoint>& sortedPoints, double fill);
+
+// The opacities faded for the assistant's scene opacity a (< 0.999): each
+// becomes 0 below `floorValue`, else its share of the largest opacity times
+// 1 - (1 - min(a, 0.99))^(1/8) (0 for a < 0). Unchanged for a >= 0.999.
+std::vector<TransferPoint> fadeTransferPoints(std::vector<TransferPoint> points, double sceneOpacity,
+                                              double floorValue);
+
 } // namespace qd::view

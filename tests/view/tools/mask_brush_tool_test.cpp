@@ -1,7 +1,7 @@
 // The mask brush tool on its own, through a fake view: attach rules, strokes
 // read through the mask's offset, a brush that goes stale, the region brush
 // and its one-view-at-a-time rule, and taking back a dot.
-#include "view/measure/mask_editor.h"
+#include "measure/engine/mask_editor.h"
 #include "view/tools/mask_brush_tool.h"
 
 #include <QSettings>

@@ -1,0 +1,124 @@
+// The main window's private state, behind its d-pointer: included only by the
+// window's own source files, so a new field rebuilds only them.
+#pragma once
+
+#include "app/mainwindow/main_window.h"
+#include "app/opening/latest_request.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QHBoxLayout;
+class QThreadPool;
+class QTimer;
+
+namespace qd::db {
+class StudyDatabase;
+}
+
+namespace qd::app {
+
+struct MainWindow::Private
+{
+    // kind of window
+    QPointer<MainWindow> primaryWindow_;
+    bool autoReportWindow_ = false;
+    QList<QPointer<MainWindow>> extraWindows_;
+    QPointer<QScreen> monitorScreen_;
+    QString monitorKey_;
+    bool quitRequested_ = false;
+
+    // study state
+    std::shared_ptr<VolumeCache> volumeCache_;
+    std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
+    std::vector<qd::dicom::SeriesInfo> seriesList_;
+    std::array<int, kPanes> paneSeries_;
+    QHash<QString, QString> risExamIds_;
+    bool aiWorkspaceActive_ = false;
+    std::shared_ptr<const qd::dicom::Volume> petVolume_;
+    OverlayLayer layer_;
+    ImportWaits imports_;
+    QString risExamId_;
+    QString risOrigin_;
+    QString pendingLaunchUrl_;
+    QString sameDayStudyUid_;
+    std::function<void()> pendingStationAction_;
+
+    // opening: the window as the opener's host, and the opener
+    WindowOpeningHost* openingHost_ = nullptr;
+    StudyOpener* opener_ = nullptr;
+
+    // pages and docks
+    QStackedWidget* centralStack_ = nullptr;
+    QWidget* homePage_ = nullptr;
+    QWidget* homeBar_ = nullptr;
+    QHBoxLayout* homeBarLayout_ = nullptr;
+    QStringList homeItemNames_;
+    qd::view::ViewerGrid* viewerGrid_ = nullptr;
+    qd::view::ViewerGrid* aiGrid_ = nullptr;
+    DatabasePanel* databasePanel_ = nullptr;
+    PacsPanel* pacsPanel_ = nullptr; // import completion: the PACS panel's signals
+    QDockWidget* seriesDock_ = nullptr;
+    QDockWidget* databaseDock_ = nullptr;
+    QDockWidget* pacsDock_ = nullptr;
+    bool pacsDockWanted_ = false;
+
+    // series column: widgets, order, refill generation, appended studies,
+    // thumbnail request, card study, drop zone, thumbnail pool
+    QWidget* seriesColumn_ = nullptr;
+    QWidget* collapsedStrip_ = nullptr;
+    StudyCardLabel* patientHeader_ = nullptr;
+    QListWidget* seriesThumbs_ = nullptr;
+    QToolButton* previousExamButton_ = nullptr;
+    QToolButton* nextExamButton_ = nullptr;
+    bool seriesSortAscending_ = true;
+    int seriesGeneration_ = 0;
+    QStringList appendedStudies_;
+    LatestRequest thumbnailRequest_;
+    QString cardStudyUid_;
+    QLabel* dropZone_ = nullptr;
+    QThreadPool* previewPool_ = nullptr;
+
+    // status card
+    StatusCard* statusCard_ = nullptr;
+    StatusLabel* statusLabel_ = nullptr;
+    QProgressBar* statusProgress_ = nullptr;
+
+    // menus and actions
+    QMenu* fileMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* deleteEntry_ = nullptr;
+    QActionGroup* mouseTools_ = nullptr;
+    QActionGroup* layoutGroup_ = nullptr;
+    QPointer<QAction> currentToolAction_;
+    QPointer<QAction> previousToolAction_;
+    QAction* currentLayoutAction_ = nullptr;
+    QAction* layoutBeforeMode_ = nullptr;
+    QAction* layout1x1_ = nullptr;
+    bool modeEntryRunning_ = false;
+    QAction* syncWindowLevel_ = nullptr;
+    bool syncingWindowLevel_ = false;
+
+    // 3D menu, bars and cut bar; pane context menu and images to the report
+    Volume3dActions* volume3d_ = nullptr;
+    PaneContextMenu* paneMenu_ = nullptr;
+    ReportImageActions* reportImages_ = nullptr;
+
+    // background tasks and the session keeper
+    TaskQueue* tasks_ = nullptr;
+    QTimer* keeperTimer_ = nullptr;
+    bool mayOfferResume_ = false;
+};
+
+} // namespace qd::app
