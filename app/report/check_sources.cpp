@@ -54,7 +54,8 @@ QJsonObject readForm(const std::filesystem::path& file)
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-std::filesystem::path formFile(const std::filesystem::path& reports, const std::string& system, const QString& uid)
+std::filesystem::path formFile(const std::filesystem::path& reports, const std::string& system,
+                               const QString& uid)
 {
     return reports / "rads" / system / (uid.toStdString() + ".json");
 }
@@ -78,7 +79,9 @@ std::string cleanDicomText(const std::string& text)
 
 bool isPlainUid(const QString& uid)
 {
-    static const QRegularExpression plain(QStringLiteral("^[0-9.]{1,64}$"));
+    // Anchored as a whole: "$" alone would let a final line break through.
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9.]{1,64}")));
     return plain.match(uid).hasMatch();
 }
 
@@ -86,7 +89,8 @@ std::map<std::string, std::string> radsFieldMap(const QJsonObject& fields)
 {
     std::map<std::string, std::string> map;
     for (auto it = fields.begin(); it != fields.end(); ++it)
-        map[it.key().toStdString()] = it.value().isString() ? it.value().toString().toStdString() : std::string();
+        map[it.key().toStdString()] =
+            it.value().isString() ? it.value().toString().toStdString() : std::string();
     return map;
 }
 
@@ -176,20 +180,21 @@ std::vector<verificador::RadsSalvo> savedRadsOf(const QPointer<MainWindow>& wind
     return savedRadsIn(ReportRoom::reportsFolder(), studyUid, savedRadsReaders());
 }
 
-bool isAuxiliarySeries(const std::string& modality, const std::string& description, const std::string& imageType)
+bool isAuxiliarySeries(const std::string& modality, const std::string& description,
+                       const std::string& imageType)
 {
     const QString type = QString::fromStdString(imageType).toUpper();
     if (type.contains(QLatin1String("LOCALIZER")))
         return true;
-    static const std::set<std::string> nonImage = {"SR",   "PR",  "KO", "DOC", "SEG", "REG",  "RTSTRUCT",
-                                                   "RTPLAN", "RTDOSE", "RTRECORD", "RWV", "AU", "ECG", "HD",
-                                                   "PLAN", "FID", "REGISTRATION"};
+    static const std::set<std::string> nonImage = {
+        "SR",       "PR",  "KO", "DOC", "SEG", "REG",  "RTSTRUCT", "RTPLAN",      "RTDOSE",
+        "RTRECORD", "RWV", "AU", "ECG", "HD",  "PLAN", "FID",      "REGISTRATION"};
     if (nonImage.count(QString::fromStdString(modality).trimmed().toUpper().toStdString()) > 0)
         return true;
     const QString words = QString::fromStdString(description).toLower();
     for (const char* w : {"scout", "localizer", "localizador", "topogram", "topograma", "surview", "pilot",
-                          "bolus", "smartprep", "smart prep", "planejamento", "planning", "calibra", "monitor",
-                          "dose report", "relatorio de dose", "relatório de dose"})
+                          "bolus", "smartprep", "smart prep", "planejamento", "planning", "calibra",
+                          "monitor", "dose report", "relatorio de dose", "relatório de dose"})
         if (words.contains(QString::fromUtf8(w)))
             return true;
     return false;
@@ -221,8 +226,11 @@ lateralidade::Exame lateralityIn(const std::vector<qd::dicom::SeriesInfo>& serie
             const QJsonObject form = readForm(file);
             if (form.value(QLatin1String("sistema")).toString() == QLatin1String("bi"))
                 for (const QJsonValue& v : form.value(QLatin1String("lesoes")).toArray()) {
-                    const QString side =
-                        v.toObject().value(QLatin1String("campos")).toObject().value(QLatin1String("lado")).toString();
+                    const QString side = v.toObject()
+                                             .value(QLatin1String("campos"))
+                                             .toObject()
+                                             .value(QLatin1String("lado"))
+                                             .toString();
                     exam.ladosBirads.push_back(side == QLatin1String("D")   ? 'D'
                                                : side == QLatin1String("E") ? 'E'
                                                                             : '\0');
@@ -273,9 +281,9 @@ verificador::Exame examOnScreen(const QPointer<MainWindow>& window)
     exam.paciente = qd::db::displayPersonName(cleanDicomText(s.patientName));
     exam.idPaciente = cleanDicomText(s.patientId);
     exam.acesso = cleanDicomText(s.accessionNumber);
-    exam.data = s.studyDate.size() == 8
-                    ? s.studyDate.substr(6, 2) + "/" + s.studyDate.substr(4, 2) + "/" + s.studyDate.substr(0, 4)
-                    : s.studyDate;
+    exam.data = s.studyDate.size() == 8 ? s.studyDate.substr(6, 2) + "/" + s.studyDate.substr(4, 2) + "/" +
+                                              s.studyDate.substr(0, 4)
+                                        : s.studyDate;
     exam.descricao = cleanDicomText(s.studyDescription);
     return exam;
 }
@@ -320,7 +328,8 @@ void hookReportCheck(MainWindow* window, ReportDialog* dialog, const std::string
             MeasureBridge::of(guarded)->goToImageMeasure(key);
     };
     sources.critical = [guarded, studyUid] {
-        return guarded && guarded->databasePanel() ? criticalStateOf(studyUid) : verificador::Entrada::Critico{};
+        return guarded && guarded->databasePanel() ? criticalStateOf(studyUid)
+                                                   : verificador::Entrada::Critico{};
     };
     sources.laterality = [guarded, studyUid] { return lateralityOf(guarded, studyUid); };
     sources.pendingItems = [studyUid] { return pendencias::coletar(studyUid); };
