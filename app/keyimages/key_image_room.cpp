@@ -1,8 +1,8 @@
 // Key images of the main window and their way into the report window.
 #include "app/keyimages/key_image_room.h"
 
-#include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/report/bridge_host.h"
 #include "app/report/report_room.h"
 #include "db/study_database.h"
 #include "dicom/text/latin1.h"
@@ -61,12 +61,12 @@ int keyImageReportLimit()
     return clampKeyImageLimit(QSettings().value(QStringLiteral("chave/limiteLaudo"), 3).toInt());
 }
 
-KeyImageRoom::KeyImageRoom(MainWindow* window) : QObject(window), window_(window)
+KeyImageRoom::KeyImageRoom(BridgeHost* host) : QObject(host), window_(host)
 {
     setObjectName(QStringLiteral("imagensChave"));
     marks_.load(QString::fromStdString((qd::db::dataFolder() / "imagens-chave.txt").string()));
     QPointer<KeyImageRoom> room(this);
-    if (qd::view::ViewerGrid* grid = window->viewerGrid())
+    if (qd::view::ViewerGrid* grid = host->viewerGrid())
         for (int i = 0; i < qd::view::ViewerGrid::kPaneCount; ++i)
             if (SliceView* view = grid->pane(i))
                 view->setKeyImageTest(
@@ -75,12 +75,13 @@ KeyImageRoom::KeyImageRoom(MainWindow* window) : QObject(window), window_(window
 
 KeyImageRoom* KeyImageRoom::of(MainWindow* window)
 {
-    if (!window)
+    BridgeHost* host = BridgeHost::of(window);
+    if (!host)
         return nullptr;
     if (auto* room =
-            window->findChild<KeyImageRoom*>(QStringLiteral("imagensChave"), Qt::FindDirectChildrenOnly))
+            host->findChild<KeyImageRoom*>(QStringLiteral("imagensChave"), Qt::FindDirectChildrenOnly))
         return room;
-    return new KeyImageRoom(window);
+    return new KeyImageRoom(host);
 }
 
 std::vector<chave::Exame> KeyImageRoom::exams() const
@@ -97,9 +98,7 @@ std::vector<chave::Exame> KeyImageRoom::exams() const
 
 chave::Escopo KeyImageRoom::keyImageReportScope() const
 {
-    const QString launch = window_->launchRisExam().isEmpty()
-                               ? QString()
-                               : window_->risExamByStudy().key(window_->launchRisExam());
+    const QString launch = window_->launchStudy();
     return chave::chooseReportExam(
         exams(), window_->activeStudyUid().toStdString(), launch.toStdString(),
         QSettings().value(QStringLiteral("chave/anteriorNoLaudo"), false).toBool());
@@ -232,15 +231,15 @@ QImage KeyImageRoom::renderReportKeyImage(const std::string& key)
 
 void KeyImageRoom::markReportKeyImagesPending()
 {
-    if (window_->property(kPendingProperty).toBool())
+    if (window_->windowWidget()->property(kPendingProperty).toBool())
         return;
-    window_->setProperty(kPendingProperty, true);
+    window_->windowWidget()->setProperty(kPendingProperty, true);
     QTimer::singleShot(0, this, &KeyImageRoom::runPendingUpdate);
 }
 
 void KeyImageRoom::runPendingUpdate()
 {
-    window_->setProperty(kPendingProperty, false);
+    window_->windowWidget()->setProperty(kPendingProperty, false);
     const chave::Escopo scope = keyImageReportScope();
     ReportDialog* dialog =
         scope.exame.empty() ? nullptr : ReportRoom::openDialogFor(QString::fromStdString(scope.exame));

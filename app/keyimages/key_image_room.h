@@ -21,6 +21,7 @@
 
 namespace qd::app {
 
+class BridgeHost;
 class MainWindow;
 class ReportDialog;
 
@@ -34,7 +35,7 @@ class KeyImageRoom : public QObject
 {
     Q_OBJECT
 public:
-    // The room of a window, made on first use (its child); it reads the marks
+    // The room of a window, made on first use (a child of its bridge host); it reads the marks
     // from "imagens-chave.txt" of the data folder.
     static KeyImageRoom* of(MainWindow* window);
 
@@ -77,7 +78,7 @@ public:
     void toggleKeyImage();
 
 private:
-    explicit KeyImageRoom(MainWindow* window);
+    explicit KeyImageRoom(BridgeHost* host);
     void runPendingUpdate();
 
     struct Cached
@@ -87,7 +88,7 @@ private:
         QString link;
     };
 
-    MainWindow* window_ = nullptr;
+    BridgeHost* window_ = nullptr; // the owning window, as the bridges see it
     KeyImageSet marks_;
     std::map<std::string, Cached> cache_;
     std::set<std::string> sentMarks_;

@@ -3,7 +3,7 @@
 
 #include "app/keyimages/key_image_room.h"
 #include "app/keyimages/key_image_set.h"
-#include "app/mainwindow/main_window.h"
+#include "app/report/bridge_host.h"
 #include "app/report/measure_bridge.h"
 #include "app/report/report_room.h"
 #include "db/critical_marks.h"
@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -173,9 +174,9 @@ std::vector<verificador::RadsSalvo> savedRadsIn(const std::filesystem::path& rep
     return result;
 }
 
-std::vector<verificador::RadsSalvo> savedRadsOf(const QPointer<MainWindow>& window, const QString& studyUid)
+std::vector<verificador::RadsSalvo> savedRadsOf(BridgeHost* window, const QString& studyUid)
 {
-    if (!window || !window->databasePanel() || studyUid.isEmpty())
+    if (!window || !window->hasDatabasePanel() || studyUid.isEmpty())
         return {};
     return savedRadsIn(ReportRoom::reportsFolder(), studyUid, savedRadsReaders());
 }
@@ -259,18 +260,19 @@ lateralidade::Exame lateralityIn(const std::vector<qd::dicom::SeriesInfo>& serie
     return exam;
 }
 
-lateralidade::Exame lateralityOf(const QPointer<MainWindow>& window, const std::string& studyUid)
+lateralidade::Exame lateralityOf(BridgeHost* window, const std::string& studyUid)
 {
     if (!window)
         return {};
     std::optional<std::filesystem::path> reports;
-    if (window->databasePanel())
+    if (window->hasDatabasePanel())
         reports = ReportRoom::reportsFolder();
-    return lateralityIn(window->seriesList(), reports, studyUid, KeyImageRoom::of(window)->marks().entries(),
+    return lateralityIn(window->seriesList(), reports, studyUid,
+                        KeyImageRoom::of(window->window())->marks().entries(),
                         QSettings().value(QStringLiteral("chave/limiteLaudo"), 3).toInt());
 }
 
-verificador::Exame examOnScreen(const QPointer<MainWindow>& window)
+verificador::Exame examOnScreen(BridgeHost* window)
 {
     verificador::Exame exam;
     if (!window || window->seriesList().empty())
@@ -310,11 +312,12 @@ verificador::Entrada::Critico criticalStateOf(const std::string& studyUid)
 
 void hookReportCheck(MainWindow* window, ReportDialog* dialog, const std::string& studyUid)
 {
-    if (!window || !dialog || window->isReportWorkerWindow())
+    BridgeHost* host = BridgeHost::of(window);
+    if (!host || !dialog || host->isReportWorkerWindow())
         return;
     verificador::setTranslator(&translateCheck);
     lateralidade::setTranslator(&translateCheck);
-    QPointer<MainWindow> guarded(window);
+    QPointer<BridgeHost> guarded(host);
     const QString uid = QString::fromStdString(studyUid);
     ReportCheckSources sources;
     sources.exam = [guarded] { return examOnScreen(guarded); };
@@ -328,8 +331,8 @@ void hookReportCheck(MainWindow* window, ReportDialog* dialog, const std::string
             MeasureBridge::of(guarded)->goToImageMeasure(key);
     };
     sources.critical = [guarded, studyUid] {
-        return guarded && guarded->databasePanel() ? criticalStateOf(studyUid)
-                                                   : verificador::Entrada::Critico{};
+        return guarded && guarded->hasDatabasePanel() ? criticalStateOf(studyUid)
+                                                      : verificador::Entrada::Critico{};
     };
     sources.laterality = [guarded, studyUid] { return lateralityOf(guarded, studyUid); };
     sources.pendingItems = [studyUid] { return pendencias::coletar(studyUid); };

@@ -8,7 +8,6 @@
 #include "report/checks/laterality_evidence.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QString>
 
 #include <filesystem>
@@ -24,6 +23,7 @@ struct SeriesInfo;
 
 namespace qd::app {
 
+class BridgeHost;
 class MainWindow;
 class ReportDialog;
 struct KeyImageEntry;
@@ -61,7 +61,8 @@ std::string radsLabel(const RadsSystem& system, const std::string& category);
 struct SavedRadsReaders
 {
     std::vector<RadsSystem> catalog;
-    std::function<std::optional<std::vector<int>>(const QString& path, const QString& studyUid)> piradsCategories;
+    std::function<std::optional<std::vector<int>>(const QString& path, const QString& studyUid)>
+        piradsCategories;
     std::function<std::optional<std::string>(const QString& path, const QString& studyUid)> cadRadsText;
 };
 // The workstation's readers; the structured-report tools fill them in.
@@ -69,14 +70,13 @@ SavedRadsReaders& savedRadsReaders();
 
 // The saved categories of a study under `reports` (the "Laudos" folder):
 // the generic RADS forms in catalogue order, then PI-RADS, then coronary.
-std::vector<qd::report::verificador::RadsSalvo> savedRadsIn(const std::filesystem::path& reports,
-                                                           const QString& studyUid,
-                                                           const SavedRadsReaders& readers);
-std::vector<qd::report::verificador::RadsSalvo> savedRadsOf(const QPointer<MainWindow>& window,
-                                                           const QString& studyUid);
+std::vector<qd::report::verificador::RadsSalvo>
+savedRadsIn(const std::filesystem::path& reports, const QString& studyUid, const SavedRadsReaders& readers);
+std::vector<qd::report::verificador::RadsSalvo> savedRadsOf(BridgeHost* window, const QString& studyUid);
 
 // Localizers, scouts, planning and bolus series and the non-image modalities.
-bool isAuxiliarySeries(const std::string& modality, const std::string& description, const std::string& imageType);
+bool isAuxiliarySeries(const std::string& modality, const std::string& description,
+                       const std::string& imageType);
 
 // The sides recorded for a study: per image of its image series, per finding
 // of the saved BI-RADS form (under `reports`, when given), and, when that
@@ -85,10 +85,10 @@ qd::report::lateralidade::Exame lateralityIn(const std::vector<qd::dicom::Series
                                              const std::optional<std::filesystem::path>& reports,
                                              const std::string& studyUid,
                                              const std::vector<KeyImageEntry>& keyImages, int limit);
-qd::report::lateralidade::Exame lateralityOf(const QPointer<MainWindow>& window, const std::string& studyUid);
+qd::report::lateralidade::Exame lateralityOf(BridgeHost* window, const std::string& studyUid);
 
 // The exam on screen as the identity check reads it: the window's first series.
-qd::report::verificador::Exame examOnScreen(const QPointer<MainWindow>& window);
+qd::report::verificador::Exame examOnScreen(BridgeHost* window);
 // {0, ""}, {1, names} for an uncommunicated automatic level 3, {2, names}
 // for an uncommunicated finding the physician marked critical.
 qd::report::verificador::Entrada::Critico criticalStateOf(const std::string& studyUid);

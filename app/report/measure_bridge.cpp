@@ -1,8 +1,8 @@
 // Image measurements into the report: listing, going back, cards, "+".
 #include "app/report/measure_bridge.h"
 
-#include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/report/bridge_host.h"
 #include "app/report/report_room.h"
 #include "dicom/geometry/volume_geometry.h"
 #include "dicom/header/read_tags.h"
@@ -67,7 +67,7 @@ private:
 class UserGrid
 {
 public:
-    explicit UserGrid(MainWindow* window) : window_(window), swapped_(window->workspaceShown())
+    explicit UserGrid(BridgeHost* window) : window_(window), swapped_(window->workspaceShown())
     {
         if (swapped_)
             window_->swapWorkspaceGrid();
@@ -81,7 +81,7 @@ public:
     UserGrid& operator=(const UserGrid&) = delete;
 
 private:
-    MainWindow* window_;
+    BridgeHost* window_;
     bool swapped_;
 };
 
@@ -189,7 +189,7 @@ const char* kindWord(int type)
     }
 }
 
-int seriesNumberOf(const MainWindow& window, const std::string& seriesUid)
+int seriesNumberOf(const BridgeHost& window, const std::string& seriesUid)
 {
     int number = 0;
     for (const qd::dicom::SeriesInfo& s : window.seriesList())
@@ -334,19 +334,24 @@ std::vector<double> samplesAlong(vtkImageData* image, const std::array<std::arra
 
 } // namespace
 
-MeasureBridge::MeasureBridge(MainWindow* window) : QObject(window), window_(window)
+MeasureBridge::MeasureBridge(BridgeHost* host) : QObject(host), window_(host)
 {
     setObjectName(QStringLiteral("pontesMedidas"));
 }
 
 MeasureBridge* MeasureBridge::of(MainWindow* window)
 {
-    if (!window)
+    return of(BridgeHost::of(window));
+}
+
+MeasureBridge* MeasureBridge::of(BridgeHost* host)
+{
+    if (!host)
         return nullptr;
     if (auto* bridge =
-            window->findChild<MeasureBridge*>(QStringLiteral("pontesMedidas"), Qt::FindDirectChildrenOnly))
+            host->findChild<MeasureBridge*>(QStringLiteral("pontesMedidas"), Qt::FindDirectChildrenOnly))
         return bridge;
-    return new MeasureBridge(window);
+    return new MeasureBridge(host);
 }
 
 void MeasureBridge::showStatus(const QString& text)
@@ -447,15 +452,15 @@ void MeasureBridge::goToImageMeasure(const std::string& key)
     }
     if (!message.isEmpty())
         showStatus(message);
-    window_->raise();
-    window_->activateWindow();
+    window_->windowWidget()->raise();
+    window_->windowWidget()->activateWindow();
 }
 
 void MeasureBridge::hookReportMeasures(ReportDialog* dialog, const std::string& studyUid)
 {
     if (!dialog || window_->isReportWorkerWindow())
         return;
-    QPointer<MainWindow> window(window_);
+    QPointer<BridgeHost> window(window_);
     dialog->setMeasureHooks(
         [window, studyUid] {
             return window ? MeasureBridge::of(window)->imageMeasures(studyUid)
@@ -480,7 +485,7 @@ std::vector<mlaudo::Cartao> MeasureBridge::buildMeasureCards(const std::string& 
             SliceView* view = panes->pane(i);
             if (!view || !view->hasVolume() || view->volume().studyUid != studyUid || view->isOblique())
                 continue;
-            const int k = i < MainWindow::kPanes ? window_->paneSeries()[static_cast<std::size_t>(i)] : -1;
+            const int k = window_->paneSeries(i);
             const qd::dicom::SeriesInfo* series = k >= 0 && k < static_cast<int>(seriesList.size())
                                                       ? &seriesList[static_cast<std::size_t>(k)]
                                                       : nullptr;
@@ -644,7 +649,7 @@ void MeasureBridge::hookMeasureCards(ReportDialog* dialog, const std::string& st
     const QString key = QString::fromStdString(studyUid);
     const QString file = mlaudo::storePath(pathText(reportHtmlPath(ReportRoom::reportsFolder(), key)));
     auto* panel = new MeasureCardsPanel(file, dialog);
-    QPointer<MainWindow> window(window_);
+    QPointer<BridgeHost> window(window_);
     panel->pullCards = [window, studyUid](const std::set<std::string>& known) {
         return window ? MeasureBridge::of(window)->buildMeasureCards(studyUid, std::string(), known)
                       : std::vector<mlaudo::Cartao>{};
@@ -676,7 +681,7 @@ void MeasureBridge::setupMeasureToReport(QAction* action)
         action->setStatusTip(tip);
         action->setProperty("qdBuscaPrincipal", QStringList{tr("medida para o laudo"), tr("enviar medida"),
                                                             tr("medida no laudo"), tr("frase da medida")});
-        window_->addAction(action);
+        window_->windowWidget()->addAction(action);
         connect(action, &QAction::triggered, this, &MeasureBridge::sendLastMeasureToReport);
     }
     qd::view::setReportPlusEnabled(QSettings().value(QStringLiteral("medidas/maisLaudo"), false).toBool());
@@ -709,15 +714,14 @@ void MeasureBridge::sendMeasureToReport(SliceView* view, int index)
         if (grid->pane(i) == view)
             pane = i;
     const auto& seriesList = window_->seriesList();
-    const int k =
-        pane >= 0 && pane < MainWindow::kPanes ? window_->paneSeries()[static_cast<std::size_t>(pane)] : -1;
+    const int k = window_->paneSeries(pane);
     if (k < 0 || k >= static_cast<int>(seriesList.size()))
         return;
     const std::string id = view->measurements()[static_cast<std::size_t>(index)].ownerTag;
     const std::string studyKey = view->volume().studyUid;
     grid->setActivePane(pane);
-    ReportRoom::of(window_)->openForStudy(
-        QString::fromStdString(seriesList[static_cast<std::size_t>(k)].studyUid));
+    ReportRoom::of(window_->window())
+        ->openForStudy(QString::fromStdString(seriesList[static_cast<std::size_t>(k)].studyUid));
     ReportDialog* dialog = ReportRoom::openDialogFor(QString::fromStdString(studyKey));
     MeasureCardsPanel* panel = dialog ? dialog->measureCards() : nullptr;
     if (!panel)
@@ -754,7 +758,7 @@ void MeasureBridge::sendLastMeasureToReport()
 void MeasureBridge::flushMeasureCards()
 {
     assistantMeasures_.clear();
-    for (ReportDialog* dialog : ReportRoom::of(window_)->openDialogs())
+    for (ReportDialog* dialog : ReportRoom::of(window_->window())->openDialogs())
         if (MeasureCardsPanel* panel = dialog->measureCards()) {
             panel->flush();
             panel->hide();

@@ -24,6 +24,7 @@ class SliceView;
 
 namespace qd::app {
 
+class BridgeHost;
 class MainWindow;
 class ReportDialog;
 
@@ -31,8 +32,9 @@ class MeasureBridge : public QObject
 {
     Q_OBJECT
 public:
-    // The bridge of a window, made on first use (its child).
+    // The bridge of a window, made on first use (a child of its bridge host).
     static MeasureBridge* of(MainWindow* window);
+    static MeasureBridge* of(BridgeHost* host);
 
     // The measurements of every pane that shows the study, pane by pane.
     std::vector<qd::report::medidas::MedidaImagem> imageMeasures(const std::string& studyUid);
@@ -44,9 +46,8 @@ public:
 
     // The cards of the study's measurements (one measurement when `id` is
     // given), leaving out those whose ids are in `known`.
-    std::vector<qd::report::medidalaudo::Cartao> buildMeasureCards(const std::string& studyUid,
-                                                                   const std::string& id,
-                                                                   const std::set<std::string>& known);
+    std::vector<qd::report::medidalaudo::Cartao>
+    buildMeasureCards(const std::string& studyUid, const std::string& id, const std::set<std::string>& known);
 
     // Gives a report window its cards panel, backed by the exam's cards file.
     void hookMeasureCards(ReportDialog* dialog, const std::string& studyUid);
@@ -61,10 +62,10 @@ public:
     std::set<std::string>& assistantMeasures() { return assistantMeasures_; }
 
 private:
-    explicit MeasureBridge(MainWindow* window);
+    explicit MeasureBridge(BridgeHost* host);
     void showStatus(const QString& text);
 
-    MainWindow* window_ = nullptr;
+    BridgeHost* window_ = nullptr; // the owning window, as the bridges see it
     QPointer<qd::view::SliceView> lastView_;
     std::string lastMeasure_;
     std::set<std::string> assistantMeasures_;

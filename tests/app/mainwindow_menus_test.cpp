@@ -75,6 +75,9 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("medidaInteligenteLiga"),
         QStringLiteral("apagarTodasMedidas"),
         QStringLiteral("opcoesRotulagemColuna"),
+        // measurements and key images to the report
+        QStringLiteral("medida-para-laudo"),
+        QStringLiteral("marcarChave"),
         // the menu "3D"
         QStringLiteral("suavizarGranulado"),
         QStringLiteral("removerMesa"),

@@ -6,8 +6,12 @@
 #include "app/keyimages/key_image_room.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/report/bridge_host.h"
+#include "app/report/check_sources.h"
 #include "app/report/measure_bridge.h"
 #include "app/report/report_room.h"
+#include "db/critical_marks.h"
+#include "db/study_database.h"
 #include "report/editor/measure_cards_panel.h"
 #include "report/editor/report_dialog.h"
 #include "report/editor/report_services.h"
@@ -19,6 +23,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -216,6 +221,68 @@ TEST_F(Bridges, CardsGroupALesionAndTheMeasurementGoesToTheReport)
     EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_FALSE(panel->isVisibleTo(dialog));
     EXPECT_EQ(qd::report::medidalaudo::loadCards(file).size(), 2u);
+}
+
+TEST_F(Bridges, PlusBesideANewMeasurementAndTheActionSendIt)
+{
+    MainWindow window;
+    qd::view::SliceView* view = open(window);
+    const double x = cx_, y = cy_;
+    view->setSlice(10);
+    view->loadMeasurements({
+        measurement(qd::measure::kDistance, 10, {{x + 30, y}, {x + 50, y}}, "first"),
+        measurement(qd::measure::kDistance, 10, {{x - 50, y - 50}, {x - 38, y - 50}}, "second"),
+    });
+    const bool plusWas = qd::view::reportPlusEnabled();
+    qd::view::setReportPlusEnabled(true);
+    emit view->measurementFinished(0);
+    QToolButton* plus = view->reportPlusButton();
+    ASSERT_TRUE(plus);
+    EXPECT_TRUE(plus->isVisibleTo(view));
+    plus->click();
+    QPointer<ReportDialog> dialog =
+        ReportRoom::openDialogFor(QString::fromStdString(view->volume().studyUid));
+    ASSERT_TRUE(dialog && dialog->measureCards());
+    ASSERT_EQ(dialog->measureCards()->cards().size(), 1u);
+    EXPECT_EQ(dialog->measureCards()->cards()[0].id, "first");
+    EXPECT_FALSE(plus->isVisibleTo(view));
+
+    // The action sends the last finished measurement; once that one is
+    // deleted and nothing is selected, it says what to do.
+    emit view->measurementFinished(1);
+    window.findChild<QAction*>(QStringLiteral("medida-para-laudo"))->trigger();
+    EXPECT_EQ(dialog->measureCards()->cards().size(), 2u);
+    view->loadMeasurements({});
+    window.findChild<QAction*>(QStringLiteral("medida-para-laudo"))->trigger();
+    EXPECT_EQ(status(window), QStringLiteral("Faça uma medida para enviar ao laudo."));
+    qd::view::setReportPlusEnabled(plusWas);
+}
+
+TEST_F(Bridges, ChecksReadTheExamOnScreenAndTheCriticalState)
+{
+    MainWindow window;
+    EXPECT_TRUE(examOnScreen(BridgeHost::of(&window)).estudoUid.empty());
+    qd::view::SliceView* view = open(window);
+    const std::string study = view->volume().studyUid;
+    const qd::report::verificador::Exame exam = examOnScreen(BridgeHost::of(&window));
+    EXPECT_EQ(exam.estudoUid, study);
+    const std::string stored = window.seriesList().front().studyDate;
+    ASSERT_EQ(stored.size(), 8u);
+    EXPECT_EQ(exam.data, stored.substr(6, 2) + "/" + stored.substr(4, 2) + "/" + stored.substr(0, 4));
+    EXPECT_EQ(exam.paciente.find('^'), std::string::npos);
+    EXPECT_TRUE(examOnScreen(nullptr).estudoUid.empty());
+
+    qd::db::StudyDatabase db;
+    ASSERT_TRUE(db.open(qd::db::databaseFile(qd::db::dataFolder())));
+    EXPECT_EQ(criticalStateOf(study).estado, 0);
+    // an automatic level 2 is not for the delivery check; level 3 is
+    ASSERT_TRUE(qd::db::recordAutoCritical(db, study, 2, "derrame pericárdico", "HORAS", "laudo"));
+    EXPECT_EQ(criticalStateOf(study).estado, 0);
+    EXPECT_TRUE(criticalStateOf(study).achados.empty());
+    ASSERT_TRUE(qd::db::recordAutoCritical(db, study, 3, "pneumotórax", "IMEDIATA", "laudo"));
+    EXPECT_EQ(criticalStateOf(study).estado, 1);
+    EXPECT_EQ(criticalStateOf(study).achados, "pneumotórax");
+    EXPECT_EQ(criticalStateOf("").estado, 0);
 }
 
 TEST_F(Bridges, KeyImageMarksAndOneQueuedUpdate)
