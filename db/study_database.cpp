@@ -795,6 +795,34 @@ bool StudyDatabase::markViewed(const std::string& studyUid, const std::string& t
     return sqlite3_changes(handle_) > 0;
 }
 
+bool StudyDatabase::recordRisPriority(const std::string& studyUid, const std::string& priority,
+                                      const std::string& care, const std::string& requestedAt)
+{
+    if (!handle_ || studyUid.empty())
+        return false;
+    Statement s;
+    if (sqlite3_prepare_v2(handle_,
+                           "INSERT INTO exam_priority (study_uid, ris_priority, ris_care, ris_request_at)"
+                           " VALUES (?1, ?2, ?3, ?4) ON CONFLICT(study_uid) DO UPDATE SET"
+                           " ris_priority = COALESCE(NULLIF(excluded.ris_priority, ''), ris_priority),"
+                           " ris_care = COALESCE(NULLIF(excluded.ris_care, ''), ris_care),"
+                           " ris_request_at = COALESCE(NULLIF(excluded.ris_request_at, ''), ris_request_at),"
+                           " updated_at = CURRENT_TIMESTAMP",
+                           -1, &s.stmt, nullptr) != SQLITE_OK) {
+        setErrorFromHandle();
+        return false;
+    }
+    bindText(s.stmt, 1, studyUid);
+    bindText(s.stmt, 2, priority);
+    bindText(s.stmt, 3, care);
+    bindText(s.stmt, 4, requestedAt);
+    if (sqlite3_step(s.stmt) != SQLITE_DONE) {
+        setErrorFromHandle();
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::filesystem::path> StudyDatabase::imagePaths(const std::string& studyUid)
 {
     std::vector<std::filesystem::path> paths;

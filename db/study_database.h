@@ -72,6 +72,10 @@ public:
     // row changed.
     bool markViewed(const std::string& studyUid, const std::string& timeText);
     std::vector<std::filesystem::path> imagePaths(const std::string& studyUid);
+    // The RIS order data of a study (priority, kind of attendance, request
+    // date): inserted, or updated where a new value is not empty.
+    bool recordRisPriority(const std::string& studyUid, const std::string& priority, const std::string& care,
+                           const std::string& requestedAt);
     std::filesystem::path firstImagePath(const std::string& studyUid);
     // Never viewed first (oldest added first), then least recently viewed.
     std::vector<std::string> studiesByAge();

@@ -3,10 +3,13 @@
 
 #include "secure/session.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace qd::app {
 
@@ -36,6 +39,22 @@ void installAccountMenu(QMainWindow* window)
     QObject::connect(qd::secure::Session::instance(), &qd::secure::Session::stateChanged, menu, refresh);
     QObject::connect(menu, &QMenu::aboutToShow, menu, refresh);
     menu->addSeparator();
+    QAction* signOut = menu->addAction(QMainWindow::tr("Sair desta conta neste computador"));
+    signOut->setObjectName(QStringLiteral("sairDaConta"));
+    QPointer<QMainWindow> owner(window);
+    QObject::connect(signOut, &QAction::triggered, menu, [owner] {
+        if (!owner)
+            return;
+        const auto answer = QMessageBox::question(
+            owner, QMainWindow::tr("Sair da conta"),
+            QMainWindow::tr("Sair da sua conta neste computador? O %1 fecha e pede o login na próxima vez.")
+                .arg(QStringLiteral("Orvane Pro")),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+        qd::secure::Session::instance()->signOut();
+        QTimer::singleShot(300, QCoreApplication::instance(), &QCoreApplication::quit);
+    });
 }
 
 } // namespace qd::app

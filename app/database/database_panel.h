@@ -180,6 +180,15 @@ public:
     std::vector<qd::db::StudyRow> recentStudies(int limit, const QString& exceptStudyUid);
     QString studyUidAt(const QString& studyUid, int offset) const;
     std::vector<qd::db::StudyRow> visibleStudies() const;
+    // Study UIDs of the visible rows, in display order.
+    std::vector<std::string> visibleStudyUids() const;
+    // Stores the RIS priority, kind of attendance and request date of a study
+    // (an empty value keeps the stored one); the list refreshes after.
+    bool recordRisPriority(const QString& studyUid, const QString& priority, const QString& attendance,
+                           const QString& requestedAt);
+    // True when the study has a saved report in the data folder's "Laudos"
+    // folder (a file named by the study UID); cached per study.
+    bool hasReport(const std::string& studyUid);
     std::set<std::string> localStudyUids() const;
 
     // --- process-wide callbacks (an empty function clears) ---
@@ -318,6 +327,7 @@ private:
     quint64 itemGeneration_ = 1;
     bool itemsPresenting_ = false;
     std::set<std::string> alertStudies_;
+    std::map<std::string, bool> reportCache_;
     int overdueCount_ = 0;
     int dueSoonCount_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/database/study_list_text.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -812,6 +813,47 @@ std::vector<qd::db::StudyRow> DatabasePanel::visibleStudies() const
             rows.push_back(found->second);
     }
     return rows;
+}
+
+std::vector<std::string> DatabasePanel::visibleStudyUids() const
+{
+    std::vector<std::string> uids;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree_->topLevelItem(i);
+        if (item && !item->isHidden())
+            uids.push_back(item->data(ColName, Qt::UserRole).toString().toStdString());
+    }
+    return uids;
+}
+
+bool DatabasePanel::recordRisPriority(const QString& studyUid, const QString& priority,
+                                      const QString& attendance, const QString& requestedAt)
+{
+    if (studyUid.isEmpty())
+        return false;
+    if (!db_.isOpen() && !db_.open(qd::db::databaseFile(dataDir_)))
+        return false;
+    if (!db_.recordRisPriority(studyUid.toStdString(), priority.toStdString(), attendance.toStdString(),
+                               requestedAt.toStdString()))
+        return false;
+    if (refreshDebounce_)
+        refreshDebounce_->start();
+    return true;
+}
+
+bool DatabasePanel::hasReport(const std::string& studyUid)
+{
+    if (studyUid.empty())
+        return false;
+    const auto cached = reportCache_.find(studyUid);
+    if (cached != reportCache_.end())
+        return cached->second;
+    const QDir reports(QString::fromStdString((dataDir_ / "Laudos").string()));
+    const bool found =
+        reports.exists() &&
+        !reports.entryList({QString::fromStdString(studyUid) + QStringLiteral(".*")}, QDir::Files).isEmpty();
+    reportCache_[studyUid] = found;
+    return found;
 }
 
 std::set<std::string> DatabasePanel::localStudyUids() const

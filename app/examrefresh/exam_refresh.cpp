@@ -2,6 +2,7 @@
 #include "app/examrefresh/exam_refresh.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -114,3 +115,16 @@ bool isImageSopClass(const QString& sopClassUid)
 }
 
 } // namespace qd::app::examrefresh
+
+namespace qd::app {
+
+QString hideAddresses(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral("(?:https?|ftp)://\\S*"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(address, QStringLiteral("[endereço]"));
+    return out;
+}
+
+} // namespace qd::app

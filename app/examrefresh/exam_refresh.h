@@ -9,6 +9,7 @@ namespace qd::app::examrefresh {
 // state: 0 done, 1 nothing new, 2 failed, 3 and 4 silent.
 struct Outcome
 {
+    enum State : int { Done = 0, NoServer = 1, Failed = 2, Busy = 3, Cancelled = 4 };
     int state = 0;
     int newImages = 0;
     int newSeries = 0;
@@ -48,3 +49,12 @@ private:
 };
 
 } // namespace qd::app::examrefresh
+
+namespace qd::app {
+
+// Every web or FTP address (scheme in any case, up to the next white space)
+// becomes "[endereço]": error texts of network replies carry the request's
+// address, with request keys and patient IDs in its query.
+QString hideAddresses(const QString& text);
+
+} // namespace qd::app

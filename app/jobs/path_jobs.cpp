@@ -4,6 +4,7 @@
 #include "platform/private_folder.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,18 @@ QString newArchiveWorkFolder()
     if (!qd::platform::isPrivateFolder(root))
         return {};
     return qd::platform::makeUniqueFolder(root, QStringLiteral("zip-"));
+}
+
+QString archiveWorkFolder(const QString& archive)
+{
+    const QFileInfo info(archive);
+    const QString key = QStringLiteral("%1|%2|%3")
+                            .arg(info.absoluteFilePath())
+                            .arg(info.size())
+                            .arg(info.lastModified().toMSecsSinceEpoch());
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return zipWorkPath(info.completeBaseName().left(40) + QLatin1Char('-') +
+                       QString::fromLatin1(digest.left(12)));
 }
 
 bool isArchiveWorkFolder(const QString& folder)

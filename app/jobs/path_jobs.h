@@ -29,6 +29,10 @@ QString risExamWorkPath(const QString& key);
 // A fresh work folder with an unpredictable name for an archive the user
 // opened; empty when it cannot be made.
 QString newArchiveWorkFolder();
+// The work folder of an archive: its base name cut to 40 characters, "-" and
+// 12 hex digits of the SHA-1 of "path|size|mtime in ms", so a changed archive
+// at the same path gets a folder of its own.
+QString archiveWorkFolder(const QString& archive);
 // Creates `folder` owner-only when missing; true only when it lies directly in
 // the private "OrvanePro-zip" folder and is ours alone, the one place where a
 // finished extraction's marker may be trusted.

@@ -3,9 +3,13 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/jobs/task_queue.h"
+#include "app/launch/launch_opener.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
+#include "app/mainwindow/window_launch_host.h"
+#include "app/mainwindow/window_priors_host.h"
+#include "app/mainwindow/window_queue_host.h"
 #include "app/opening/open_progress_session.h"
 #include "app/opening/pane_load_cover.h"
 #include "app/stations/built_in_stations.h"
@@ -177,6 +181,14 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
 
 MainWindow::~MainWindow()
 {
+    // The launch room talks to the window through its host: it goes first.
+    delete d_->launch_;
+    d_->launch_ = nullptr;
+    delete d_->readingQueue_;
+    d_->readingQueue_ = nullptr;
+    delete d_->priorSearch_;
+    d_->priorSearch_ = nullptr;
+    stopPreload();
     // status card: its area provider and pane filters refer to this window's panes
     if (d_->statusCard_) {
         d_->statusCard_->areaProvider = nullptr;
@@ -444,16 +456,6 @@ bool MainWindow::stationOffered() const
     return static_cast<bool>(d_->pendingStationAction_);
 }
 
-void MainWindow::setRisOrigin(const QString& origin)
-{
-    d_->risOrigin_ = origin;
-}
-
-QHash<QString, QString>& MainWindow::risExamByStudy()
-{
-    return d_->risExamIds_;
-}
-
 TaskQueue* MainWindow::taskQueue() const
 {
     return d_->tasks_;
@@ -539,7 +541,7 @@ QString MainWindow::activeStudyUid() const
 QString MainWindow::activeRisExamId() const
 {
     const QString uid = activeStudyUid();
-    return uid.isEmpty() ? QString() : d_->risExamIds_.value(uid);
+    return uid.isEmpty() ? QString() : const_cast<MainWindow*>(this)->launchOpener()->examIdFor(uid);
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -52,7 +52,14 @@ class ViewerGrid;
 namespace qd::app {
 
 class DatabasePanel;
-class PacsPanel; // PACS panel signals of the import completion
+class LaunchOpener;      // launch links and RIS downloads (app/launch/)
+class ReadingQueue;      // the reading queue (app/readingqueue/)
+class RemotePriorSearch; // remote priors (app/priors/)
+struct RemotePrior;
+class WindowPriorsHost;
+class WindowQueueHost;  // the window as the reading queue sees it
+class WindowLaunchHost; // the window as the launch room sees it (mainwindow_launch.cpp)
+class PacsPanel;        // PACS panel signals of the import completion
 namespace examrefresh {
 struct Outcome;
 class StudyLock;
@@ -201,6 +208,9 @@ public:
     void setPendingLaunchUrl(const QString& studyUid);
     QString sameDayStudyUid() const;
     void showSameDayExams();
+    // The launch-link room: RIS context, downloads, batches and completion.
+    LaunchOpener* launchOpener();
+    static bool anyWindowBusy(bool includeImports);
     // This window as the completion of a launch link sees it.
     LaunchLinkWindow launchLinkWindow();
 
@@ -224,11 +234,6 @@ public:
     QString risExamForStudy(const QString& studyUid, QString* label, QString* date) const;
     qd::app::audit::Object auditObject() const;
     QNetworkAccessManager* networkAccess();
-    // Where a launch link came from (the RIS origin the push answers).
-    void setRisOrigin(const QString& origin);
-    QHash<QString, QString>& risExamByStudy();
-    // key-image room: the RIS exam the launch link named (empty without a link)
-    QString launchRisExam() const;
 
     // ---- background tasks: the TaskQueue's, one long task at a time (mainwindow_tasks.cpp shows them)
     using BackgroundTask = qd::app::BackgroundTask;
@@ -303,7 +308,11 @@ public:
     void finishArrivedPriors();
     void finishExamRefresh(const qd::app::examrefresh::Outcome& outcome);
     void flashStatusMessage(const QString& text, int milliseconds);
+    // ---- reading queue (app/readingqueue/, mainwindow_readingqueue.cpp)
     void readingQueueStudyOpened(const QString& studyUid, bool outsideQueue);
+    void readingQueueOpenFailed(const QString& studyUid);
+    void readingQueueStep(int direction);
+    ReadingQueue* readingQueue() const;
     bool applyScreenProtocol(std::function<void(bool)> done);
     std::function<void(bool)> screenStationOpener(const QString& stationId);
     void runScreenStation(const QString& examType, const QString& stationId, bool compute);
@@ -342,6 +351,11 @@ public:
     int openSeriesInFreePane(int seriesIndex, std::function<void(bool)> done);
     void compareWithLocalPrior(const std::string& studyUid);
     void downloadRemotePrior(const QString& studyUid);
+    // remote priors (app/priors/, mainwindow_priors.cpp)
+    void searchRemotePriors();
+    RemotePriorSearch* remotePriors() const;
+    void showRemotePriorRows(const QList<RemotePrior>& priors);
+    void setPriorRowStatus(const QString& studyUid, const QString& status);
 
     // ---- cinematic 3D scene (mainwindow_cine.cpp)
     void loadCineScene();
@@ -380,6 +394,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // layer buttons of the panes
 
 private:
+    // the window as the launch room, the reading queue and the prior search see it
+    friend class WindowLaunchHost;
+    friend class WindowQueueHost;
+    friend class WindowPriorsHost;
+    void installReadingQueueActions(QMenu* menu);
+    // The preload of the open study, and what starts beside a newly opened
+    // study: preload, memory note, completeness checks.
+    void preloadStudy();
+    void stopPreload();
+    void startStudySideWork(const QString& studyUid);
     friend class WindowOpeningHost; // the window as the StudyOpener sees it (mainwindow_opening.cpp)
 
     // construction (main_window.cpp, mainwindow_opening.cpp)

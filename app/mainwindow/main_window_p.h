@@ -42,13 +42,10 @@ struct MainWindow::Private
     std::shared_ptr<qd::db::StudyDatabase> studyDatabase_;
     std::vector<qd::dicom::SeriesInfo> seriesList_;
     std::array<int, kPanes> paneSeries_;
-    QHash<QString, QString> risExamIds_;
     bool aiWorkspaceActive_ = false;
     std::shared_ptr<const qd::dicom::Volume> petVolume_;
     OverlayLayer layer_;
     ImportWaits imports_;
-    QString risExamId_;
-    QString risOrigin_;
     QString pendingLaunchUrl_;
     QString sameDayStudyUid_;
     std::function<void()> pendingStationAction_;
@@ -114,6 +111,17 @@ struct MainWindow::Private
     Volume3dActions* volume3d_ = nullptr;
     PaneContextMenu* paneMenu_ = nullptr;
     ReportImageActions* reportImages_ = nullptr;
+
+    // launch links and RIS downloads
+    std::unique_ptr<WindowLaunchHost> launchHost_;
+    LaunchOpener* launch_ = nullptr;
+    // reading queue, made at its first step
+    std::unique_ptr<WindowQueueHost> queueHost_;
+    ReadingQueue* readingQueue_ = nullptr; // a child of the window
+    // remote priors and the preload of the open study
+    std::unique_ptr<WindowPriorsHost> priorsHost_;
+    RemotePriorSearch* priorSearch_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> preloadCancel_;
 
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;

@@ -1,7 +1,7 @@
 // The window's side of the image-to-report bridges: the host through which
 // the key-image and measurement rooms and the report checks read the window.
+#include "app/launch/launch_opener.h"
 #include "app/mainwindow/main_window.h"
-#include "app/mainwindow/main_window_p.h"
 #include "app/report/bridge_host.h"
 
 namespace qd::app {
@@ -33,8 +33,8 @@ public:
     bool hasDatabasePanel() const override { return w_->databasePanel() != nullptr; }
     QString launchStudy() const override
     {
-        const QString exam = w_->launchRisExam();
-        return exam.isEmpty() ? QString() : w_->risExamByStudy().key(exam);
+        const LaunchOpener::Context& ris = w_->launchOpener()->context();
+        return ris.lastExamId.isEmpty() ? QString() : ris.lastStudyUid;
     }
 
 private:
@@ -51,11 +51,6 @@ BridgeHost* BridgeHost::of(MainWindow* window)
             window->findChild<BridgeHost*>(QStringLiteral("pontesLaudo"), Qt::FindDirectChildrenOnly))
         return host;
     return new WindowBridgeHost(window);
-}
-
-QString MainWindow::launchRisExam() const
-{
-    return d_->risExamId_;
 }
 
 } // namespace qd::app

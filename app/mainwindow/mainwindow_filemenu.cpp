@@ -1,6 +1,7 @@
 // The File menu ("&Arquivo"): opening and importing exams, and the entries of
 // the subsystems that come later (they say so when chosen).
 #include "app/database/database_panel.h"
+#include "app/launch/launch_opener.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/pacs/pacs_panel.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QMenu>
@@ -41,9 +43,16 @@ void MainWindow::buildFileMenu()
               QKeySequence(QStringLiteral("Ctrl+Shift+I")), &MainWindow::importFolderDialog);
     if (d_->databasePanel_)
         d_->databasePanel_->setImportAction(importEntry);
-    QAction* portal = addPendingEntry(m, tr("Laudos do portal do paciente"), QStringLiteral("laudosPortal"));
+    QAction* portal = m->addAction(tr("Laudos do portal do paciente"));
+    portal->setObjectName(QStringLiteral("laudosPortal"));
     portal->setEnabled(false);
     portal->setToolTip(tr("Disponível quando o exame é aberto pelo RIS ou portal com os laudos do paciente"));
+    connect(portal, &QAction::triggered, this, [this] {
+        // Checked again: only the patient portal's report pages open.
+        const QUrl url = launchOpener()->context().lastPortalReportsUrl;
+        if (qd::secure::isPatientPortalReportUrl(url))
+            QDesktopServices::openUrl(url);
+    });
     QAction* archive = m->addAction(tr("Importar .zip ou .rar para o banco..."));
     archive->setObjectName(QStringLiteral("importarCompactado"));
     connect(archive, &QAction::triggered, this, [this] {

@@ -290,11 +290,4 @@ void MainWindow::flashStatusMessage(const QString& text, int milliseconds)
     target->statusBar()->showMessage(text, milliseconds);
 }
 
-void MainWindow::readingQueueStudyOpened(const QString& studyUid, bool outsideQueue)
-{
-    // The reading queue arrives with its panel; nothing to tell it yet.
-    Q_UNUSED(studyUid);
-    Q_UNUSED(outsideQueue);
-}
-
 } // namespace qd::app

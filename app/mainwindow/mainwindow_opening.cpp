@@ -88,6 +88,20 @@ public:
     void sayNotAvailable() override { w_.sayNotAvailable(); }
     void announceOpen(const QStringList& paths) override { emit w_.openRequested(paths); }
 
+    // the reading queue, the preload and the work beside an opening
+    void queueStudyOpened(const QString& studyUid, bool outsideQueue) override
+    {
+        w_.readingQueueStudyOpened(studyUid, outsideQueue);
+    }
+    void queueOpenFailed(const QString& studyUid) override { w_.readingQueueOpenFailed(studyUid); }
+    void preloadStudy() override { w_.preloadStudy(); }
+    void stopPreload() override { w_.stopPreload(); }
+    void startStudySideWork(const QString& studyUid) override { w_.startStudySideWork(studyUid); }
+    void showProtocolInTitle(const QString& protocolName) override
+    {
+        w_.setWindowTitle(QStringLiteral("%1 — %2").arg(windowTitleText(), protocolName));
+    }
+
 private:
     MainWindow& w_;
 };

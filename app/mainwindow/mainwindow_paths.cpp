@@ -1,6 +1,7 @@
 // The window's side of opening paths: the command line's paths, launch
 // links, folder imports, sending a study and the open study's files. Opening
 // the paths themselves is the StudyOpener's.
+#include "app/launch/launch_opener.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
@@ -30,9 +31,7 @@ void MainWindow::openStartupPaths(const QStringList& paths, std::function<void(b
 void MainWindow::openLaunchUrl(const QString& link, std::function<void(bool)> done)
 {
     emit launchUrlRequested(link);
-    sayNotAvailable();
-    if (done)
-        QTimer::singleShot(0, this, [done] { done(false); });
+    launchOpener()->openLaunchUrl(link, std::move(done));
 }
 
 void MainWindow::importFolder(const QString& folder)

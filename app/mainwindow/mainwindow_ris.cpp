@@ -1,6 +1,7 @@
 // The push of an image into the report the RIS is writing: which exam gets
 // it, the questions where it could land in the wrong report, and the post.
 #include "app/audit/audit.h"
+#include "app/launch/launch_opener.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
@@ -68,14 +69,16 @@ QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QSt
         date->clear();
     if (studyUid.isEmpty())
         return {};
-    const QString direct = d_->risExamIds_.value(studyUid);
+    const LaunchOpener::Context& ris = const_cast<MainWindow*>(this)->launchOpener()->context();
+    const QString direct = ris.examIdByUid.value(studyUid);
     if (!direct.isEmpty())
         return direct;
     // A prior exam of the patient whose exam the RIS opened: its images go
     // to that exam's report, marked as coming from the prior.
-    if (d_->risExamId_.isEmpty())
+    const QString risExamId = ris.lastExamId;
+    if (risExamId.isEmpty())
         return {};
-    const QString risStudy = d_->risExamIds_.key(d_->risExamId_);
+    const QString risStudy = ris.examIdByUid.key(risExamId);
     const qd::dicom::SeriesInfo* current = nullptr;
     const qd::dicom::SeriesInfo* prior = nullptr;
     for (const auto& s : d_->seriesList_) {
@@ -92,7 +95,7 @@ QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QSt
         *label = tr("Exame anterior (%1)").arg(when);
     if (date)
         *date = when;
-    return d_->risExamId_;
+    return risExamId;
 }
 
 void MainWindow::pushImageToRis(const RisPush& request)
@@ -123,16 +126,17 @@ void MainWindow::pushImageToRis(const RisPush& request)
     QString priorDate;
     if (examId.isEmpty() && frameHasVolume)
         examId = risExamForStudy(activeStudy, &priorLabel, &priorDate);
+    const QString risExamId = launchOpener()->context().lastExamId;
     if (examId.isEmpty()) {
         if (request.done) {
             finish(false);
             return;
         }
-        const QString text = d_->risExamId_.isEmpty()
+        const QString text = risExamId.isEmpty()
                                  ? tr("Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.")
                                  : tr("Esta imagem não é do paciente do exame %1, aberto pelo RIS: ela não "
                                       "vai para o laudo dele.")
-                                       .arg(d_->risExamId_);
+                                       .arg(risExamId);
         QMessageBox box(QMessageBox::Information, tr("Enviar para o laudo"), text, QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText); // the exam id comes from a launch link
         box.exec();
@@ -190,9 +194,9 @@ void MainWindow::pushImageToRis(const RisPush& request)
     const QByteArray dataUrl = risImageDataUrl(image);
 
     // 10-12.
-    const QStringList origins =
-        risPushOrigins(d_->risOrigin_, QSettings().value(QStringLiteral("ris/origem")).toString(),
-                       risPushSettings().defaultOrigin);
+    const QStringList origins = risPushOrigins(launchOpener()->context().lastRisOrigin,
+                                               QSettings().value(QStringLiteral("ris/origem")).toString(),
+                                               risPushSettings().defaultOrigin);
     if (d_->statusLabel_)
         d_->statusLabel_->showText(tr("Enviando a imagem para o laudo..."));
     const audit::Object subject = !request.studyUid.isEmpty() ? audit::objectForStudy(this, request.studyUid)

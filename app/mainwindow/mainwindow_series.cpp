@@ -8,6 +8,7 @@
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/study_opener.h"
+#include "app/priors/remote_priors.h"
 #include "app/series/series_items.h"
 #include "app/series/series_thumb_list.h"
 #include "app/series/study_card.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDate>
 #include <QFutureWatcher>
 #include <QIcon>
 #include <QListWidget>
@@ -53,6 +55,8 @@ const char* const kOpenExamHint =
     QT_TRANSLATE_NOOP("qd::app::MainWindow", "Exame aberto: clique para recolher ou mostrar as séries");
 const char* const kOtherExamHint = QT_TRANSLATE_NOOP(
     "qd::app::MainWindow", "Outro exame aberto junto: clique para recolher ou mostrar as séries");
+const char* const kRemotePriorHint = QT_TRANSLATE_NOOP(
+    "qd::app::MainWindow", "Ainda não está neste computador: clique para baixar e comparar lado a lado");
 const char* const kLocalPriorHint = QT_TRANSLATE_NOOP(
     "qd::app::MainWindow",
     "Clique para comparar lado a lado com o exame atual (Ctrl+Shift+C compara com o mais recente)");
@@ -259,6 +263,7 @@ void MainWindow::updatePriorsBar()
         sortSeriesCards(false);
     addLocalPriorRows();
     regroupSeriesColumn();
+    searchRemotePriors();
     ++d_->seriesGeneration_;
     d_->thumbnailRequest_.next();
     loadThumbnails(0);
@@ -428,6 +433,60 @@ void MainWindow::addLocalPriorRows()
         item->setToolTip(dataTooltip(examTooltip(description, tr(kLocalPriorHint))));
         d_->seriesThumbs_->addItem(item);
     }
+}
+
+void MainWindow::showRemotePriorRows(const QList<RemotePrior>& priors)
+{
+    if (d_->seriesList_.empty() || !d_->seriesThumbs_)
+        return;
+    {
+        const QSignalBlocker block(d_->seriesThumbs_);
+        for (const RemotePrior& prior : priors) {
+            bool listed = false;
+            for (int row = 0; row < d_->seriesThumbs_->count() && !listed; ++row)
+                listed = d_->seriesThumbs_->item(row)->data(kStudyUid).toString() == prior.studyUid;
+            if (listed)
+                continue;
+            const QDate day = QDate::fromString(prior.date, QStringLiteral("dd/MM/yyyy"));
+            const QString key = day.isValid() ? day.toString(QStringLiteral("yyyyMMdd")) : QString();
+            auto* item = new QListWidgetItem(tr("Exame anterior · %1").arg(prior.date));
+            item->setData(kIndex, kRemotePriorRow);
+            item->setData(kStudyUid, prior.studyUid);
+            item->setData(kModality, prior.modalities);
+            item->setData(kImageCount, prior.imageCount >= 1 ? QString::number(prior.imageCount) : QString());
+            item->setData(kDate, prior.date);
+            item->setData(kSortKey, key);
+            item->setToolTip(dataTooltip(examTooltip(prior.description, tr(kRemotePriorHint))));
+            // Before the first exam header that is older, or at the end.
+            int at = d_->seriesThumbs_->count();
+            for (int row = 0; row < d_->seriesThumbs_->count(); ++row) {
+                const QListWidgetItem* other = d_->seriesThumbs_->item(row);
+                const int kind = other->data(kIndex).toInt();
+                if ((kind == kLocalPriorRow || kind == kRemotePriorRow) && !key.isEmpty() &&
+                    other->data(kSortKey).toString().left(8) < key) {
+                    at = row;
+                    break;
+                }
+            }
+            d_->seriesThumbs_->insertItem(at, item);
+        }
+    }
+    for (const RemotePrior& prior : priors)
+        setPriorRowStatus(prior.studyUid, QString());
+    regroupSeriesColumn();
+}
+
+void MainWindow::setPriorRowStatus(const QString& studyUid, const QString& status)
+{
+    const RemotePrior* prior = remotePriors() ? remotePriors()->prior(studyUid) : nullptr;
+    if (!prior || !d_->seriesThumbs_)
+        return;
+    QString title = normalizeExamDescription(prior->description, prior->modalities);
+    if (!status.isEmpty())
+        title = title.isEmpty() ? status : status + QStringLiteral(" · ") + title;
+    for (int row = 0; row < d_->seriesThumbs_->count(); ++row)
+        if (d_->seriesThumbs_->item(row)->data(kStudyUid).toString() == studyUid)
+            d_->seriesThumbs_->item(row)->setData(kTitle, title);
 }
 
 void MainWindow::regroupSeriesColumn()
@@ -728,10 +787,10 @@ void MainWindow::compareWithLocalPrior(const std::string& studyUid)
 
 void MainWindow::downloadRemotePrior(const QString& studyUid)
 {
-    // Remote priors are listed by the search on the PACS nodes, which this
-    // window does not run yet: with no entry for the study there is nothing
-    // to download.
-    Q_UNUSED(studyUid);
+    // A prior this window never listed has nothing to download; a listed
+    // one is not fetched for a comparison in this build yet.
+    if (d_->priorSearch_ && d_->priorSearch_->prior(studyUid))
+        sayNotAvailable();
 }
 
 } // namespace qd::app

@@ -132,11 +132,15 @@ void MainWindow::buildViewMenu()
     addPendingEntry(m, tr("Exames por prioridade e prazo primeiro"),
                     QStringLiteral("prioridadePrazoPrimeiro"));
     addPendingEntry(m, tr("Só exames atrasados e vencendo"), QStringLiteral("filaUrgentesAtrasados"));
-    addPendingEntry(m, tr("Ir para a lista de exames"), QStringLiteral("filaFocarLista"));
-    if (!d_->autoReportWindow_) {
-        addPendingEntry(m, tr("Próximo exame da lista"), QStringLiteral("filaLeituraProximo"));
-        addPendingEntry(m, tr("Exame anterior da lista"), QStringLiteral("filaLeituraAnterior"));
-    }
+    QAction* focusList = m->addAction(tr("Ir para a lista de exames"));
+    focusList->setObjectName(QStringLiteral("filaFocarLista"));
+    withKeys(focusList, {QKeySequence(QStringLiteral("Ctrl+Alt+Shift+B"))});
+    connect(focusList, &QAction::triggered, this, [this] {
+        showDatabasePage();
+        if (d_->databasePanel_)
+            d_->databasePanel_->focusList();
+    });
+    installReadingQueueActions(m);
     QAction* pacsToggle = d_->pacsDock_->toggleViewAction();
     pacsToggle->setText(tr("Rede DICOM (PACS)"));
     m->addAction(pacsToggle);

@@ -86,6 +86,19 @@ public:
     virtual void offerStation(std::function<void()> open) = 0;
     // An open was asked for (the start-up hand-over watches it).
     virtual void announceOpen(const QStringList& paths) = 0;
+
+    // ---- the work beside an opening: reading queue, preload, checks
+    // A study opens (empty when not known yet); outsideQueue when the user
+    // did not step to it through the reading queue.
+    virtual void queueStudyOpened(const QString& studyUid, bool outsideQueue) = 0;
+    virtual void queueOpenFailed(const QString& studyUid) = 0;
+    // Loads the open study's other series into the memory cache in the background.
+    virtual void preloadStudy() = 0;
+    virtual void stopPreload() = 0;
+    // What starts beside a newly opened study before its images show.
+    virtual void startStudySideWork(const QString& studyUid) = 0;
+    // The stored hanging protocol that laid out the study, named in the title.
+    virtual void showProtocolInTitle(const QString& protocolName) = 0;
 };
 
 } // namespace qd::app

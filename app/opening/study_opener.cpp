@@ -4,6 +4,7 @@
 #include "app/opening/study_opener.h"
 
 #include "app/jobs/path_jobs.h"
+#include "app/launch/ris_folders.h"
 #include "app/log/program_log.h"
 #include "app/opening/gui_relay.h"
 #include "app/opening/open_progress_session.h"
@@ -157,6 +158,7 @@ void StudyOpener::openStudyQuick(const QString& studyUid)
 {
     if (deferWhileAiWorkspace([this, studyUid] { openStudyQuick(studyUid); }))
         return;
+    host_.queueStudyOpened(studyUid, true);
     beginOpenTiming(OpenTiming::Click);
     beginOpenProgress(false);
     const LatestRequest::Ticket ticket = quickOpenRequest_.next();
@@ -173,6 +175,7 @@ void StudyOpener::openStudyQuick(const QString& studyUid)
             return;
         }
         if (result->empty()) {
+            host_.queueOpenFailed(studyUid);
             endOpenProgress();
             host_.showStatusText(Tr::tr("O estudo não tem séries no banco."));
             return;
@@ -207,6 +210,7 @@ void StudyOpener::openStudyFromDatabase(const QString& studyUid)
     }
     const SeriesVector series = database.seriesOf(studyUid.toUtf8().toStdString());
     if (series.empty()) {
+        host_.queueOpenFailed(studyUid);
         endOpenProgress();
         host_.showStatusText(Tr::tr("O estudo não tem séries no banco."));
         return;
@@ -381,14 +385,15 @@ void StudyOpener::openZip(const QString& archive, std::function<void(bool)> done
         if (callback)
             QTimer::singleShot(0, this, [callback] { callback(false); });
     };
+    host_.queueStudyOpened(QString(), true);
+    // Work folders of archives are swept after a week, whatever their state.
+    sweepOldFolders(QFileInfo(zipWorkPath(QStringLiteral("x"))).absolutePath(), 8);
     // Only a private folder of our own may be unpacked into, or trusted when
-    // its marker says it already holds the exam.
-    QString target = targetFolder;
-    // A fresh folder is this opening's alone: it goes when nothing opens from it.
-    const bool fresh = target.isEmpty();
-    if (fresh)
-        target = newArchiveWorkFolder();
-    else if (!prepareArchiveWorkFolder(target))
+    // its marker says it already holds the exam. An archive gets the same
+    // folder while it is unchanged (path, size and time), so opening it again
+    // needs no second extraction.
+    QString target = targetFolder.isEmpty() ? archiveWorkFolder(archive) : targetFolder;
+    if (!prepareArchiveWorkFolder(target))
         target.clear();
     if (target.isEmpty()) {
         host_.showStatusPlain(Tr::tr("Não foi possível preparar a pasta de trabalho do arquivo compactado."));
@@ -407,27 +412,31 @@ void StudyOpener::openZip(const QString& archive, std::function<void(bool)> done
 
     if (!host_.taskRunning()) // a running task keeps the card's caption and bar
         host_.showStatusText(Tr::tr("Preparando o exame..."), true);
+    // A folder without its marker is what an interrupted extraction left.
+    QDir(target).removeRecursively();
+    if (!prepareArchiveWorkFolder(target)) {
+        fail(done);
+        return;
+    }
     host_.showBusyBar(0, 0);
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
     auto* watcher = new QFutureWatcher<ArchiveResult>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, done, ticket, target, marker, fresh] {
+            [this, watcher, done, ticket, target, marker] {
                 const ArchiveResult result = watcher->result();
                 watcher->deleteLater();
-                const auto dropFresh = [&target, fresh] {
-                    if (fresh)
-                        QDir(target).removeRecursively();
-                };
-                // A newer opening replaced this one: nothing is shown.
+                // A newer opening replaced this one: nothing is shown. The
+                // folder, without its marker, is emptied by the next opening
+                // of the archive or swept with the old ones.
                 if (!pathOpenRequest_.isCurrent(ticket)) {
-                    dropFresh();
                     if (done)
                         done(false);
                     return;
                 }
                 host_.hideBusyBar();
                 if (!result.ok) {
-                    dropFresh();
+                    // What a refused or failed extraction left is of no use.
+                    QDir(target).removeRecursively();
                     host_.showStatusPlain(
                         Tr::tr("Não foi possível abrir o arquivo compactado: %1.").arg(result.error));
                     logLine(QStringLiteral("Arquivo compactado não aberto: %1%2")
@@ -451,14 +460,28 @@ void StudyOpener::openZip(const QString& archive, std::function<void(bool)> done
 
 void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(bool)> done)
 {
+    host_.queueStudyOpened(series.empty() ? QString() : QString::fromStdString(series.front().studyUid),
+                           false);
     if (deferWhileAiWorkspace([this, series, done] { openSeriesList(series, done); }))
         return;
     // Any other opening in flight is now stale.
     quickOpenRequest_.cancelCurrent();
     pathOpenRequest_.cancelCurrent();
     markOpenTimingSeries();
+    const SeriesVector& before = host_.seriesList();
+    const std::string oldUid = before.empty() ? std::string() : before.front().studyUid;
+    const std::string newUid = series.empty() ? std::string() : series.front().studyUid;
     host_.saveCurrentWorkspace();
     host_.clearPanes();
+    // The preload of the study being left stops.
+    host_.stopPreload();
+    // The volumes of the study being left leave the memory cache unless a
+    // pane still holds them.
+    if (!host_.isReportWorker() && !series.empty() && newUid != oldUid && host_.volumeCache()) {
+        const std::uint64_t released = host_.volumeCache()->releaseIdle(newUid);
+        if (released > 0)
+            qInfo("Memória: %.0f MB de exames anteriores saíram do cache", double(released) / 1048576.0);
+    }
     if (series.empty()) {
         host_.installStudySeries(series);
         endOpenProgress();
@@ -475,6 +498,11 @@ void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(
     if (DatabasePanel* panel = host_.databasePanel())
         panel->setCurrentStudy(QString::fromStdString(list.front().studyUid),
                                QString::fromStdString(list.front().patientId));
+    // Without the first-series gate (automatic windows) the preload starts on
+    // its own clock; with it, the first series starts it.
+    if (!stagger_.active)
+        schedulePreload();
+    host_.startStudySideWork(QString::fromStdString(newUid));
     host_.showViewerPage();
     if (applyScreenProtocol(done))
         return;
@@ -542,6 +570,8 @@ bool StudyOpener::applyStoredHangingProtocol(std::function<void(bool)>& done)
 {
     // A study that opens by itself uses the stored protocols alone; the
     // built-in ones join only when the user applies protocols on request.
+    if (!QSettings().value(QStringLiteral("hanging/auto"), true).toBool())
+        return false;
     const QByteArray stored = QSettings().value(QStringLiteral("hanging/protocols")).toByteArray();
     if (stored.isEmpty())
         return false;
@@ -575,7 +605,10 @@ bool StudyOpener::applyStoredHangingProtocol(std::function<void(bool)>& done)
         first = false;
     }
     // Every frame stayed empty: fall back to the modality layout.
-    return !first;
+    if (first)
+        return false;
+    host_.showProtocolInTitle(QString::fromStdString(text.protocols[std::size_t(layout.protocol)].name));
+    return true;
 }
 
 bool StudyOpener::applyHangingScreen(int screenNumber)
@@ -984,7 +1017,22 @@ void StudyOpener::afterFirstSeries()
 {
     releaseThumbnails();
     QTimer::singleShot(0, this, &StudyOpener::refreshStudyNavigation);
-    // The prefetch of the next study arrives with the reading queue.
+    schedulePreload();
+}
+
+void StudyOpener::schedulePreload()
+{
+    const SeriesVector& list = host_.seriesList();
+    if (list.empty())
+        return;
+    // The open study's other series load in the background a moment later,
+    // unless another study has opened by then.
+    const std::string uid = list.front().studyUid;
+    QTimer::singleShot(kPreloadDelayMs, this, [this, uid] {
+        const SeriesVector& now = host_.seriesList();
+        if (!now.empty() && now.front().studyUid == uid)
+            host_.preloadStudy();
+    });
 }
 
 bool StudyOpener::holdThumbnails(int firstIndex)

@@ -46,6 +46,8 @@ public:
     // The watchdog that releases the other panes when the first series does
     // not show.
     static constexpr int kStaggerWatchdogMs = 5000;
+    // How long after the first series the open study's preload starts.
+    static constexpr int kPreloadDelayMs = 1500;
 
     // host outlives the opener (the window deletes it first).
     StudyOpener(OpeningHost& host, QObject* parent);
@@ -117,6 +119,7 @@ private:
     void runStaggerQueue(std::vector<StaggerState::Entry> entries);
     void releaseThumbnails();
     void afterFirstSeries();
+    void schedulePreload();
     void refreshStudyNavigation();
     void ensureSession();
     int firstStudySeries() const;

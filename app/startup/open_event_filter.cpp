@@ -2,7 +2,7 @@
 #include "app/startup/open_event_filter.h"
 
 #include "app/mainwindow/main_window.h"
-#include "secure/sign_in.h"
+#include "secure/launch_link.h"
 
 #include <QFileOpenEvent>
 

@@ -5,6 +5,7 @@
 #include "ai/mcp/mcp_entry.h"
 #include "ai/worker/report_worker.h"
 #include "app/account/account_menu.h"
+#include "app/account/login_dialog.h"
 #include "app/idioma/idioma.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
@@ -18,8 +19,8 @@
 #include "app/startup/single_instance.h"
 #include "app/startup/startup_steps.h"
 #include "platform/system_info.h"
+#include "secure/launch_link.h"
 #include "secure/session.h"
-#include "secure/sign_in.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -362,7 +363,7 @@ int workstationMain(int& argc, char** argv)
 
     if (splash)
         splash->setStage(StartupSplash::SigningIn);
-    if (!qd::secure::ensureSignedIn(nullptr, QString()))
+    if (!LoginDialog::run(nullptr, QString()))
         return shutdown(0);
 
     if (splash)
@@ -371,7 +372,7 @@ int workstationMain(int& argc, char** argv)
     MainWindow* main = window.get();
     QObject::connect(qd::secure::Session::instance(), &qd::secure::Session::revoked, main,
                      [main](const QString& message) {
-                         if (!qd::secure::ensureSignedIn(main, message))
+                         if (!LoginDialog::run(main, message))
                              QCoreApplication::quit();
                      });
     installAccountMenu(main);

@@ -264,6 +264,18 @@
         <source>Conta</source>
         <translation>Account</translation>
     </message>
+    <message>
+        <source>Sair desta conta neste computador</source>
+        <translation>Sign out of this account on this computer</translation>
+    </message>
+    <message>
+        <source>Sair da conta</source>
+        <translation>Sign out</translation>
+    </message>
+    <message>
+        <source>Sair da sua conta neste computador? O %1 fecha e pede o login na próxima vez.</source>
+        <translation>Sign out of your account on this computer? %1 closes and asks you to sign in next time.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1771,6 +1783,102 @@ PET SUV mean: %1  max: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::LaunchOpener</name>
+    <message>
+        <source>Abrir exame do RIS</source>
+        <translation>Open RIS exam</translation>
+    </message>
+    <message>
+        <source>Laudos do portal do paciente disponíveis em Arquivo › Laudos do portal do paciente.</source>
+        <translation>Patient portal reports available in File › Patient portal reports.</translation>
+    </message>
+    <message>
+        <source>Este exame já está sendo baixado; ele abre assim que terminar.</source>
+        <translation>This exam is already being downloaded; it opens as soon as it finishes.</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do RIS...</source>
+        <translation>Downloading the exam from the RIS...</translation>
+    </message>
+    <message>
+        <source>Conectando ao PACS...</source>
+        <translation>Connecting to the PACS...</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do PACS...</source>
+        <translation>Downloading the exam from the PACS...</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do PACS: %1/%2 imagens</source>
+        <translation>Downloading the exam from the PACS: %1/%2 images</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n imagem(ns) baixada(s) do PACS</source>
+        <translation>
+            <numerusform>%n image downloaded from the PACS</numerusform>
+            <numerusform>%n images downloaded from the PACS</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Esses exames já estão na fila de download do RIS.</source>
+        <translation>These exams are already in the RIS download queue.</translation>
+    </message>
+    <message>
+        <source>Baixando exames do RIS para a lista: %1 de %2...</source>
+        <translation>Downloading RIS exams into the list: %1 of %2...</translation>
+    </message>
+    <message>
+        <source>Exames do RIS na lista: %1 de %2. %3 não baixaram; tente de novo pelo RIS.</source>
+        <translation>RIS exams in the list: %1 of %2. %3 did not download; try again from the RIS.</translation>
+    </message>
+    <message>
+        <source>Exames do RIS na lista: %1 de %2.</source>
+        <translation>RIS exams in the list: %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Não foi possível conferir no PACS da clínica</source>
+        <translation>Could not check against the clinic&apos;s PACS</translation>
+    </message>
+    <message numerus="yes">
+        <source>Importando %n imagem(ns) nova(s) do PACS...</source>
+        <translation>
+            <numerusform>Importing %n new image from the PACS...</numerusform>
+            <numerusform>Importing %n new images from the PACS...</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::LoginDialog</name>
+    <message>
+        <source>Entre para usar o %1</source>
+        <translation>Sign in to use %1</translation>
+    </message>
+    <message>
+        <source>Use a conta do Google cadastrada pela Brennic. O navegador abre para você entrar e depois é só voltar para cá.</source>
+        <translation>Use the Google account registered by Brennic. The browser opens for you to sign in; then just come back here.</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Entrar com o Google</source>
+        <translation>Sign in with Google</translation>
+    </message>
+    <message>
+        <source>Versão %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Esperando o navegador…</source>
+        <translation>Waiting for the browser…</translation>
+    </message>
+    <message>
+        <source>Termine o login no navegador. Se ele não abriu, clique de novo.</source>
+        <translation>Finish signing in in the browser. If it did not open, click again.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::MainWindow</name>
     <message>
         <source>Faltou memória para concluir a última ação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
@@ -2986,6 +3094,42 @@ Subtraction</translation>
         <translation>3D needs a series with several images in the active viewport.</translation>
     </message>
     <message>
+        <source>Abre o próximo exame da lista de exames, na ordem e com o filtro de agora. Pula os já laudados e os que o RIS diz estar com outro médico. Com a pré-carga ligada, o seguinte vai sendo preparado enquanto você lê. Nada abre sozinho.</source>
+        <translation>Opens the next exam of the exam list, in the current order and filter. Skips exams already reported and those the RIS says are with another physician. With prefetch on, the next one is prepared while you read. Nothing opens by itself.</translation>
+    </message>
+    <message>
+        <source>fila de leitura</source>
+        <translation>reading queue</translation>
+    </message>
+    <message>
+        <source>próximo exame</source>
+        <translation>next exam</translation>
+    </message>
+    <message>
+        <source>exame seguinte</source>
+        <translation>following exam</translation>
+    </message>
+    <message>
+        <source>próximo paciente</source>
+        <translation>next patient</translation>
+    </message>
+    <message>
+        <source>Volta ao exame que você leu antes pela fila, como o Voltar do navegador. Com outro exame na tela (aberto à mão), abre o exame de cima na lista. Nada abre sozinho.</source>
+        <translation>Goes back to the exam you read before through the queue, like the browser&apos;s Back. With another exam on screen (opened by hand), opens the exam above it in the list. Nothing opens by itself.</translation>
+    </message>
+    <message>
+        <source>voltar um exame</source>
+        <translation>back one exam</translation>
+    </message>
+    <message>
+        <source>exame de antes</source>
+        <translation>previous exam</translation>
+    </message>
+    <message>
+        <source>Ainda não está neste computador: clique para baixar e comparar lado a lado</source>
+        <translation>Not on this computer yet: click to download and compare side by side</translation>
+    </message>
+    <message>
         <source>Enviar a última medida para o laudo</source>
         <translation>Send the last measurement to the report</translation>
     </message>
@@ -4143,6 +4287,33 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::ReadingQueue</name>
+    <message>
+        <source>Fila de leitura: de volta ao exame lido antes.</source>
+        <translation>Reading queue: back to the exam read before.</translation>
+    </message>
+    <message>
+        <source>Este é o primeiro exame da lista.</source>
+        <translation>This is the first exam of the list.</translation>
+    </message>
+    <message>
+        <source>Nada antes deste na lista, com o filtro de agora.</source>
+        <translation>Nothing before this one in the list, with the current filter.</translation>
+    </message>
+    <message>
+        <source>Fila de leitura: exame %1 de %2 da lista.</source>
+        <translation>Reading queue: exam %1 of %2 in the list.</translation>
+    </message>
+    <message>
+        <source>Fim da lista: nenhum exame sem laudo depois deste.</source>
+        <translation>End of the list: no unreported exam after this one.</translation>
+    </message>
+    <message>
+        <source>Conferindo no RIS...</source>
+        <translation>Checking with the RIS...</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::ReportBrandingDialog</name>
     <message>
         <source>Linha de assinatura no fim do laudo</source>
@@ -5258,6 +5429,33 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::RisDownloads</name>
+    <message>
+        <source>Baixando o exame do RIS: %1 de %2 MB</source>
+        <translation>Downloading the exam from the RIS: %1 of %2 MB</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do RIS: %1 MB</source>
+        <translation>Downloading the exam from the RIS: %1 MB</translation>
+    </message>
+    <message>
+        <source>O exame chegou incompleto; baixando de novo...</source>
+        <translation>The exam arrived incomplete; downloading again...</translation>
+    </message>
+    <message>
+        <source>O RIS mandou o exame incompleto; baixando pelo PACS da clínica...</source>
+        <translation>The RIS sent the exam incomplete; downloading from the clinic&apos;s PACS...</translation>
+    </message>
+    <message>
+        <source>O RIS mandou o exame incompleto duas vezes (o arquivo chegou cortado). Abra de novo pelo RIS em alguns minutos; se continuar, o problema está no envio do RIS.</source>
+        <translation>The RIS sent the exam incomplete twice (the file arrived cut off). Open it again from the RIS in a few minutes; if it goes on, the problem is in the RIS&apos;s sending.</translation>
+    </message>
+    <message>
+        <source>O RIS mandou outra coisa no lugar do exame (não é um arquivo zip). Abra de novo pelo RIS; se continuar, o problema está no RIS.</source>
+        <translation>The RIS sent something else instead of the exam (not a zip file). Open it again from the RIS; if it goes on, the problem is in the RIS.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::StartupSplash</name>
     <message>
         <source>Preparando o desenho das imagens…</source>
@@ -5990,6 +6188,13 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
 </context>
 <context>
+    <name>qd::secure</name>
+    <message>
+        <source>Não consegui guardar a senha no cofre do sistema; ela vale só até fechar o programa.</source>
+        <translation>I could not keep the password in the system vault; it lasts only until the program closes.</translation>
+    </message>
+</context>
+<context>
     <name>qd::secure::Session</name>
     <message>
         <source>A sessão expirou. Entre de novo com a sua conta.</source>
@@ -5998,6 +6203,134 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Endereço do servidor não configurado nesta versão.</source>
         <translation>Server address not configured in this version.</translation>
+    </message>
+    <message>
+        <source>Não foi possível falar com o servidor da Brennic.</source>
+        <translation>Could not reach the Brennic server.</translation>
+    </message>
+    <message>
+        <source>Este computador foi desconectado da sua conta (a conta entrou em outro computador ou o acesso foi revogado). Entre de novo.</source>
+        <translation>This computer was disconnected from your account (the account signed in on another computer or the access was revoked). Sign in again.</translation>
+    </message>
+    <message>
+        <source>Esta versão do Orvane Pro não é mais aceita. Atualize o aplicativo.</source>
+        <translation>This version of Orvane Pro is no longer accepted. Update the application.</translation>
+    </message>
+    <message>
+        <source>Esta conta do RIS já está ligada a outro acesso do Orvane Pro. Uma conta do RIS só pode ter um dono; se isso está errado, fale com a Brennic.</source>
+        <translation>This RIS account is already linked to another Orvane Pro access. A RIS account can have only one owner; if this is wrong, contact Brennic.</translation>
+    </message>
+    <message>
+        <source>Só contas de médico do RIS podem ser ligadas pelo aplicativo. Entre com a sua conta de médico.</source>
+        <translation>Only physician RIS accounts can be linked through the application. Sign in with your physician account.</translation>
+    </message>
+    <message>
+        <source>Esta conta do RIS está desativada.</source>
+        <translation>This RIS account is deactivated.</translation>
+    </message>
+    <message>
+        <source>Você já tem o máximo de contas do RIS ligadas. Desconecte uma antes de ligar outra.</source>
+        <translation>You already have the maximum number of linked RIS accounts. Disconnect one before linking another.</translation>
+    </message>
+    <message>
+        <source>O pedido para ligar a conta do RIS venceu. Clique de novo em Conectar conta do RIS.</source>
+        <translation>The request to link the RIS account expired. Click Connect RIS account again.</translation>
+    </message>
+    <message>
+        <source>Cancelado. Nada foi ligado.</source>
+        <translation>Cancelled. Nothing was linked.</translation>
+    </message>
+    <message>
+        <source>O servidor respondeu sem a sessão. Tente de novo.</source>
+        <translation>The server answered without the session. Try again.</translation>
+    </message>
+    <message>
+        <source>Não consegui guardar a sessão no cofre do sistema.</source>
+        <translation>I could not keep the session in the system vault.</translation>
+    </message>
+    <message>
+        <source>Pode fechar esta aba.</source>
+        <translation>You can close this tab.</translation>
+    </message>
+    <message>
+        <source>Conta do RIS ligada</source>
+        <translation>RIS account linked</translation>
+    </message>
+    <message>
+        <source>Volte ao Orvane Pro: a conta já aparece em Contas do RIS.</source>
+        <translation>Go back to Orvane Pro: the account already shows in RIS accounts.</translation>
+    </message>
+    <message>
+        <source>Login concluído</source>
+        <translation>Sign-in complete</translation>
+    </message>
+    <message>
+        <source>Você já está conectado. Volte ao Orvane Pro para continuar.</source>
+        <translation>You are signed in. Go back to Orvane Pro to continue.</translation>
+    </message>
+    <message>
+        <source>Quase pronto</source>
+        <translation>Almost done</translation>
+    </message>
+    <message>
+        <source>Estamos terminando de ligar a conta. Volte ao Orvane Pro para continuar.</source>
+        <translation>We are finishing linking the account. Go back to Orvane Pro to continue.</translation>
+    </message>
+    <message>
+        <source>Estamos terminando de conectar. Volte ao Orvane Pro para continuar.</source>
+        <translation>We are finishing signing you in. Go back to Orvane Pro to continue.</translation>
+    </message>
+    <message>
+        <source>A conta do RIS não foi ligada</source>
+        <translation>The RIS account was not linked</translation>
+    </message>
+    <message>
+        <source>Volte ao Orvane Pro e tente de novo.</source>
+        <translation>Go back to Orvane Pro and try again.</translation>
+    </message>
+    <message>
+        <source>O login não foi concluído</source>
+        <translation>The sign-in was not completed</translation>
+    </message>
+    <message>
+        <source>Volte ao Orvane Pro e clique em Entrar de novo.</source>
+        <translation>Go back to Orvane Pro and click Sign in again.</translation>
+    </message>
+    <message>
+        <source>Não consegui abrir o navegador.</source>
+        <translation>I could not open the browser.</translation>
+    </message>
+    <message>
+        <source>Não consegui criar a chave deste computador.</source>
+        <translation>I could not create this computer&apos;s key.</translation>
+    </message>
+    <message>
+        <source>Não consegui abrir a porta local para o retorno do login.</source>
+        <translation>I could not open the local port for the sign-in return.</translation>
+    </message>
+    <message>
+        <source>O login foi cancelado no Orvane Pro.</source>
+        <translation>The sign-in was cancelled in Orvane Pro.</translation>
+    </message>
+    <message>
+        <source>Endereço desconhecido. Volte ao Orvane Pro.</source>
+        <translation>Unknown address. Go back to Orvane Pro.</translation>
+    </message>
+    <message>
+        <source>Este link não vale mais. Volte ao Orvane Pro e use a aba mais recente.</source>
+        <translation>This link is no longer valid. Go back to Orvane Pro and use the most recent tab.</translation>
+    </message>
+    <message>
+        <source>A conta do RIS não foi ligada.</source>
+        <translation>The RIS account was not linked.</translation>
+    </message>
+    <message>
+        <source>O login não foi concluído.</source>
+        <translation>The sign-in was not completed.</translation>
+    </message>
+    <message>
+        <source>Não consegui falar com o servidor da Brennic. Volte ao Orvane Pro e tente de novo.</source>
+        <translation>I could not reach the Brennic server. Go back to Orvane Pro and try again.</translation>
     </message>
 </context>
 <context>

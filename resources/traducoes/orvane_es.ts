@@ -264,6 +264,18 @@
         <source>Conta</source>
         <translation>Cuenta</translation>
     </message>
+    <message>
+        <source>Sair desta conta neste computador</source>
+        <translation>Cerrar la sesión de esta cuenta en este equipo</translation>
+    </message>
+    <message>
+        <source>Sair da conta</source>
+        <translation>Cerrar sesión</translation>
+    </message>
+    <message>
+        <source>Sair da sua conta neste computador? O %1 fecha e pede o login na próxima vez.</source>
+        <translation>¿Cerrar la sesión de su cuenta en este equipo? %1 se cierra y le pedirá iniciar sesión la próxima vez.</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1771,6 +1783,102 @@ PET SUV medio: %1  máx: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::LaunchOpener</name>
+    <message>
+        <source>Abrir exame do RIS</source>
+        <translation>Abrir examen del RIS</translation>
+    </message>
+    <message>
+        <source>Laudos do portal do paciente disponíveis em Arquivo › Laudos do portal do paciente.</source>
+        <translation>Informes del portal del paciente disponibles en Archivo › Informes del portal del paciente.</translation>
+    </message>
+    <message>
+        <source>Este exame já está sendo baixado; ele abre assim que terminar.</source>
+        <translation>Este examen ya se está descargando; se abre en cuanto termine.</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do RIS...</source>
+        <translation>Descargando el examen del RIS...</translation>
+    </message>
+    <message>
+        <source>Conectando ao PACS...</source>
+        <translation>Conectando al PACS...</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do PACS...</source>
+        <translation>Descargando el examen del PACS...</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do PACS: %1/%2 imagens</source>
+        <translation>Descargando el examen del PACS: %1/%2 imágenes</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n imagem(ns) baixada(s) do PACS</source>
+        <translation>
+            <numerusform>%n imagen descargada del PACS</numerusform>
+            <numerusform>%n imágenes descargadas del PACS</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Esses exames já estão na fila de download do RIS.</source>
+        <translation>Estos exámenes ya están en la cola de descarga del RIS.</translation>
+    </message>
+    <message>
+        <source>Baixando exames do RIS para a lista: %1 de %2...</source>
+        <translation>Descargando exámenes del RIS a la lista: %1 de %2...</translation>
+    </message>
+    <message>
+        <source>Exames do RIS na lista: %1 de %2. %3 não baixaram; tente de novo pelo RIS.</source>
+        <translation>Exámenes del RIS en la lista: %1 de %2. %3 no se descargaron; inténtelo de nuevo desde el RIS.</translation>
+    </message>
+    <message>
+        <source>Exames do RIS na lista: %1 de %2.</source>
+        <translation>Exámenes del RIS en la lista: %1 de %2.</translation>
+    </message>
+    <message>
+        <source>Não foi possível conferir no PACS da clínica</source>
+        <translation>No se pudo verificar en el PACS de la clínica</translation>
+    </message>
+    <message numerus="yes">
+        <source>Importando %n imagem(ns) nova(s) do PACS...</source>
+        <translation>
+            <numerusform>Importando %n imagen nueva del PACS...</numerusform>
+            <numerusform>Importando %n imágenes nuevas del PACS...</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::LoginDialog</name>
+    <message>
+        <source>Entre para usar o %1</source>
+        <translation>Inicie sesión para usar %1</translation>
+    </message>
+    <message>
+        <source>Use a conta do Google cadastrada pela Brennic. O navegador abre para você entrar e depois é só voltar para cá.</source>
+        <translation>Use la cuenta de Google registrada por Brennic. El navegador se abre para que inicie sesión; después solo vuelva aquí.</translation>
+    </message>
+    <message>
+        <source>Sair</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Entrar com o Google</source>
+        <translation>Iniciar sesión con Google</translation>
+    </message>
+    <message>
+        <source>Versão %1</source>
+        <translation>Versión %1</translation>
+    </message>
+    <message>
+        <source>Esperando o navegador…</source>
+        <translation>Esperando al navegador…</translation>
+    </message>
+    <message>
+        <source>Termine o login no navegador. Se ele não abriu, clique de novo.</source>
+        <translation>Termine de iniciar sesión en el navegador. Si no se abrió, haga clic de nuevo.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::MainWindow</name>
     <message>
         <source>Faltou memória para concluir a última ação, que foi interrompida. Feche outras séries ou programas e tente de novo.</source>
@@ -2986,6 +3094,42 @@ Sustracción</translation>
         <translation>El 3D necesita una serie con varias imágenes en el visor activo.</translation>
     </message>
     <message>
+        <source>Abre o próximo exame da lista de exames, na ordem e com o filtro de agora. Pula os já laudados e os que o RIS diz estar com outro médico. Com a pré-carga ligada, o seguinte vai sendo preparado enquanto você lê. Nada abre sozinho.</source>
+        <translation>Abre el siguiente examen de la lista de exámenes, con el orden y el filtro actuales. Omite los ya informados y los que el RIS indica que están con otro médico. Con la precarga activada, el siguiente se prepara mientras usted lee. Nada se abre solo.</translation>
+    </message>
+    <message>
+        <source>fila de leitura</source>
+        <translation>cola de lectura</translation>
+    </message>
+    <message>
+        <source>próximo exame</source>
+        <translation>siguiente examen</translation>
+    </message>
+    <message>
+        <source>exame seguinte</source>
+        <translation>examen siguiente</translation>
+    </message>
+    <message>
+        <source>próximo paciente</source>
+        <translation>siguiente paciente</translation>
+    </message>
+    <message>
+        <source>Volta ao exame que você leu antes pela fila, como o Voltar do navegador. Com outro exame na tela (aberto à mão), abre o exame de cima na lista. Nada abre sozinho.</source>
+        <translation>Vuelve al examen que leyó antes por la cola, como el botón Atrás del navegador. Con otro examen en pantalla (abierto a mano), abre el examen de arriba en la lista. Nada se abre solo.</translation>
+    </message>
+    <message>
+        <source>voltar um exame</source>
+        <translation>volver un examen</translation>
+    </message>
+    <message>
+        <source>exame de antes</source>
+        <translation>examen anterior</translation>
+    </message>
+    <message>
+        <source>Ainda não está neste computador: clique para baixar e comparar lado a lado</source>
+        <translation>Aún no está en este equipo: haga clic para descargar y comparar lado a lado</translation>
+    </message>
+    <message>
         <source>Enviar a última medida para o laudo</source>
         <translation>Enviar la última medida al informe</translation>
     </message>
@@ -4143,6 +4287,33 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::ReadingQueue</name>
+    <message>
+        <source>Fila de leitura: de volta ao exame lido antes.</source>
+        <translation>Cola de lectura: de vuelta al examen leído antes.</translation>
+    </message>
+    <message>
+        <source>Este é o primeiro exame da lista.</source>
+        <translation>Este es el primer examen de la lista.</translation>
+    </message>
+    <message>
+        <source>Nada antes deste na lista, com o filtro de agora.</source>
+        <translation>Nada antes de este en la lista, con el filtro actual.</translation>
+    </message>
+    <message>
+        <source>Fila de leitura: exame %1 de %2 da lista.</source>
+        <translation>Cola de lectura: examen %1 de %2 de la lista.</translation>
+    </message>
+    <message>
+        <source>Fim da lista: nenhum exame sem laudo depois deste.</source>
+        <translation>Fin de la lista: ningún examen sin informe después de este.</translation>
+    </message>
+    <message>
+        <source>Conferindo no RIS...</source>
+        <translation>Consultando el RIS...</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::ReportBrandingDialog</name>
     <message>
         <source>Linha de assinatura no fim do laudo</source>
@@ -5258,6 +5429,33 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::RisDownloads</name>
+    <message>
+        <source>Baixando o exame do RIS: %1 de %2 MB</source>
+        <translation>Descargando el examen del RIS: %1 de %2 MB</translation>
+    </message>
+    <message>
+        <source>Baixando o exame do RIS: %1 MB</source>
+        <translation>Descargando el examen del RIS: %1 MB</translation>
+    </message>
+    <message>
+        <source>O exame chegou incompleto; baixando de novo...</source>
+        <translation>El examen llegó incompleto; descargando de nuevo...</translation>
+    </message>
+    <message>
+        <source>O RIS mandou o exame incompleto; baixando pelo PACS da clínica...</source>
+        <translation>El RIS envió el examen incompleto; descargando desde el PACS de la clínica...</translation>
+    </message>
+    <message>
+        <source>O RIS mandou o exame incompleto duas vezes (o arquivo chegou cortado). Abra de novo pelo RIS em alguns minutos; se continuar, o problema está no envio do RIS.</source>
+        <translation>El RIS envió el examen incompleto dos veces (el archivo llegó cortado). Ábralo de nuevo desde el RIS en unos minutos; si continúa, el problema está en el envío del RIS.</translation>
+    </message>
+    <message>
+        <source>O RIS mandou outra coisa no lugar do exame (não é um arquivo zip). Abra de novo pelo RIS; se continuar, o problema está no RIS.</source>
+        <translation>El RIS envió otra cosa en lugar del examen (no es un archivo zip). Ábralo de nuevo desde el RIS; si continúa, el problema está en el RIS.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::StartupSplash</name>
     <message>
         <source>Preparando o desenho das imagens…</source>
@@ -5990,6 +6188,13 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     </message>
 </context>
 <context>
+    <name>qd::secure</name>
+    <message>
+        <source>Não consegui guardar a senha no cofre do sistema; ela vale só até fechar o programa.</source>
+        <translation>No pude guardar la contraseña en el almacén del sistema; vale solo hasta cerrar el programa.</translation>
+    </message>
+</context>
+<context>
     <name>qd::secure::Session</name>
     <message>
         <source>A sessão expirou. Entre de novo com a sua conta.</source>
@@ -5998,6 +6203,134 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Endereço do servidor não configurado nesta versão.</source>
         <translation>Dirección del servidor no configurada en esta versión.</translation>
+    </message>
+    <message>
+        <source>Não foi possível falar com o servidor da Brennic.</source>
+        <translation>No fue posible comunicarse con el servidor de Brennic.</translation>
+    </message>
+    <message>
+        <source>Este computador foi desconectado da sua conta (a conta entrou em outro computador ou o acesso foi revogado). Entre de novo.</source>
+        <translation>Este equipo fue desconectado de su cuenta (la cuenta inició sesión en otro equipo o se revocó el acceso). Inicie sesión de nuevo.</translation>
+    </message>
+    <message>
+        <source>Esta versão do Orvane Pro não é mais aceita. Atualize o aplicativo.</source>
+        <translation>Esta versión de Orvane Pro ya no se acepta. Actualice la aplicación.</translation>
+    </message>
+    <message>
+        <source>Esta conta do RIS já está ligada a outro acesso do Orvane Pro. Uma conta do RIS só pode ter um dono; se isso está errado, fale com a Brennic.</source>
+        <translation>Esta cuenta del RIS ya está vinculada a otro acceso de Orvane Pro. Una cuenta del RIS solo puede tener un dueño; si esto es un error, hable con Brennic.</translation>
+    </message>
+    <message>
+        <source>Só contas de médico do RIS podem ser ligadas pelo aplicativo. Entre com a sua conta de médico.</source>
+        <translation>Solo las cuentas de médico del RIS pueden vincularse desde la aplicación. Inicie sesión con su cuenta de médico.</translation>
+    </message>
+    <message>
+        <source>Esta conta do RIS está desativada.</source>
+        <translation>Esta cuenta del RIS está desactivada.</translation>
+    </message>
+    <message>
+        <source>Você já tem o máximo de contas do RIS ligadas. Desconecte uma antes de ligar outra.</source>
+        <translation>Ya tiene el máximo de cuentas del RIS vinculadas. Desconecte una antes de vincular otra.</translation>
+    </message>
+    <message>
+        <source>O pedido para ligar a conta do RIS venceu. Clique de novo em Conectar conta do RIS.</source>
+        <translation>La solicitud para vincular la cuenta del RIS venció. Haga clic de nuevo en Conectar cuenta del RIS.</translation>
+    </message>
+    <message>
+        <source>Cancelado. Nada foi ligado.</source>
+        <translation>Cancelado. No se vinculó nada.</translation>
+    </message>
+    <message>
+        <source>O servidor respondeu sem a sessão. Tente de novo.</source>
+        <translation>El servidor respondió sin la sesión. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Não consegui guardar a sessão no cofre do sistema.</source>
+        <translation>No pude guardar la sesión en el almacén del sistema.</translation>
+    </message>
+    <message>
+        <source>Pode fechar esta aba.</source>
+        <translation>Puede cerrar esta pestaña.</translation>
+    </message>
+    <message>
+        <source>Conta do RIS ligada</source>
+        <translation>Cuenta del RIS vinculada</translation>
+    </message>
+    <message>
+        <source>Volte ao Orvane Pro: a conta já aparece em Contas do RIS.</source>
+        <translation>Vuelva a Orvane Pro: la cuenta ya aparece en Cuentas del RIS.</translation>
+    </message>
+    <message>
+        <source>Login concluído</source>
+        <translation>Inicio de sesión completado</translation>
+    </message>
+    <message>
+        <source>Você já está conectado. Volte ao Orvane Pro para continuar.</source>
+        <translation>Ya ha iniciado sesión. Vuelva a Orvane Pro para continuar.</translation>
+    </message>
+    <message>
+        <source>Quase pronto</source>
+        <translation>Casi listo</translation>
+    </message>
+    <message>
+        <source>Estamos terminando de ligar a conta. Volte ao Orvane Pro para continuar.</source>
+        <translation>Estamos terminando de vincular la cuenta. Vuelva a Orvane Pro para continuar.</translation>
+    </message>
+    <message>
+        <source>Estamos terminando de conectar. Volte ao Orvane Pro para continuar.</source>
+        <translation>Estamos terminando de conectar. Vuelva a Orvane Pro para continuar.</translation>
+    </message>
+    <message>
+        <source>A conta do RIS não foi ligada</source>
+        <translation>La cuenta del RIS no se vinculó</translation>
+    </message>
+    <message>
+        <source>Volte ao Orvane Pro e tente de novo.</source>
+        <translation>Vuelva a Orvane Pro e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>O login não foi concluído</source>
+        <translation>El inicio de sesión no se completó</translation>
+    </message>
+    <message>
+        <source>Volte ao Orvane Pro e clique em Entrar de novo.</source>
+        <translation>Vuelva a Orvane Pro y haga clic en Iniciar sesión de nuevo.</translation>
+    </message>
+    <message>
+        <source>Não consegui abrir o navegador.</source>
+        <translation>No pude abrir el navegador.</translation>
+    </message>
+    <message>
+        <source>Não consegui criar a chave deste computador.</source>
+        <translation>No pude crear la clave de este equipo.</translation>
+    </message>
+    <message>
+        <source>Não consegui abrir a porta local para o retorno do login.</source>
+        <translation>No pude abrir el puerto local para el regreso del inicio de sesión.</translation>
+    </message>
+    <message>
+        <source>O login foi cancelado no Orvane Pro.</source>
+        <translation>El inicio de sesión se canceló en Orvane Pro.</translation>
+    </message>
+    <message>
+        <source>Endereço desconhecido. Volte ao Orvane Pro.</source>
+        <translation>Dirección desconocida. Vuelva a Orvane Pro.</translation>
+    </message>
+    <message>
+        <source>Este link não vale mais. Volte ao Orvane Pro e use a aba mais recente.</source>
+        <translation>Este enlace ya no es válido. Vuelva a Orvane Pro y use la pestaña más reciente.</translation>
+    </message>
+    <message>
+        <source>A conta do RIS não foi ligada.</source>
+        <translation>La cuenta del RIS no se vinculó.</translation>
+    </message>
+    <message>
+        <source>O login não foi concluído.</source>
+        <translation>El inicio de sesión no se completó.</translation>
+    </message>
+    <message>
+        <source>Não consegui falar com o servidor da Brennic. Volte ao Orvane Pro e tente de novo.</source>
+        <translation>No pude comunicarme con el servidor de Brennic. Vuelva a Orvane Pro e inténtelo de nuevo.</translation>
     </message>
 </context>
 <context>

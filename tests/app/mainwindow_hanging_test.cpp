@@ -82,6 +82,18 @@ TEST_F(Hanging, StoredProtocolPlacesTheSeriesByRole)
     ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(1)->hasVolume(); }));
     EXPECT_NE(paneDescription(window, 0).find("T2"), std::string::npos) << paneDescription(window, 0);
     EXPECT_NE(paneDescription(window, 1).find("T1"), std::string::npos) << paneDescription(window, 1);
+    // The protocol's name joins the window title.
+    EXPECT_EQ(window.windowTitle(), qd::app::windowTitleText() + QStringLiteral(" — RM T2 e T1"));
+
+    // With automatic hanging switched off the same study opens in one frame.
+    QSettings().setValue(QStringLiteral("hanging/auto"), false);
+    MainWindow plain;
+    int plainCalls = 0;
+    plain.openPaths(
+        {mr_}, [&](bool) { ++plainCalls; }, false);
+    ASSERT_TRUE(waitFor([&] { return plainCalls > 0; }));
+    EXPECT_EQ(plain.viewerGrid()->rows() * plain.viewerGrid()->columns(), 1);
+    QSettings().remove(QStringLiteral("hanging/auto"));
 }
 
 TEST_F(Hanging, ProtocolOfAnotherModalityLeavesTheDefaultOpening)

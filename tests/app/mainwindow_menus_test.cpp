@@ -62,6 +62,7 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("importarPasta"),
         QStringLiteral("importarCompactado"),
         QStringLiteral("enviarImagemLaudo"),
+        QStringLiteral("laudosPortal"),
         QStringLiteral("excluirEstudo"),
         QStringLiteral("enviarEstudoPacs"),
         QStringLiteral("buscarPacs"),

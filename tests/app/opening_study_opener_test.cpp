@@ -104,6 +104,12 @@ public:
     void offerStation(std::function<void()>) override {}
     void sayNotAvailable() override {}
     void announceOpen(const QStringList& paths) override { announced += paths; }
+    void queueStudyOpened(const QString&, bool) override {}
+    void queueOpenFailed(const QString&) override {}
+    void preloadStudy() override {}
+    void stopPreload() override {}
+    void startStudySideWork(const QString&) override {}
+    void showProtocolInTitle(const QString&) override {}
 
     StudyOpener* opener = nullptr;
     std::vector<int> shownOrder;

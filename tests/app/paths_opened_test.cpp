@@ -192,10 +192,10 @@ TEST_F(PathsOpening, HostileOrMissingArchivesOpenNothingAndSaySo)
     QStringList folders;
     QObject::connect(window.databasePanel(), &qd::app::DatabasePanel::importRequested,
                      [&](const QString& f) { folders << f; });
-    // The fresh work folders of refused archives do not pile up in the cache.
+    // The work folders of refused archives do not stay in the cache.
     const QString root = QFileInfo(qd::app::zipWorkPath(QStringLiteral("x"))).absolutePath();
     const auto workFolders = [&root] {
-        return QDir(root).entryList({QStringLiteral("zip-*")}, QDir::Dirs | QDir::Hidden);
+        return QDir(root).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     };
     const QStringList before = workFolders();
     struct Case

@@ -2,6 +2,7 @@
 // URL, and real HTTPS posts to stand-in RIS servers on loopback whose CA is
 // made here with openssl.
 #include "app/audit/audit.h"
+#include "app/launch/launch_opener.h"
 #include "app/mainwindow/main_window.h"
 #include "app/ris/ris_push.h"
 #include "app/ris/ris_sync.h"
@@ -387,7 +388,10 @@ TEST_F(RisPushNetwork, WindowPushWithImageAndExamAuditsWithoutQuestions)
     image.fill(Qt::darkGray);
     for (const auto& [origin, expect] :
          {std::pair{ris.origin(), true}, std::pair{refusing.origin(), false}}) {
-        window.setRisOrigin(origin);
+        // The launch link carries the RIS origin the push answers.
+        window.openLaunchUrl(
+            QStringLiteral("orvanepro:?StudyInstanceUID=9.9&exame_id=5&ris_origin=") + origin, {});
+        ASSERT_EQ(window.launchOpener()->context().lastRisOrigin, origin);
         int result = -1;
         MainWindow::RisPush request;
         request.image = image;

@@ -1,7 +1,6 @@
 // Launch-link test, the offline sign-in gate and the API call without a
 // service address.
 #include "secure/session.h"
-#include "secure/sign_in.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,26 +11,12 @@
 
 using qd::secure::Session;
 
-TEST(LaunchLink, SchemesInAnyCase)
-{
-    struct Case
-    {
-        const char* text;
-        bool link;
-    };
-    for (const Case& c : {Case{"orvanepro:?StudyInstanceUID=1.2", true}, Case{"ORVANEPRO://abrir", true},
-                          Case{"OrvaneLT:x", true}, Case{"orvanepro:", true}, Case{"orvanepro", false},
-                          Case{"orvaneprox:abc", false}, Case{"https://orvanepro:1", false}, Case{"", false},
-                          Case{" orvanepro:x", false}})
-        EXPECT_EQ(qd::secure::isLaunchLink(QString::fromUtf8(c.text)), c.link) << c.text;
-}
-
 TEST(SessionOffline, SignedInLocallyWithoutServiceAddress)
 {
     ASSERT_FALSE(qd::secure::serverBaseUrl().isValid());
     Session* session = Session::instance();
     EXPECT_EQ(session, Session::instance());
-    EXPECT_TRUE(qd::secure::ensureSignedIn(nullptr, QString()));
+    EXPECT_TRUE(session->resumeStoredSignIn());
     EXPECT_EQ(session->state(), Session::Offline);
 }
 

@@ -58,8 +58,10 @@ int statusOf(const QNetworkReply* reply)
 
 bool isDicomUid(const QString& text)
 {
+    // UIDs name folders and files: "." and ".." (and a leading dot) never pass.
     static const QRegularExpression uid(QStringLiteral("^[0-9.]{1,64}$"));
-    return uid.match(text).hasMatch();
+    return uid.match(text).hasMatch() && !text.startsWith(QLatin1Char('.')) &&
+           !text.contains(QLatin1String(".."));
 }
 
 bool looksLikeDicom(const QByteArray& bytes)
