@@ -758,7 +758,13 @@ void MeasureBridge::sendLastMeasureToReport()
 void MeasureBridge::flushMeasureCards()
 {
     assistantMeasures_.clear();
-    for (ReportDialog* dialog : ReportRoom::of(window_->window())->openDialogs())
+    // Only a window that opened report windows has a report room; none is
+    // made here, so clearing the panes never installs the report services.
+    auto* room = window_->windowWidget()->findChild<ReportRoom*>(QStringLiteral("reportRoom"),
+                                                                 Qt::FindDirectChildrenOnly);
+    if (!room)
+        return;
+    for (ReportDialog* dialog : room->openDialogs())
         if (MeasureCardsPanel* panel = dialog->measureCards()) {
             panel->flush();
             panel->hide();
