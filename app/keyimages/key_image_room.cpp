@@ -98,7 +98,8 @@ std::vector<chave::Exame> KeyImageRoom::exams() const
 
 chave::Escopo KeyImageRoom::keyImageReportScope() const
 {
-    const QString launch = window_->launchStudy();
+    const BridgeHost::RisLaunch ris = window_->risLaunch();
+    const QString launch = ris.exam.isEmpty() ? QString() : ris.study;
     return chave::chooseReportExam(
         exams(), window_->activeStudyUid().toStdString(), launch.toStdString(),
         QSettings().value(QStringLiteral("chave/anteriorNoLaudo"), false).toBool());
@@ -115,6 +116,32 @@ std::vector<chave::Item> KeyImageRoom::reportKeyImageList(const chave::Escopo& s
             sent.insert(e.imageKey);
     }
     return chave::buildList(marks, scope.estudos, keyImageReportLimit(), sent);
+}
+
+QString KeyImageRoom::reportRisExam(const std::string& studyUid, QString* priorCaption,
+                                    QString* priorDate) const
+{
+    if (priorCaption)
+        priorCaption->clear();
+    if (priorDate)
+        priorDate->clear();
+    const BridgeHost::RisLaunch ris = window_->risLaunch();
+    std::vector<std::pair<std::string, std::string>> table;
+    for (auto it = ris.examByStudy.begin(); it != ris.examByStudy.end(); ++it)
+        table.emplace_back(it.key().toStdString(), it.value().toStdString());
+    std::vector<std::string> linked;
+    for (const QString& uid : ris.studies)
+        linked.push_back(uid.toStdString());
+    const chave::AlvoRis target =
+        chave::risTarget(studyUid, exams(), table, ris.exam.toStdString(), linked, ris.study.toStdString());
+    if (target.peloPaciente) {
+        if (priorCaption)
+            *priorCaption = priorExamCaption(studyUid);
+        if (priorDate)
+            *priorDate =
+                QString::fromStdString(chave::displayDate(studyDateOf(window_->seriesList(), studyUid)));
+    }
+    return QString::fromStdString(target.exame);
 }
 
 QString KeyImageRoom::seriesLabel(const std::string& seriesUid) const

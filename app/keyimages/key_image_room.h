@@ -48,6 +48,10 @@ public:
     qd::report::chave::Escopo keyImageReportScope() const;
     std::vector<qd::report::chave::Item> reportKeyImageList(const qd::report::chave::Escopo& scope,
                                                             const QString& risExam) const;
+    // The RIS exam that the study's images go to: the link's exam of the
+    // study, else the launch exam when a study the link named is of the same
+    // patient (then the prior-exam caption and date are given); else empty.
+    QString reportRisExam(const std::string& studyUid, QString* priorCaption, QString* priorDate) const;
     // The series description with "^" as blanks; empty for a series not open.
     QString seriesLabel(const std::string& seriesUid) const;
     // "Exame anterior (DD/MM/YYYY)", and the same with ", " and a caption.

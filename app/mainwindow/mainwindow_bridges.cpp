@@ -31,10 +31,10 @@ public:
     void swapWorkspaceGrid() override { w_->swapWorkspaceGrid(); }
     bool isReportWorkerWindow() const override { return w_->isReportWorkerWindow(); }
     bool hasDatabasePanel() const override { return w_->databasePanel() != nullptr; }
-    QString launchStudy() const override
+    RisLaunch risLaunch() const override
     {
         const LaunchOpener::Context& ris = w_->launchOpener()->context();
-        return ris.lastExamId.isEmpty() ? QString() : ris.lastStudyUid;
+        return {ris.lastExamId, ris.lastStudyUid, ris.lastStudyUids, ris.examIdByUid};
     }
 
 private:

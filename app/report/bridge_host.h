@@ -2,8 +2,10 @@
 // report-check sources) read from and ask of the main window that owns them.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -45,8 +47,16 @@ public:
     virtual void swapWorkspaceGrid() = 0;
     virtual bool isReportWorkerWindow() const = 0;
     virtual bool hasDatabasePanel() const = 0;
-    // The study the RIS launch link named; empty without a link.
-    virtual QString launchStudy() const = 0;
+    // What the RIS launch link named: its exam, its study, the studies it
+    // listed, and the RIS exam of each study; all empty without a link.
+    struct RisLaunch
+    {
+        QString exam;
+        QString study;
+        QStringList studies;
+        QHash<QString, QString> examByStudy;
+    };
+    virtual RisLaunch risLaunch() const = 0;
 };
 
 } // namespace qd::app

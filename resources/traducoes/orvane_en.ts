@@ -1763,7 +1763,7 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>Marque a imagem-chave no plano original da série: vistas reformatadas e 3D ainda não entram como imagem-chave.</source>
-        <translation>Mark the key image in the series' original plane: reformatted and 3D views do not yet become key images.</translation>
+        <translation>Mark the key image in the series&apos; original plane: reformatted and 3D views do not yet become key images.</translation>
     </message>
     <message>
         <source>Imagem %1 marcada como chave (%2 no estudo).</source>
@@ -1775,7 +1775,7 @@ PET SUV mean: %1  max: %2</translation>
     </message>
     <message>
         <source>Passa do limite de %1 do laudo: esta não vai com ele (Preferências › Medidas).</source>
-        <translation>Beyond the report's limit of %1: this one does not go with it (Preferences › Measurements).</translation>
+        <translation>Beyond the report&apos;s limit of %1: this one does not go with it (Preferences › Measurements).</translation>
     </message>
     <message>
         <source>Imagem %1 deixou de ser chave.</source>
@@ -2341,10 +2341,6 @@ Subtraction</translation>
     <message>
         <source>Selecione um estudo no banco para enviar.</source>
         <translation>Select a study in the database to send.</translation>
-    </message>
-    <message>
-        <source>Exame anterior (%1)</source>
-        <translation>Prior exam (%1)</translation>
     </message>
     <message>
         <source>Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.</source>
@@ -3281,11 +3277,11 @@ Subtraction</translation>
     </message>
     <message>
         <source>Puxar todas as medidas do exame</source>
-        <translation>Pull all the exam's measurements</translation>
+        <translation>Pull all the exam&apos;s measurements</translation>
     </message>
     <message>
         <source>Puxar todas as medidas do exame (abra o exame no visualizador)</source>
-        <translation>Pull all the exam's measurements (open the exam in the viewer)</translation>
+        <translation>Pull all the exam&apos;s measurements (open the exam in the viewer)</translation>
     </message>
     <message>
         <source>Marcada: entra em &quot;Inserir marcadas&quot; e em &quot;Copiar tudo&quot;</source>
@@ -3345,7 +3341,7 @@ Subtraction</translation>
     </message>
     <message>
         <source>Puxar todas as medidas do exame (nenhuma nova)</source>
-        <translation>Pull all the exam's measurements (none new)</translation>
+        <translation>Pull all the exam&apos;s measurements (none new)</translation>
     </message>
     <message>
         <source>Copiado: %1 frases. Cole no laudo.</source>
@@ -4828,7 +4824,7 @@ May lose detail; check before reporting. Save like this?</translation>
     </message>
     <message>
         <source>Lista todas as medidas do exame como frases para conferir e inserir em &quot;Achados:&quot;</source>
-        <translation>Lists all the exam's measurements as sentences to check and insert into &quot;Achados:&quot;</translation>
+        <translation>Lists all the exam&apos;s measurements as sentences to check and insert into &quot;Achados:&quot;</translation>
     </message>
 </context>
 <context>

@@ -2343,10 +2343,6 @@ Sustracción</translation>
         <translation>Seleccione un estudio de la base de datos para enviar.</translation>
     </message>
     <message>
-        <source>Exame anterior (%1)</source>
-        <translation>Examen anterior (%1)</translation>
-    </message>
-    <message>
         <source>Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.</source>
         <translation>Abra el examen con el botón del RIS para enviar imágenes a su informe.</translation>
     </message>
