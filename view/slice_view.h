@@ -559,6 +559,17 @@ public:
     void updateSliceSlider();
     // Draws the view and its corner texts again.
     void refresh();
+    // With the report switch on, shows a small "+" beside measurement `index`
+    // while its image is on screen; a click emits reportPlusClicked with the
+    // measurement's index then (nothing once it is gone). An invalid index,
+    // or the switch off, hides it.
+    void showReportPlus(int index);
+    QToolButton* reportPlusButton() const;
+    // The key of the image on screen (its SOP instance UID, "#frame" for a
+    // frame) on the acquisition plane; empty on other planes.
+    QString currentSliceLabel() const;
+    // Tells whether an image key is a key image (the corner text says so).
+    void setKeyImageTest(std::function<bool(const std::string&)> test);
     // What the view shows with its measurements (corner texts, lens,
     // handles and crosshair left out); null when no volume is shown.
     QImage renderToQImage();

@@ -87,6 +87,7 @@ void SliceView::updateOverlayText()
     in.frame.referenceDate = QDate::currentDate();
     in.axis = d_->axis_;
     in.oblique = d_->oblique_;
+    in.keyImage = d_->keyImageTest_ && d_->keyImageTest_(currentSliceLabel().toStdString());
     in.slice = std::max(d_->slice_, 0);
     in.sliceCount = sliceCount();
     in.spacing = {s[0], s[1], s[2]};

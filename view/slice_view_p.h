@@ -159,6 +159,12 @@ struct SliceView::Private
     QToolButton* lutButton_ = nullptr;
     QToolButton* closeButton_ = nullptr;
     std::array<std::vector<QToolButton*>, 2> glowLevelButtons_;
+    // the "+" beside a just-finished measurement (slice_view_report_plus.cpp)
+    QToolButton* reportPlus_ = nullptr;
+    std::string reportPlusId_;
+    int reportPlusAxis_ = -1;
+    int reportPlusSlice_ = -1;
+    std::function<void()> reportPlusFollow_;
     int miniAxis_ = -1;
     bool miniMirror_ = false;
 

@@ -83,6 +83,11 @@ struct SliceViewState
 double windowedGrey(bool sigmoid, double value, double width, double center);
 
 // DICOM overlay planes (60xx) shown on native slices; setting "overlay/dicom60xx".
+// The process-wide switch of the "+" that sends a just-finished measurement
+// to the report (all slice views share it).
+void setReportPlusEnabled(bool on);
+bool reportPlusEnabled();
+
 void setShowDicomOverlayPlanes(bool on);
 bool showDicomOverlayPlanes();
 

@@ -118,7 +118,7 @@ void MainWindow::showRecentStudies(QWidget* anchor)
         item->setFlags(Qt::NoItemFlags);
     }
     for (const qd::db::StudyRow& row : rows) {
-        const QString name = cleanDicomText(row.patientName);
+        const QString name = cleanDicomQString(row.patientName);
         const QString patient = name.isEmpty() ? tr("Paciente não informado") : name;
         const QString description =
             row.description.empty() ? tr("Estudo sem descrição") : QString::fromStdString(row.description);

@@ -4,6 +4,7 @@
 #include "app/mainwindow/main_window_p.h"
 #include "app/panemenu/pane_context_menu.h"
 #include "app/panemenu/report_image_actions.h"
+#include "app/report/measure_bridge.h" // report room
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -65,7 +66,9 @@ void MainWindow::buildPaneMenus()
                QString::fromStdString(view->volume().studyUid) == list->studyUid();
     };
     host.addPaneImageToReportPdf = [this](int pane) { d_->reportImages_->addPaneImageToReportPdf(pane); };
-    host.sendMeasurementToReport = [this](qd::view::SliceView*, int) { sayNotAvailable(); };
+    host.sendMeasurementToReport = [this](qd::view::SliceView* view, int index) {
+        MeasureBridge::of(this)->sendMeasureToReport(view, index); // report room: the measurement's card
+    };
     host.window = this;
     d_->paneMenu_ = new PaneContextMenu(std::move(host), this);
     for (int i = 0; i < kPanes; ++i)

@@ -1,6 +1,7 @@
 // The push of an image into the report the RIS is writing: which exam gets
 // it, the questions where it could land in the wrong report, and the post.
 #include "app/audit/audit.h"
+#include "app/keyimages/key_image_room.h" // key-image room
 #include "app/launch/launch_opener.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
@@ -35,12 +36,6 @@ QImage captureView(qd::view::SliceView* view)
     return view ? view->renderToQImage() : QImage();
 }
 
-QString dayFirst(const std::string& dicomDate)
-{
-    const QString day = qd::dicom::dicomDateText(dicomDate);
-    return day.isEmpty() ? QString::fromStdString(dicomDate) : day;
-}
-
 } // namespace
 
 QNetworkAccessManager* MainWindow::networkAccess()
@@ -63,39 +58,8 @@ audit::Object MainWindow::auditObject() const
 
 QString MainWindow::risExamForStudy(const QString& studyUid, QString* label, QString* date) const
 {
-    if (label)
-        label->clear();
-    if (date)
-        date->clear();
-    if (studyUid.isEmpty())
-        return {};
-    const LaunchOpener::Context& ris = const_cast<MainWindow*>(this)->launchOpener()->context();
-    const QString direct = ris.examIdByUid.value(studyUid);
-    if (!direct.isEmpty())
-        return direct;
-    // A prior exam of the patient whose exam the RIS opened: its images go
-    // to that exam's report, marked as coming from the prior.
-    const QString risExamId = ris.lastExamId;
-    if (risExamId.isEmpty())
-        return {};
-    const QString risStudy = ris.examIdByUid.key(risExamId);
-    const qd::dicom::SeriesInfo* current = nullptr;
-    const qd::dicom::SeriesInfo* prior = nullptr;
-    for (const auto& s : d_->seriesList_) {
-        const QString uid = QString::fromStdString(s.studyUid);
-        if (!current && uid == risStudy)
-            current = &s;
-        if (!prior && uid == studyUid)
-            prior = &s;
-    }
-    if (!current || !prior || current->patientId.empty() || current->patientId != prior->patientId)
-        return {};
-    const QString when = dayFirst(prior->studyDate);
-    if (label)
-        *label = tr("Exame anterior (%1)").arg(when);
-    if (date)
-        *date = when;
-    return risExamId;
+    // key-image room: the link's exam of the study, or of a study of the same patient the link named
+    return KeyImageRoom::of(const_cast<MainWindow*>(this))->reportRisExam(studyUid.toStdString(), label, date);
 }
 
 void MainWindow::pushImageToRis(const RisPush& request)

@@ -4,6 +4,7 @@
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
+#include "app/report/measure_bridge.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -66,6 +67,8 @@ void MainWindow::installStudySeries(const std::vector<qd::dicom::SeriesInfo>& se
 
 void MainWindow::clearPanes()
 {
+    // report room: the cards of the exam leaving the screen are saved first
+    MeasureBridge::of(this)->flushMeasureCards();
     leaveCurvedLayout();
     for (int i = 0; i < kPanes; ++i) {
         cancelPaneLoad(i);

@@ -3,6 +3,8 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
+#include "app/keyimages/key_image_room.h"
+#include "app/report/measure_bridge.h"
 #include "app/series/spine_options_dialog.h" // spine labelling options
 #include "measure/engine/station_catalog.h"
 #include "view/slice_view.h"
@@ -172,13 +174,17 @@ void MainWindow::buildToolsMenu()
     m->addSeparator();
     addPendingEntry(m, tr("Apagar medida selecionada (ou a última da imagem)"),
                     QStringLiteral("apagarMedida"));
+    MeasureBridge::of(this)->setupMeasureToReport(m->addAction(tr("Enviar a última medida para o laudo")));
     addPendingEntry(m, tr("Criar nova série..."), QStringLiteral("criarNovaSerie"));
     addPendingEntry(m, tr("Tolerância da região 3D..."), QStringLiteral("toleranciaRegiao"));
     addPendingEntry(m, tr("Limpar região 3D"), QStringLiteral("limparRegiao"));
     addPendingEntry(m, tr("Corrigir a região 3D (pincel e borracha)"), QStringLiteral("corrigirRegiao"));
     m->addSeparator();
-    addPendingEntry(m->addMenu(tr("Imagens-chave")), tr("Marcar imagem-chave"),
-                    QStringLiteral("marcarChave"));
+    QAction* markKey = m->addMenu(tr("Imagens-chave"))->addAction(tr("Marcar imagem-chave"));
+    markKey->setObjectName(QStringLiteral("marcarChave"));
+    markKey->setShortcut(QKeySequence(Qt::Key_K));
+    addAction(markKey);
+    connect(markKey, &QAction::triggered, KeyImageRoom::of(this), &KeyImageRoom::toggleKeyImage);
     m->addSeparator();
     QAction* clearAll = m->addAction(tr("Apagar todas as medidas"));
     clearAll->setObjectName(QStringLiteral("apagarTodasMedidas"));

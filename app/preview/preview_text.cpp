@@ -55,11 +55,9 @@ QFont previewFont(const QWidget* widget, int weight, double pixelSize)
     return font;
 }
 
-QString cleanDicomText(const std::string& text)
+QString cleanDicomQString(const std::string& text)
 {
-    QString out = QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-    out.replace(QLatin1Char('^'), QLatin1Char(' '));
-    return out.trimmed();
+    return QString::fromStdString(cleanDicomText(text));
 }
 
 } // namespace qd::app

@@ -21,7 +21,9 @@ QString previewFontFamily();
 // The widget's font in the preview family at a whole pixel size and weight.
 QFont previewFont(const QWidget* widget, int weight, double pixelSize);
 
-// UTF-8 DICOM text for display: "^" becomes a space, then trimmed.
-QString cleanDicomText(const std::string& text);
+// The report checks' cleaning ("^" to a space, outer spaces off, Latin-1
+// read when the text is not UTF-8), as a QString for the preview's texts.
+std::string cleanDicomText(const std::string& text);
+QString cleanDicomQString(const std::string& text);
 
 } // namespace qd::app

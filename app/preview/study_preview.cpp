@@ -51,9 +51,9 @@ readSeriesExtra(const std::shared_ptr<const std::vector<qd::dicom::SeriesInfo>>&
         const auto tags =
             qd::dicom::readTags(series.images.front().path, {"BodyPartExamined", "InstitutionName"});
         if (const auto it = tags.find("BodyPartExamined"); it != tags.end())
-            extra.bodyPart = cleanDicomText(qd::dicom::toUtf8(it->second));
+            extra.bodyPart = cleanDicomQString(qd::dicom::toUtf8(it->second));
         if (const auto it = tags.find("InstitutionName"); it != tags.end())
-            extra.institution = cleanDicomText(qd::dicom::toUtf8(it->second));
+            extra.institution = cleanDicomQString(qd::dicom::toUtf8(it->second));
     }
     return extra;
 }
@@ -138,7 +138,7 @@ void StudyPreview::setStudy(const QString& studyUid, std::vector<qd::dicom::Seri
         if (!modality.isEmpty() && !modalities.contains(modality))
             modalities.append(modality);
         SeriesGrid::Tile tile;
-        tile.title = cleanDicomText(s.description);
+        tile.title = cleanDicomQString(s.description);
         if (tile.title.isEmpty())
             tile.title = tr("Série %1").arg(n);
         tile.subtitle = modality;
@@ -200,7 +200,7 @@ void StudyPreview::applySeriesExtra(int k, const SeriesExtra& extra)
                 modality.isEmpty() ? extra.bodyPart : QStringLiteral("%1 / %2").arg(modality, extra.bodyPart);
             if (k < subtitles_.size())
                 subtitles_[k] = subtitle;
-            if (cleanDicomText(s.description).isEmpty())
+            if (cleanDicomQString(s.description).isEmpty())
                 tile.title = extra.bodyPart;
             tile.subtitle = subtitle;
         }
@@ -250,10 +250,10 @@ void StudyPreview::updateImageTexts()
         return;
     }
     const qd::dicom::SeriesInfo& s0 = series_->front();
-    image_->setOverlayText(2, valid ? grid_->tiles()[selected_].title : cleanDicomText(s0.studyDescription));
+    image_->setOverlayText(2, valid ? grid_->tiles()[selected_].title : cleanDicomQString(s0.studyDescription));
     image_->setOverlayText(3, valid && selected_ < subtitles_.size() ? subtitles_[selected_] : QString());
     image_->setOverlayText(4, presentation ? qd::view::demoPatientName(QString::fromStdString(s0.patientName))
-                                           : cleanDicomText(s0.patientName));
+                                           : cleanDicomQString(s0.patientName));
     image_->setOverlayText(5, dayFirst(QString::fromStdString(s0.studyDate)));
     image_->update();
 }

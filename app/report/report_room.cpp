@@ -6,6 +6,9 @@
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/status_label.h"
+#include "app/keyimages/key_image_room.h"
+#include "app/report/check_sources.h"
+#include "app/report/measure_bridge.h"
 #include "app/usererror/scrub_identifiers.h"
 #include "app/usererror/user_error.h"
 #include "db/critical_marks.h"
@@ -40,7 +43,7 @@ namespace {
 
 // One report window per study, whichever main window opened it: two windows
 // would share one draft file and the last save would silently win.
-QMap<QString, QPointer<ReportDialog>>& openDialogs()
+QMap<QString, QPointer<ReportDialog>>& dialogRegistry()
 {
     static QMap<QString, QPointer<ReportDialog>> dialogs;
     return dialogs;
@@ -69,7 +72,7 @@ ReportRoom::ReportRoom(MainWindow* window) : QObject(window), window_(window)
 bool ReportRoom::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::Close) {
-        for (const QPointer<ReportDialog>& dialog : openDialogs()) {
+        for (const QPointer<ReportDialog>& dialog : dialogRegistry()) {
             if (dialog && dialog->parent() == window_ && dialog->isVisible() && !dialog->close()) {
                 event->ignore();
                 return true;
@@ -133,8 +136,17 @@ std::filesystem::path ReportRoom::reportsFolder()
 
 ReportDialog* ReportRoom::openDialogFor(const QString& studyUid)
 {
-    const auto it = openDialogs().constFind(studyUid);
-    return it == openDialogs().constEnd() ? nullptr : it->data();
+    const auto it = dialogRegistry().constFind(studyUid);
+    return it == dialogRegistry().constEnd() ? nullptr : it->data();
+}
+
+QList<ReportDialog*> ReportRoom::openDialogs() const
+{
+    QList<ReportDialog*> mine;
+    for (const QPointer<ReportDialog>& dialog : dialogRegistry())
+        if (dialog && dialog->parent() == window_)
+            mine.append(dialog.data());
+    return mine;
 }
 
 QString ReportRoom::activeStudy() const
@@ -209,51 +221,19 @@ ReportDialog* ReportRoom::openForStudy(const QString& studyUid)
     auto* dialog = new ReportDialog(contextFor(studyUid), reportsFolder(), window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hookDialog(dialog, studyUid);
-    openDialogs().insert(studyUid, dialog);
+    dialogRegistry().insert(studyUid, dialog);
     dialog->show();
     return dialog;
 }
 
 void ReportRoom::hookDialog(ReportDialog* dialog, const QString& studyUid)
 {
-    QPointer<MainWindow> window(window_);
     const std::string key = studyUid.toStdString();
-    ReportCheckSources sources;
-    sources.exam = [window, studyUid]() {
-        report::verificador::Exame exam;
-        if (!window)
-            return exam;
-        for (const qd::dicom::SeriesInfo& s : window->seriesList()) {
-            if (QString::fromStdString(s.studyUid) != window->activeStudyUid())
-                continue;
-            exam.estudoUid = s.studyUid;
-            exam.paciente = qd::db::displayPersonName(s.patientName);
-            exam.idPaciente = s.patientId;
-            exam.acesso = s.accessionNumber;
-            exam.data = displayExamDate(QString::fromStdString(s.studyDate)).toStdString();
-            exam.descricao = s.studyDescription;
-            break;
-        }
-        return exam;
-    };
-    sources.critical = [key]() {
-        report::verificador::Entrada::Critico critico;
-        qd::db::StudyDatabase db;
-        db.setBusyRetryMs(0);
-        if (!db.open(qd::db::databaseFile(qd::db::dataFolder())))
-            return critico;
-        const qd::db::CriticalFindingRow row = qd::db::criticalFinding(db, key);
-        if (qd::db::criticalCommunicationCount(db, key) > 0)
-            return critico;
-        if (row.manual == 1)
-            critico.estado = 2;
-        else if (row.manual == -1 && row.autoLevel >= 2)
-            critico.estado = 1;
-        critico.achados = row.autoNames;
-        return critico;
-    };
-    sources.pendingItems = [key] { return pendencias::coletar(key); };
-    dialog->setVerifierHooks(std::move(sources));
+    MeasureBridge* measures = MeasureBridge::of(window_);
+    measures->hookReportMeasures(dialog, key);
+    measures->hookMeasureCards(dialog, key);
+    hookReportCheck(window_, dialog, key);
+    KeyImageRoom::of(window_)->hookReportDialog(dialog, studyUid);
     QPointer<ReportDialog> guarded(dialog);
     connect(dialog, &ReportDialog::saved, this, [this, guarded, studyUid] {
         if (!guarded)
@@ -270,9 +250,9 @@ void ReportRoom::hookDialog(ReportDialog* dialog, const QString& studyUid)
         evaluateCriticalFindings(studyUid, sections, QStringLiteral("laudo"));
     });
     connect(dialog, &QObject::destroyed, this, [studyUid] {
-        const auto it = openDialogs().find(studyUid);
-        if (it != openDialogs().end() && it->isNull())
-            openDialogs().erase(it);
+        const auto it = dialogRegistry().find(studyUid);
+        if (it != dialogRegistry().end() && it->isNull())
+            dialogRegistry().erase(it);
     });
 }
 

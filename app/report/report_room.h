@@ -35,6 +35,8 @@ public:
     static std::filesystem::path reportsFolder();
     // The report window open for a study in any main window, or null.
     static ReportDialog* openDialogFor(const QString& studyUid);
+    // The report windows this main window opened that are still there.
+    QList<ReportDialog*> openDialogs() const;
 
     // Opens (or brings up) the report of the study in the active pane; says
     // so when no study is open.

@@ -1,6 +1,8 @@
 // The verdict of a report from its critical-finding mentions.
 #include "report/critical/critical_summary.h"
 
+#include <algorithm>
+
 namespace qd::report::critico {
 
 Resumo summarize(const Config& config, const std::string& texto)
@@ -67,6 +69,29 @@ std::string namesAtTopLevel(const Resumo& resumo)
         out += it.nome;
     }
     return out;
+}
+
+std::int32_t effectiveCriticalLevel(std::int32_t autoLevel, std::int32_t manual)
+{
+    if (manual == 1) {
+        return 3;
+    }
+    if (manual == 0) {
+        return 0;
+    }
+    return std::clamp(autoLevel, 0, 3);
+}
+
+std::int32_t communicationStatus(std::int32_t autoLevel, std::int32_t manual, std::int32_t communications)
+{
+    if (communications > 0) {
+        return 3;
+    }
+    if (manual == 1) {
+        return 2;
+    }
+    const std::int32_t level = effectiveCriticalLevel(autoLevel, manual);
+    return level == 2 || level == 3 ? 1 : 0;
 }
 
 } // namespace qd::report::critico

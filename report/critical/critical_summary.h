@@ -37,4 +37,12 @@ Resumo summarizeSections(const Config& config,
 // joined by "; ".
 std::string namesAtTopLevel(const Resumo& resumo);
 
+// How far the communication of a study's critical finding stands: 3 when a
+// communication is recorded; else 2 when the physician marked it critical
+// (manual 1); else 1 when the effective level (0 when dismissed, manual 0;
+// else the automatic level within 0..3) is 2 or 3; else 0.
+std::int32_t communicationStatus(std::int32_t autoLevel, std::int32_t manual, std::int32_t communications);
+// The effective level of the same record.
+std::int32_t effectiveCriticalLevel(std::int32_t autoLevel, std::int32_t manual);
+
 } // namespace qd::report::critico

@@ -4,8 +4,10 @@
 
 #include "platform/atomic_file.h"
 #include "report/document/heading_text.h"
+#include "report/document/measure_sentences.h"
 #include "report/document/safe_document.h"
 #include "report/document/suggestion_marks.h"
+#include "report/editor/measure_cards_panel.h"
 #include "report/editor/report_editor.h"
 #include "report/editor/report_history_panel.h"
 #include "report/editor/report_measure_check.h"
@@ -437,6 +439,16 @@ void ReportDialog::buildToolbar(QVBoxLayout* layout)
         measureCheck_->showCheck();
     });
     top->addWidget(measuresButton_);
+    pullMeasuresButton_ = toolButton(
+        tr("Medidas → laudo"),
+        tr("Lista todas as medidas do exame como frases para conferir e inserir em \"Achados:\""), bar);
+    pullMeasuresButton_->setObjectName(QStringLiteral("medidasParaLaudo"));
+    pullMeasuresButton_->hide();
+    connect(pullMeasuresButton_, &QToolButton::clicked, this, [this] {
+        if (onPullMeasures_)
+            onPullMeasures_();
+    });
+    top->addWidget(pullMeasuresButton_);
     auto* historyButton = toolButton(tr("Histórico"), tr("Versões salvas deste laudo"), bar);
     connect(historyButton, &QToolButton::clicked, this, [this] {
         if (history_->isVisible())
@@ -843,6 +855,47 @@ void ReportDialog::setMeasureHooks(
 void ReportDialog::setVerifierHooks(ReportCheckSources sources)
 {
     verifier_->sources = std::move(sources);
+}
+
+MeasureCardsPanel* ReportDialog::measureCards() const
+{
+    return measureCards_.data();
+}
+
+void ReportDialog::setMeasureCards(MeasureCardsPanel* panel, std::function<void()> pullMeasures)
+{
+    if (!panel || measureCards_)
+        return;
+    measureCards_ = panel;
+    if (panel->parent() != this)
+        panel->setParent(this);
+    panel->insertPhrases = [this](const QList<QString>& texts, const QList<bool>& suggestion) {
+        return insertMeasureSentences(texts, suggestion);
+    };
+    onPullMeasures_ = std::move(pullMeasures);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        int index = box->count();
+        for (int i = 0; i < box->count(); ++i)
+            if (QLayout* nested = box->itemAt(i)->layout(); nested && nested->indexOf(editor_) >= 0)
+                index = i;
+        box->insertWidget(index, panel);
+    }
+    panel->setVisible(!panel->cards().empty());
+    pullMeasuresButton_->show();
+}
+
+int ReportDialog::insertMeasureSentences(const QList<QString>& texts, const QList<bool>& suggestion)
+{
+    if (texts.isEmpty())
+        return 0;
+    QTextCursor cursor = editor_->textCursor();
+    const int written =
+        qd::app::insertMeasureSentences(*editor_->document(), bodyStart(), &cursor, texts, suggestion);
+    if (written > 0) {
+        editor_->setTextCursor(cursor);
+        editor_->ensureCursorVisible();
+    }
+    return written;
 }
 
 void ReportDialog::setKeyImageResolver(std::function<QImage(const QString&)> resolver)

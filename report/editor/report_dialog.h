@@ -35,6 +35,7 @@ class QVBoxLayout;
 
 namespace qd::app {
 
+class MeasureCardsPanel;
 class ReportEditor;
 class ReportHistoryPanel;
 class ReportMeasureCheck;
@@ -61,6 +62,8 @@ public:
     QToolButton* toolsDot() const { return toolsDot_; }
     QToolButton* counterButton() const { return counterButton_; }
     QToolButton* keyImagesButton() const { return keyImagesButton_; }
+    QToolButton* pullMeasuresButton() const { return pullMeasuresButton_; }
+    MeasureCardsPanel* measureCards() const;
     const QList<QAction*>& reviewActions() const { return reviewActions_; }
     SaveState saveState() const { return saveState_; }
     Opening opening() const { return opening_; }
@@ -95,6 +98,13 @@ public:
     void setMeasureHooks(std::function<std::vector<qd::report::medidas::MedidaImagem>()> imageMeasures,
                          std::function<void(const std::string&)> openMeasure);
     void setVerifierHooks(ReportCheckSources sources);
+    // Adopts the measurement-cards panel (the first one only), above the
+    // text; its sentences go in through insertMeasureSentences, and the
+    // "Medidas → laudo" button runs `pullMeasures`.
+    void setMeasureCards(MeasureCardsPanel* panel, std::function<void()> pullMeasures);
+    // The sentences into the findings section (at the cursor when it stands
+    // there, else at the section's end), one undo step; the number written.
+    int insertMeasureSentences(const QList<QString>& texts, const QList<bool>& suggestion);
     void setKeyImageResolver(std::function<QImage(const QString&)> resolver);
     // A draft of the assistant entered the report: its lines are what
     // learning compares the physician's save with.
@@ -206,6 +216,9 @@ private:
     QToolButton* underline_ = nullptr;
     QToolButton* keyImagesButton_ = nullptr;
     QToolButton* measuresButton_ = nullptr;
+    QToolButton* pullMeasuresButton_ = nullptr;
+    QPointer<MeasureCardsPanel> measureCards_;
+    std::function<void()> onPullMeasures_;
     QToolButton* checkButton_ = nullptr;
     QToolButton* toolsDot_ = nullptr;
     QToolButton* counterButton_ = nullptr;

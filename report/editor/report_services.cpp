@@ -72,6 +72,21 @@ QMessageBox::StandardButton askReport(QWidget* parent, const ReportQuestion& que
     return ask ? ask(parent, question) : defaultAsk(parent, question);
 }
 
+QString reportLabelStyle(int tone, int sizePx, bool bold)
+{
+    if (reportServices().labelStyle)
+        return reportServices().labelStyle(tone, sizePx, bold);
+    static const char* const tones[] = {"#cccccc", "#a0a0a0", "#e0a840", "#f07a72",
+                                        "#75d8af", "#8fd0ff", "#29aeaa"};
+    QString style = QStringLiteral("color: %1;")
+                        .arg(QLatin1String(tone >= 1 && tone <= 7 ? tones[tone - 1] : "#e8e8e8"));
+    if (sizePx > 0)
+        style += QStringLiteral(" font-size: %1px;").arg(sizePx);
+    if (bold)
+        style += QStringLiteral(" font-weight: 600;");
+    return style;
+}
+
 void logReport(const QString& line)
 {
     if (reportServices().log)

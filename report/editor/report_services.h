@@ -68,6 +68,9 @@ struct ReportServices
     // what is learned; without a scrubber nothing is learned.
     std::function<QString()> learnedProfileId;
     std::function<QString(const QString& text, const QStringList& terms)> scrubIdentifiers;
+    // The workstation's text style of a tone (1..7, other: the default colour),
+    // a size in pixels (none when 0) and the bold flag.
+    std::function<QString(int tone, int sizePx, bool bold)> labelStyle;
 };
 
 // The process-wide services, with working defaults (no audit, presentation
@@ -77,6 +80,7 @@ ReportServices& reportServices();
 // Shortcuts of the services.
 QMessageBox::StandardButton askReport(QWidget* parent, const ReportQuestion& question);
 void logReport(const QString& line);
+QString reportLabelStyle(int tone, int sizePx, bool bold);
 bool reportPresentationMode();
 
 } // namespace qd::app

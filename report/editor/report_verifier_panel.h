@@ -6,6 +6,7 @@
 #pragma once
 
 #include "report/checks/check_input.h"
+#include "report/checks/laterality_evidence.h"
 #include "report/checks/usual_structures.h"
 #include "report/document/report_landmarks.h"
 #include "report/editor/pending_items.h"
@@ -40,6 +41,8 @@ struct ReportCheckSources
     std::function<qd::report::verificador::Entrada::Critico()> critical;
     std::function<void()> openCriticalRecord;
     std::function<std::vector<pendencias::Item>()> pendingItems;
+    // The sides the images and the saved BI-RADS form record.
+    std::function<qd::report::lateralidade::Exame()> laterality;
 };
 
 class ReportVerifierPanel : public QFrame

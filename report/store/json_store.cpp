@@ -46,14 +46,14 @@ std::optional<QJsonObject> loadStoreJson(const QString& path, bool* unreadable)
     return std::nullopt;
 }
 
-bool saveStoreJson(const QString& path, const QJsonObject& document)
+bool saveStoreJson(const QString& path, const QJsonObject& document, QJsonDocument::JsonFormat format)
 {
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
     // A folder that cannot be made shows up as a failed write just below.
     QDir().mkpath(info.absolutePath());
-    return platform::writeJsonAtomically(path, QJsonDocument(document), QJsonDocument::Indented,
+    return platform::writeJsonAtomically(path, QJsonDocument(document), format,
                                          storeLimits())
         .ok;
 }

@@ -2,6 +2,7 @@
 // written atomically with a ".bak" copy and read back with a fallback to it.
 #pragma once
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
@@ -23,9 +24,11 @@ QString studyStoreFile(const std::filesystem::path& folder, const QString& key);
 // caller can tell "nothing saved yet" from "saved but unreadable".
 std::optional<QJsonObject> loadStoreJson(const QString& path, bool* unreadable = nullptr);
 
-// Writes the document (indented) in place of the store file, keeping the last
-// good version as the backup; true when the whole new file is in place.
-bool saveStoreJson(const QString& path, const QJsonObject& document);
+// Writes the document (indented unless told) in place of the store file,
+// keeping the last good version as the backup; true when the whole new file
+// is in place.
+bool saveStoreJson(const QString& path, const QJsonObject& document,
+                   QJsonDocument::JsonFormat format = QJsonDocument::Indented);
 
 // The current UTC time as ISO 8601 with milliseconds: 2026-03-05T14:07:09.042Z.
 QString utcTimestamp();

@@ -1979,6 +1979,45 @@ PET SUV mean: %1  max: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::KeyImageRoom</name>
+    <message>
+        <source>Exame anterior (%1)</source>
+        <translation>Prior exam (%1)</translation>
+    </message>
+    <message>
+        <source>%1, imagem %2</source>
+        <translation>%1, image %2</translation>
+    </message>
+    <message>
+        <source>Exame anterior (%1), %2</source>
+        <translation>Prior exam (%1), %2</translation>
+    </message>
+    <message>
+        <source>Abra uma série para marcar imagens-chave.</source>
+        <translation>Open a series to mark key images.</translation>
+    </message>
+    <message>
+        <source>Marque a imagem-chave no plano original da série: vistas reformatadas e 3D ainda não entram como imagem-chave.</source>
+        <translation>Mark the key image in the series&apos; original plane: reformatted and 3D views do not yet become key images.</translation>
+    </message>
+    <message>
+        <source>Imagem %1 marcada como chave (%2 no estudo).</source>
+        <translation>Image %1 marked as key (%2 in the study).</translation>
+    </message>
+    <message>
+        <source>É do exame anterior: não vai com o laudo deste (Preferências › Medidas leva também).</source>
+        <translation>It belongs to the prior exam: it does not go with this report (Preferences › Measurements takes it too).</translation>
+    </message>
+    <message>
+        <source>Passa do limite de %1 do laudo: esta não vai com ele (Preferências › Medidas).</source>
+        <translation>Beyond the report&apos;s limit of %1: this one does not go with it (Preferences › Measurements).</translation>
+    </message>
+    <message>
+        <source>Imagem %1 deixou de ser chave.</source>
+        <translation>Image %1 is no longer a key image.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::LaunchOpener</name>
     <message>
         <source>Abrir exame do RIS</source>
@@ -2537,10 +2576,6 @@ Subtraction</translation>
     <message>
         <source>Selecione um estudo no banco para enviar.</source>
         <translation>Select a study in the database to send.</translation>
-    </message>
-    <message>
-        <source>Exame anterior (%1)</source>
-        <translation>Prior exam (%1)</translation>
     </message>
     <message>
         <source>Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.</source>
@@ -3400,6 +3435,228 @@ Subtraction</translation>
     <message>
         <source>Visto em %1</source>
         <translation>Viewed on %1</translation>
+    </message>
+    <message>
+        <source>Enviar a última medida para o laudo</source>
+        <translation>Send the last measurement to the report</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MeasureBridge</name>
+    <message>
+        <source>A medida foi feita em %1, imagem %2.</source>
+        <translation>The measurement was made on %1, image %2.</translation>
+    </message>
+    <message>
+        <source>Essa medida não está mais na tela (o quadro mudou de série ou ela foi apagada).</source>
+        <translation>That measurement is no longer on screen (the pane changed series or it was deleted).</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida com valor em mm neste exame.</source>
+        <translation>No measurement with a value in mm in this exam.</translation>
+    </message>
+    <message>
+        <source>Abre o laudo com a última medida como frase para conferir e inserir em &quot;Achados:&quot;</source>
+        <translation>Opens the report with the last measurement as a sentence to check and insert into &quot;Achados:&quot;</translation>
+    </message>
+    <message>
+        <source>medida para o laudo</source>
+        <translation>measurement to the report</translation>
+    </message>
+    <message>
+        <source>enviar medida</source>
+        <translation>send measurement</translation>
+    </message>
+    <message>
+        <source>medida no laudo</source>
+        <translation>measurement in the report</translation>
+    </message>
+    <message>
+        <source>frase da medida</source>
+        <translation>measurement sentence</translation>
+    </message>
+    <message>
+        <source>Esta medida não tem valor em mm para o laudo (ângulo, seta, texto ou sem calibração).</source>
+        <translation>This measurement has no value in mm for the report (angle, arrow, text or no calibration).</translation>
+    </message>
+    <message>
+        <source>Faça uma medida para enviar ao laudo.</source>
+        <translation>Make a measurement to send to the report.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MeasureCardsPanel</name>
+    <message>
+        <source>Medidas enviadas da imagem, esperando o seu clique. Nada entra no laudo sozinho; as pendentes ficam guardadas com o exame.</source>
+        <translation>Measurements sent from the image, waiting for your click. Nothing enters the report by itself; pending ones are kept with the exam.</translation>
+    </message>
+    <message>
+        <source>Copiar tudo</source>
+        <translation>Copy all</translation>
+    </message>
+    <message>
+        <source>Esconder (as medidas pendentes ficam guardadas)</source>
+        <translation>Hide (pending measurements are kept)</translation>
+    </message>
+    <message>
+        <source>Tipo do achado: escolha na lista ou escreva. Diagnóstico só se você escrever.</source>
+        <translation>Finding type: choose from the list or type. A diagnosis only if you write it.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir. Clique para confirmar ou troque o tipo.</source>
+        <translation>Suggestion — check. Click to confirm or change the type.</translation>
+    </message>
+    <message>
+        <source>Local: escolha na lista ou escreva.</source>
+        <translation>Location: choose from the list or type.</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir. Clique para confirmar ou troque o local.</source>
+        <translation>Suggestion — check. Click to confirm or change the location.</translation>
+    </message>
+    <message>
+        <source>Medida como vai no laudo. Pode editar; o valor medido na imagem fica ao lado.</source>
+        <translation>Measurement as it goes into the report. You may edit it; the value measured on the image stays beside it.</translation>
+    </message>
+    <message>
+        <source>Medida</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <source>Medida da mesma lesão no exame anterior, da comparação aberta</source>
+        <translation>Measurement of the same lesion in the prior exam, from the open comparison</translation>
+    </message>
+    <message>
+        <source>Frase que vai para o laudo. Pode editar à vontade; depois disso ela não muda sozinha.</source>
+        <translation>Sentence that goes into the report. Edit it freely; after that it no longer changes by itself.</translation>
+    </message>
+    <message>
+        <source>Frase</source>
+        <translation>Sentence</translation>
+    </message>
+    <message>
+        <source>Refazer a frase pelos campos (troca a sua edição)</source>
+        <translation>Rebuild the sentence from the fields (replaces your edit)</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Tira esta medida da lista (o laudo não muda)</source>
+        <translation>Removes this measurement from the list (the report does not change)</translation>
+    </message>
+    <message>
+        <source>Inserir</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Medidas → laudo (%1)</source>
+        <translation>Measurements → report (%1)</translation>
+    </message>
+    <message>
+        <source>Medida → laudo</source>
+        <translation>Measurement → report</translation>
+    </message>
+    <message>
+        <source>Inserir %1 marcadas</source>
+        <translation>Insert %1 marked</translation>
+    </message>
+    <message>
+        <source>Insere as frases marcadas em &quot;Achados:&quot;, no cursor ou no fim da seção</source>
+        <translation>Inserts the marked sentences into &quot;Achados:&quot;, at the cursor or at the end of the section</translation>
+    </message>
+    <message>
+        <source>Marque ao menos uma frase para inserir</source>
+        <translation>Mark at least one sentence to insert</translation>
+    </message>
+    <message>
+        <source>Copia as frases marcadas, uma por linha, para colar no laudo</source>
+        <translation>Copies the marked sentences, one per line, to paste into the report</translation>
+    </message>
+    <message>
+        <source>Marque ao menos uma frase para copiar</source>
+        <translation>Mark at least one sentence to copy</translation>
+    </message>
+    <message>
+        <source>Puxar todas as medidas do exame</source>
+        <translation>Pull all the exam&apos;s measurements</translation>
+    </message>
+    <message>
+        <source>Puxar todas as medidas do exame (abra o exame no visualizador)</source>
+        <translation>Pull all the exam&apos;s measurements (open the exam in the viewer)</translation>
+    </message>
+    <message>
+        <source>Marcada: entra em &quot;Inserir marcadas&quot; e em &quot;Copiar tudo&quot;</source>
+        <translation>Marked: included in &quot;Insert marked&quot; and &quot;Copy all&quot;</translation>
+    </message>
+    <message>
+        <source>Desmarcada: fica na lista, fora de &quot;Inserir marcadas&quot; e de &quot;Copiar tudo&quot;</source>
+        <translation>Unmarked: stays in the list, left out of &quot;Insert marked&quot; and &quot;Copy all&quot;</translation>
+    </message>
+    <message>
+        <source>Clique para editar</source>
+        <translation>Click to edit</translation>
+    </message>
+    <message>
+        <source>Tirar da lista (o laudo não muda)</source>
+        <translation>Remove from the list (the report does not change)</translation>
+    </message>
+    <message>
+        <source>editado — medido: %1</source>
+        <translation>edited — measured: %1</translation>
+    </message>
+    <message>
+        <source>medido: %1</source>
+        <translation>measured: %1</translation>
+    </message>
+    <message>
+        <source>A medida do texto difere do valor medido na imagem</source>
+        <translation>The measurement in the text differs from the value measured on the image</translation>
+    </message>
+    <message>
+        <source>Valor medido na imagem</source>
+        <translation>Value measured on the image</translation>
+    </message>
+    <message>
+        <source>Medida feita pela IA: sugestão — conferir</source>
+        <translation>Measurement made by the AI: suggestion — check</translation>
+    </message>
+    <message>
+        <source>? = sugestão — conferir</source>
+        <translation>? = suggestion — check</translation>
+    </message>
+    <message>
+        <source>A medida foi feita pelo Sovra. A frase entra no laudo marcada &quot;sugestão — conferir&quot;.</source>
+        <translation>The measurement was made by Sovra. The sentence enters the report marked &quot;sugestão — conferir&quot;.</translation>
+    </message>
+    <message>
+        <source>Campos com ? foram sugeridos pelo programa. Confira antes de inserir.</source>
+        <translation>Fields with ? were suggested by the program. Check before inserting.</translation>
+    </message>
+    <message>
+        <source>Insere a frase em &quot;Achados:&quot;, no cursor ou no fim da seção. Nada mais no laudo muda.</source>
+        <translation>Inserts the sentence into &quot;Achados:&quot;, at the cursor or at the end of the section. Nothing else in the report changes.</translation>
+    </message>
+    <message>
+        <source>Escreva a frase para poder inserir</source>
+        <translation>Write the sentence to be able to insert it</translation>
+    </message>
+    <message>
+        <source>Puxar todas as medidas do exame (nenhuma nova)</source>
+        <translation>Pull all the exam&apos;s measurements (none new)</translation>
+    </message>
+    <message>
+        <source>Copiado: %1 frases. Cole no laudo.</source>
+        <translation>Copied: %1 sentences. Paste them into the report.</translation>
     </message>
 </context>
 <context>
@@ -5059,6 +5316,14 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>%1 (PDF)</source>
         <translation>%1 (PDF)</translation>
+    </message>
+    <message>
+        <source>Medidas → laudo</source>
+        <translation>Measurements → report</translation>
+    </message>
+    <message>
+        <source>Lista todas as medidas do exame como frases para conferir e inserir em &quot;Achados:&quot;</source>
+        <translation>Lists all the exam&apos;s measurements as sentences to check and insert into &quot;Achados:&quot;</translation>
     </message>
 </context>
 <context>
@@ -6788,6 +7053,10 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Mostrar informações</source>
         <translation>Show information</translation>
+    </message>
+    <message>
+        <source>Enviar para o laudo</source>
+        <translation>Send to the report</translation>
     </message>
 </context>
 <context>

@@ -1979,6 +1979,45 @@ PET SUV medio: %1  máx: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::KeyImageRoom</name>
+    <message>
+        <source>Exame anterior (%1)</source>
+        <translation>Examen anterior (%1)</translation>
+    </message>
+    <message>
+        <source>%1, imagem %2</source>
+        <translation>%1, imagen %2</translation>
+    </message>
+    <message>
+        <source>Exame anterior (%1), %2</source>
+        <translation>Examen anterior (%1), %2</translation>
+    </message>
+    <message>
+        <source>Abra uma série para marcar imagens-chave.</source>
+        <translation>Abra una serie para marcar imágenes clave.</translation>
+    </message>
+    <message>
+        <source>Marque a imagem-chave no plano original da série: vistas reformatadas e 3D ainda não entram como imagem-chave.</source>
+        <translation>Marque la imagen clave en el plano original de la serie: las vistas reformateadas y 3D aún no entran como imagen clave.</translation>
+    </message>
+    <message>
+        <source>Imagem %1 marcada como chave (%2 no estudo).</source>
+        <translation>Imagen %1 marcada como clave (%2 en el estudio).</translation>
+    </message>
+    <message>
+        <source>É do exame anterior: não vai com o laudo deste (Preferências › Medidas leva também).</source>
+        <translation>Es del examen anterior: no va con el informe de este (Preferencias › Medidas la lleva también).</translation>
+    </message>
+    <message>
+        <source>Passa do limite de %1 do laudo: esta não vai com ele (Preferências › Medidas).</source>
+        <translation>Supera el límite de %1 del informe: esta no va con él (Preferencias › Medidas).</translation>
+    </message>
+    <message>
+        <source>Imagem %1 deixou de ser chave.</source>
+        <translation>La imagen %1 dejó de ser clave.</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::LaunchOpener</name>
     <message>
         <source>Abrir exame do RIS</source>
@@ -2537,10 +2576,6 @@ Sustracción</translation>
     <message>
         <source>Selecione um estudo no banco para enviar.</source>
         <translation>Seleccione un estudio de la base de datos para enviar.</translation>
-    </message>
-    <message>
-        <source>Exame anterior (%1)</source>
-        <translation>Examen anterior (%1)</translation>
     </message>
     <message>
         <source>Abra o exame pelo botão do RIS para enviar imagens ao laudo dele.</source>
@@ -3400,6 +3435,228 @@ Sustracción</translation>
     <message>
         <source>Visto em %1</source>
         <translation>Visto el %1</translation>
+    </message>
+    <message>
+        <source>Enviar a última medida para o laudo</source>
+        <translation>Enviar la última medida al informe</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MeasureBridge</name>
+    <message>
+        <source>A medida foi feita em %1, imagem %2.</source>
+        <translation>La medida se hizo en %1, imagen %2.</translation>
+    </message>
+    <message>
+        <source>Essa medida não está mais na tela (o quadro mudou de série ou ela foi apagada).</source>
+        <translation>Esa medida ya no está en la pantalla (el cuadro cambió de serie o fue borrada).</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida com valor em mm neste exame.</source>
+        <translation>Ninguna medida con valor en mm en este examen.</translation>
+    </message>
+    <message>
+        <source>Abre o laudo com a última medida como frase para conferir e inserir em &quot;Achados:&quot;</source>
+        <translation>Abre el informe con la última medida como frase para revisar e insertar en &quot;Achados:&quot;</translation>
+    </message>
+    <message>
+        <source>medida para o laudo</source>
+        <translation>medida al informe</translation>
+    </message>
+    <message>
+        <source>enviar medida</source>
+        <translation>enviar medida</translation>
+    </message>
+    <message>
+        <source>medida no laudo</source>
+        <translation>medida en el informe</translation>
+    </message>
+    <message>
+        <source>frase da medida</source>
+        <translation>frase de la medida</translation>
+    </message>
+    <message>
+        <source>Esta medida não tem valor em mm para o laudo (ângulo, seta, texto ou sem calibração).</source>
+        <translation>Esta medida no tiene valor en mm para el informe (ángulo, flecha, texto o sin calibración).</translation>
+    </message>
+    <message>
+        <source>Faça uma medida para enviar ao laudo.</source>
+        <translation>Haga una medida para enviar al informe.</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::MeasureCardsPanel</name>
+    <message>
+        <source>Medidas enviadas da imagem, esperando o seu clique. Nada entra no laudo sozinho; as pendentes ficam guardadas com o exame.</source>
+        <translation>Medidas enviadas desde la imagen, esperando su clic. Nada entra en el informe solo; las pendientes quedan guardadas con el examen.</translation>
+    </message>
+    <message>
+        <source>Copiar tudo</source>
+        <translation>Copiar todo</translation>
+    </message>
+    <message>
+        <source>Esconder (as medidas pendentes ficam guardadas)</source>
+        <translation>Ocultar (las medidas pendientes quedan guardadas)</translation>
+    </message>
+    <message>
+        <source>Tipo do achado: escolha na lista ou escreva. Diagnóstico só se você escrever.</source>
+        <translation>Tipo de hallazgo: elija en la lista o escriba. Diagnóstico solo si usted lo escribe.</translation>
+    </message>
+    <message>
+        <source>Tipo</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir. Clique para confirmar ou troque o tipo.</source>
+        <translation>Sugerencia — revisar. Haga clic para confirmar o cambie el tipo.</translation>
+    </message>
+    <message>
+        <source>Local: escolha na lista ou escreva.</source>
+        <translation>Ubicación: elija en la lista o escriba.</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Sugestão — conferir. Clique para confirmar ou troque o local.</source>
+        <translation>Sugerencia — revisar. Haga clic para confirmar o cambie la ubicación.</translation>
+    </message>
+    <message>
+        <source>Medida como vai no laudo. Pode editar; o valor medido na imagem fica ao lado.</source>
+        <translation>Medida como va en el informe. Puede editarla; el valor medido en la imagen queda al lado.</translation>
+    </message>
+    <message>
+        <source>Medida</source>
+        <translation>Medida</translation>
+    </message>
+    <message>
+        <source>Medida da mesma lesão no exame anterior, da comparação aberta</source>
+        <translation>Medida de la misma lesión en el examen anterior, de la comparación abierta</translation>
+    </message>
+    <message>
+        <source>Frase que vai para o laudo. Pode editar à vontade; depois disso ela não muda sozinha.</source>
+        <translation>Frase que va al informe. Puede editarla libremente; después ya no cambia sola.</translation>
+    </message>
+    <message>
+        <source>Frase</source>
+        <translation>Frase</translation>
+    </message>
+    <message>
+        <source>Refazer a frase pelos campos (troca a sua edição)</source>
+        <translation>Rehacer la frase con los campos (reemplaza su edición)</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Tira esta medida da lista (o laudo não muda)</source>
+        <translation>Quita esta medida de la lista (el informe no cambia)</translation>
+    </message>
+    <message>
+        <source>Inserir</source>
+        <translation>Insertar</translation>
+    </message>
+    <message>
+        <source>Medidas → laudo (%1)</source>
+        <translation>Medidas → informe (%1)</translation>
+    </message>
+    <message>
+        <source>Medida → laudo</source>
+        <translation>Medida → informe</translation>
+    </message>
+    <message>
+        <source>Inserir %1 marcadas</source>
+        <translation>Insertar %1 marcadas</translation>
+    </message>
+    <message>
+        <source>Insere as frases marcadas em &quot;Achados:&quot;, no cursor ou no fim da seção</source>
+        <translation>Inserta las frases marcadas en &quot;Achados:&quot;, en el cursor o al final de la sección</translation>
+    </message>
+    <message>
+        <source>Marque ao menos uma frase para inserir</source>
+        <translation>Marque al menos una frase para insertar</translation>
+    </message>
+    <message>
+        <source>Copia as frases marcadas, uma por linha, para colar no laudo</source>
+        <translation>Copia las frases marcadas, una por línea, para pegar en el informe</translation>
+    </message>
+    <message>
+        <source>Marque ao menos uma frase para copiar</source>
+        <translation>Marque al menos una frase para copiar</translation>
+    </message>
+    <message>
+        <source>Puxar todas as medidas do exame</source>
+        <translation>Traer todas las medidas del examen</translation>
+    </message>
+    <message>
+        <source>Puxar todas as medidas do exame (abra o exame no visualizador)</source>
+        <translation>Traer todas las medidas del examen (abra el examen en el visor)</translation>
+    </message>
+    <message>
+        <source>Marcada: entra em &quot;Inserir marcadas&quot; e em &quot;Copiar tudo&quot;</source>
+        <translation>Marcada: entra en &quot;Insertar marcadas&quot; y en &quot;Copiar todo&quot;</translation>
+    </message>
+    <message>
+        <source>Desmarcada: fica na lista, fora de &quot;Inserir marcadas&quot; e de &quot;Copiar tudo&quot;</source>
+        <translation>Desmarcada: queda en la lista, fuera de &quot;Insertar marcadas&quot; y de &quot;Copiar todo&quot;</translation>
+    </message>
+    <message>
+        <source>Clique para editar</source>
+        <translation>Haga clic para editar</translation>
+    </message>
+    <message>
+        <source>Tirar da lista (o laudo não muda)</source>
+        <translation>Quitar de la lista (el informe no cambia)</translation>
+    </message>
+    <message>
+        <source>editado — medido: %1</source>
+        <translation>editado — medido: %1</translation>
+    </message>
+    <message>
+        <source>medido: %1</source>
+        <translation>medido: %1</translation>
+    </message>
+    <message>
+        <source>A medida do texto difere do valor medido na imagem</source>
+        <translation>La medida del texto difiere del valor medido en la imagen</translation>
+    </message>
+    <message>
+        <source>Valor medido na imagem</source>
+        <translation>Valor medido en la imagen</translation>
+    </message>
+    <message>
+        <source>Medida feita pela IA: sugestão — conferir</source>
+        <translation>Medida hecha por la IA: sugerencia — revisar</translation>
+    </message>
+    <message>
+        <source>? = sugestão — conferir</source>
+        <translation>? = sugerencia — revisar</translation>
+    </message>
+    <message>
+        <source>A medida foi feita pelo Sovra. A frase entra no laudo marcada &quot;sugestão — conferir&quot;.</source>
+        <translation>La medida fue hecha por Sovra. La frase entra en el informe marcada &quot;sugestão — conferir&quot;.</translation>
+    </message>
+    <message>
+        <source>Campos com ? foram sugeridos pelo programa. Confira antes de inserir.</source>
+        <translation>Los campos con ? fueron sugeridos por el programa. Revise antes de insertar.</translation>
+    </message>
+    <message>
+        <source>Insere a frase em &quot;Achados:&quot;, no cursor ou no fim da seção. Nada mais no laudo muda.</source>
+        <translation>Inserta la frase en &quot;Achados:&quot;, en el cursor o al final de la sección. Nada más cambia en el informe.</translation>
+    </message>
+    <message>
+        <source>Escreva a frase para poder inserir</source>
+        <translation>Escriba la frase para poder insertarla</translation>
+    </message>
+    <message>
+        <source>Puxar todas as medidas do exame (nenhuma nova)</source>
+        <translation>Traer todas las medidas del examen (ninguna nueva)</translation>
+    </message>
+    <message>
+        <source>Copiado: %1 frases. Cole no laudo.</source>
+        <translation>Copiado: %1 frases. Péguelas en el informe.</translation>
     </message>
 </context>
 <context>
@@ -5059,6 +5316,14 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>%1 (PDF)</source>
         <translation>%1 (PDF)</translation>
+    </message>
+    <message>
+        <source>Medidas → laudo</source>
+        <translation>Medidas → informe</translation>
+    </message>
+    <message>
+        <source>Lista todas as medidas do exame como frases para conferir e inserir em &quot;Achados:&quot;</source>
+        <translation>Lista todas las medidas del examen como frases para revisar e insertar en &quot;Achados:&quot;</translation>
     </message>
 </context>
 <context>
@@ -6788,6 +7053,10 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Mostrar informações</source>
         <translation>Mostrar información</translation>
+    </message>
+    <message>
+        <source>Enviar para o laudo</source>
+        <translation>Enviar al informe</translation>
     </message>
 </context>
 <context>

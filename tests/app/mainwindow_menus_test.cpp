@@ -77,6 +77,9 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("apagarTodasMedidas"),
         QStringLiteral("opcoesRotulagemColuna"),
         QStringLiteral("anonimizarEstudo"),
+        // measurements and key images to the report
+        QStringLiteral("medida-para-laudo"),
+        QStringLiteral("marcarChave"),
         // the menu "3D"
         QStringLiteral("suavizarGranulado"),
         QStringLiteral("removerMesa"),
