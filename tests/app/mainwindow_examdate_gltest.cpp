@@ -1,0 +1,78 @@
+// The exam-date labels of the panes: two studies of one patient side by side,
+// the older one marked as the prior exam with its age.
+#include "app/mainwindow/main_window.h"
+#include "view/overlay/field_text.h"
+#include "window_fixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qd::app::MainWindow;
+
+TEST(ExamDateLabels, PriorExamMarkedBesideTheNewerOne)
+{
+    QTemporaryDir data;
+    QTemporaryDir dir;
+    qputenv("QD_DATA_DIR", data.path().toUtf8());
+    const QString newer = dir.filePath(QStringLiteral("novo"));
+    const QString older = dir.filePath(QStringLiteral("antigo"));
+    qd::test::writePhantomCt(newer);
+    qd::test::writePhantomCt(older);
+    // The same patient, another study four years earlier.
+    const QStringList files = QDir(older).entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    QStringList args{QStringLiteral("-nb"),  QStringLiteral("-gst"), QStringLiteral("-gse"),
+                     QStringLiteral("-gin"), QStringLiteral("-m"),   QStringLiteral("StudyDate=20200115")};
+    for (const QString& f : files)
+        args << QDir(older).filePath(f);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("dcmodify"), args), 0);
+
+    MainWindow window;
+    window.resize(1200, 800);
+    window.show();
+    qd::test::openInWindow(window, {newer, older});
+    ASSERT_EQ(window.seriesList().size(), 2u);
+    window.viewerGrid()->setGrid(1, 2);
+    int loaded = 0;
+    for (int i = 0; i < 2; ++i)
+        window.loadSeries(
+            i, [&](bool) { ++loaded; }, i);
+    ASSERT_TRUE(qd::test::waitFor([&] { return loaded == 2; }));
+    window.updateExamDateLabels();
+
+    std::string olderUid;
+    for (const auto& s : window.seriesList())
+        if (s.studyDate == "20200115")
+            olderUid = s.studyUid;
+    ASSERT_FALSE(olderUid.empty());
+    const QDate today = QDate::currentDate();
+    for (int pane = 0; pane < 2; ++pane) {
+        qd::view::SliceView* view = window.viewerGrid()->pane(pane);
+        QLabel* label = view->examDateLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        const bool olderStudy = view->volume().studyUid == olderUid;
+        if (olderStudy) {
+            EXPECT_EQ(label->text(), QStringLiteral("EXAME ANTERIOR  %1")
+                                         .arg(qd::view::patientAgeText(QDate(2020, 1, 15), today)));
+            EXPECT_TRUE(label->property("qdAnterior").toBool());
+        } else {
+            EXPECT_EQ(label->text(), qd::view::patientAgeText(QDate(2024, 1, 15), today));
+            EXPECT_FALSE(label->property("qdAnterior").toBool());
+        }
+        // Drawn at the top of its pane, centred.
+        EXPECT_LE(label->y(), 10);
+        EXPECT_NEAR(label->geometry().center().x(), view->width() / 2, 2);
+    }
+    qunsetenv("QD_DATA_DIR");
+}
+
+} // namespace
