@@ -54,9 +54,9 @@ TEST(ToolsBarKeys, OrderingByASavedList)
     const Case cases[] = {
         {"saved order", {"A", "B", "C"}, {"C", "A", "B"}, {2, 0, 1}},
         {"unknown keys skipped", {"A", "B"}, {"X", "B", "Y", "A"}, {1, 0}},
-        {"a new button follows its factory neighbour", {"A", "N", "B", "C"}, {"C", "A", "B"}, {2, 0, 1, 3}},
-        {"a new first button stays first", {"N", "A", "B"}, {"B", "A"}, {0, 1, 2}},
-        {"separators follow the item before them", {"A", "", "B"}, {"B", "A"}, {1, 0, 2}},
+        {"a new button follows its factory neighbour", {"A", "N", "B", "C"}, {"C", "A", "B"}, {3, 0, 1, 2}},
+        {"a new first button stays first", {"N", "A", "B"}, {"B", "A"}, {0, 2, 1}},
+        {"separators follow the item before them", {"A", "", "B"}, {"B", "A"}, {2, 0, 1}},
         {"a key listed twice takes the next item", {"A", "A", "B"}, {"B", "A", "A"}, {2, 0, 1}},
         {"empty list keeps the bar", {"A", "B"}, {}, {0, 1}},
     };
@@ -238,8 +238,11 @@ TEST(ToolsBarArrangement, RemovedExtrasAndTheAddToolsMenu)
     // The command without icon came as a short text button.
     auto* textItem = qobject_cast<QWidgetAction*>(f.bar->actions().last());
     ASSERT_NE(textItem, nullptr);
-    EXPECT_EQ(qobject_cast<QToolButton*>(textItem->defaultWidget())->text(),
-              QStringLiteral("Criar nova série"));
+    auto* textButton = qobject_cast<QToolButton*>(textItem->defaultWidget());
+    EXPECT_EQ(textButton->text(),
+              textButton->fontMetrics().elidedText(QStringLiteral("Criar nova série"), Qt::ElideRight, 110));
+    EXPECT_EQ(textButton->toolTip(), QStringLiteral("Criar nova série..."));
+    EXPECT_EQ(textButton->toolButtonStyle(), Qt::ToolButtonTextOnly);
 
     const auto entries = [](QMenu* menu) {
         QStringList texts;
