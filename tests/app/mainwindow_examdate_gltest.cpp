@@ -29,8 +29,10 @@ TEST(ExamDateLabels, PriorExamMarkedBesideTheNewerOne)
     // The same patient, another study four years earlier.
     const QStringList files = QDir(older).entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
-    QStringList args{QStringLiteral("-nb"),  QStringLiteral("-gst"), QStringLiteral("-gse"),
-                     QStringLiteral("-gin"), QStringLiteral("-m"),   QStringLiteral("StudyDate=20200115")};
+    QStringList args{QStringLiteral("-nb"), QStringLiteral("-gin"),
+                     QStringLiteral("-m"),  QStringLiteral("StudyInstanceUID=2.25.301122334455667788"),
+                     QStringLiteral("-m"),  QStringLiteral("SeriesInstanceUID=2.25.301122334455667789"),
+                     QStringLiteral("-m"),  QStringLiteral("StudyDate=20200115")};
     for (const QString& f : files)
         args << QDir(older).filePath(f);
     ASSERT_EQ(QProcess::execute(QStringLiteral("dcmodify"), args), 0);
