@@ -1,9 +1,12 @@
 // The exam-date labels of the panes: two studies of one patient side by side,
-// the older one marked as the prior exam with its age.
+// the older one marked as the prior exam with its age; the overlay refresh and
+// the preview images the preferences get from the open study.
 #include "app/mainwindow/main_window.h"
+#include "app/preferences/preferences_dialog.h"
 #include "view/overlay/field_text.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -74,6 +77,37 @@ TEST(ExamDateLabels, PriorExamMarkedBesideTheNewerOne)
         EXPECT_LE(label->y(), 10);
         EXPECT_NEAR(label->geometry().center().x(), view->width() / 2, 2);
     }
+
+    // A change of the overlay settings redraws the panes and their labels.
+    qd::view::SliceView* first = window.viewerGrid()->pane(0);
+    first->setExamDateLabel(QString(), false);
+    window.refreshAllOverlays();
+    EXPECT_TRUE(first->examDateLabel()->isVisible());
+
+    // The preferences get the active pane's image on its acquisition plane,
+    // then every image of its study; on another plane the middle image.
+    window.viewerGrid()->setActivePane(0);
+    const auto samplesNow = [&window] {
+        window.openPreferences(false);
+        auto* dialog = window.findChild<qd::app::PreferencesDialog*>(QStringLiteral("PreferencesDialog"));
+        const QStringList paths = dialog ? dialog->samplePaths() : QStringList();
+        if (dialog) {
+            dialog->setObjectName(QString());
+            dialog->close();
+        }
+        return paths;
+    };
+    const auto& paths = first->volume().slicePaths;
+    first->setSlice(3);
+    QStringList samples = samplesNow();
+    ASSERT_EQ(samples.size(), 1 + static_cast<int>(paths.size()));
+    EXPECT_EQ(samples.front(),
+              QString::fromStdString(paths.at(static_cast<std::size_t>(first->sliceIndex()))));
+    window.findChild<QAction*>(QStringLiteral("orientacao-0"))->trigger();
+    ASSERT_NE(first->axis(), 2);
+    samples = samplesNow();
+    ASSERT_FALSE(samples.isEmpty());
+    EXPECT_EQ(samples.front(), QString::fromStdString(paths.at(paths.size() / 2)));
     qunsetenv("QD_DATA_DIR");
 }
 
