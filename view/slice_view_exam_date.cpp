@@ -24,7 +24,8 @@ public:
     {
         QWidget* view = label_->parentWidget();
         label_->adjustSize();
-        label_->move((view->width() - label_->width()) / 2, 6);
+        // Below the orientation letter at the top centre of the pane.
+        label_->move((view->width() - label_->width()) / 2, 28);
         label_->raise();
     }
 

@@ -149,6 +149,7 @@ void MainWindow::arrangeToolbar()
         b->setText(text);
         b->setToolTip(tip);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 6px; }"));
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(true);
         b->setProperty("qdBarraChave", tip + QLatin1Char('|') + text);
@@ -209,6 +210,7 @@ void MainWindow::arrangeToolbar()
         mip->setText(QStringLiteral("MIP"));
         mip->setToolTip(tr("Ajustar espessura"));
         mip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        mip->setStyleSheet(QStringLiteral("QToolButton { padding: 0px 6px; }"));
         mip->setFocusPolicy(Qt::NoFocus);
         mip->setAutoRaise(true);
         connect(mip, &QToolButton::clicked, this, [this, mip] {

@@ -56,7 +56,8 @@ QToolButton* addBarButton(QToolBar* bar, QAction* action, const QString& picture
     prepareBarAction(action, picture, glyph, label);
     auto* button = new QToolButton(bar);
     button->setDefaultAction(action);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Without a picture the label stands in for the icon.
+    button->setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     button->setIconSize(bar->iconSize());
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);

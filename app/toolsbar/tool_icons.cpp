@@ -99,6 +99,95 @@ const std::map<QString, Draw>& glyphs()
              p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 300 * 16);
              p.drawPolyline(QPolygonF({{19, 3}, {19, 8}, {14, 8}}));
          }},
+        {QStringLiteral("sync"),
+         [](QPainter& p) {
+             p.drawArc(QRectF(4, 4, 16, 16), 20 * 16, 140 * 16);
+             p.drawArc(QRectF(4, 4, 16, 16), 200 * 16, 140 * 16);
+             p.drawPolyline(QPolygonF({{17, 3}, {19.5, 6.5}, {15.5, 7.5}}));
+             p.drawPolyline(QPolygonF({{7, 21}, {4.5, 17.5}, {8.5, 16.5}}));
+         }},
+        {QStringLiteral("flip"),
+         [](QPainter& p) {
+             p.drawLine(QPointF(12, 2), QPointF(12, 22));
+             p.drawPolygon(QPolygonF({{9, 6}, {9, 18}, {3, 18}}));
+             p.drawPolygon(QPolygonF({{15, 6}, {15, 18}, {21, 18}}));
+         }},
+        {QStringLiteral("invert"),
+         [](QPainter& p) {
+             p.drawRect(QRectF(4, 4, 16, 16));
+             p.fillRect(QRectF(12, 4, 8, 16), p.pen().color());
+         }},
+        {QStringLiteral("freehand"),
+         [](QPainter& p) {
+             QPainterPath path(QPointF(5, 12));
+             path.cubicTo(QPointF(3, 3), QPointF(14, 2), QPointF(19, 7));
+             path.cubicTo(QPointF(23, 12), QPointF(17, 21), QPointF(11, 19));
+             path.cubicTo(QPointF(6, 18), QPointF(7, 15), QPointF(5, 12));
+             p.drawPath(path);
+         }},
+        {QStringLiteral("polygon"),
+         [](QPainter& p) {
+             p.drawPolygon(QPolygonF({{12, 3}, {21, 10}, {17, 20}, {7, 20}, {3, 10}}));
+         }},
+        {QStringLiteral("text"),
+         [](QPainter& p) {
+             p.drawLine(QPointF(5, 5), QPointF(19, 5));
+             p.drawLine(QPointF(12, 5), QPointF(12, 20));
+         }},
+        {QStringLiteral("vr"),
+         [](QPainter& p) {
+             p.drawPolygon(QPolygonF({{12, 3}, {20, 7.5}, {12, 12}, {4, 7.5}}));
+             p.drawPolyline(QPolygonF({{4, 7.5}, {4, 16.5}, {12, 21}, {20, 16.5}, {20, 7.5}}));
+             p.drawLine(QPointF(12, 12), QPointF(12, 21));
+         }},
+        {QStringLiteral("mpr3d"),
+         [](QPainter& p) {
+             p.drawRect(QRectF(3, 3, 8, 8));
+             p.drawRect(QRectF(13, 3, 8, 8));
+             p.drawRect(QRectF(3, 13, 8, 8));
+             p.drawPolygon(QPolygonF({{17, 13}, {21, 15}, {21, 20}, {17, 22}, {13, 20}, {13, 15}}));
+         }},
+        {QStringLiteral("tilt"),
+         [](QPainter& p) {
+             p.drawPolygon(QPolygonF({{3, 15}, {15, 4}, {21, 9}, {9, 20}}));
+             p.drawArc(QRectF(2, 2, 20, 20), 120 * 16, 60 * 16);
+         }},
+        {QStringLiteral("curve"),
+         [](QPainter& p) {
+             QPainterPath path(QPointF(3, 19));
+             path.cubicTo(QPointF(9, 19), QPointF(8, 5), QPointF(13, 5));
+             path.cubicTo(QPointF(18, 5), QPointF(16, 15), QPointF(21, 15));
+             p.drawPath(path);
+         }},
+        {QStringLiteral("export"),
+         [](QPainter& p) {
+             p.drawLine(QPointF(12, 3), QPointF(12, 15));
+             p.drawPolyline(QPolygonF({{7, 10}, {12, 15}, {17, 10}}));
+             p.drawPolyline(QPolygonF({{4, 15}, {4, 20}, {20, 20}, {20, 15}}));
+         }},
+        {QStringLiteral("report"),
+         [](QPainter& p) {
+             p.drawPolygon(QPolygonF({{5, 3}, {15, 3}, {19, 7}, {19, 21}, {5, 21}}));
+             for (double y : {10.0, 14.0, 18.0})
+                 p.drawLine(QPointF(8, y), QPointF(16, y));
+         }},
+        {QStringLiteral("open"),
+         [](QPainter& p) {
+             p.drawLine(QPointF(4, 12), QPointF(20, 12));
+             p.drawPolyline(QPolygonF({{10, 6}, {4, 12}, {10, 18}}));
+         }},
+        {QStringLiteral("region"),
+         [](QPainter& p) {
+             QPainterPath path(QPointF(6, 8));
+             path.cubicTo(QPointF(10, 1), QPointF(22, 5), QPointF(19, 13));
+             path.cubicTo(QPointF(16, 22), QPointF(2, 19), QPointF(6, 8));
+             p.drawPath(path);
+         }},
+        {QStringLiteral("clock"),
+         [](QPainter& p) {
+             p.drawEllipse(QPointF(12, 12), 9, 9);
+             p.drawPolyline(QPolygonF({{12, 6.5}, {12, 12}, {16, 14}}));
+         }},
         {QStringLiteral("reset"),
          [](QPainter& p) {
              p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 300 * 16);

@@ -73,8 +73,9 @@ TEST(ExamDateLabels, PriorExamMarkedBesideTheNewerOne)
             EXPECT_EQ(label->text(), qd::view::patientAgeText(QDate(2024, 1, 15), today));
             EXPECT_FALSE(label->property("qdAnterior").toBool());
         }
-        // Drawn at the top of its pane, centred.
-        EXPECT_LE(label->y(), 10);
+        // Drawn centred near the top of its pane, below the orientation letter.
+        EXPECT_GE(label->y(), 24);
+        EXPECT_LE(label->y(), 40);
         EXPECT_NEAR(label->geometry().center().x(), view->width() / 2, 2);
     }
 
