@@ -566,7 +566,9 @@ void ToolsBar::longPressDone()
 {
     const QPointer<QWidget> target = barLongPressTarget_;
     barLongPressTarget_.clear();
-    if (!target || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || QApplication::activePopupWidget() ||
+    const bool held = host_.leftButtonHeld ? host_.leftButtonHeld()
+                                           : (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+    if (!target || !held || QApplication::activePopupWidget() ||
         !target->rect().contains(target->mapFromGlobal(QCursor::pos())))
         return;
     if (auto* button = qobject_cast<QToolButton*>(target.data()))

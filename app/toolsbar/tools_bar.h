@@ -46,6 +46,8 @@ public:
         std::function<void(bool)> setEditing;
         std::function<void()> clearShowList;
         std::function<void(QMenu*)> addOutOfBaseSection;
+        // Whether the left mouse button is held now (empty: asks the application).
+        std::function<bool()> leftButtonHeld;
     };
 
     explicit ToolsBar(Host host, QObject* parent = nullptr);

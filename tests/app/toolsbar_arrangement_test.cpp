@@ -9,16 +9,22 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,6 +39,14 @@ QStringList keysOnBar(QToolBar* bar)
         if (const QString k = barItemKey(a); !k.isEmpty())
             keys << k;
     return keys;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 void clearBarSettings()
@@ -169,6 +183,7 @@ struct Fixture
     QAction* newSeries = nullptr;
     QAction* invert = nullptr;
     QString shown;
+    bool leftHeld = false;
     std::unique_ptr<ToolsBar> arrangement;
 
     explicit Fixture(bool withCalcium = true)
@@ -200,6 +215,7 @@ struct Fixture
         host.window = &window;
         host.showText = [this](const QString& t) { shown = t; };
         host.mouseTools = [this] { return tools; };
+        host.leftButtonHeld = [this] { return leftHeld; };
         arrangement = std::make_unique<ToolsBar>(host);
     }
 };
@@ -308,6 +324,47 @@ TEST(ToolsBarArrangement, OrderOnlyResetKeepsChangesTheFullResetDropsThem)
     EXPECT_TRUE(f.arrangement->removedBarItems().isEmpty());
     for (const char* key : {"barra/ordem", "barra/ocultos", "barra/extras"})
         EXPECT_FALSE(QSettings().contains(QString::fromLatin1(key))) << key;
+}
+
+// Holding a button for 3 s enters edit mode with that button picked up;
+// letting go without moving changes nothing.
+TEST(ToolsBarArrangement, LongPressPicksTheButtonUp)
+{
+    clearBarSettings();
+    Fixture f;
+    f.arrangement->applySavedArrangement(f.bar);
+    f.window.show();
+    QWidget* zoom = f.bar->widgetForAction(f.zoom);
+    ASSERT_NE(zoom, nullptr);
+    const QPoint at = zoom->mapToGlobal(zoom->rect().center());
+    QCursor::setPos(at);
+    f.leftHeld = true;
+    QMouseEvent press(QEvent::MouseButtonPress, zoom->rect().center(), at, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(zoom, &press);
+    EXPECT_FALSE(f.arrangement->editing());
+    ASSERT_TRUE(waitFor([&] { return f.arrangement->editing(); }, 6000));
+    f.leftHeld = false;
+    QMouseEvent release(QEvent::MouseButtonRelease, zoom->rect().center(), at, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    // The release belongs to the pick-up: the command does not run, the order stays.
+    int runs = 0;
+    QObject::connect(f.zoom, &QAction::triggered, [&runs] { ++runs; });
+    QApplication::sendEvent(zoom, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(f.arrangement->editing());
+    EXPECT_EQ(keysOnBar(f.bar), (QStringList{"Rolar", "Zoom", "Inverter cores", "Escore de cálcio..."}));
+    EXPECT_FALSE(QSettings().contains(QStringLiteral("barra/ordem")));
+    // A press released early never enters edit mode.
+    f.arrangement->setBarEditMode(false);
+    QApplication::sendEvent(zoom, &press);
+    QApplication::sendEvent(zoom, &release);
+    f.leftHeld = true;
+    auto* timer = f.window.findChild<QTimer*>(QStringLiteral("barLongPressTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    clearBarSettings();
 }
 
 TEST(DicomText, LatinOrUtf8WithCaretsAsBlanks)
