@@ -2,6 +2,7 @@
 // the older one marked as the prior exam with its age; the overlay refresh and
 // the preview images the preferences get from the open study.
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/status_label.h"
 #include "app/preferences/preferences_dialog.h"
 #include "view/overlay/field_text.h"
 #include "window_fixture.h"
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -78,6 +80,26 @@ TEST(ExamDateLabels, PriorExamMarkedBesideTheNewerOne)
         EXPECT_LE(label->y(), 40);
         EXPECT_NEAR(label->geometry().center().x(), view->width() / 2, 2);
     }
+
+    // The calcium score starts only on a pane whose modality is exactly "CT";
+    // the panel itself is not in this build and says so.
+    qd::view::SliceView* active = window.viewerGrid()->pane(0);
+    window.viewerGrid()->setActivePane(0);
+    for (const char* modality : {"CT", "ct", "CTA", "MR"}) {
+        active->setModalityOverride(QString::fromLatin1(modality));
+        window.statusLabel()->showPlain(QString());
+        EXPECT_EQ(window.startCalciumScore(), nullptr);
+        auto* box = window.findChild<QMessageBox*>(QStringLiteral("escoreCalcioAviso"));
+        const bool refused = box != nullptr;
+        if (box) {
+            box->setObjectName(QString());
+            box->close();
+        }
+        EXPECT_EQ(refused, QLatin1String(modality) != QLatin1String("CT")) << modality;
+        EXPECT_EQ(window.statusLabel()->text().contains(QStringLiteral("não está disponível")), !refused)
+            << modality;
+    }
+    active->setModalityOverride(QStringLiteral("CT"));
 
     // A change of the overlay settings redraws the panes and their labels.
     qd::view::SliceView* first = window.viewerGrid()->pane(0);

@@ -292,6 +292,12 @@ TEST(ToolsBarWindow, ButtonsReachTheirCommands)
     EXPECT_EQ(picker->currentText(), QStringLiteral("2x3"));
     picker->findChild<QToolButton*>(QStringLiteral("preset-1+2"))->click();
     EXPECT_EQ(f.window->viewerGrid()->presetName(), QStringLiteral("1+2"));
+    // In a reconstruction mode no layout is current.
+    f.window->viewerGrid()->setMprMode(true);
+    layout->click();
+    EXPECT_EQ(picker->currentText(), QString());
+    picker->hide();
+    f.window->viewerGrid()->setMprMode(false);
 
     // Typing in the search field opens the palette at the first letter and
     // leaves the field empty; the palette says it is not in this build.
