@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -359,8 +361,20 @@ TEST(Preferences, OpenWithoutStudyAndApplyOnAccept)
     QAction* measure = window.findChild<QAction*>(QStringLiteral("ferramentaMedir"));
     ASSERT_NE(measure, nullptr);
     EXPECT_FALSE(measure->isVisible());
+    // An extra window on a monitor switched off in the preferences closes.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    MainWindow extra(nullptr, &window);
+    extra.setMonitorScreen(screen, screen->name());
+    extra.show();
+    MainWindow kept(nullptr, &window);
+    kept.show();
+    QSettings().setValue(QStringLiteral("telas/desligadas"), QStringList{screen->name()});
     dialog->accept();
     EXPECT_TRUE(measure->isVisible());
+    EXPECT_FALSE(extra.isVisible());
+    EXPECT_TRUE(kept.isVisible()); // no monitor of its own known
+    QSettings().remove(QStringLiteral("telas/desligadas"));
     QSettings().remove(QStringLiteral("mouse/medidaInteligente"));
     qunsetenv("QD_DATA_DIR");
 }
