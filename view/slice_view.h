@@ -470,6 +470,11 @@ public:
     QToolButton* previousSeriesButton() const;
     QToolButton* nextSeriesButton() const;
     QLabel* metalZBadge() const;
+    // exam-date label: the age of the pane's exam at the top, a prior exam
+    // in amber on a tinted background, a current one in green; an empty text
+    // hides it (slice_view_exam_date.cpp)
+    void setExamDateLabel(const QString& text, bool prior);
+    QLabel* examDateLabel() const;
     QToolButton* glowBadge() const;
     QToolButton* glowOffButton() const;
     QFrame* glowPanel() const;

@@ -163,6 +163,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     buildCurvedLayout();
     wireAnonymizeAndTags();
     buildMeasurementsDock(); // measurements panel
+    arrangeToolbar(); // tools bar
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 
@@ -569,26 +570,7 @@ void MainWindow::swapWorkspaceGrid()
         d_->centralStack_->setCurrentWidget(d_->aiWorkspaceActive_ ? d_->aiGrid_ : d_->viewerGrid_);
 }
 
-void MainWindow::openPreferences(bool showSpecialPage)
-{
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("PreferencesDialog"));
-    dialog->setWindowTitle(tr("Preferências"));
-    dialog->setProperty("qdPaginaEspecial", showSpecialPage);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    // The preference pages are not in this build yet: the window says so.
-    auto* layout = new QVBoxLayout(dialog);
-    auto* notice =
-        new QLabel(tr("Esta função ainda não está disponível nesta versão do Orvane Pro."), dialog);
-    notice->setWordWrap(true);
-    layout->addWidget(notice);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
-    layout->addWidget(buttons);
-    dialog->open();
-    sayNotAvailable();
-}
+// openPreferences: mainwindow_preferences.cpp
 
 void MainWindow::startSessionKeeper(bool mayOfferResume)
 {

@@ -79,6 +79,10 @@ struct LaunchLinkWindow;
 class Volume3dActions;    // the 3D menu, bars and cut bar
 class PaneContextMenu;    // the pane context menu
 class ReportImageActions; // images to the report
+// tools bar and preferences
+class ToolsBar;
+class LayoutPicker;
+class PreferencesDialog;
 using VolumeCache = qd::dicom::VolumeCache; // volume cache
 
 // "Orvane Pro", or the test-copy title when QD_TESTE is set.
@@ -396,6 +400,20 @@ public:
     CurvedLayout* curvedLayout() const;
     void anonymizeStudy(const QString& studyUid);
     void openTagBrowser();
+    // ---- tools bar (mainwindow_toolsbar.cpp, app/toolsbar/)
+    void arrangeToolbar();
+    ToolsBar* toolsBar() const;
+    LayoutPicker* layoutPicker() const;
+    void showLayoutPicker(QWidget* anchor);
+    void openCommandPalette(const QString& text, QWidget* anchor);
+    // ---- preferences applied to every window (mainwindow_preferences.cpp, app/preferences/)
+    void applyPreferencesToWindows();
+    void refreshAllOverlays();
+    // ---- tool and station shortcuts (mainwindow_shortcuts.cpp)
+    QWidget* startCalciumScore();
+    QWidget* reportDialogFor(bool show);
+    void updateExamDateLabels();
+    void applyAsymmetricLayout(const QString& name);
 
 signals:
     // An open was asked for (the start-up hand-over watches this).

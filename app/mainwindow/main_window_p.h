@@ -130,6 +130,11 @@ struct MainWindow::Private
     QDockWidget* measureDock_ = nullptr;
     LatestRequest recentRequest_;
 
+    // tools bar: the arrangement, the layout popup, the thickness hook (the "MIP" button)
+    ToolsBar* toolsBar_ = nullptr;
+    LayoutPicker* layoutPicker_ = nullptr;
+    std::function<void(QWidget*)> thicknessHook_;
+
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;
     QTimer* keeperTimer_ = nullptr;

@@ -43,6 +43,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
         return;
     }
     markShownStudyViewed(series.studyUid);
+    QTimer::singleShot(0, this, [this] { updateExamDateLabels(); }); // exam-date labels, once it is shown
     qd::view::ViewerGrid* grid = viewerGrid();
     bool stationClosed = false;
     if (!grid->stationName().isEmpty() && !keepStation) {

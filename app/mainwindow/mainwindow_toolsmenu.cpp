@@ -316,18 +316,26 @@ void MainWindow::onMouseToolToggled(int id, QAction* action, bool checked)
 
 void MainWindow::selectMouseTool(QAction* leaving)
 {
-    QAction* fallback = nullptr;
+    // The tool used before, unless it is the leaving one or the MPR cross; a
+    // disabled tool (the smart measure switched off) is never picked.
     if (d_->previousToolAction_ && d_->previousToolAction_ != leaving &&
-        d_->previousToolAction_->data().toInt() != 7 && d_->previousToolAction_->isEnabled())
-        fallback = d_->previousToolAction_;
-    if (!fallback) {
-        const int left = QSettings().value(QStringLiteral("mouse/esquerdo"), 15).toInt();
-        fallback = toolAction(d_->mouseTools_, left == 28 || left == 7 ? 15 : left);
+        d_->previousToolAction_->data().toInt() != 7 && d_->previousToolAction_->isEnabled()) {
+        d_->previousToolAction_->setChecked(true);
+        return;
     }
-    if (!fallback || fallback == leaving)
-        fallback = toolAction(d_->mouseTools_, 15);
-    if (fallback)
-        fallback->setChecked(true);
+    const int stored = QSettings().value(QStringLiteral("mouse/esquerdo"), 15).toInt();
+    const int wanted = stored == 7 ? 15 : stored;
+    const QList<QAction*> actions = d_->mouseTools_ ? d_->mouseTools_->actions() : QList<QAction*>();
+    for (auto it = actions.crbegin(); it != actions.crend(); ++it)
+        if ((*it)->data().toInt() == wanted) {
+            if (*it != leaving && (*it)->isEnabled()) {
+                (*it)->setChecked(true);
+                return;
+            }
+            break;
+        }
+    if (!actions.isEmpty())
+        actions.front()->setChecked(true);
 }
 
 void MainWindow::applySmartMeasureSetting(MainWindow* origin, bool announce)

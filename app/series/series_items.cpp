@@ -3,6 +3,7 @@
 
 #include "dicom/text/dicom_date.h"
 #include "dicom/text/dicom_text.h"
+#include "dicom/text/latin1.h"
 
 #include <QCoreApplication>
 
@@ -24,9 +25,43 @@ struct Tr
 
 } // namespace
 
+namespace {
+
+// UTF-8 by its lead and continuation bytes, every sequence whole.
+bool readsAsUtf8(const std::string& bytes)
+{
+    const std::size_t n = bytes.size();
+    for (std::size_t i = 0; i < n;) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t more = 0;
+        if (lead < 0x80)
+            more = 0;
+        else if (lead >= 0xC0 && lead <= 0xDF)
+            more = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            more = 2;
+        else if (lead >= 0xF0 && lead <= 0xF7)
+            more = 3;
+        else
+            return false;
+        for (std::size_t k = 1; k <= more; ++k) {
+            if (i + k >= n)
+                return false;
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            if (c < 0x80 || c > 0xBF)
+                return false;
+        }
+        i += more + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString fromDicomText(const std::string& bytes)
 {
-    return QString::fromStdString(qd::dicom::decodeText(bytes));
+    const std::string utf8 = readsAsUtf8(bytes) ? bytes : qd::dicom::latin1ToUtf8(bytes);
+    return QString::fromStdString(utf8).replace(QLatin1Char('^'), QLatin1Char(' ')).trimmed();
 }
 
 QString formatDicomDate(const QString& dicomDate)

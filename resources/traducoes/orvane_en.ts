@@ -2083,6 +2083,21 @@ PET SUV mean: %1  max: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::LayoutPicker</name>
+    <message>
+        <source>Quadros</source>
+        <translation>Panes</translation>
+    </message>
+    <message>
+        <source>Assimétricos</source>
+        <translation>Asymmetric</translation>
+    </message>
+    <message>
+        <source>Protocolos de exibição...</source>
+        <translation>Display protocols...</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::LoginDialog</name>
     <message>
         <source>Entre para usar o %1</source>
@@ -2126,10 +2141,6 @@ PET SUV mean: %1  max: %2</translation>
     <message>
         <source>monitor %1</source>
         <translation>monitor %1</translation>
-    </message>
-    <message>
-        <source>Preferências</source>
-        <translation>Preferences</translation>
     </message>
     <message>
         <source>Não foi possível preparar a pasta de trabalho do arquivo compactado.</source>
@@ -3440,6 +3451,278 @@ Subtraction</translation>
         <source>Enviar a última medida para o laudo</source>
         <translation>Send the last measurement to the report</translation>
     </message>
+    <message>
+        <source>Escore de cálcio</source>
+        <translation>Calcium score</translation>
+    </message>
+    <message>
+        <source>Disponível para TC: abra a série axial do escore no quadro ativo.</source>
+        <translation>Available for CT: open the axial scoring series in the active pane.</translation>
+    </message>
+    <message>
+        <source>Mais recente</source>
+        <translation>Most recent</translation>
+    </message>
+    <message>
+        <source>EXAME ANTERIOR</source>
+        <translation>PRIOR EXAM</translation>
+    </message>
+    <message>
+        <source>EXAME ANTERIOR  %1</source>
+        <translation>PRIOR EXAM  %1</translation>
+    </message>
+    <message>
+        <source>Ferramentas</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>🔍 Buscar</source>
+        <translation>🔍 Search</translation>
+    </message>
+    <message>
+        <source>Ache qualquer função escrevendo o nome ou o que quer fazer (ex.: coração, brilho, imprimir, baixar)  (%1)</source>
+        <translation>Find any function by typing its name or what you want to do (e.g. heart, brightness, print, download)  (%1)</translation>
+    </message>
+    <message>
+        <source>Layout dos quadros</source>
+        <translation>Pane layout</translation>
+    </message>
+    <message>
+        <source>Sincronizar rolagem</source>
+        <translation>Sync scrolling</translation>
+    </message>
+    <message>
+        <source>Rolar</source>
+        <translation>Scroll</translation>
+    </message>
+    <message>
+        <source>Janela</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Arrastar</source>
+        <translation>Pan</translation>
+    </message>
+    <message>
+        <source>Localizador</source>
+        <translation>Locator</translation>
+    </message>
+    <message>
+        <source>Girar</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Espelhar</source>
+        <translation>Flip</translation>
+    </message>
+    <message>
+        <source>Inverter</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Ângulo de Cobb</source>
+        <translation>Cobb angle</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Bidirecional</source>
+        <translation>Bidirectional</translation>
+    </message>
+    <message>
+        <source>Medir</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Seta direta</source>
+        <translation>Arrow</translation>
+    </message>
+    <message>
+        <source>Anotação</source>
+        <translation>Annotation</translation>
+    </message>
+    <message>
+        <source>ROI livre</source>
+        <translation>Freehand ROI</translation>
+    </message>
+    <message>
+        <source>Elipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Ellipse Angle ROI</source>
+        <translation>Ellipse Angle ROI</translation>
+    </message>
+    <message>
+        <source>Limpar medidas</source>
+        <translation>Clear measurements</translation>
+    </message>
+    <message>
+        <source>Ajustar espessura</source>
+        <translation>Adjust thickness</translation>
+    </message>
+    <message>
+        <source>Giro 3D</source>
+        <translation>3D tilt</translation>
+    </message>
+    <message>
+        <source>Coronárias: árvore coronária em 3D, vaso esticado, coração 3D sem osso e escore de cálcio</source>
+        <translation>Coronaries: 3D coronary tree, stretched vessel, 3D heart without bone and calcium score</translation>
+    </message>
+    <message>
+        <source>Linha do vaso</source>
+        <translation>Vessel line</translation>
+    </message>
+    <message>
+        <source>TA-GT</source>
+        <translation>TT-TG</translation>
+    </message>
+    <message>
+        <source>Download da imagem</source>
+        <translation>Download image</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Laudo do fígado (Couinaud)...</source>
+        <translation>Liver report (Couinaud)...</translation>
+    </message>
+    <message>
+        <source>Subtração: quadro ativo (pós) − outro quadro (pré)</source>
+        <translation>Subtraction: active pane (post) − other pane (pre)</translation>
+    </message>
+    <message>
+        <source>Relatório da IA...</source>
+        <translation>AI report...</translation>
+    </message>
+    <message>
+        <source>Restaurar</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Mais ferramentas</source>
+        <translation>More tools</translation>
+    </message>
+    <message>
+        <source>Abrir, PACS e configurações</source>
+        <translation>Open, PACS and settings</translation>
+    </message>
+    <message>
+        <source>BI-RADS mamografia (esquema CC/MLO e PDF)...</source>
+        <translation>BI-RADS mammography (CC/MLO diagram and PDF)...</translation>
+    </message>
+    <message>
+        <source>Laudo BI-RADS (mamografia, com esquema CC e MLO)...</source>
+        <translation>BI-RADS report (mammography, with CC and MLO diagram)...</translation>
+    </message>
+    <message>
+        <source>Bull&apos;s eye (cintilografia / RM cardíaca)...</source>
+        <translation>Bull&apos;s eye (scintigraphy / cardiac MR)...</translation>
+    </message>
+    <message>
+        <source>Bull&apos;s eye — cintilografia e RM cardíaca (17 segmentos)...</source>
+        <translation>Bull&apos;s eye — scintigraphy and cardiac MR (17 segments)...</translation>
+    </message>
+    <message>
+        <source>Fração de ejeção do VE (RM cine, eco, TC cardíaca dinâmica)...</source>
+        <translation>LV ejection fraction (cine MR, echo, dynamic cardiac CT)...</translation>
+    </message>
+    <message>
+        <source>Fração de ejeção do VE (RM cine, eco, TC dinâmica)...</source>
+        <translation>LV ejection fraction (cine MR, echo, dynamic CT)...</translation>
+    </message>
+    <message>
+        <source>TAVI Report (planejamento de TAVI)...</source>
+        <translation>TAVI Report (TAVI planning)...</translation>
+    </message>
+    <message>
+        <source>Laudo TAVI — medidas marcadas no exame vão para o relatório...</source>
+        <translation>TAVI report — measurements marked on the exam go to the report...</translation>
+    </message>
+    <message>
+        <source>Lung-RADS automático — nódulos pulmonares (LungZ)</source>
+        <translation>Automatic Lung-RADS — lung nodules (LungZ)</translation>
+    </message>
+    <message>
+        <source>LungZ — nódulos pulmonares (automático)</source>
+        <translation>LungZ — lung nodules (automatic)</translation>
+    </message>
+    <message>
+        <source>LungZ — densidade dos pulmões...</source>
+        <translation>LungZ — lung density...</translation>
+    </message>
+    <message>
+        <source>Coronárias (angio-TC do coração, automática)</source>
+        <translation>Coronaries (cardiac CT angiography, automatic)</translation>
+    </message>
+    <message>
+        <source>Planejamento de TAVI (3 pontos do anel)...</source>
+        <translation>TAVI planning (3 annulus points)...</translation>
+    </message>
+    <message>
+        <source>TAVI — implante valvar: anel, óstios e acessos</source>
+        <translation>TAVI — valve implant: annulus, ostia and access</translation>
+    </message>
+    <message>
+        <source>Região 3D (crescimento de região, volume em cm³)</source>
+        <translation>3D region (region growing, volume in cm³)</translation>
+    </message>
+    <message>
+        <source>Escore de cálcio (Agatston)...</source>
+        <translation>Calcium score (Agatston)...</translation>
+    </message>
+    <message>
+        <source>Escore de cálcio...</source>
+        <translation>Calcium score...</translation>
+    </message>
+    <message>
+        <source>Fração de ejeção do VE (Simpson: RM cine, eco, TC dinâmica)...</source>
+        <translation>LV ejection fraction (Simpson: cine MR, echo, dynamic CT)...</translation>
+    </message>
+    <message>
+        <source>CarotiZ — estenose de carótida (NASCET/ECST)...</source>
+        <translation>CarotiZ — carotid stenosis (NASCET/ECST)...</translation>
+    </message>
+    <message>
+        <source>CarotiZ — estenose de carótida...</source>
+        <translation>CarotiZ — carotid stenosis...</translation>
+    </message>
+    <message>
+        <source>StitchZ (colar estações)</source>
+        <translation>StitchZ (join stations)</translation>
+    </message>
+    <message>
+        <source>ComposeZ (composição de imagens – coluna e panorâmicas)</source>
+        <translation>ComposeZ (image composition – spine and panoramas)</translation>
+    </message>
+    <message>
+        <source>StitchZ (juntar séries)</source>
+        <translation>StitchZ (join series)</translation>
+    </message>
+    <message>
+        <source>PI-RADS Report (próstata)...</source>
+        <translation>PI-RADS Report (prostate)...</translation>
+    </message>
+    <message>
+        <source>BI-RADS Report (mamografia, com esquema CC e MLO)...</source>
+        <translation>BI-RADS Report (mammography, with CC and MLO diagram)...</translation>
+    </message>
+    <message>
+        <source>Liver Report (fígado, Couinaud)...</source>
+        <translation>Liver Report (liver, Couinaud)...</translation>
+    </message>
+    <message>
+        <source>TAVI Report — medidas marcadas no exame vão para o relatório...</source>
+        <translation>TAVI Report — measurements marked on the exam go to the report...</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
@@ -4712,6 +4995,17 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Loading the series: %1 of %2 images (%3 to go)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PreferencesDialog</name>
+    <message>
+        <source>Preferências</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>As páginas de preferências ainda não estão disponíveis nesta versão do Orvane Pro.</source>
+        <translation>The preference pages are not available yet in this version of Orvane Pro.</translation>
     </message>
 </context>
 <context>
@@ -6085,6 +6379,73 @@ May lose detail; check before reporting. Save like this?</translation>
             <numerusform>%n line of DICOM tags</numerusform>
             <numerusform>%n lines of DICOM tags</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ToolsBar</name>
+    <message>
+        <source>Botão tirado da barra (continua nos menus). &quot;Adicionar ferramentas&quot; põe de volta.</source>
+        <translation>Button taken off the bar (still in the menus). &quot;Add tools&quot; puts it back.</translation>
+    </message>
+    <message>
+        <source>A barra voltou ao original: os botões de fábrica, nos grupos e na ordem de fábrica; os outros ficam no +.</source>
+        <translation>The bar is back to the original: the factory buttons, in the factory groups and order; the others stay in the +.</translation>
+    </message>
+    <message>
+        <source>A barra voltou à ordem original.</source>
+        <translation>The bar is back in its original order.</translation>
+    </message>
+    <message>
+        <source>Botão acrescentado no fim da barra: arraste para onde quiser.</source>
+        <translation>Button added at the end of the bar: drag it wherever you like.</translation>
+    </message>
+    <message>
+        <source>Tirados da barra</source>
+        <translation>Taken off the bar</translation>
+    </message>
+    <message>
+        <source>Outras ferramentas</source>
+        <translation>Other tools</translation>
+    </message>
+    <message>
+        <source>(nenhum botão tirado)</source>
+        <translation>(no button taken off)</translation>
+    </message>
+    <message>
+        <source>Organizar a barra: arraste cada botão para onde quiser; o × vermelho tira o botão.</source>
+        <translation>Arrange the bar: drag each button wherever you like; the red × takes the button off.</translation>
+    </message>
+    <message>
+        <source>Adicionar ferramentas</source>
+        <translation>Add tools</translation>
+    </message>
+    <message>
+        <source>Ordem original</source>
+        <translation>Original order</translation>
+    </message>
+    <message>
+        <source>Só a ordem de fábrica; os botões tirados continuam fora</source>
+        <translation>Only the factory order; the buttons taken off stay off</translation>
+    </message>
+    <message>
+        <source>Voltar ao original</source>
+        <translation>Back to the original</translation>
+    </message>
+    <message>
+        <source>A barra de fábrica: os botões tirados voltam, os acrescentados saem e os de fora da base voltam ao +</source>
+        <translation>The factory bar: buttons taken off come back, added ones go and those outside the base go back to the +</translation>
+    </message>
+    <message>
+        <source>Concluir</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Tirar da barra</source>
+        <translation>Take off the bar</translation>
+    </message>
+    <message>
+        <source>Cada botão fica no seu grupo.</source>
+        <translation>Each button stays in its group.</translation>
     </message>
 </context>
 <context>

@@ -2083,6 +2083,21 @@ PET SUV medio: %1  máx: %2</translation>
     </message>
 </context>
 <context>
+    <name>qd::app::LayoutPicker</name>
+    <message>
+        <source>Quadros</source>
+        <translation>Cuadros</translation>
+    </message>
+    <message>
+        <source>Assimétricos</source>
+        <translation>Asimétricos</translation>
+    </message>
+    <message>
+        <source>Protocolos de exibição...</source>
+        <translation>Protocolos de visualización...</translation>
+    </message>
+</context>
+<context>
     <name>qd::app::LoginDialog</name>
     <message>
         <source>Entre para usar o %1</source>
@@ -2126,10 +2141,6 @@ PET SUV medio: %1  máx: %2</translation>
     <message>
         <source>monitor %1</source>
         <translation>monitor %1</translation>
-    </message>
-    <message>
-        <source>Preferências</source>
-        <translation>Preferencias</translation>
     </message>
     <message>
         <source>Não foi possível preparar a pasta de trabalho do arquivo compactado.</source>
@@ -3440,6 +3451,278 @@ Sustracción</translation>
         <source>Enviar a última medida para o laudo</source>
         <translation>Enviar la última medida al informe</translation>
     </message>
+    <message>
+        <source>Escore de cálcio</source>
+        <translation>Puntuación de calcio</translation>
+    </message>
+    <message>
+        <source>Disponível para TC: abra a série axial do escore no quadro ativo.</source>
+        <translation>Disponible para TC: abra la serie axial de la puntuación en el cuadro activo.</translation>
+    </message>
+    <message>
+        <source>Mais recente</source>
+        <translation>Más reciente</translation>
+    </message>
+    <message>
+        <source>EXAME ANTERIOR</source>
+        <translation>EXAMEN ANTERIOR</translation>
+    </message>
+    <message>
+        <source>EXAME ANTERIOR  %1</source>
+        <translation>EXAMEN ANTERIOR  %1</translation>
+    </message>
+    <message>
+        <source>Ferramentas</source>
+        <translation>Herramientas</translation>
+    </message>
+    <message>
+        <source>Voltar</source>
+        <translation>Volver</translation>
+    </message>
+    <message>
+        <source>🔍 Buscar</source>
+        <translation>🔍 Buscar</translation>
+    </message>
+    <message>
+        <source>Ache qualquer função escrevendo o nome ou o que quer fazer (ex.: coração, brilho, imprimir, baixar)  (%1)</source>
+        <translation>Encuentre cualquier función escribiendo su nombre o lo que quiere hacer (p. ej.: corazón, brillo, imprimir, descargar)  (%1)</translation>
+    </message>
+    <message>
+        <source>Layout dos quadros</source>
+        <translation>Diseño de los cuadros</translation>
+    </message>
+    <message>
+        <source>Sincronizar rolagem</source>
+        <translation>Sincronizar desplazamiento</translation>
+    </message>
+    <message>
+        <source>Rolar</source>
+        <translation>Desplazar</translation>
+    </message>
+    <message>
+        <source>Janela</source>
+        <translation>Ventana</translation>
+    </message>
+    <message>
+        <source>Arrastar</source>
+        <translation>Arrastrar</translation>
+    </message>
+    <message>
+        <source>Localizador</source>
+        <translation>Localizador</translation>
+    </message>
+    <message>
+        <source>Girar</source>
+        <translation>Girar</translation>
+    </message>
+    <message>
+        <source>Espelhar</source>
+        <translation>Reflejar</translation>
+    </message>
+    <message>
+        <source>Inverter</source>
+        <translation>Invertir</translation>
+    </message>
+    <message>
+        <source>Ângulo de Cobb</source>
+        <translation>Ángulo de Cobb</translation>
+    </message>
+    <message>
+        <source>Tamanho</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Bidirecional</source>
+        <translation>Bidireccional</translation>
+    </message>
+    <message>
+        <source>Medir</source>
+        <translation>Medir</translation>
+    </message>
+    <message>
+        <source>Seta direta</source>
+        <translation>Flecha</translation>
+    </message>
+    <message>
+        <source>Anotação</source>
+        <translation>Anotación</translation>
+    </message>
+    <message>
+        <source>ROI livre</source>
+        <translation>ROI libre</translation>
+    </message>
+    <message>
+        <source>Elipse</source>
+        <translation>Elipse</translation>
+    </message>
+    <message>
+        <source>Ellipse Angle ROI</source>
+        <translation>ROI elipse con ángulo</translation>
+    </message>
+    <message>
+        <source>Limpar medidas</source>
+        <translation>Borrar medidas</translation>
+    </message>
+    <message>
+        <source>Ajustar espessura</source>
+        <translation>Ajustar espesor</translation>
+    </message>
+    <message>
+        <source>Giro 3D</source>
+        <translation>Giro 3D</translation>
+    </message>
+    <message>
+        <source>Coronárias: árvore coronária em 3D, vaso esticado, coração 3D sem osso e escore de cálcio</source>
+        <translation>Coronarias: árbol coronario en 3D, vaso estirado, corazón 3D sin hueso y puntuación de calcio</translation>
+    </message>
+    <message>
+        <source>Linha do vaso</source>
+        <translation>Línea del vaso</translation>
+    </message>
+    <message>
+        <source>TA-GT</source>
+        <translation>TA-GT</translation>
+    </message>
+    <message>
+        <source>Download da imagem</source>
+        <translation>Descargar imagen</translation>
+    </message>
+    <message>
+        <source>Laudo</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>Laudo do fígado (Couinaud)...</source>
+        <translation>Informe del hígado (Couinaud)...</translation>
+    </message>
+    <message>
+        <source>Subtração: quadro ativo (pós) − outro quadro (pré)</source>
+        <translation>Sustracción: cuadro activo (post) − otro cuadro (pre)</translation>
+    </message>
+    <message>
+        <source>Relatório da IA...</source>
+        <translation>Informe de la IA...</translation>
+    </message>
+    <message>
+        <source>Restaurar</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Mais ferramentas</source>
+        <translation>Más herramientas</translation>
+    </message>
+    <message>
+        <source>Abrir, PACS e configurações</source>
+        <translation>Abrir, PACS y configuración</translation>
+    </message>
+    <message>
+        <source>BI-RADS mamografia (esquema CC/MLO e PDF)...</source>
+        <translation>BI-RADS mamografía (esquema CC/MLO y PDF)...</translation>
+    </message>
+    <message>
+        <source>Laudo BI-RADS (mamografia, com esquema CC e MLO)...</source>
+        <translation>Informe BI-RADS (mamografía, con esquema CC y MLO)...</translation>
+    </message>
+    <message>
+        <source>Bull&apos;s eye (cintilografia / RM cardíaca)...</source>
+        <translation>Bull&apos;s eye (gammagrafía / RM cardíaca)...</translation>
+    </message>
+    <message>
+        <source>Bull&apos;s eye — cintilografia e RM cardíaca (17 segmentos)...</source>
+        <translation>Bull&apos;s eye — gammagrafía y RM cardíaca (17 segmentos)...</translation>
+    </message>
+    <message>
+        <source>Fração de ejeção do VE (RM cine, eco, TC cardíaca dinâmica)...</source>
+        <translation>Fracción de eyección del VI (RM cine, eco, TC cardíaca dinámica)...</translation>
+    </message>
+    <message>
+        <source>Fração de ejeção do VE (RM cine, eco, TC dinâmica)...</source>
+        <translation>Fracción de eyección del VI (RM cine, eco, TC dinámica)...</translation>
+    </message>
+    <message>
+        <source>TAVI Report (planejamento de TAVI)...</source>
+        <translation>TAVI Report (planificación de TAVI)...</translation>
+    </message>
+    <message>
+        <source>Laudo TAVI — medidas marcadas no exame vão para o relatório...</source>
+        <translation>Informe TAVI — las medidas marcadas en el examen van al informe...</translation>
+    </message>
+    <message>
+        <source>Lung-RADS automático — nódulos pulmonares (LungZ)</source>
+        <translation>Lung-RADS automático — nódulos pulmonares (LungZ)</translation>
+    </message>
+    <message>
+        <source>LungZ — nódulos pulmonares (automático)</source>
+        <translation>LungZ — nódulos pulmonares (automático)</translation>
+    </message>
+    <message>
+        <source>LungZ — densidade dos pulmões...</source>
+        <translation>LungZ — densidad de los pulmones...</translation>
+    </message>
+    <message>
+        <source>Coronárias (angio-TC do coração, automática)</source>
+        <translation>Coronarias (angio-TC del corazón, automática)</translation>
+    </message>
+    <message>
+        <source>Planejamento de TAVI (3 pontos do anel)...</source>
+        <translation>Planificación de TAVI (3 puntos del anillo)...</translation>
+    </message>
+    <message>
+        <source>TAVI — implante valvar: anel, óstios e acessos</source>
+        <translation>TAVI — implante valvular: anillo, ostium y accesos</translation>
+    </message>
+    <message>
+        <source>Região 3D (crescimento de região, volume em cm³)</source>
+        <translation>Región 3D (crecimiento de región, volumen en cm³)</translation>
+    </message>
+    <message>
+        <source>Escore de cálcio (Agatston)...</source>
+        <translation>Puntuación de calcio (Agatston)...</translation>
+    </message>
+    <message>
+        <source>Escore de cálcio...</source>
+        <translation>Puntuación de calcio...</translation>
+    </message>
+    <message>
+        <source>Fração de ejeção do VE (Simpson: RM cine, eco, TC dinâmica)...</source>
+        <translation>Fracción de eyección del VI (Simpson: RM cine, eco, TC dinámica)...</translation>
+    </message>
+    <message>
+        <source>CarotiZ — estenose de carótida (NASCET/ECST)...</source>
+        <translation>CarotiZ — estenosis carotídea (NASCET/ECST)...</translation>
+    </message>
+    <message>
+        <source>CarotiZ — estenose de carótida...</source>
+        <translation>CarotiZ — estenosis carotídea...</translation>
+    </message>
+    <message>
+        <source>StitchZ (colar estações)</source>
+        <translation>StitchZ (unir estaciones)</translation>
+    </message>
+    <message>
+        <source>ComposeZ (composição de imagens – coluna e panorâmicas)</source>
+        <translation>ComposeZ (composición de imágenes – columna y panorámicas)</translation>
+    </message>
+    <message>
+        <source>StitchZ (juntar séries)</source>
+        <translation>StitchZ (unir series)</translation>
+    </message>
+    <message>
+        <source>PI-RADS Report (próstata)...</source>
+        <translation>PI-RADS Report (próstata)...</translation>
+    </message>
+    <message>
+        <source>BI-RADS Report (mamografia, com esquema CC e MLO)...</source>
+        <translation>BI-RADS Report (mamografía, con esquema CC y MLO)...</translation>
+    </message>
+    <message>
+        <source>Liver Report (fígado, Couinaud)...</source>
+        <translation>Liver Report (hígado, Couinaud)...</translation>
+    </message>
+    <message>
+        <source>TAVI Report — medidas marcadas no exame vão para o relatório...</source>
+        <translation>TAVI Report — las medidas marcadas en el examen van al informe...</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
@@ -4712,6 +4995,17 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Carregando a série: %1 de %2 imagens (faltam %3)</source>
         <translation>Cargando la serie: %1 de %2 imágenes (faltan %3)</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::PreferencesDialog</name>
+    <message>
+        <source>Preferências</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>As páginas de preferências ainda não estão disponíveis nesta versão do Orvane Pro.</source>
+        <translation>Las páginas de preferencias aún no están disponibles en esta versión de Orvane Pro.</translation>
     </message>
 </context>
 <context>
@@ -6085,6 +6379,73 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
             <numerusform>%n línea de etiquetas DICOM</numerusform>
             <numerusform>%n líneas de etiquetas DICOM</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::ToolsBar</name>
+    <message>
+        <source>Botão tirado da barra (continua nos menus). &quot;Adicionar ferramentas&quot; põe de volta.</source>
+        <translation>Botón quitado de la barra (sigue en los menús). &quot;Añadir herramientas&quot; lo devuelve.</translation>
+    </message>
+    <message>
+        <source>A barra voltou ao original: os botões de fábrica, nos grupos e na ordem de fábrica; os outros ficam no +.</source>
+        <translation>La barra volvió al original: los botones de fábrica, en los grupos y el orden de fábrica; los demás quedan en el +.</translation>
+    </message>
+    <message>
+        <source>A barra voltou à ordem original.</source>
+        <translation>La barra volvió al orden original.</translation>
+    </message>
+    <message>
+        <source>Botão acrescentado no fim da barra: arraste para onde quiser.</source>
+        <translation>Botón añadido al final de la barra: arrástrelo adonde quiera.</translation>
+    </message>
+    <message>
+        <source>Tirados da barra</source>
+        <translation>Quitados de la barra</translation>
+    </message>
+    <message>
+        <source>Outras ferramentas</source>
+        <translation>Otras herramientas</translation>
+    </message>
+    <message>
+        <source>(nenhum botão tirado)</source>
+        <translation>(ningún botón quitado)</translation>
+    </message>
+    <message>
+        <source>Organizar a barra: arraste cada botão para onde quiser; o × vermelho tira o botão.</source>
+        <translation>Organizar la barra: arrastre cada botón adonde quiera; la × roja quita el botón.</translation>
+    </message>
+    <message>
+        <source>Adicionar ferramentas</source>
+        <translation>Añadir herramientas</translation>
+    </message>
+    <message>
+        <source>Ordem original</source>
+        <translation>Orden original</translation>
+    </message>
+    <message>
+        <source>Só a ordem de fábrica; os botões tirados continuam fora</source>
+        <translation>Solo el orden de fábrica; los botones quitados siguen fuera</translation>
+    </message>
+    <message>
+        <source>Voltar ao original</source>
+        <translation>Volver al original</translation>
+    </message>
+    <message>
+        <source>A barra de fábrica: os botões tirados voltam, os acrescentados saem e os de fora da base voltam ao +</source>
+        <translation>La barra de fábrica: los botones quitados vuelven, los añadidos salen y los de fuera de la base vuelven al +</translation>
+    </message>
+    <message>
+        <source>Concluir</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Tirar da barra</source>
+        <translation>Quitar de la barra</translation>
+    </message>
+    <message>
+        <source>Cada botão fica no seu grupo.</source>
+        <translation>Cada botón queda en su grupo.</translation>
     </message>
 </context>
 <context>

@@ -119,9 +119,10 @@ TEST_F(SeriesColumn, CardsSortMarkedFirstThenByNumberInEitherDirection)
     } cases[] = {
         // The other exam's card stays after the open exam's run, under its
         // own exam row; equal numbers keep their order.
-        {true, {"*Pré", "  *Pós", "Axial", "Coronal", "Série 12", "TC DE TORAX", "Anterior"}},
-        {false, {"  *Pós", "*Pré", "Série 12", "Axial", "Coronal", "TC DE TORAX", "Anterior"}},
-        {true, {"*Pré", "  *Pós", "Axial", "Coronal", "Série 12", "TC DE TORAX", "Anterior"}},
+        // Descriptions are shown trimmed.
+        {true, {"*Pré", "*Pós", "Axial", "Coronal", "Série 12", "TC DE TORAX", "Anterior"}},
+        {false, {"*Pós", "*Pré", "Série 12", "Axial", "Coronal", "TC DE TORAX", "Anterior"}},
+        {true, {"*Pré", "*Pós", "Axial", "Coronal", "Série 12", "TC DE TORAX", "Anterior"}},
     };
     for (const auto& c : cases) {
         window.sortSeriesCards(c.ascending);
