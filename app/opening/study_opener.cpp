@@ -2,6 +2,7 @@
 // window, the screen protocol, stored hanging protocol or modality layout,
 // the staggered pane loads on the shared pool and the open-progress session.
 #include "app/opening/study_opener.h"
+#include "app/teardown/window_close.h"
 
 #include "app/jobs/path_jobs.h"
 #include "app/log/program_log.h"
@@ -143,12 +144,10 @@ StudyOpener::~StudyOpener()
     for (auto& flag : paneCancel_)
         if (flag)
             flag->store(true);
-    if (quickOpenPool_) {
-        // The pool's thread holds the quick-open connection; it must end
-        // before the connection goes.
-        quickOpenPool_->clear();
-        quickOpenPool_->waitForDone();
-    }
+    // A read in flight keeps the connection it shares; the pool goes
+    // once it is idle, without the window waiting for it.
+    retirePool(quickOpenPool_);
+    quickOpenPool_ = nullptr;
 }
 
 // ---------------------------------------------------------------- study list
