@@ -33,6 +33,7 @@ void MainWindow::ensureAiWorkspace()
     // real images) but the window system never maps it.
     d_->aiHost_ = new QWidget(this, Qt::Window);
     d_->aiHost_->setObjectName(QStringLiteral("areaSovra"));
+    d_->aiHost_->setWindowTitle(tr("Área de trabalho do Sovra"));
     d_->aiHost_->setAttribute(Qt::WA_DontShowOnScreen);
     d_->aiHost_->setStyleSheet(qd::ui::themedStyleSheet(this));
     auto* layout = new QVBoxLayout(d_->aiHost_);
