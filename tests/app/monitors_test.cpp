@@ -13,6 +13,8 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -233,6 +235,57 @@ TEST(MonitorWindows, StudyListDetachesIntoItsOwnWindow)
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isFloating());
     EXPECT_EQ(dock->size(), QSize(520, 700));
+}
+
+} // namespace
+
+namespace {
+
+// Two monitors under a private Xvfb with Xinerama: the test runs itself
+// again on that display. There the primary, on the first monitor, opens one
+// extra window on the second 600 ms after it shows; when the second monitor
+// goes away the window comes back, maximised, on the first.
+TEST(MonitorWindowsTwoScreens, ExtraWindowOnTheSecondMonitorComesBackWhenItGoes)
+{
+    if (!qEnvironmentVariableIsSet("QD_DUAS_TELAS")) {
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            GTEST_SKIP() << "xvfb-run is not installed";
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QD_DUAS_TELAS"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QD_TEST_DISPLAY"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("xvfb-run"),
+                    {QStringLiteral("-a"), QStringLiteral("-s"),
+                     QStringLiteral("+xinerama -extension RANDR -screen 0 1280x800x24 -screen 1 1024x768x24 -nolisten tcp"),
+                     QCoreApplication::applicationFilePath(),
+                     QStringLiteral("--gtest_filter=MonitorWindowsTwoScreens.*")});
+        ASSERT_TRUE(child.waitForFinished(180000));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+        return;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2) << "Xinerama gave Qt one screen";
+    MainWindow primary;
+    primary.setGeometry(screens[0]->availableGeometry().adjusted(50, 50, -50, -50));
+    primary.show();
+    ASSERT_TRUE(qd::test::waitFor([&] { return primary.extraWindows().size() == 1; }, 10000));
+    MainWindow* extra = primary.extraWindows().front();
+    EXPECT_EQ(extra->monitorScreen(), screens[1]);
+    ASSERT_TRUE(qd::test::waitFor([&] { return screens[1]->geometry().contains(extra->geometry().center()); }));
+    EXPECT_EQ(primary.windowGroup(), QList<MainWindow*>{extra});
+
+    // A later arrangement with no change opens nothing more.
+    primary.arrangeMonitorWindows(false);
+    EXPECT_EQ(primary.extraWindows().size(), 1);
+
+    primary.handleScreenRemoved(screens[1]);
+    ASSERT_TRUE(qd::test::waitFor([&] { return screens[0]->geometry().contains(extra->geometry().center()); }));
+    EXPECT_TRUE(extra->isVisible());
 }
 
 } // namespace
