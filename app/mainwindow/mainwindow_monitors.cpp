@@ -162,7 +162,7 @@ void MainWindow::arrangeMonitorWindows(bool atOpening)
                              .arg(s->name())
                              .arg(s->geometry().width())
                              .arg(s->geometry().height())
-                             .arg(screenEnabled(s) ? QString() : tr(" (desligada nas Preferências)")));
+                             .arg(screenEnabled(s) ? QString() : QStringLiteral(" (desligada nas Preferências)")));
     logLine(
         QStringLiteral("Monitores (%1): %2; abrir uma janela em cada: %3; janelas extras abertas: %4")
             .arg(atOpening ? QStringLiteral("ao abrir") : QStringLiteral("mudança"),
