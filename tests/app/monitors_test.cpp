@@ -289,3 +289,39 @@ TEST(MonitorWindowsTwoScreens, ExtraWindowOnTheSecondMonitorComesBackWhenItGoes)
 }
 
 } // namespace
+
+namespace {
+
+// "Enviar estudo para a outra tela": the other window takes a 1 x 2 layout
+// for two series, the one with more images in the first pane.
+TEST(MonitorWindows, StudySentToTheOtherWindowLeadsWithTheLargestSeries)
+{
+    QTemporaryDir dir;
+    for (const auto& [number, slices] : {std::pair{1, 6}, std::pair{2, 20}}) {
+        qd::tools::samplegen::CtOptions o;
+        o.columns = o.rows = 48;
+        o.slices = slices;
+        o.seriesNumber = number;
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        std::setlocale(LC_NUMERIC, "C");
+        const auto r = qd::tools::samplegen::writeCt(
+            o, std::filesystem::u8path(dir.filePath(QStringLiteral("s%1").arg(number)).toStdString()));
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        ASSERT_TRUE(r.error.empty()) << r.error;
+    }
+    MainWindow primary;
+    primary.show();
+    qd::test::openInWindow(primary, {dir.path()});
+    ASSERT_EQ(primary.seriesList().size(), 2u);
+    primary.findChild<QAction*>(QStringLiteral("enviarEstudoOutraTela"))->trigger();
+    ASSERT_EQ(primary.windowGroup().size(), 1);
+    MainWindow* other = primary.windowGroup().front();
+    EXPECT_EQ(other->viewerGrid()->rows(), 1);
+    EXPECT_EQ(other->viewerGrid()->columns(), 2);
+    ASSERT_TRUE(qd::test::waitFor(
+        [&] { return other->viewerGrid()->pane(0)->hasVolume() && other->viewerGrid()->pane(1)->hasVolume(); }));
+    EXPECT_EQ(other->viewerGrid()->pane(0)->sliceCount(), 20);
+    EXPECT_EQ(other->viewerGrid()->pane(1)->sliceCount(), 6);
+}
+
+} // namespace
