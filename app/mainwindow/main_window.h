@@ -372,6 +372,7 @@ public:
     void showSeriesOnOtherMonitor(int seriesIndex, int pane, int index);
     void copyRemotePriorsFrom(MainWindow* source);
     void checkToolAction(int toolId);
+    void crossReferenceOtherWindows(qd::view::SliceView* view);
     void checkScreenGone(qint64 removedAtMs);
     void openWindowOnOtherMonitor();
     void sendSelectedSeriesToOtherWindow();

@@ -508,8 +508,24 @@ void MainWindow::detachStudyList()
         }
 }
 
+void MainWindow::crossReferenceOtherWindows(qd::view::SliceView* view)
+{
+    if (!view || !view->hasVolume())
+        return;
+    for (MainWindow* other : openWindows()) {
+        qd::view::ViewerGrid* grid = other->d_->viewerGrid_;
+        if (other == this || !grid || grid->mprMode() || grid->volumePaneInUse() || grid->cinematicMode())
+            continue;
+        grid->showReferenceLinesOf(view);
+    }
+}
+
 void MainWindow::wireMonitorEntries()
 {
+    // The other windows show where the newly active pane's plane cuts theirs.
+    qd::view::ViewerGrid* grid = d_->viewerGrid_;
+    connect(grid, &qd::view::ViewerGrid::activeChanged, this,
+            [this, grid](int pane) { crossReferenceOtherWindows(grid->pane(pane)); });
     const auto wire = [this](const QString& name, void (MainWindow::*slot)()) {
         if (auto* a = findChild<QAction*>(name)) {
             disconnect(a, &QAction::triggered, this, &MainWindow::sayNotAvailable);
