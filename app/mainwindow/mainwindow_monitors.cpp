@@ -158,11 +158,12 @@ void MainWindow::arrangeMonitorWindows(bool atOpening)
     d_->extraWindows_.removeAll(QPointer<MainWindow>());
     QStringList described;
     for (QScreen* s : screens)
-        described.append(QStringLiteral("%1 %2x%3%4")
-                             .arg(s->name())
-                             .arg(s->geometry().width())
-                             .arg(s->geometry().height())
-                             .arg(screenEnabled(s) ? QString() : QStringLiteral(" (desligada nas Preferências)")));
+        described.append(
+            QStringLiteral("%1 %2x%3%4")
+                .arg(s->name())
+                .arg(s->geometry().width())
+                .arg(s->geometry().height())
+                .arg(screenEnabled(s) ? QString() : QStringLiteral(" (desligada nas Preferências)")));
     logLine(
         QStringLiteral("Monitores (%1): %2; abrir uma janela em cada: %3; janelas extras abertas: %4")
             .arg(atOpening ? QStringLiteral("ao abrir") : QStringLiteral("mudança"),

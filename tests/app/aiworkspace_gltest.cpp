@@ -49,7 +49,10 @@ TEST(AiWorkspaceDrawn, GridRendersOffScreenAndIsNeverMapped)
     auto* aiGrid = host->findChild<qd::view::ViewerGrid*>(QStringLiteral("gradeSovra"));
     ASSERT_NE(aiGrid, nullptr);
     bool loaded = false;
-    window.runInAiWorkspace([&] { window.loadSeries(0, [&](bool ok) { loaded = ok; }, 0); });
+    window.runInAiWorkspace([&] {
+        window.loadSeries(
+            0, [&](bool ok) { loaded = ok; }, 0);
+    });
     ASSERT_TRUE(qd::test::waitFor([&] { return loaded && aiGrid->pane(0)->hasVolume(); }));
     EXPECT_FALSE(window.workspaceShown());
     EXPECT_EQ(window.viewerGrid(), reading);

@@ -103,3 +103,16 @@ TEST(AiWorkspace, ToolWindowsHiddenForTheWorkspaceComeBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AiWorkspace, ExamKeyNamesTheRisExamOrTheStudy)
+{
+    MainWindow window;
+    window.risExamByStudy().insert(QStringLiteral("1.2.3"), QStringLiteral("A77"));
+    EXPECT_EQ(window.examKey("1.2.3"), QStringLiteral("ris:A77"));
+    EXPECT_EQ(window.examKey("4.5.6"), QStringLiteral("uid:4.5.6"));
+    EXPECT_EQ(window.examKey(""), QString());
+}
+
+} // namespace

@@ -14,9 +14,9 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -257,11 +257,13 @@ TEST(MonitorWindowsTwoScreens, ExtraWindowOnTheSecondMonitorComesBackWhenItGoes)
         env.remove(QStringLiteral("QD_TEST_DISPLAY"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QStringLiteral("xvfb-run"),
-                    {QStringLiteral("-a"), QStringLiteral("-s"),
-                     QStringLiteral("+xinerama -extension RANDR -screen 0 1280x800x24 -screen 1 1024x768x24 -nolisten tcp"),
-                     QCoreApplication::applicationFilePath(),
-                     QStringLiteral("--gtest_filter=MonitorWindowsTwoScreens.*")});
+        child.start(
+            QStringLiteral("xvfb-run"),
+            {QStringLiteral("-a"), QStringLiteral("-s"),
+             QStringLiteral(
+                 "+xinerama -extension RANDR -screen 0 1280x800x24 -screen 1 1024x768x24 -nolisten tcp"),
+             QCoreApplication::applicationFilePath(),
+             QStringLiteral("--gtest_filter=MonitorWindowsTwoScreens.*")});
         ASSERT_TRUE(child.waitForFinished(180000));
         const QString out = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
@@ -276,7 +278,8 @@ TEST(MonitorWindowsTwoScreens, ExtraWindowOnTheSecondMonitorComesBackWhenItGoes)
     ASSERT_TRUE(qd::test::waitFor([&] { return primary.extraWindows().size() == 1; }, 10000));
     MainWindow* extra = primary.extraWindows().front();
     EXPECT_EQ(extra->monitorScreen(), screens[1]);
-    ASSERT_TRUE(qd::test::waitFor([&] { return screens[1]->geometry().contains(extra->geometry().center()); }));
+    ASSERT_TRUE(
+        qd::test::waitFor([&] { return screens[1]->geometry().contains(extra->geometry().center()); }));
     EXPECT_EQ(primary.windowGroup(), QList<MainWindow*>{extra});
 
     // A later arrangement with no change opens nothing more.
@@ -284,7 +287,8 @@ TEST(MonitorWindowsTwoScreens, ExtraWindowOnTheSecondMonitorComesBackWhenItGoes)
     EXPECT_EQ(primary.extraWindows().size(), 1);
 
     primary.handleScreenRemoved(screens[1]);
-    ASSERT_TRUE(qd::test::waitFor([&] { return screens[0]->geometry().contains(extra->geometry().center()); }));
+    ASSERT_TRUE(
+        qd::test::waitFor([&] { return screens[0]->geometry().contains(extra->geometry().center()); }));
     EXPECT_TRUE(extra->isVisible());
 }
 
@@ -318,8 +322,9 @@ TEST(MonitorWindows, StudySentToTheOtherWindowLeadsWithTheLargestSeries)
     MainWindow* other = primary.windowGroup().front();
     EXPECT_EQ(other->viewerGrid()->rows(), 1);
     EXPECT_EQ(other->viewerGrid()->columns(), 2);
-    ASSERT_TRUE(qd::test::waitFor(
-        [&] { return other->viewerGrid()->pane(0)->hasVolume() && other->viewerGrid()->pane(1)->hasVolume(); }));
+    ASSERT_TRUE(qd::test::waitFor([&] {
+        return other->viewerGrid()->pane(0)->hasVolume() && other->viewerGrid()->pane(1)->hasVolume();
+    }));
     EXPECT_EQ(other->viewerGrid()->pane(0)->sliceCount(), 20);
     EXPECT_EQ(other->viewerGrid()->pane(1)->sliceCount(), 6);
 }
