@@ -1,6 +1,7 @@
 // Closing a main window by its kind (primary, extra monitor window, report
 // window) and its teardown: nothing it started may call back into it, and it
 // waits for none of its jobs.
+#include "app/aiworkspace/ai_screen_guard.h"
 #include "app/jobs/task_queue.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
@@ -129,6 +130,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::tearDown()
 {
+    // The screen guard filters every event of the application and reads
+    // this window's state: it goes before that state does.
+    delete d_->screenGuard_;
+    d_->screenGuard_ = nullptr;
     // 1. stations back to a plain grid
     resetStationGrid(d_->viewerGrid_);
     resetStationGrid(d_->aiGrid_);
