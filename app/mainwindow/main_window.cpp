@@ -69,22 +69,6 @@ QList<MainWindow*> alive(const QList<QPointer<MainWindow>>& list)
     return out;
 }
 
-// Screens in the order saved under "telas/ordem" (names), the rest after.
-QList<QScreen*> savedScreenOrder()
-{
-    QList<QScreen*> screens = QGuiApplication::screens();
-    const QStringList order = QSettings().value(QStringLiteral("telas/ordem")).toStringList();
-    QList<QScreen*> sorted;
-    for (const QString& key : order)
-        for (QScreen* s : screens)
-            if (!sorted.contains(s) && (s->name() == key || s->serialNumber() == key))
-                sorted.append(s);
-    for (QScreen* s : screens)
-        if (!sorted.contains(s))
-            sorted.append(s);
-    return sorted;
-}
-
 } // namespace
 
 QString windowTitleText()
@@ -112,6 +96,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     setObjectName(QStringLiteral("janelaPrincipal"));
     useBuiltInStations(); // the Tools menu and the screen protocols read the catalogue
     d_->paneSeries_.fill(-1);
+    d_->aiPaneSeries_.fill(-1); // AI workspace
     d_->tasks_ = new TaskQueue(this);
     qd::view::setStationPaneFinisher(&qd::ui::installStationFinish);
     d_->volumeCache_ =
@@ -180,13 +165,16 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
         if (width() > available.width())
             setGeometry(available);
     }
+    // monitors, deferred actions and closing: their rooms
     if (!primary && !d_->autoReportWindow_)
-        connect(qApp, &QGuiApplication::screenRemoved, this, &MainWindow::handleScreenRemoved);
+        watchScreens();
+    wireMonitorEntries();
 }
 
 MainWindow::~MainWindow()
 {
-    // The launch room talks to the window through its host: it goes first.
+    tearDown(); // stations, cancel flags and pools let go without waiting (mainwindow_teardown.cpp)
+    // The launch room talks to the window through its host: it goes before the rest of the state.
     delete d_->launch_;
     d_->launch_ = nullptr;
     delete d_->readingQueue_;
@@ -301,6 +289,19 @@ void MainWindow::setScreenOrderProvider(std::function<QList<QScreen*>()> provide
     registry().screenOrder = std::move(provider);
 }
 
+void MainWindow::forgetWindow(MainWindow* window, bool open, bool autoReport)
+{
+    if (open)
+        registry().open.removeAll(window);
+    if (autoReport)
+        registry().autoReport.removeAll(window);
+}
+
+const std::function<QList<QScreen*>()>& MainWindow::screenOrderProvider()
+{
+    return registry().screenOrder;
+}
+
 QList<MainWindow*> MainWindow::windowGroup() const
 {
     QList<MainWindow*> group;
@@ -315,7 +316,7 @@ QList<MainWindow*> MainWindow::windowGroup() const
             if (w && w->isVisible())
                 group.append(w);
     }
-    const QList<QScreen*> order = registry().screenOrder ? registry().screenOrder() : savedScreenOrder();
+    const QList<QScreen*> order = orderedScreens();
     const auto rank = [&order](MainWindow* w) {
         const int i = order.indexOf(w->d_->monitorScreen_ ? w->d_->monitorScreen_.data() : w->screen());
         return i < 0 ? order.size() : i;
@@ -330,20 +331,7 @@ void MainWindow::refreshAllExamBands()
     // The exam bands arrive with the RIS integration; nothing to refresh yet.
 }
 
-void MainWindow::handleScreenRemoved(QScreen* screen)
-{
-    for (const auto& w : d_->extraWindows_) {
-        if (!w || w->d_->monitorScreen_.data() != screen)
-            continue;
-        QPointer<MainWindow> extra = w;
-        QTimer::singleShot(10000, Qt::CoarseTimer, this, [extra] {
-            // The monitor did not come back: the orphan window closes.
-            if (extra && (!extra->d_->monitorScreen_ ||
-                          !QGuiApplication::screens().contains(extra->d_->monitorScreen_)))
-                extra->close();
-        });
-    }
-}
+// Monitors come and go: mainwindow_monitors.cpp.
 
 bool MainWindow::isReportWorkerWindow() const
 {
@@ -523,7 +511,7 @@ void MainWindow::setMonitorScreen(QScreen* screen, const QString& key)
 
 qd::view::ViewerGrid* MainWindow::viewerGrid() const
 {
-    return d_->aiWorkspaceActive_ && d_->aiGrid_ ? d_->aiGrid_ : d_->viewerGrid_;
+    return d_->viewerGrid_; // the current grid: the AI workspace's while it is swapped in
 }
 
 qd::view::SliceView* MainWindow::activeView() const
@@ -557,18 +545,7 @@ void MainWindow::changeEvent(QEvent* event)
 
 // Drag and drop handlers: mainwindow_dragdrop.cpp.
 
-void MainWindow::swapWorkspaceGrid()
-{
-    if (!d_->aiGrid_) {
-        d_->aiGrid_ = new qd::view::ViewerGrid(d_->centralStack_);
-        d_->centralStack_->addWidget(d_->aiGrid_);
-    }
-    d_->aiWorkspaceActive_ = !d_->aiWorkspaceActive_;
-    if (d_->statusLabel_)
-        d_->statusLabel_->setHeld(d_->aiWorkspaceActive_);
-    if (d_->centralStack_->currentWidget() != d_->homePage_)
-        d_->centralStack_->setCurrentWidget(d_->aiWorkspaceActive_ ? d_->aiGrid_ : d_->viewerGrid_);
-}
+// The AI workspace: mainwindow_aiworkspace.cpp.
 
 // openPreferences: mainwindow_preferences.cpp
 
@@ -588,18 +565,6 @@ void MainWindow::saveSessionSnapshot()
     // The workspace snapshot arrives with the workspace restore.
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    QSettings settings;
-    if (!d_->autoReportWindow_ && !hasLivePrimary())
-        settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    if (!d_->autoReportWindow_)
-        settings.setValue(QStringLiteral("window/state"), saveState(0));
-    if (d_->autoReportWindow_)
-        registry().autoReport.removeAll(this);
-    else if (hasLivePrimary())
-        registry().open.removeAll(this);
-    QMainWindow::closeEvent(event);
-}
+// Closing and teardown: mainwindow_teardown.cpp.
 
 } // namespace qd::app

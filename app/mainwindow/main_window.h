@@ -112,6 +112,9 @@ public:
     // Screen order for windowGroup (tests replace it; default: the screens
     // in the order saved under "telas/ordem").
     static void setScreenOrderProvider(std::function<QList<QScreen*>()> provider);
+    static const std::function<QList<QScreen*>()>& screenOrderProvider();
+    // The provider's screens, else the saved order (monitors).
+    static QList<QScreen*> orderedScreens();
     static void refreshAllExamBands();
     static void applySmartMeasureSetting(MainWindow* origin, bool announce);
     void handleScreenRemoved(QScreen* screen);
@@ -390,6 +393,43 @@ public:
     void startSessionKeeper(bool mayOfferResume);
     bool sessionKeeperRunning() const;
 
+    // ---- monitors and extra windows (mainwindow_monitors.cpp, app/monitors/)
+    void arrangeMonitorWindows(bool atOpening);
+    MainWindow* openMonitorWindow(QScreen* screen);
+    static void placeOnScreen(QWidget* window, QScreen* screen);
+    void shareStudyWithMonitors(const std::string& studyUid);
+    MainWindow* openOnOtherMonitor(bool create, int index);
+    void showSeriesOnOtherMonitor(int seriesIndex, int pane, int index);
+    void copyRemotePriorsFrom(MainWindow* source);
+    void checkToolAction(int toolId);
+    void crossReferenceOtherWindows(qd::view::SliceView* view);
+    void checkScreenGone(qint64 removedAtMs);
+    void openWindowOnOtherMonitor();
+    void sendSelectedSeriesToOtherWindow();
+    void sendStudyToOtherWindow();
+    void fillSendToMonitorMenu(QMenu* menu);
+    void detachStudyList();
+    // ---- actions deferred during RIS downloads (mainwindow_deferred.cpp, app/deferred/)
+    void whenRisDownloadDone(const QString& key, bool waitForImports, std::function<void()> action);
+    bool studyCheckDue(const QString& studyUid) const;
+    void noteStudyChecked(const QString& studyUid);
+    void setRisDownloadRunning(bool running);
+    // ---- AI workspace (mainwindow_aiworkspace.cpp, app/aiworkspace/)
+    void ensureAiWorkspace();
+    void runInAiWorkspace(const std::function<void()>& fn);
+    void markSeriesInView();
+    QString examKey(const std::string& studyUid) const;
+    QWidget* aiHost() const;
+    // ---- closing (mainwindow_teardown.cpp, app/teardown/): the mini-PACS as closing sees it
+    struct MiniPacsHooks
+    {
+        std::function<bool()> running;
+        std::function<void()> stop;
+        std::function<void()> notifyStillRunning;
+        std::function<bool()> trayAvailable;
+    };
+    static void setMiniPacsHooks(MiniPacsHooks hooks);
+
     // One sentence for every menu entry whose feature is not in this build.
     void sayNotAvailable();
 
@@ -422,6 +462,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override; // monitors
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -507,6 +548,14 @@ private:
     void buildCurvedLayout();
     void wireAnonymizeAndTags();
     void buildMeasurementsDock(); // measurements panel (mainwindow_measures.cpp)
+    // monitors (mainwindow_monitors.cpp), teardown (mainwindow_teardown.cpp)
+    void watchScreens();
+    void watchScreenChanges();
+    void refreshAfterScreenChange();
+    void onScreenRemoved(QScreen* screen);
+    void wireMonitorEntries();
+    void tearDown();
+    static void forgetWindow(MainWindow* window, bool open, bool autoReport); // registries
 
     struct Private; // app/mainwindow/main_window_p.h
     // Const in const methods, like the members it holds.

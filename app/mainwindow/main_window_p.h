@@ -20,12 +20,16 @@
 class QHBoxLayout;
 class QThreadPool;
 class QTimer;
+class QWindow; // monitors
 
 namespace qd::db {
 class StudyDatabase;
 }
 
 namespace qd::app {
+
+class AiScreenGuard; // AI workspace
+class RisDeferral;   // deferred actions
 
 struct MainWindow::Private
 {
@@ -134,6 +138,19 @@ struct MainWindow::Private
     ToolsBar* toolsBar_ = nullptr;
     LayoutPicker* layoutPicker_ = nullptr;
     std::function<void(QWidget*)> thicknessHook_;
+
+    // monitors, deferred actions and the AI workspace (app/monitors/, app/deferred/, app/aiworkspace/)
+    QList<QString> seenScreenKeys_;
+    bool arrangementScheduled_ = false;
+    QPointer<QWindow> watchedHandle_;
+    RisDeferral* risDeferral_ = nullptr;
+    bool risDownloadRunning_ = false;
+    QWidget* aiHost_ = nullptr;
+    std::array<int, kPanes> aiPaneSeries_;
+    std::array<std::shared_ptr<std::atomic<bool>>, kPanes> aiPaneCancel_;
+    AiScreenGuard* screenGuard_ = nullptr;
+    std::vector<qd::dicom::SeriesInfo> keptRequestSeries_;
+    bool keptRequestSeriesActive_ = false;
 
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;

@@ -286,29 +286,6 @@ void MainWindow::dropEvent(QDropEvent* event)
     openPaths(paths, {}, true);
 }
 
-void MainWindow::showSeriesFrom(MainWindow* source, int seriesIndex, int pane)
-{
-    if (!source || seriesIndex < 0 || seriesIndex >= static_cast<int>(source->seriesList().size()))
-        return;
-    const qd::dicom::SeriesInfo wanted = source->seriesList()[static_cast<std::size_t>(seriesIndex)];
-    // This window takes the source's study first when it shows another one.
-    if (d_->seriesList_.empty() || d_->seriesList_.front().studyUid != source->seriesList().front().studyUid)
-        installStudySeries(source->seriesList());
-    int index = -1;
-    for (std::size_t i = 0; i < d_->seriesList_.size(); ++i)
-        if (d_->seriesList_[i].seriesUid == wanted.seriesUid &&
-            d_->seriesList_[i].images.size() == wanted.images.size()) {
-            index = static_cast<int>(i);
-            break;
-        }
-    if (index < 0)
-        return;
-    showViewerPage();
-    if (pane >= 0 && pane < kPanes)
-        d_->viewerGrid_->setActivePane(pane);
-    // Windows of one group share the volume cache, so the source's loaded
-    // volume is found there instead of being read again.
-    runWithBusyFlag([this, index, pane] { loadSeries(index, {}, pane); });
-}
+// showSeriesFrom: mainwindow_monitors.cpp.
 
 } // namespace qd::app

@@ -157,7 +157,9 @@ void MainWindow::buildFileMenu()
     connect(quit, &QAction::triggered, this, [this] {
         MainWindow* target = d_->primaryWindow_ ? d_->primaryWindow_.data() : this;
         target->d_->quitRequested_ = true;
-        target->close();
+        // closing: the program ends on the next turn once the close went through
+        if (target->close())
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
     connect(m, &QMenu::aboutToShow, this, &MainWindow::updateDeleteEntryText);
 }

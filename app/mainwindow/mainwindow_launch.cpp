@@ -27,7 +27,17 @@ LaunchOpener* MainWindow::launchOpener()
 
 bool MainWindow::anyWindowBusy(bool includeImports)
 {
-    return LaunchOpener::anyWindowBusy(includeImports);
+    if (LaunchOpener::anyWindowBusy(includeImports))
+        return true;
+    for (MainWindow* w : openWindows()) {
+        // A download another room runs for the window counts the same.
+        if (w->d_->risDownloadRunning_)
+            return true;
+        // Imports of every panel run through one process-wide queue view.
+        if (includeImports && DatabasePanel::importInProgress())
+            return true;
+    }
+    return false;
 }
 
 QWidget* WindowLaunchHost::hostWidget()

@@ -2,6 +2,7 @@
 // opened at its first image, with its automatic follow-ups; and volumes
 // fetched for other uses than a pane. The pane loads themselves are the
 // StudyOpener's (app/opening/study_opener.h).
+#include "app/aiworkspace/ai_screen_guard.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
@@ -246,12 +247,11 @@ void MainWindow::fetchVolume(int seriesIndex, std::function<void(const qd::dicom
             return;
         }
         const bool swapped = askedInAi != d_->aiWorkspaceActive_;
+        std::optional<AiSwapScope> side; // the other side for the callback, always swapped back
         if (swapped)
-            swapWorkspaceGrid();
+            side.emplace([this] { swapWorkspaceGrid(); });
         if (callback)
             callback(volume);
-        if (swapped)
-            swapWorkspaceGrid();
     });
     const std::shared_ptr<VolumeCache> cache = d_->volumeCache_;
     watcher->setFuture(

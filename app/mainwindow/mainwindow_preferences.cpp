@@ -95,6 +95,8 @@ void MainWindow::applyPreferencesToWindows()
     for (const QPointer<MainWindow>& extra : extras)
         if (extra && extra->d_->monitorScreen_ && monitorSwitchedOff(extra->d_->monitorScreen_))
             extra->close();
+    // and the monitors switched on get their windows.
+    primary->arrangeMonitorWindows(false);
 }
 
 void MainWindow::refreshAllOverlays()

@@ -167,8 +167,9 @@ void MainWindow::sortSeriesCards(bool ascending)
 
 void MainWindow::selectSeriesInList(int seriesIndex)
 {
-    if (!d_->seriesThumbs_)
+    if (!d_->seriesThumbs_ || d_->aiWorkspaceActive_) // the AI workspace's series never reach the column
         return;
+    markSeriesInView();
     const QSignalBlocker block(d_->seriesThumbs_);
     if (QListWidgetItem* item = seriesItemFor(seriesIndex); item && seriesIndex >= 0)
         d_->seriesThumbs_->setCurrentItem(item);

@@ -2,6 +2,8 @@
 // window, the screen protocol, stored hanging protocol or modality layout,
 // the staggered pane loads on the shared pool and the open-progress session.
 #include "app/opening/study_opener.h"
+#include "app/aiworkspace/ai_screen_guard.h"
+#include "app/teardown/window_close.h"
 
 #include "app/jobs/path_jobs.h"
 #include "app/launch/ris_folders.h"
@@ -144,12 +146,10 @@ StudyOpener::~StudyOpener()
     for (auto& flag : paneCancel_)
         if (flag)
             flag->store(true);
-    if (quickOpenPool_) {
-        // The pool's thread holds the quick-open connection; it must end
-        // before the connection goes.
-        quickOpenPool_->clear();
-        quickOpenPool_->waitForDone();
-    }
+    // A read in flight keeps the connection it shares; the pool goes
+    // once it is idle, without the window waiting for it.
+    retirePool(quickOpenPool_);
+    quickOpenPool_ = nullptr;
 }
 
 // ---------------------------------------------------------------- study list
@@ -933,11 +933,13 @@ void StudyOpener::paneLoadEnded(const qd::dicom::Volume& volume, const qd::dicom
                 index = static_cast<int>(k);
     }
     const bool swapped = askedInWorkspace != host_.workspaceShown();
-    if (swapped)
-        host_.swapWorkspaceGrid();
-    host_.showLoadedSeries(volume, series, done, pane, index, station);
-    if (swapped)
-        host_.swapWorkspaceGrid();
+    {
+        // Shown on the side that asked; the swap comes back on every way out.
+        std::optional<AiSwapScope> side;
+        if (swapped)
+            side.emplace([this] { host_.swapWorkspaceGrid(); });
+        host_.showLoadedSeries(volume, series, done, pane, index, station);
+    }
     if (!askedInWorkspace) {
         paneReady(pane);
         if (!swapped)

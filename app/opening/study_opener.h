@@ -80,6 +80,9 @@ public:
     void receiveStudy(const std::vector<qd::dicom::SeriesInfo>& series,
                       const QList<QString>& excludedSeriesUids, int startOffset, int screenNumber);
     bool receivedFromAnotherWindow() const { return monitorWindow_; }
+    void setReceivedFromAnotherWindow(bool on) { monitorWindow_ = on; } // a series sent from another window
+    // The AI workspace's swap exchanges the pane cancel flags with the other grid's.
+    void swapPaneCancel(std::array<std::shared_ptr<std::atomic<bool>>, kPanes>& other) { paneCancel_.swap(other); }
 
     // ---- layouts of an opening
     bool applyScreenProtocol(std::function<void(bool)> done);

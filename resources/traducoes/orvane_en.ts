@@ -3723,6 +3723,34 @@ Subtraction</translation>
         <source>TAVI Report — medidas marcadas no exame vão para o relatório...</source>
         <translation>TAVI Report — measurements marked on the exam go to the report...</translation>
     </message>
+    <message>
+        <source>Área de trabalho do Sovra</source>
+        <translation>Sovra workspace</translation>
+    </message>
+    <message>
+        <source>Janela aberta em outro monitor.</source>
+        <translation>Window opened on another monitor.</translation>
+    </message>
+    <message>
+        <source>Todos os monitores têm janela: a nova abriu à parte.</source>
+        <translation>Every monitor has a window: the new one opened on its own.</translation>
+    </message>
+    <message>
+        <source>Selecione uma série na lista.</source>
+        <translation>Select a series in the list.</translation>
+    </message>
+    <message>
+        <source>Monitor %1 (esta janela)</source>
+        <translation>Monitor %1 (this window)</translation>
+    </message>
+    <message>
+        <source>Monitor %1</source>
+        <translation>Monitor %1</translation>
+    </message>
+    <message>
+        <source>O Mini-PACS continua recebendo exames, por isso a janela foi minimizada. Para encerrar de vez, use Arquivo › Sair.</source>
+        <translation>The Mini-PACS keeps receiving exams, so the window was minimised. To quit for good, use File › Quit.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>

@@ -3723,6 +3723,34 @@ Sustracción</translation>
         <source>TAVI Report — medidas marcadas no exame vão para o relatório...</source>
         <translation>TAVI Report — las medidas marcadas en el examen van al informe...</translation>
     </message>
+    <message>
+        <source>Área de trabalho do Sovra</source>
+        <translation>Área de trabajo de Sovra</translation>
+    </message>
+    <message>
+        <source>Janela aberta em outro monitor.</source>
+        <translation>Ventana abierta en otro monitor.</translation>
+    </message>
+    <message>
+        <source>Todos os monitores têm janela: a nova abriu à parte.</source>
+        <translation>Todos los monitores tienen ventana: la nueva se abrió aparte.</translation>
+    </message>
+    <message>
+        <source>Selecione uma série na lista.</source>
+        <translation>Seleccione una serie en la lista.</translation>
+    </message>
+    <message>
+        <source>Monitor %1 (esta janela)</source>
+        <translation>Monitor %1 (esta ventana)</translation>
+    </message>
+    <message>
+        <source>Monitor %1</source>
+        <translation>Monitor %1</translation>
+    </message>
+    <message>
+        <source>O Mini-PACS continua recebendo exames, por isso a janela foi minimizada. Para encerrar de vez, use Arquivo › Sair.</source>
+        <translation>El Mini-PACS sigue recibiendo exámenes, por eso la ventana se minimizó. Para salir del todo, use Archivo › Salir.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
