@@ -155,6 +155,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     wireTaskQueue();
     buildVolume3d();
     buildPaneMenus();
+    buildViewModes(); // view modes
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 

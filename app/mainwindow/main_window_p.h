@@ -27,6 +27,8 @@ class StudyDatabase;
 
 namespace qd::app {
 
+class ViewModes; // view modes
+
 struct MainWindow::Private
 {
     // kind of window
@@ -114,6 +116,9 @@ struct MainWindow::Private
     Volume3dActions* volume3d_ = nullptr;
     PaneContextMenu* paneMenu_ = nullptr;
     ReportImageActions* reportImages_ = nullptr;
+
+    // view modes: slab, cine, floating controls (app/viewmodes/view_modes.h)
+    ViewModes* modes_ = nullptr;
 
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;

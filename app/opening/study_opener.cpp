@@ -458,6 +458,8 @@ void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(
     pathOpenRequest_.cancelCurrent();
     markOpenTimingSeries();
     host_.saveCurrentWorkspace();
+    if (!series.empty())
+        host_.prepareForStudy(series.front().studyUid);
     host_.clearPanes();
     if (series.empty()) {
         host_.installStudySeries(series);
@@ -476,6 +478,8 @@ void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(
         panel->setCurrentStudy(QString::fromStdString(list.front().studyUid),
                                QString::fromStdString(list.front().patientId));
     host_.showViewerPage();
+    if (host_.applySavedWorkspace(done))
+        return;
     if (applyScreenProtocol(done))
         return;
     if (applyStoredHangingProtocol(done))

@@ -137,6 +137,17 @@ ReportDialog* ReportRoom::openDialogFor(const QString& studyUid)
     return it == openDialogs().constEnd() ? nullptr : it->data();
 }
 
+void ReportRoom::closeOtherStudies(const QString& keep)
+{
+    QList<QPointer<ReportDialog>> closing;
+    for (auto it = openDialogs().constBegin(); it != openDialogs().constEnd(); ++it)
+        if (it.key() != keep && it.value() && it.value()->parent() == window_)
+            closing.append(it.value());
+    for (const QPointer<ReportDialog>& dialog : closing)
+        if (dialog)
+            dialog->close();
+}
+
 QString ReportRoom::activeStudy() const
 {
     return window_->activeStudyUid();
