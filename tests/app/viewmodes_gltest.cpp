@@ -8,7 +8,6 @@
 #include "dicom/geometry/volume_geometry.h"
 #include "tests/app/startup_env.h"
 #include "tests/app/window_fixture.h"
-#include "tests/support/app_fixture.h"
 #include "tools/samplegen/sample_generator.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <gtest/gtest.h>
@@ -33,10 +33,17 @@ using qd::test::waitFor;
 using qd::view::SliceView;
 namespace sg = qd::tools::samplegen;
 
-class ViewModes : public qd::test::AppFixture
+class ViewModes : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        qputenv("QD_DATA_DIR", dir_.filePath(QStringLiteral("qd")).toUtf8());
+    }
+    void TearDown() override { qunsetenv("QD_DATA_DIR"); }
+    QTemporaryDir dir_;
 
     QString phantom(const QString& name = QStringLiteral("ct"))
     {
