@@ -104,7 +104,8 @@ struct PlainMpr
     struct Plane
     {
         QVTKOpenGLNativeWidget widget;
-        vtkSmartPointer<vtkGenericOpenGLRenderWindow> window = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
+        vtkSmartPointer<vtkGenericOpenGLRenderWindow> window =
+            vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
         vtkSmartPointer<vtkRenderer> renderer = vtkSmartPointer<vtkRenderer>::New();
     };
     std::array<std::unique_ptr<Plane>, 3> planes;
@@ -125,9 +126,9 @@ struct PlainMpr
     // The three planes through the centre, built and drawn.
     void enter(vtkImageData* volume)
     {
-        static const double axes[3][9] = {{1, 0, 0, 0, 1, 0, 0, 0, 1},   // axial
-                                          {1, 0, 0, 0, 0, 1, 0, -1, 0},  // coronal
-                                          {0, 1, 0, 0, 0, 1, 1, 0, 0}};  // sagittal
+        static const double axes[3][9] = {{1, 0, 0, 0, 1, 0, 0, 0, 1},  // axial
+                                          {1, 0, 0, 0, 0, 1, 0, -1, 0}, // coronal
+                                          {0, 1, 0, 0, 0, 1, 1, 0, 0}}; // sagittal
         double centre[3];
         volume->GetCenter(centre);
         for (int i = 0; i < 3; ++i) {
@@ -198,7 +199,13 @@ void BM_MprEntry(benchmark::State& state)
     }
     state.counters["median_ms"] = median(times);
 }
-BENCHMARK(BM_MprEntry)->Arg(0)->Arg(1)->ArgNames({"plain"})->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MprEntry)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"plain"})
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Cine(benchmark::State& state)
 {

@@ -74,9 +74,9 @@ void install()
     if (dir.isEmpty() || !QDir().mkpath(dir))
         return;
     const std::string path = QDir::toNativeSeparators(dir).toUtf8().toStdString();
-    auto cache = std::make_shared<qd::dicom::VolumeDiskCache>(
-        std::filesystem::u8path(path), bytesOf(limitGb()), versionKey().toStdString(),
-        qd::dicom::volumeCacheBudget() / 4);
+    auto cache = std::make_shared<qd::dicom::VolumeDiskCache>(std::filesystem::u8path(path),
+                                                              bytesOf(limitGb()), versionKey().toStdString(),
+                                                              qd::dicom::volumeCacheBudget() / 4);
     qd::dicom::setDiskCache(std::move(cache));
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { qd::dicom::setDiskCache(nullptr); });

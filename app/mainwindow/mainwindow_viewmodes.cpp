@@ -2,14 +2,14 @@
 // grid layouts and free panes, the layout snapshot and its restore, the
 // floating controls with the cine, the Projection menu, the load gate of the
 // mode actions and clearing the window for another study.
+#include "app/imagecache/image_cache.h"
 #include "app/log/program_log.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
 #include "app/opening/pane_load_cover.h"
-#include "app/viewmodes/cine_bar.h"
-#include "app/imagecache/image_cache.h"
 #include "app/report/report_room.h"
+#include "app/viewmodes/cine_bar.h"
 #include "app/viewmodes/view_modes.h"
 #include "app/volume3d/volume3d_actions.h"
 #include "app/workspace/workspace_store.h"
@@ -19,10 +19,10 @@
 #include "view/volume_view.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -151,7 +151,8 @@ void MainWindow::buildViewModes()
             connect(view, &qd::view::SliceView::phaseShown, this, [this, view](int) { stepPhase(view, 0); });
             // A click of the MPR cross moves the shared cursor in all three planes.
             if (i < 3)
-                connect(view, &qd::view::SliceView::crosshairPicked, grid, &qd::view::ViewerGrid::setMprCrosshair);
+                connect(view, &qd::view::SliceView::crosshairPicked, grid,
+                        &qd::view::ViewerGrid::setMprCrosshair);
         }
     grid->installEventFilter(new ResizeWatcher(this, [this] { refreshViewBar(); }));
     connect(grid, &qd::view::ViewerGrid::activeChanged, this, [this] {
@@ -185,7 +186,8 @@ bool MainWindow::enterMpr(bool with3d)
     for (int i = 0; i < kPanes; ++i)
         if (i != active)
             cancelPaneLoad(i);
-    const int series = active >= 0 && active < kPanes ? d_->paneSeries_[static_cast<std::size_t>(active)] : -1;
+    const int series =
+        active >= 0 && active < kPanes ? d_->paneSeries_[static_cast<std::size_t>(active)] : -1;
     const qd::dicom::Volume volume = view->volume();
     const QString name = view->seriesLabel();
     const int mode = view->slabMode();
@@ -364,8 +366,8 @@ bool MainWindow::applySavedWorkspace(std::function<void(bool)> done)
                 // The mode's own function, not its action: the load gate may
                 // still hold the action disabled at this moment.
                 if (ok && self) {
-                    const char* name = mode == QLatin1String("mpr3d") ? "modoMpr3d"
-                                       : mode == QLatin1String("mpr") ? "modoMpr"
+                    const char* name = mode == QLatin1String("mpr3d")  ? "modoMpr3d"
+                                       : mode == QLatin1String("mpr")  ? "modoMpr"
                                        : mode == QLatin1String("cine") ? "modoCinematico3d"
                                                                        : "modoVolume3d";
                     QAction* entry = self->findChild<QAction*>(QString::fromLatin1(name));
@@ -406,7 +408,8 @@ bool MainWindow::applySavedWorkspace(std::function<void(bool)> done)
     if (kept.empty())
         return false;
     const int savedActive = saved->active;
-    std::stable_partition(kept.begin(), kept.end(), [savedActive](const Kept& k) { return k.pane == savedActive; });
+    std::stable_partition(kept.begin(), kept.end(),
+                          [savedActive](const Kept& k) { return k.pane == savedActive; });
     if (!saved->asymmetric.isEmpty() && d_->viewerGrid_->applyLayoutPreset(saved->asymmetric)) {
         if (QAction* a = findChild<QAction*>(QStringLiteral("layout-%1").arg(saved->asymmetric)))
             a->setChecked(true);
@@ -500,7 +503,8 @@ void MainWindow::placeSlabDock()
     if (QFrame* frame = grid->paneFrame(grid->activePane()); frame && frame->isVisible())
         target = frame;
     dock->adjustSize();
-    const QRect rect = target == grid ? grid->rect() : QRect(target->mapTo(grid, QPoint(0, 0)), target->size());
+    const QRect rect =
+        target == grid ? grid->rect() : QRect(target->mapTo(grid, QPoint(0, 0)), target->size());
     dock->move(slabDockPosition(rect, dock->size(), grid->size()));
     dock->raise();
 }
@@ -537,8 +541,8 @@ void MainWindow::toggleCine()
     }
     qd::view::SliceView* view = activeView();
     qd::view::VolumeView* view3d = d_->viewerGrid_->volumeView();
-    const bool phases3d = d_->viewerGrid_->volumePaneInUse() && view3d && view3d->hasVolume() &&
-                          phasesOf(view3d->volume()) > 1;
+    const bool phases3d =
+        d_->viewerGrid_->volumePaneInUse() && view3d && view3d->hasVolume() && phasesOf(view3d->volume()) > 1;
     const bool steps = view && view->hasVolume() && (view->sliceCount() > 1 || view->phaseCount() > 1);
     if (!steps && !phases3d) {
         modes->playAction->setChecked(false);
@@ -557,8 +561,8 @@ void MainWindow::cineStep(int step)
     ViewModes* modes = d_->modes_;
     qd::view::SliceView* pane = activeView();
     qd::view::VolumeView* view3d = d_->viewerGrid_->volumeView();
-    const bool phases3d = d_->viewerGrid_->volumePaneInUse() && view3d && view3d->hasVolume() &&
-                          phasesOf(view3d->volume()) > 1;
+    const bool phases3d =
+        d_->viewerGrid_->volumePaneInUse() && view3d && view3d->hasVolume() && phasesOf(view3d->volume()) > 1;
     if ((!pane || !pane->hasVolume()) && !phases3d) {
         modes->cineTimer->stop();
         modes->playAction->setChecked(false);
@@ -748,7 +752,8 @@ void MainWindow::thicknessPopup()
         auto* dock = new QFrame(d_->viewerGrid_);
         dock->setObjectName(QStringLiteral("slabDock"));
         dock->setStyleSheet(QStringLiteral(
-            "#slabDock { background: rgba(0,0,0,209); border: 1px solid rgba(255,255,255,31); border-radius: 8px; }"
+            "#slabDock { background: rgba(0,0,0,209); border: 1px solid rgba(255,255,255,31); border-radius: "
+            "8px; }"
             "#slabDock QLabel { color: white; font-size: 11px; font-weight: 600; }"
             "#slabDock QToolButton { color: rgba(255,255,255,191); border: none; }"
             "#slabDock QToolButton:hover { color: white; }"

@@ -12,7 +12,8 @@ namespace qd::app {
 QString patientDisplayName(const qd::dicom::SeriesInfo& series)
 {
     // Name components are joined by "^" in DICOM; the line shows blanks.
-    const QString stored = fromDicomText(series.patientName).replace(QLatin1Char('^'), QLatin1Char(' ')).trimmed();
+    const QString stored =
+        fromDicomText(series.patientName).replace(QLatin1Char('^'), QLatin1Char(' ')).trimmed();
     const QString name = qd::view::presentationMode() ? qd::view::demoPatientName(stored) : stored;
     QStringList parts{name.isEmpty() ? QCoreApplication::translate("qd::app::MainWindow", "Paciente sem nome")
                                      : name};

@@ -9,8 +9,8 @@
 #include <QHash>
 #include <QObject>
 #include <QPoint>
-#include <QRect>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 

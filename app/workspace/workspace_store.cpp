@@ -49,7 +49,8 @@ QJsonObject toJson(const Layout& layout)
         if (f.zoom) {
             fo.insert(QStringLiteral("zoom"), *f.zoom);
             if (f.centre)
-                fo.insert(QStringLiteral("centro"), QJsonArray{(*f.centre)[0], (*f.centre)[1], (*f.centre)[2]});
+                fo.insert(QStringLiteral("centro"),
+                          QJsonArray{(*f.centre)[0], (*f.centre)[1], (*f.centre)[2]});
         }
         frames.append(fo);
     }

@@ -36,7 +36,10 @@ namespace sg = qd::tools::samplegen;
 class ViewModes : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat()); }
+    static void SetUpTestSuite()
+    {
+        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    }
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
@@ -80,7 +83,8 @@ std::array<double, 3> toPatient(const qd::dicom::Volume& volume, const std::arra
     std::array<double, 3> out{m[3], m[7], m[11]};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            out[static_cast<std::size_t>(r)] += m[static_cast<std::size_t>(4 * r + c)] * p[static_cast<std::size_t>(c)];
+            out[static_cast<std::size_t>(r)] +=
+                m[static_cast<std::size_t>(4 * r + c)] * p[static_cast<std::size_t>(c)];
     return out;
 }
 
@@ -134,7 +138,8 @@ TEST_F(ViewModes, MprFromTheMenuPutsTheCursorOnTheMarkerInAllThreePlanes)
         const auto patient = toPatient(v->volume(), v->crosshairPoint());
         for (int a = 0; a < 3; ++a)
             EXPECT_NEAR(patient[static_cast<std::size_t>(a)], expected[a], spacing[a] / 2) << "axis " << a;
-        EXPECT_NEAR(v->sliceCoordinate(), local[static_cast<std::size_t>(v->axis())], spacing[v->axis()] / 2 + 1e-6);
+        EXPECT_NEAR(v->sliceCoordinate(), local[static_cast<std::size_t>(v->axis())],
+                    spacing[v->axis()] / 2 + 1e-6);
         EXPECT_GT(whitePixels(v), 4) << "the marker is not on the plane shown";
     }
 

@@ -35,7 +35,7 @@ TEST(ViewModeRules, CineWrapsAtBothEndsAndReadsItsRateFromFrameTime)
     {
         const char* text;
         int fps;
-    } rates[] = {{"40", 25}, {"5", 90}, {"800", 1}, {"", 15}, {"0", 15}, {"abc", 15},
+    } rates[] = {{"40", 25},     {"5", 90},    {"800", 1}, {"", 15},    {"0", 15},  {"abc", 15},
                  {"40\\80", 25}, {"1e-9", 90}, {"-3", 15}, {"nan", 15}, {"inf", 15}};
     for (const auto& r : rates)
         EXPECT_EQ(cineRateFromFrameTime(QString::fromLatin1(r.text), 15), r.fps) << r.text;
@@ -147,7 +147,8 @@ TEST_F(WorkspaceStore, KeepsAtMostThreeHundredSnapshotsDroppingTheOldest)
 
 TEST(WorkspaceKey, MonitorWindowsAddTheirScreenWithOnlyLettersAndDigits)
 {
-    EXPECT_EQ(session::workspaceKey(QStringLiteral("1.2"), false, QStringLiteral("DP-1")), QStringLiteral("1.2"));
+    EXPECT_EQ(session::workspaceKey(QStringLiteral("1.2"), false, QStringLiteral("DP-1")),
+              QStringLiteral("1.2"));
     EXPECT_EQ(session::workspaceKey(QStringLiteral("1.2"), true, QStringLiteral("Tela (Dell) 2º")),
               QStringLiteral("1.2#tela-Tela__Dell__2º"));
     EXPECT_EQ(session::workspaceKey(QStringLiteral("1.2"), true, QStringLiteral("Écran")),
@@ -182,7 +183,8 @@ TEST(ImageCacheRules, FolderIsOwnerOnlyAndAStudyLeavesWithItsFiles)
     const fs::path root = fs::path(dir.path().toStdString()) / "imagens";
     qd::dicom::VolumeDiskCache cache(root, 1000, "k", 100);
     for (const fs::path& folder : {root, qd::dicom::VolumeDiskCache::volumesFolder(root)}) {
-        struct stat st{};
+        struct stat st
+        {};
         ASSERT_EQ(::stat(folder.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
     }
