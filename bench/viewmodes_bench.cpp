@@ -177,6 +177,7 @@ void BM_MprEntry(benchmark::State& state)
         qd::view::ViewerGrid* grid = window.viewerGrid();
         QAction* mpr = window.findChild<QAction*>(QStringLiteral("modoMpr"));
         QAction* single = window.findChild<QAction*>(QStringLiteral("layout-1x1"));
+        std::vector<double> entry; // the action alone, before the three draws
         for (auto _ : state) {
             state.PauseTiming();
             single->trigger();
@@ -186,6 +187,8 @@ void BM_MprEntry(benchmark::State& state)
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             mpr->trigger();
+            const auto entered = std::chrono::steady_clock::now();
+            entry.push_back(std::chrono::duration<double, std::milli>(entered - start).count());
             for (int i = 0; i < 3; ++i) {
                 grid->pane(i)->renderNow();
                 grid->pane(i)->renderWindow()->WaitForCompletion();
@@ -194,6 +197,7 @@ void BM_MprEntry(benchmark::State& state)
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             state.SetIterationTime((end - start).count() / 1e9);
         }
+        state.counters["action_ms"] = median(entry);
         state.counters["pane_w"] = grid->pane(0)->width();
         state.counters["pane_h"] = grid->pane(0)->height();
     }

@@ -14,6 +14,7 @@
 #include "app/volume3d/volume3d_actions.h"
 #include "app/workspace/workspace_store.h"
 #include "dicom/geometry/volume_geometry.h"
+#include "view/render/render_batch.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 #include "view/volume_view.h"
@@ -192,6 +193,11 @@ bool MainWindow::enterMpr(bool with3d)
     const QString name = view->seriesLabel();
     const int mode = view->slabMode();
     const double thickness = view->slabThickness();
+    // One draw per pane at the end: the planes, slabs and tool below would
+    // otherwise each draw all three panes in turn.
+    std::optional<qd::view::RenderBatchScope> batch;
+    if (!qd::view::legacyPerformanceMode())
+        batch.emplace();
     grid->enterMpr(volume, name, with3d);
     const auto kept = d_->modes_->mprMeasurements.constFind(QString::fromStdString(volume.seriesUid));
     for (int i = 0; i < 3; ++i) {
