@@ -100,6 +100,10 @@ void MainWindow::buildViewModes()
     modes->playAction = new QAction(tr("Cine: reproduzir / pausar  (M)"), this);
     modes->playAction->setObjectName(QStringLiteral("cineReproduzirPausar"));
     modes->playAction->setCheckable(true);
+    // A single key: it acts on the viewer only, never on the study list.
+    modes->playAction->setShortcut(QKeySequence(QStringLiteral("M")));
+    modes->playAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid->addAction(modes->playAction);
     connect(modes->playAction, &QAction::triggered, this, [this](bool on) {
         if (on != cinePlaying())
             toggleCine();
