@@ -151,22 +151,25 @@ TEST(TaskQueue, WaitKeepsTheQueueUntilTheJobReturnsAndDetachFreesItAtOnce)
     QSignalSpy cancelling(&queue, &TaskQueue::cancelling);
     QSignalSpy detached(&queue, &TaskQueue::detached);
     QSignalSpy finished(&queue, &TaskQueue::finished);
-    auto gate = std::make_shared<Gate>();
+    auto waitGate = std::make_shared<Gate>();
+    auto detachGate = std::make_shared<Gate>();
     QStringList done;
-    // A job that ends only when the gate opens, whatever its flag says.
-    const auto stubborn = [gate](QString text) {
+    // A job that ends only when its gate opens, whatever its flag says.
+    const auto stubborn = [](std::shared_ptr<Gate> gate, QString text) {
         return [gate, text](const TaskProgress&, std::atomic<bool>&) -> QString {
             gate->waitOpen();
             return text;
         };
     };
-    queue.submit(QStringLiteral("Esperar"), stubborn(QStringLiteral("w")), [&](const QString& r) { done << r; },
-                 BackgroundTask::Wait);
-    queue.submit(QStringLiteral("Soltar"), stubborn(QStringLiteral("d")), [&](const QString& r) { done << r; },
-                 BackgroundTask::Detach);
-    queue.submit(QStringLiteral("Depois"),
-                 [](const TaskProgress&, std::atomic<bool>&) { return QStringLiteral("n"); },
-                 [&](const QString& r) { done << r; }, BackgroundTask::None);
+    queue.submit(
+        QStringLiteral("Esperar"), stubborn(waitGate, QStringLiteral("w")),
+        [&](const QString& r) { done << r; }, BackgroundTask::Wait);
+    queue.submit(
+        QStringLiteral("Soltar"), stubborn(detachGate, QStringLiteral("d")),
+        [&](const QString& r) { done << r; }, BackgroundTask::Detach);
+    queue.submit(
+        QStringLiteral("Depois"), [](const TaskProgress&, std::atomic<bool>&) { return QStringLiteral("n"); },
+        [&](const QString& r) { done << r; }, BackgroundTask::None);
 
     // Wait: the flag goes up, the task stays current, nothing else starts.
     auto waitFlag = std::const_pointer_cast<BackgroundTask>(queue.current())->cancelFlag;
@@ -177,9 +180,9 @@ TEST(TaskQueue, WaitKeepsTheQueueUntilTheJobReturnsAndDetachFreesItAtOnce)
     EXPECT_EQ(queue.current()->name, QStringLiteral("Esperar"));
     EXPECT_EQ(queue.queuedCount(), 2u);
 
-    gate->open = true;
-    ASSERT_TRUE(waitUntil([&] { return queue.current() && queue.current()->name == QStringLiteral("Soltar"); }));
-    gate->open = false;
+    waitGate->open = true;
+    ASSERT_TRUE(
+        waitUntil([&] { return queue.current() && queue.current()->name == QStringLiteral("Soltar"); }));
     // Detach: the next task starts at once; the detached completion still
     // runs later, without touching the newer task's label.
     const auto finishedBefore = finished.size();
@@ -188,7 +191,7 @@ TEST(TaskQueue, WaitKeepsTheQueueUntilTheJobReturnsAndDetachFreesItAtOnce)
     EXPECT_EQ(queue.current()->name, QStringLiteral("Depois"));
     EXPECT_FALSE(queue.cancelCurrent()); // a task of mode None cannot be cancelled
     ASSERT_TRUE(waitUntil([&] { return done.contains(QStringLiteral("n")); }));
-    gate->open = true;
+    detachGate->open = true;
     ASSERT_TRUE(waitUntil([&] { return done.size() == 3; }));
     EXPECT_EQ(done, (QStringList{QStringLiteral("w"), QStringLiteral("n"), QStringLiteral("d")}));
     // Only the current tasks' ends reach the label: "Esperar" and "Depois".
