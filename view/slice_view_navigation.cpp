@@ -8,8 +8,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-#include <cmath>
-
 #include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>

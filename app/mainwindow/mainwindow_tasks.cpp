@@ -96,7 +96,8 @@ void MainWindow::wireTaskQueue()
             d_->statusProgress_->hide();
         if (d_->statusLabel_)
             d_->statusLabel_->showPlain(
-                tr("Cancelado: %1 O que já estava sendo calculado termina sozinho e é descartado.").arg(name));
+                tr("Cancelado: %1 O que já estava sendo calculado termina sozinho e é descartado.")
+                    .arg(name));
     });
     connect(d_->tasks_, &TaskQueue::finished, this, [this](const QString& result) {
         if (QToolButton* cancel = taskCancelButton())

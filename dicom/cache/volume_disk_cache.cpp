@@ -50,8 +50,8 @@ VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::string fingerp
     : root_(std::move(root)), fingerprint_(std::move(fingerprint))
 {}
 
-VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::uint64_t limitBytes, std::string fingerprint,
-                                 std::uint64_t largestVolumeBytes)
+VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::uint64_t limitBytes,
+                                 std::string fingerprint, std::uint64_t largestVolumeBytes)
     : root_(std::move(root)), fingerprint_(std::move(fingerprint)), limit_(limitBytes),
       largestVolume_(largestVolumeBytes)
 {
@@ -84,7 +84,8 @@ std::uint64_t VolumeDiskCache::usedBytes() const
     namespace fs = std::filesystem;
     std::uint64_t total = 0;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end; it.increment(ec))
+    for (fs::recursive_directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end;
+         it.increment(ec))
         if (it->is_regular_file(ec)) {
             const auto size = it->file_size(ec);
             if (!ec)
@@ -122,7 +123,8 @@ void VolumeDiskCache::enforceLimit()
     std::vector<Entry> files;
     std::uint64_t total = 0;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code fileError;
         if (!it->is_regular_file(fileError))
             continue;
