@@ -513,6 +513,8 @@ void StudyOpener::receiveStudy(const SeriesVector& series, const QList<QString>&
     if (candidates.empty())
         for (std::size_t i = 0; i < list.size(); ++i)
             candidates.push_back(static_cast<int>(i));
+    if (host_.applySavedWorkspace({}))
+        return;
     if (applyHangingScreen(screenNumber))
         return;
     int rows = 1;
