@@ -132,6 +132,11 @@ public:
     void syncSliceSlider();
     void fitToView();
     bool fitFlag() const;
+    // The parallel scale fitToView would set (0 without a volume or size).
+    double fitScale() const;
+    // Camera on `focus` (kept on its plane) with that parallel scale; ends
+    // fitting the image to the window.
+    void setCameraFocus(const Point3& focus, double parallelScale);
     // A zoom or pan by hand ends fitting the image to the window.
     void leaveFitToWindow();
     void setVoxelHighlight(const std::vector<VoxelRunGroup>& groups);

@@ -520,8 +520,44 @@ void SliceView::syncSliceSlider()
 
 void SliceView::fitToView()
 {
-    if (!hasVolume() || width() < 1 || height() < 1)
+    const double scale = fitScale();
+    if (scale > 0)
+        d_->renderer_->GetActiveCamera()->SetParallelScale(scale);
+}
+
+void SliceView::setCameraFocus(const Point3& focus, double parallelScale)
+{
+    if (!hasVolume() || !(parallelScale > 0) || !std::isfinite(parallelScale))
         return;
+    for (double c : focus)
+        if (!std::isfinite(c))
+            return;
+    auto* camera = d_->renderer_->GetActiveCamera();
+    double position[3], focal[3];
+    camera->GetPosition(position);
+    camera->GetFocalPoint(focal);
+    double direction[3];
+    camera->GetDirectionOfProjection(direction);
+    // The focus moves within the viewing plane only: the depth stays.
+    const double along = (focus[0] - focal[0]) * direction[0] + (focus[1] - focal[1]) * direction[1] +
+                         (focus[2] - focal[2]) * direction[2];
+    double target[3];
+    for (int i = 0; i < 3; ++i)
+        target[i] = focus[static_cast<std::size_t>(i)] - along * direction[i];
+    for (int i = 0; i < 3; ++i)
+        position[i] += target[i] - focal[i];
+    camera->SetFocalPoint(target);
+    camera->SetPosition(position);
+    camera->SetParallelScale(parallelScale);
+    d_->fit_ = false;
+    d_->renderer_->ResetCameraClippingRange();
+    requestRender();
+}
+
+double SliceView::fitScale() const
+{
+    if (!hasVolume() || width() < 1 || height() < 1)
+        return 0.0;
     double b[6];
     d_->sliced_->GetBounds(b);
     // The plane's width and height as the pane shows them: along the camera's
@@ -546,7 +582,7 @@ void SliceView::fitToView()
     const double w = extentAlong(right);
     const double h = extentAlong(up);
     const double a = static_cast<double>(width()) / height();
-    camera->SetParallelScale(0.6 * std::max(w / a, h));
+    return 0.6 * std::max(w / a, h);
 }
 
 void SliceView::setVoxelHighlight(const std::vector<VoxelRunGroup>& groups)

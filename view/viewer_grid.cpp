@@ -368,6 +368,20 @@ void ViewerGrid::resetToOrthogonalPlanes()
     }
 }
 
+void ViewerGrid::setMprCrosshair(const std::array<double, 3>& point)
+{
+    if (!mprMode_)
+        return;
+    mprCrosshair_ = point;
+    for (int i = 0; i < 3; ++i) {
+        SliceView* v = paneViews_[static_cast<std::size_t>(i)];
+        if (!v->hasVolume())
+            continue;
+        v->setSlice(v->sliceIndexAt(point[static_cast<std::size_t>(v->axis())]));
+        v->setCrosshair(true, point);
+    }
+}
+
 void ViewerGrid::showReferenceLinesOf(const SliceView* source)
 {
     for (int i = 0; i < kPaneCount; ++i) {

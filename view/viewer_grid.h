@@ -122,6 +122,9 @@ public:
     void setMprMode(bool on) { mprMode_ = on; }
     bool volumePaneInUse() const { return volumePaneInUse_; }
     const std::array<double, 3>& mprCrosshair() const { return mprCrosshair_; }
+    // Moves the shared MPR cursor (volume coordinates) and brings the three
+    // MPR panes to the slices through it; nothing outside the MPR.
+    void setMprCrosshair(const std::array<double, 3>& point);
     // Linked scrolling (the other panes follow a pane's slice position).
     bool linkedScrolling() const { return linkedScrolling_; }
     void setLinkedScrolling(bool on) { linkedScrolling_ = on; }

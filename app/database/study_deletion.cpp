@@ -4,6 +4,7 @@
 
 #include "db/library/image_library.h"
 #include "db/study_database.h"
+#include "dicom/cache/volume_disk_cache.h"
 #include "dicom/series_info.h"
 
 #include <QObject>
@@ -297,7 +298,11 @@ Resultado removeStudyFiles(qd::db::StudyDatabase& db, const NoBanco& noBanco,
         if (progress)
             progress(static_cast<int>(done), static_cast<int>(total));
     };
+    const std::shared_ptr<qd::dicom::VolumeDiskCache> diskCache = qd::dicom::currentDiskCache();
     for (const std::string& uid : noBanco.removidos) {
+        // Decoded copies of the study's volumes leave with it.
+        if (diskCache)
+            diskCache->removeStudy(uid);
         if (perStudy)
             perStudy(uid);
         ++done;

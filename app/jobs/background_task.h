@@ -22,10 +22,15 @@ struct BackgroundTask
     QString name;
     Job job;
     std::function<void(const QString& result)> done; // GUI thread, after the job ended
-    int kind = 0;                                    // kNotCancellable: no cancel button
+    int kind = 0;                                    // CancelMode
     std::shared_ptr<std::atomic<bool>> cancelFlag;
 
-    static constexpr int kNotCancellable = 2;
+    // How "Cancelar" treats the task: Wait raises the flag and keeps the task
+    // current until its job returns; Detach raises the flag and frees the
+    // queue at once (the job ends on its own, its result is dropped from the
+    // label but its completion still runs); None shows no cancel button.
+    enum CancelMode { Wait = 0, Detach = 1, None = 2 };
+    static constexpr int kNotCancellable = None;
 };
 
 // Runs one task's work on a pool thread and gives back its result text. It

@@ -43,8 +43,25 @@ bool TaskQueue::cancelCurrent()
 {
     if (!current_ || current_->kind == BackgroundTask::kNotCancellable || !current_->cancelFlag)
         return false;
-    current_->cancelFlag->store(true);
+    current_->cancelFlag->exchange(true);
+    if (current_->kind == BackgroundTask::Detach) {
+        const QString name = current_->name;
+        current_.reset();
+        emit detached(name);
+        startNext();
+        return true;
+    }
+    emit cancelling(current_->name);
     return true;
+}
+
+void TaskQueue::startNext()
+{
+    if (current_ || queue_.empty())
+        return;
+    const std::shared_ptr<BackgroundTask> next = queue_.front();
+    queue_.pop_front();
+    start(next);
 }
 
 void TaskQueue::start(const std::shared_ptr<BackgroundTask>& task)
@@ -101,11 +118,8 @@ void TaskQueue::ended(const std::shared_ptr<BackgroundTask>& task, const QString
         }
     }
     // A completion may itself have submitted a task, which then runs first.
-    if (wasCurrent && !current_ && !queue_.empty()) {
-        const std::shared_ptr<BackgroundTask> next = queue_.front();
-        queue_.pop_front();
-        start(next);
-    }
+    if (wasCurrent)
+        startNext();
 }
 
 } // namespace qd::app

@@ -36,8 +36,12 @@ public:
     QString queuedName(std::size_t index) const;
 
     // Raises the running task's cancel flag, unless it cannot be cancelled;
-    // false when there was nothing to cancel.
+    // false when there was nothing to cancel. A Wait task stays current until
+    // its job returns (cancelling() is emitted); a Detach task is let go at
+    // once (detached()) and the next waiting task starts.
     bool cancelCurrent();
+    // Starts the oldest waiting task when none is current.
+    void startNext();
 
 signals:
     // A task was put in the queue behind the running one.
@@ -47,6 +51,10 @@ signals:
     void progressed(quint64 done, quint64 total);
     // The running task ended with this result text; its `done` runs next.
     void finished(const QString& result);
+    // A Wait task was asked to stop; it ends when its job returns.
+    void cancelling(const QString& name);
+    // A Detach task was let go; its job may still run and is discarded.
+    void detached(const QString& name);
 
 private:
     void start(const std::shared_ptr<BackgroundTask>& task);

@@ -149,6 +149,7 @@ MainWindow::MainWindow(QWidget* parent, MainWindow* primary, bool autoReportWind
     wireAnonymizeAndTags();
     buildMeasurementsDock(); // measurements panel
     arrangeToolbar(); // tools bar
+    buildViewModes(); // view modes
     buildHomeBar();
     applySmartMeasureSetting(this, false);
 

@@ -10,6 +10,7 @@
 #include "app/audit/audit.h"          // the window is an audit source
 #include "app/jobs/background_task.h" // background tasks
 #include "app/opening/latest_request.h" // measurements and recent studies
+#include "app/workspace/workspace_store.h" // view modes: the layout snapshot
 #include "dicom/series_info.h"
 
 #include <QHash>
@@ -25,6 +26,7 @@
 #include <experimental/propagate_const>
 #include <functional>
 #include <memory>
+#include <optional> // view modes
 #include <string>
 #include <vector>
 
@@ -259,6 +261,7 @@ public:
     TaskQueue* taskQueue() const;
     bool taskRunning() const;
     QToolButton* taskCancelButton();
+    void cancelCurrentTask(); // the cancel button's click
 
     // ---- loaded series, overlay layer, import completion, screen protocols and stations
     // (mainwindow_loading.cpp, mainwindow_layers.cpp, mainwindow_imports.cpp; screen protocols and
@@ -385,6 +388,34 @@ public:
     // ---- pane context menu and images to the report (mainwindow_panemenu.cpp, app/panemenu/)
     PaneContextMenu* paneContextMenu() const;
     ReportImageActions* reportImages() const;
+
+    // ---- view modes: MPR and 3D entry, layouts, snapshot and restore, floating controls, cine,
+    // Projection menu, load gate, another study (mainwindow_viewmodes.cpp, app/viewmodes/)
+    bool enterMpr(bool with3d);
+    void rememberSlab();
+    void chooseGridLayout(int rows, int columns);
+    void clearForeignPanes();
+    std::optional<session::Layout> captureLayout() const;
+    bool applySavedWorkspace(std::function<void(bool)> done);
+    QString workspaceKey() const;
+    int seriesIndexByUid(const QString& seriesUid) const;
+    void refreshViewBar();
+    void placeCineBar();
+    void placeSlabDock();
+    void cineStep(int step);
+    bool stepPhase(qd::view::SliceView* pane, int step);
+    void toggleCine(); // the Cine menu's play/pause
+    void setCineFps(int fps);
+    bool cinePlaying() const;
+    QAction* playAction() const;
+    void setSlabMode(int mode);
+    void setSlabThickness(double mm);
+    void thicknessPopup();
+    void syncSlabPanel();
+    void installLoadGate();
+    void applyLoadGate();
+    void closeExamWindows();
+    void prepareForStudy(const std::string& studyUid);
 
     // ---- assistant workspace and the rest of the shell
     void swapWorkspaceGrid();
@@ -556,6 +587,12 @@ private:
     void wireMonitorEntries();
     void tearDown();
     static void forgetWindow(MainWindow* window, bool open, bool autoReport); // registries
+    // view modes (mainwindow_viewmodes.cpp)
+    void buildViewModes();
+    void buildProjectionMenu(QMenu* menu);
+    void applySlabToPanes();
+    void readSlabFromPane();
+    void syncProjectionChecks();
 
     struct Private; // app/mainwindow/main_window_p.h
     // Const in const methods, like the members it holds.

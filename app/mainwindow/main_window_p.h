@@ -30,6 +30,7 @@ namespace qd::app {
 
 class AiScreenGuard; // AI workspace
 class RisDeferral;   // deferred actions
+class ViewModes; // view modes
 
 struct MainWindow::Private
 {
@@ -151,6 +152,9 @@ struct MainWindow::Private
     AiScreenGuard* screenGuard_ = nullptr;
     std::vector<qd::dicom::SeriesInfo> keptRequestSeries_;
     bool keptRequestSeriesActive_ = false;
+
+    // view modes: slab, cine, floating controls (app/viewmodes/view_modes.h)
+    ViewModes* modes_ = nullptr;
 
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;

@@ -43,6 +43,11 @@ public:
     qd::view::ViewerGrid* viewerGrid() const override { return w_.viewerGrid(); }
     void clearPanes() override { w_.clearPanes(); }
     void saveCurrentWorkspace() override { w_.saveCurrentWorkspace(); }
+    void prepareForStudy(const std::string& studyUid) override { w_.prepareForStudy(studyUid); }
+    bool applySavedWorkspace(std::function<void(bool)> done) override
+    {
+        return w_.applySavedWorkspace(std::move(done));
+    }
     void showViewerPage() override { w_.showViewerPage(); }
     void applyGridLayout(int rows, int columns) override { w_.applyGridLayout(rows, columns); }
     void showLoadedSeries(const qd::dicom::Volume& volume, const qd::dicom::SeriesInfo& series,

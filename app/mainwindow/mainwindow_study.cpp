@@ -82,11 +82,6 @@ void MainWindow::clearPanes()
                 v->clear();
 }
 
-void MainWindow::saveCurrentWorkspace()
-{
-    // The workspace snapshots arrive with the workspace restore.
-}
-
 std::vector<int> MainWindow::currentStudySeries() const
 {
     std::vector<int> out;

@@ -47,6 +47,11 @@ void MainWindow::submitTask(const QString& name, BackgroundTask::Job job,
     d_->tasks_->submit(name, std::move(job), std::move(done), kind, std::move(cancelFlag));
 }
 
+void MainWindow::cancelCurrentTask()
+{
+    d_->tasks_->cancelCurrent();
+}
+
 bool MainWindow::taskRunning() const
 {
     return d_->tasks_->busy();
@@ -77,6 +82,22 @@ void MainWindow::wireTaskQueue()
         d_->statusProgress_->setRange(0, narrowed(total));
         d_->statusProgress_->setValue(narrowed(std::min<quint64>(done, total)));
         d_->statusProgress_->show();
+    });
+    connect(d_->tasks_, &TaskQueue::cancelling, this, [this](const QString& name) {
+        if (QToolButton* cancel = taskCancelButton())
+            cancel->setEnabled(false);
+        if (d_->statusLabel_)
+            d_->statusLabel_->showCaption(tr("Cancelando: %1").arg(name.toHtmlEscaped()));
+    });
+    connect(d_->tasks_, &TaskQueue::detached, this, [this](const QString& name) {
+        if (QToolButton* cancel = taskCancelButton())
+            cancel->hide();
+        if (d_->statusProgress_)
+            d_->statusProgress_->hide();
+        if (d_->statusLabel_)
+            d_->statusLabel_->showPlain(
+                tr("Cancelado: %1 O que já estava sendo calculado termina sozinho e é descartado.")
+                    .arg(name));
     });
     connect(d_->tasks_, &TaskQueue::finished, this, [this](const QString& result) {
         if (QToolButton* cancel = taskCancelButton())
@@ -121,7 +142,7 @@ QToolButton* MainWindow::taskCancelButton()
     } else {
         box->insertWidget(index + 1, button, 0, Qt::AlignVCenter);
     }
-    connect(button, &QToolButton::clicked, d_->tasks_, &TaskQueue::cancelCurrent);
+    connect(button, &QToolButton::clicked, this, &MainWindow::cancelCurrentTask);
     return button;
 }
 

@@ -211,13 +211,15 @@ void MainWindow::buildViewMenu()
         a->setShortcut(QKeySequence(QString::fromLatin1(mode.key)));
         d_->layoutGroup_->addAction(a);
         addAction(a);
-        const bool volumeOnly = QLatin1String(mode.name) == QLatin1String("modoVolume3d");
-        if (!volumeOnly)
+        const QString name = QString::fromLatin1(mode.name);
+        if (name == QLatin1String("modoCinematico3d"))
             a->setProperty("qdIndisponivel", true);
-        connect(a, &QAction::triggered, this, [this, a, volumeOnly] {
-            triggerModeEntry(a, [this, volumeOnly] {
-                if (volumeOnly)
+        connect(a, &QAction::triggered, this, [this, a, name] {
+            triggerModeEntry(a, [this, name] {
+                if (name == QLatin1String("modoVolume3d"))
                     return enter3d();
+                if (name == QLatin1String("modoMpr") || name == QLatin1String("modoMpr3d"))
+                    return enterMpr(name == QLatin1String("modoMpr3d"));
                 sayNotAvailable();
                 return false;
             });
@@ -227,8 +229,7 @@ void MainWindow::buildViewMenu()
         connect(a, &QAction::triggered, this, [this] {
             QTimer::singleShot(0, this, [this] {
                 // The floating view controls follow the layout.
-                if (d_->volume3d_)
-                    d_->volume3d_->refreshViewBar();
+                refreshViewBar();
             });
         });
     QAction* orthogonal = m->addAction(tr("Voltar aos planos ortogonais (desfaz o oblíquo)"));
@@ -375,8 +376,7 @@ void MainWindow::triggerModeEntry(QAction* entry, const std::function<bool()>& e
 
 void MainWindow::setGridLayout(int rows, int columns)
 {
-    applyGridLayout(rows, columns);
-    fillEmptyPanes();
+    chooseGridLayout(rows, columns);
 }
 
 void MainWindow::setSpecialLayout(const QString& id)
@@ -389,7 +389,11 @@ void MainWindow::setSpecialLayout(const QString& id)
 
 void MainWindow::fillEmptyPanes()
 {
-    // Empty panes of the new layout get the series not yet in view.
+    // Empty panes of the new layout get the series not yet in view; panes
+    // left over from another study are emptied first.
+    clearForeignPanes();
+    if (d_->viewerGrid_->mprMode() || d_->viewerGrid_->volumePaneInUse() || d_->viewerGrid_->cinematicMode())
+        return;
     std::vector<bool> used(d_->seriesList_.size(), false);
     const int panes = std::min(d_->viewerGrid_->paneCount(), static_cast<int>(kPanes));
     for (int i = 0; i < panes; ++i)

@@ -50,8 +50,7 @@ bool MainWindow::enter3d()
         grid->pane(0)->setVolume(volume, label);
     grid->setActivePane(0);
     d_->paneSeries_[0] = series;
-    if (d_->volume3d_)
-        d_->volume3d_->refreshViewBar();
+    refreshViewBar();
     return true;
 }
 

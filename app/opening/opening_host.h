@@ -57,6 +57,10 @@ public:
     virtual qd::view::ViewerGrid* viewerGrid() const = 0;
     virtual void clearPanes() = 0;
     virtual void saveCurrentWorkspace() = 0;
+    // Closes what the previous study left open, before another is shown.
+    virtual void prepareForStudy(const std::string& /*studyUid*/) {}
+    // Applies the study's saved workspace; false when there is none.
+    virtual bool applySavedWorkspace(std::function<void(bool)> /*done*/) { return false; }
     virtual void showViewerPage() = 0;
     virtual void applyGridLayout(int rows, int columns) = 0;
     // Places a finished load by the grid's layout; `done` gets the outcome.

@@ -499,6 +499,8 @@ void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(
     const std::string oldUid = before.empty() ? std::string() : before.front().studyUid;
     const std::string newUid = series.empty() ? std::string() : series.front().studyUid;
     host_.saveCurrentWorkspace();
+    if (!series.empty())
+        host_.prepareForStudy(series.front().studyUid);
     host_.clearPanes();
     // The preload of the study being left stops.
     host_.stopPreload();
@@ -531,6 +533,8 @@ void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(
         schedulePreload();
     host_.startStudySideWork(QString::fromStdString(newUid));
     host_.showViewerPage();
+    if (host_.applySavedWorkspace(done))
+        return;
     if (applyScreenProtocol(done))
         return;
     if (applyStoredHangingProtocol(done))
@@ -564,6 +568,8 @@ void StudyOpener::receiveStudy(const SeriesVector& series, const QList<QString>&
     if (candidates.empty())
         for (std::size_t i = 0; i < list.size(); ++i)
             candidates.push_back(static_cast<int>(i));
+    if (host_.applySavedWorkspace({}))
+        return;
     if (applyHangingScreen(screenNumber))
         return;
     int rows = 1;

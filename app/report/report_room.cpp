@@ -149,6 +149,17 @@ QList<ReportDialog*> ReportRoom::openDialogs() const
     return mine;
 }
 
+void ReportRoom::closeOtherStudies(const QString& keep)
+{
+    QList<QPointer<ReportDialog>> closing;
+    for (auto it = dialogRegistry().constBegin(); it != dialogRegistry().constEnd(); ++it)
+        if (it.key() != keep && it.value() && it.value()->parent() == window_)
+            closing.append(it.value());
+    for (const QPointer<ReportDialog>& dialog : closing)
+        if (dialog)
+            dialog->close();
+}
+
 QString ReportRoom::activeStudy() const
 {
     return window_->activeStudyUid();

@@ -42,6 +42,9 @@ public:
     // so when no study is open.
     ReportDialog* openForActive();
     ReportDialog* openForStudy(const QString& studyUid);
+    // Closes this window's report windows of studies other than `keep`
+    // (each asks about unsaved text first and may stay open).
+    void closeOtherStudies(const QString& keep);
     void openHistoryForActive();
     void openTemplates();
 

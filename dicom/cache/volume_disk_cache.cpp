@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 
 namespace qd::dicom {
 
@@ -48,6 +49,134 @@ bool readExact(std::ifstream& in, void* out, std::uint64_t n)
 VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::string fingerprint)
     : root_(std::move(root)), fingerprint_(std::move(fingerprint))
 {}
+
+VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::uint64_t limitBytes,
+                                 std::string fingerprint, std::uint64_t largestVolumeBytes)
+    : root_(std::move(root)), fingerprint_(std::move(fingerprint)), limit_(limitBytes),
+      largestVolume_(largestVolumeBytes)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const fs::path& folder : {root_, volumesFolder(root_)}) {
+        fs::create_directories(folder, ec);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    enforceLimit();
+}
+
+std::uint64_t VolumeDiskCache::limit() const
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return limit_;
+}
+
+void VolumeDiskCache::setLimit(std::uint64_t bytes)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        limit_ = bytes;
+    }
+    enforceLimit();
+}
+
+std::uint64_t VolumeDiskCache::usedBytes() const
+{
+    namespace fs = std::filesystem;
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end;
+         it.increment(ec))
+        if (it->is_regular_file(ec)) {
+            const auto size = it->file_size(ec);
+            if (!ec)
+                total += size;
+        }
+    return total;
+}
+
+void VolumeDiskCache::removeAll()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end;
+         it.increment(ec))
+        std::filesystem::remove_all(it->path(), ec);
+}
+
+void VolumeDiskCache::removeStudy(const std::string& studyUid)
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::error_code ec;
+    std::filesystem::remove_all(volumesFolder(root_) / studyFolderName(studyUid), ec);
+}
+
+void VolumeDiskCache::enforceLimit()
+{
+    namespace fs = std::filesystem;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    struct Entry
+    {
+        fs::file_time_type time;
+        std::uint64_t size;
+        fs::path path;
+    };
+    std::vector<Entry> files;
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError))
+            continue;
+        const auto size = it->file_size(fileError);
+        const auto time = it->last_write_time(fileError);
+        if (fileError)
+            continue;
+        files.push_back({time, size, it->path()});
+        total += size;
+    }
+    if (total <= limit_)
+        return;
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    for (const Entry& f : files) {
+        if (total <= limit_)
+            break;
+        if (fs::remove(f.path, ec))
+            total -= f.size;
+    }
+}
+
+namespace {
+
+std::mutex& installedMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::shared_ptr<VolumeDiskCache>& installed()
+{
+    static std::shared_ptr<VolumeDiskCache> cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<VolumeDiskCache> currentDiskCache()
+{
+    const std::lock_guard<std::mutex> lock(installedMutex());
+    return installed();
+}
+
+void setDiskCache(std::shared_ptr<VolumeDiskCache> cache)
+{
+    std::shared_ptr<VolumeDiskCache> old;
+    {
+        const std::lock_guard<std::mutex> lock(installedMutex());
+        old = std::exchange(installed(), std::move(cache));
+    }
+    // The old cache goes outside the lock.
+}
 
 std::string VolumeDiskCache::makeKey(const SeriesInfo& series, const std::string& fingerprint)
 {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,25 @@ public:
     // root: the cache's root folder; fingerprint: the program build's
     // identity, part of every key, so a new build never reads old files.
     VolumeDiskCache(std::filesystem::path root, std::string fingerprint);
+    // The installed form: a byte limit (0 stores nothing) and the largest
+    // volume it takes. The root and its volume folder are created owner-only
+    // (0700): the files hold decoded patient images.
+    VolumeDiskCache(std::filesystem::path root, std::uint64_t limitBytes, std::string fingerprint,
+                    std::uint64_t largestVolumeBytes);
+
+    std::uint64_t limit() const;
+    std::uint64_t largestVolume() const { return largestVolume_; }
+    // A new limit; the least recently used files go until the rest fits.
+    void setLimit(std::uint64_t bytes);
+    // Bytes taken by the cache files.
+    std::uint64_t usedBytes() const;
+    // Deletes every cache file.
+    void removeAll();
+    // Deletes the files of one study (its study folder): a deleted study
+    // leaves no decoded copy behind.
+    void removeStudy(const std::string& studyUid);
+    // Evicts least recently used files (by modification time) down to the limit.
+    void enforceLimit();
 
     const std::filesystem::path& root() const { return root_; }
     const std::string& fingerprint() const { return fingerprint_; }
@@ -78,6 +99,14 @@ public:
 private:
     std::filesystem::path root_;
     std::string fingerprint_;
+    std::uint64_t limit_ = 0;
+    std::uint64_t largestVolume_ = 0;
+    mutable std::mutex mutex_;
 };
+
+// The process-wide installed cache (null when none); read by loads on any
+// thread, replaced on the GUI thread, both under one mutex.
+std::shared_ptr<VolumeDiskCache> currentDiskCache();
+void setDiskCache(std::shared_ptr<VolumeDiskCache> cache);
 
 } // namespace qd::dicom

@@ -217,6 +217,17 @@
     </message>
 </context>
 <context>
+    <name>ImageCache</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+</context>
+<context>
     <name>LearnedCorrections</name>
     <message>
         <source>Perfil local (sem login): vale para quem usar este computador.</source>
@@ -1119,6 +1130,10 @@ PET SUV mean: %1  max: %2</translation>
         <source>Não foi possível gravar a lista.</source>
         <translation>The list could not be written.</translation>
     </message>
+    <message>
+        <source>Espessura %1 mm</source>
+        <translation>Thickness %1 mm</translation>
+    </message>
 </context>
 <context>
     <name>ReportDialog</name>
@@ -1373,6 +1388,29 @@ PET SUV mean: %1  max: %2</translation>
     <message>
         <source>Gravar numa pasta...</source>
         <translation>Save to a folder...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CineBar</name>
+    <message>
+        <source> qps</source>
+        <translation> fps</translation>
+    </message>
+    <message>
+        <source>Quadros por segundo</source>
+        <translation>Frames per second</translation>
+    </message>
+    <message>
+        <source>Pausar (M)</source>
+        <translation>Pause (M)</translation>
+    </message>
+    <message>
+        <source>Reproduzir (M)</source>
+        <translation>Play (M)</translation>
+    </message>
+    <message>
+        <source>fase %1/%2</source>
+        <translation>phase %1/%2</translation>
     </message>
 </context>
 <context>
@@ -3750,6 +3788,106 @@ Subtraction</translation>
     <message>
         <source>O Mini-PACS continua recebendo exames, por isso a janela foi minimizada. Para encerrar de vez, use Arquivo › Sair.</source>
         <translation>The Mini-PACS keeps receiving exams, so the window was minimised. To quit for good, use File › Quit.</translation>
+    </message>
+    <message>
+        <source>Cancelando: %1</source>
+        <translation>Cancelling: %1</translation>
+    </message>
+    <message>
+        <source>Cancelado: %1 O que já estava sendo calculado termina sozinho e é descartado.</source>
+        <translation>Cancelled: %1 What was already being computed finishes on its own and is discarded.</translation>
+    </message>
+    <message>
+        <source>✕  Sair do MPR/3D</source>
+        <translation>✕  Leave MPR/3D</translation>
+    </message>
+    <message>
+        <source>Volta ao layout de um quadro</source>
+        <translation>Back to the one-frame layout</translation>
+    </message>
+    <message>
+        <source>Cine: reproduzir / pausar  (M)</source>
+        <translation>Cine: play / pause  (M)</translation>
+    </message>
+    <message>
+        <source>Próxima fase / quadro</source>
+        <translation>Next phase / frame</translation>
+    </message>
+    <message>
+        <source>Fase / quadro anterior</source>
+        <translation>Previous phase / frame</translation>
+    </message>
+    <message>
+        <source>As medidas dos planos coronal e sagital ficam guardadas com a série e voltam ao entrar de novo no MPR.</source>
+        <translation>The measurements of the coronal and sagittal planes are kept with the series and come back when you enter MPR again.</translation>
+    </message>
+    <message>
+        <source>O MPR precisa de uma série com várias imagens no viewport ativo.</source>
+        <translation>MPR needs a series with several images in the active viewport.</translation>
+    </message>
+    <message>
+        <source>O cine precisa de uma série com várias imagens no viewport ativo.</source>
+        <translation>Cine needs a series with several images in the active viewport.</translation>
+    </message>
+    <message>
+        <source>Fatia fina</source>
+        <translation>Thin slice</translation>
+    </message>
+    <message>
+        <source>MIP (máximo)</source>
+        <translation>MIP (maximum)</translation>
+    </message>
+    <message>
+        <source>MinIP (mínimo)</source>
+        <translation>MinIP (minimum)</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Espessura contínua...</source>
+        <translation>Continuous thickness...</translation>
+    </message>
+    <message>
+        <source>Modo da projeção</source>
+        <translation>Projection mode</translation>
+    </message>
+    <message>
+        <source>Espessura (%1 a %2 mm)</source>
+        <translation>Thickness (%1 to %2 mm)</translation>
+    </message>
+    <message>
+        <source>Minimizar</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Ajustar a espessura e o modo</source>
+        <translation>Adjust the thickness and the mode</translation>
+    </message>
+    <message>
+        <source>Fechar (a projeção continua; o botão MIP abre de novo)</source>
+        <translation>Close (the projection stays; the MIP button opens it again)</translation>
+    </message>
+    <message>
+        <source>fina</source>
+        <translation>thin</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>%1 %2 mm</source>
+        <translation>%1 %2 mm</translation>
+    </message>
+    <message>
+        <source>Carregando a série… MPR e 3D ficam disponíveis quando ela terminar.</source>
+        <translation>Loading the series… MPR and 3D become available when it finishes.</translation>
+    </message>
+    <message>
+        <source>Paciente sem nome</source>
+        <translation>Unnamed patient</translation>
     </message>
 </context>
 <context>

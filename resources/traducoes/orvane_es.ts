@@ -217,6 +217,17 @@
     </message>
 </context>
 <context>
+    <name>ImageCache</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+</context>
+<context>
     <name>LearnedCorrections</name>
     <message>
         <source>Perfil local (sem login): vale para quem usar este computador.</source>
@@ -1119,6 +1130,10 @@ PET SUV medio: %1  máx: %2</translation>
         <source>Não foi possível gravar a lista.</source>
         <translation>No se pudo grabar la lista.</translation>
     </message>
+    <message>
+        <source>Espessura %1 mm</source>
+        <translation>Espesor %1 mm</translation>
+    </message>
 </context>
 <context>
     <name>ReportDialog</name>
@@ -1373,6 +1388,29 @@ PET SUV medio: %1  máx: %2</translation>
     <message>
         <source>Gravar numa pasta...</source>
         <translation>Guardar en una carpeta...</translation>
+    </message>
+</context>
+<context>
+    <name>qd::app::CineBar</name>
+    <message>
+        <source> qps</source>
+        <translation> fps</translation>
+    </message>
+    <message>
+        <source>Quadros por segundo</source>
+        <translation>Cuadros por segundo</translation>
+    </message>
+    <message>
+        <source>Pausar (M)</source>
+        <translation>Pausar (M)</translation>
+    </message>
+    <message>
+        <source>Reproduzir (M)</source>
+        <translation>Reproducir (M)</translation>
+    </message>
+    <message>
+        <source>fase %1/%2</source>
+        <translation>fase %1/%2</translation>
     </message>
 </context>
 <context>
@@ -3750,6 +3788,106 @@ Sustracción</translation>
     <message>
         <source>O Mini-PACS continua recebendo exames, por isso a janela foi minimizada. Para encerrar de vez, use Arquivo › Sair.</source>
         <translation>El Mini-PACS sigue recibiendo exámenes, por eso la ventana se minimizó. Para salir del todo, use Archivo › Salir.</translation>
+    </message>
+    <message>
+        <source>Cancelando: %1</source>
+        <translation>Cancelando: %1</translation>
+    </message>
+    <message>
+        <source>Cancelado: %1 O que já estava sendo calculado termina sozinho e é descartado.</source>
+        <translation>Cancelado: %1 Lo que ya se estaba calculando termina solo y se descarta.</translation>
+    </message>
+    <message>
+        <source>✕  Sair do MPR/3D</source>
+        <translation>✕  Salir del MPR/3D</translation>
+    </message>
+    <message>
+        <source>Volta ao layout de um quadro</source>
+        <translation>Vuelve al diseño de un cuadro</translation>
+    </message>
+    <message>
+        <source>Cine: reproduzir / pausar  (M)</source>
+        <translation>Cine: reproducir / pausar  (M)</translation>
+    </message>
+    <message>
+        <source>Próxima fase / quadro</source>
+        <translation>Siguiente fase / cuadro</translation>
+    </message>
+    <message>
+        <source>Fase / quadro anterior</source>
+        <translation>Fase / cuadro anterior</translation>
+    </message>
+    <message>
+        <source>As medidas dos planos coronal e sagital ficam guardadas com a série e voltam ao entrar de novo no MPR.</source>
+        <translation>Las medidas de los planos coronal y sagital quedan guardadas con la serie y vuelven al entrar de nuevo en el MPR.</translation>
+    </message>
+    <message>
+        <source>O MPR precisa de uma série com várias imagens no viewport ativo.</source>
+        <translation>El MPR necesita una serie con varias imágenes en el visor activo.</translation>
+    </message>
+    <message>
+        <source>O cine precisa de uma série com várias imagens no viewport ativo.</source>
+        <translation>El cine necesita una serie con varias imágenes en el visor activo.</translation>
+    </message>
+    <message>
+        <source>Fatia fina</source>
+        <translation>Corte fino</translation>
+    </message>
+    <message>
+        <source>MIP (máximo)</source>
+        <translation>MIP (máximo)</translation>
+    </message>
+    <message>
+        <source>MinIP (mínimo)</source>
+        <translation>MinIP (mínimo)</translation>
+    </message>
+    <message>
+        <source>Média</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Espessura contínua...</source>
+        <translation>Espesor continuo...</translation>
+    </message>
+    <message>
+        <source>Modo da projeção</source>
+        <translation>Modo de la proyección</translation>
+    </message>
+    <message>
+        <source>Espessura (%1 a %2 mm)</source>
+        <translation>Espesor (%1 a %2 mm)</translation>
+    </message>
+    <message>
+        <source>Minimizar</source>
+        <translation>Minimizar</translation>
+    </message>
+    <message>
+        <source>Ajustar a espessura e o modo</source>
+        <translation>Ajustar el espesor y el modo</translation>
+    </message>
+    <message>
+        <source>Fechar (a projeção continua; o botão MIP abre de novo)</source>
+        <translation>Cerrar (la proyección sigue; el botón MIP lo abre de nuevo)</translation>
+    </message>
+    <message>
+        <source>fina</source>
+        <translation>fino</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>%1 %2 mm</source>
+        <translation>%1 %2 mm</translation>
+    </message>
+    <message>
+        <source>Carregando a série… MPR e 3D ficam disponíveis quando ela terminar.</source>
+        <translation>Cargando la serie… MPR y 3D quedan disponibles cuando termine.</translation>
+    </message>
+    <message>
+        <source>Paciente sem nome</source>
+        <translation>Paciente sin nombre</translation>
     </message>
 </context>
 <context>

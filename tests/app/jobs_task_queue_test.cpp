@@ -145,6 +145,59 @@ TEST(TaskQueue, CancelReachesOnlyACancellableRunningTaskAndLateProgressIsDropped
     EXPECT_EQ(result, QStringLiteral("inteira"));
 }
 
+TEST(TaskQueue, WaitKeepsTheQueueUntilTheJobReturnsAndDetachFreesItAtOnce)
+{
+    TaskQueue queue;
+    QSignalSpy cancelling(&queue, &TaskQueue::cancelling);
+    QSignalSpy detached(&queue, &TaskQueue::detached);
+    QSignalSpy finished(&queue, &TaskQueue::finished);
+    auto waitGate = std::make_shared<Gate>();
+    auto detachGate = std::make_shared<Gate>();
+    QStringList done;
+    // A job that ends only when its gate opens, whatever its flag says.
+    const auto stubborn = [](std::shared_ptr<Gate> gate, QString text) {
+        return [gate, text](const TaskProgress&, std::atomic<bool>&) -> QString {
+            gate->waitOpen();
+            return text;
+        };
+    };
+    queue.submit(
+        QStringLiteral("Esperar"), stubborn(waitGate, QStringLiteral("w")),
+        [&](const QString& r) { done << r; }, BackgroundTask::Wait);
+    queue.submit(
+        QStringLiteral("Soltar"), stubborn(detachGate, QStringLiteral("d")),
+        [&](const QString& r) { done << r; }, BackgroundTask::Detach);
+    queue.submit(
+        QStringLiteral("Depois"), [](const TaskProgress&, std::atomic<bool>&) { return QStringLiteral("n"); },
+        [&](const QString& r) { done << r; }, BackgroundTask::None);
+
+    // Wait: the flag goes up, the task stays current, nothing else starts.
+    auto waitFlag = std::const_pointer_cast<BackgroundTask>(queue.current())->cancelFlag;
+    EXPECT_TRUE(queue.cancelCurrent());
+    EXPECT_TRUE(waitFlag->load());
+    ASSERT_EQ(cancelling.size(), 1);
+    EXPECT_EQ(cancelling.at(0).at(0).toString(), QStringLiteral("Esperar"));
+    EXPECT_EQ(queue.current()->name, QStringLiteral("Esperar"));
+    EXPECT_EQ(queue.queuedCount(), 2u);
+
+    waitGate->open = true;
+    ASSERT_TRUE(
+        waitUntil([&] { return queue.current() && queue.current()->name == QStringLiteral("Soltar"); }));
+    // Detach: the next task starts at once; the detached completion still
+    // runs later, without touching the newer task's label.
+    const auto finishedBefore = finished.size();
+    EXPECT_TRUE(queue.cancelCurrent());
+    ASSERT_EQ(detached.size(), 1);
+    EXPECT_EQ(queue.current()->name, QStringLiteral("Depois"));
+    EXPECT_FALSE(queue.cancelCurrent()); // a task of mode None cannot be cancelled
+    ASSERT_TRUE(waitUntil([&] { return done.contains(QStringLiteral("n")); }));
+    detachGate->open = true;
+    ASSERT_TRUE(waitUntil([&] { return done.size() == 3; }));
+    EXPECT_EQ(done, (QStringList{QStringLiteral("w"), QStringLiteral("n"), QStringLiteral("d")}));
+    // Only the current tasks' ends reach the label: "Esperar" and "Depois".
+    EXPECT_EQ(finished.size() - finishedBefore, 1);
+}
+
 TEST(TaskQueue, ADestroyedQueueNeverCallsTheCompletion)
 {
     auto gate = std::make_shared<Gate>();

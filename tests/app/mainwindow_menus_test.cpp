@@ -91,12 +91,15 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("desfazerCorte"),
         QStringLiteral("restaurarVolume"),
         QStringLiteral("mostrarRegiao3d"),
+        // the menu "Projeção"
+        QStringLiteral("espessuraContinua"),
         // "Laudos estruturados"
         QStringLiteral("pacoteVazio"),
         QStringLiteral("imagemTelaLaudo"),
     };
     const QStringList workingPrefixes = {QStringLiteral("preset3d-"), QStringLiteral("angio-"),
-                                         QStringLiteral("visao3d-")};
+                                         QStringLiteral("visao3d-"), QStringLiteral("projecao-"),
+                                         QStringLiteral("espessura-")};
     const QList<QAction*> tools = window.mouseToolGroup()->actions();
     int pending = 0;
     for (QAction* top : window.menuBar()->actions()) {

@@ -208,8 +208,10 @@ TEST_F(ScreenWindow, StationRowsOfferOrOpenOnceTheSeriesIsShown)
     EXPECT_FALSE(window.stationOffered());
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("ainda não está disponível")));
 
-    // "pulmao" opens at once and says so.
+    // "pulmao" opens at once and says so. (Emptied panes leave no saved
+    // workspace of the study, which would come before the screen protocols.)
     qd::app::saveScreenProtocols({row("Tórax", "CT", "", 1, 1, "pulmao")});
+    window.clearPanes();
     window.openSeriesList(series_, {});
     ASSERT_TRUE(
         waitFor([&] { return window.statusLabel()->text().contains(QStringLiteral("Abrindo na estação")); }));
@@ -218,6 +220,7 @@ TEST_F(ScreenWindow, StationRowsOfferOrOpenOnceTheSeriesIsShown)
     // A "nada" row lets the normal opening run.
     qd::app::saveScreenProtocols({row("Nada", "CT", "", 1, 1, "nada")});
     window.statusLabel()->showText(QString());
+    window.clearPanes();
     bool plain = false;
     window.openSeriesList(series_, [&](bool ok) { plain = ok; });
     ASSERT_TRUE(waitFor([&] { return plain; }));
