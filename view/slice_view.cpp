@@ -12,6 +12,7 @@
 #include "view/text/outlined_text.h"
 #include "view/text/script_text.h"
 
+#include <QUuid>
 #include <QSettings>
 #include <QTimer>
 
@@ -242,7 +243,16 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d_(std::
     registry().push_back(this);
     // published spine labellings follow every change of the list
     connect(this, &SliceView::measurementsChanged, this, &SliceView::publishSpineLabels);
-    connect(this, &SliceView::measurementFinished, this, [this](int) { publishSpineLabels(); });
+    // Every finished measurement carries an identity, so those who remember
+    // it (the report bridge) find it again after deletes, undo or paste
+    // shifted the list; this connection is made before any other.
+    connect(this, &SliceView::measurementFinished, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(d_->measurements_.size()) &&
+            d_->measurements_[static_cast<std::size_t>(index)].ownerTag.empty())
+            d_->measurements_[static_cast<std::size_t>(index)].ownerTag =
+                QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        publishSpineLabels();
+    });
     // Identities and the corner layout are written by every view: a change
     // of either redraws the texts at once, not at the next slice.
     connect(overlayEvents(), &OverlayEvents::presentationModeChanged, this, [this] { refresh(); });
