@@ -86,6 +86,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return calls > 0; }));
         ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
         ASSERT_EQ(window.seriesList().size(), series);
+        // Window shortcuts need the window active (Xvfb has no manager to do it).
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     static int seriesOf(const MainWindow& window, const char* modality)

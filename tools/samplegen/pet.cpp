@@ -17,6 +17,8 @@ using namespace detail;
 
 namespace {
 
+constexpr int kTopUptake = 30000;
+
 // Activity concentration (Bq/ml) of a tissue one hour after the injection.
 int uptakeOf(Tissue t)
 {
@@ -25,7 +27,7 @@ int uptakeOf(Tissue t)
     case Tissue::Lung:
         return 300;
     case Tissue::Marker:
-        return 30000;
+        return kTopUptake;
     case Tissue::Liver:
         return 9000;
     case Tissue::Aorta:
@@ -77,13 +79,11 @@ WriteResult writePet(const PetOptions& o, const std::filesystem::path& dir)
     r.error = parallelFor(o.slices, [&](int k) -> std::string {
         const SliceGeometry g = ctSliceGeometry(geometry, k);
         std::vector<std::uint16_t> pixels(std::size_t(o.columns) * std::size_t(o.rows));
-        std::uint16_t top = 0;
         for (int j = 0; j < o.rows; ++j)
             for (int i = 0; i < o.columns; ++i) {
                 const Vec3 p = add(g.position, add(scale(g.row, i * ps[1]), scale(g.column, j * ps[0])));
                 const auto v = std::uint16_t(uptakeOf(tissueAt(p)));
                 pixels[std::size_t(j) * std::size_t(o.columns) + std::size_t(i)] = v;
-                top = std::max(top, v);
             }
         DcmFileFormat file;
         std::string error;
@@ -102,8 +102,8 @@ WriteResult writePet(const PetOptions& o, const std::filesystem::path& dir)
             .str(DCM_ContentDate, kStudyDate)
             .str(DCM_ContentTime, "093000")
             .str(DCM_InstanceNumber, std::to_string(k + 1))
-            .str(DCM_ImageIndex, std::to_string(k + 1))
-            .str(DCM_NumberOfSlices, std::to_string(o.slices))
+            .u16(DCM_ImageIndex, unsigned(k + 1))
+            .u16(DCM_NumberOfSlices, unsigned(o.slices))
             .str(DCM_PixelSpacing, formatDs(ps[0]) + "\\" + formatDs(ps[1]))
             .str(DCM_ImageOrientationPatient, formatDs3(g.row) + "\\" + formatDs3(g.column))
             .str(DCM_ImagePositionPatient, formatDs3(g.position))
@@ -122,8 +122,9 @@ WriteResult writePet(const PetOptions& o, const std::filesystem::path& dir)
             .str(DCM_SeriesType, "WHOLE BODY\\IMAGE")
             .str(DCM_CorrectedImage, "ATTN\\DECY")
             .str(DCM_CountsSource, "EMISSION")
-            .str(DCM_WindowCenter, std::to_string(top / 2))
-            .str(DCM_WindowWidth, std::to_string(std::max<int>(top, 1)));
+            // One window for the series, up to the hottest uptake (the marker).
+            .str(DCM_WindowCenter, std::to_string(kTopUptake / 2))
+            .str(DCM_WindowWidth, std::to_string(kTopUptake));
         if (o.withSuv) {
             b.str(DCM_Units, "BQML").str(DCM_DecayCorrection, "START").str(DCM_PatientWeight, "70");
             Builder radio = b.addItem(DCM_RadiopharmaceuticalInformationSequence);
