@@ -50,7 +50,8 @@ qd::dicom::Volume sampled(int size, int slices, double sliceMm, bool pet)
             for (int z = static_cast<int>(t); z < slices; z += static_cast<int>(threads))
                 for (int y = 0; y < size; ++y)
                     for (int x = 0; x < size; ++x) {
-                        const gen::Vec3 p{-180.0 + (x + 0.5) * ps, 180.0 - (y + 0.5) * ps, -150.0 + z * sliceMm};
+                        const gen::Vec3 p{-180.0 + (x + 0.5) * ps, 180.0 - (y + 0.5) * ps,
+                                          -150.0 + z * sliceMm};
                         const int hu = gen::huAt(p);
                         voxels[(static_cast<std::size_t>(z) * size + y) * size + x] =
                             static_cast<short>(pet ? std::clamp(hu + 1000, 0, 30000) * 3 : hu);
@@ -121,7 +122,8 @@ void step(benchmark::State& state, bool fused)
             view->setSlice(k);
             view->renderNow();
             view->renderWindow()->WaitForCompletion();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::vector<double> kept(ms.begin() + kWarmUp, ms.end());
         std::sort(kept.begin(), kept.end());

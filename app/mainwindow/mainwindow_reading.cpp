@@ -7,9 +7,9 @@
 #include "app/mainwindow/status_label.h"
 #include "app/reading/reading_rules.h"
 #include "app/report/report_room.h"
+#include "dicom/header/read_tags.h"
 #include "measure/engine/measure_math.h"
 #include "measure/engine/spine_levels.h"
-#include "dicom/header/read_tags.h"
 #include "view/lut/colour_maps.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -57,7 +57,8 @@ bool MainWindow::fillReadingMenu(QMenu* menu)
             a->setObjectName(QStringLiteral("janelaPreset%1").arg(key));
             a->setShortcut(QKeySequence(Qt::Key_0 + key));
             const double width = preset.width, center = preset.center;
-            connect(a, &QAction::triggered, this, [this, width, center] { applyWindowPreset(width, center); });
+            connect(a, &QAction::triggered, this,
+                    [this, width, center] { applyWindowPreset(width, center); });
             ++key;
         }
         menu->addSeparator();
@@ -206,17 +207,18 @@ bool MainWindow::fillReadingMenu(QMenu* menu)
         };
         for (const auto& m : moves) {
             const double r = m.right, u = m.up, o = m.out;
-            connect(entry(tr(m.text), m.object, QString::fromLatin1(m.key), true, registration), &QAction::triggered,
-                    this, [this, r, u, o] { nudgeFusion(r, u, o); });
+            connect(entry(tr(m.text), m.object, QString::fromLatin1(m.key), true, registration),
+                    &QAction::triggered, this, [this, r, u, o] { nudgeFusion(r, u, o); });
         }
-        connect(entry(tr("Girar 1° no sentido anti-horário"), "fusaoGiroAnti", QStringLiteral("Alt+Shift+Q"), true,
-                      registration),
+        connect(entry(tr("Girar 1° no sentido anti-horário"), "fusaoGiroAnti", QStringLiteral("Alt+Shift+Q"),
+                      true, registration),
                 &QAction::triggered, this, [this] { rotateFusion(1.0); });
-        connect(entry(tr("Girar 1° no sentido horário"), "fusaoGiroHorario", QStringLiteral("Alt+Shift+E"), true,
-                      registration),
+        connect(entry(tr("Girar 1° no sentido horário"), "fusaoGiroHorario", QStringLiteral("Alt+Shift+E"),
+                      true, registration),
                 &QAction::triggered, this, [this] { rotateFusion(-1.0); });
         registration->addSeparator();
-        connect(entry(tr("Voltar ao alinhamento automático"), "fusaoAlinhamentoAutomatico", {}, false, registration),
+        connect(entry(tr("Voltar ao alinhamento automático"), "fusaoAlinhamentoAutomatico", {}, false,
+                      registration),
                 &QAction::triggered, this, &MainWindow::resetFusionRegistration);
         menu->addSeparator();
         for (double bound : {3.0, 5.0, 8.0, 15.0}) {
@@ -358,9 +360,12 @@ void MainWindow::loadPropagationSettings()
     const bool all = settings.value(QStringLiteral("propagar/modo")).toString() == QLatin1String("todas");
     const bool windowLevel = settings.value(QStringLiteral("propagar/janela"), false).toBool();
     d_->viewerGrid_->setPropagation(on, windowLevel, !all);
-    d_->viewerGrid_->setExcludedModalities(settings.value(QStringLiteral("propagar/semModalidades")).toStringList());
-    d_->viewerGrid_->setZoomAcrossScreens(settings.value(QStringLiteral("propagar/zoomTelas"), true).toBool());
-    if (QAction* entry = findChild<QAction*>(QStringLiteral("propagarAjustes")); entry && entry->isChecked() != on) {
+    d_->viewerGrid_->setExcludedModalities(
+        settings.value(QStringLiteral("propagar/semModalidades")).toStringList());
+    d_->viewerGrid_->setZoomAcrossScreens(
+        settings.value(QStringLiteral("propagar/zoomTelas"), true).toBool());
+    if (QAction* entry = findChild<QAction*>(QStringLiteral("propagarAjustes"));
+        entry && entry->isChecked() != on) {
         const QSignalBlocker block(entry);
         entry->setChecked(on);
     }
@@ -401,7 +406,8 @@ void MainWindow::buildMeasureEditEntries(QMenu* tools)
     addAction(undo);
     connect(undo, &QAction::triggered, this, &MainWindow::undoMeasureEdit);
     QAction* redo = tools->addAction(tr("Refazer medida"));
-    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     addAction(redo);
     connect(redo, &QAction::triggered, this, &MainWindow::redoMeasureEdit);
 
@@ -476,7 +482,8 @@ void MainWindow::sendLastMeasureToReport()
     const QString study = QString::fromStdString(view->volume().studyUid);
     if (!ReportRoom::of(this)->openForStudy(study))
         return;
-    showStatusText(tr("Medida para o laudo (confira e insira em \"Achados:\"): %1").arg(sentence.toHtmlEscaped()));
+    showStatusText(
+        tr("Medida para o laudo (confira e insira em \"Achados:\"): %1").arg(sentence.toHtmlEscaped()));
 }
 
 void MainWindow::undoMeasureEdit()
@@ -484,8 +491,8 @@ void MainWindow::undoMeasureEdit()
     qd::view::SliceView* v = activeView();
     EditorStates states;
     states.brushMode = v && v->hasActiveBrush();
-    states.curveOwnsUndo = reconstructionLayout() && d_->viewerGrid_->activePane() == 0 && v &&
-                           !v->curvePoints().empty();
+    states.curveOwnsUndo =
+        reconstructionLayout() && d_->viewerGrid_->activePane() == 0 && v && !v->curvePoints().empty();
     // The dental, aortic, colonography and vessel-line editors are not in
     // this build: none of them is editing, so none takes the key.
     switch (undoHandler(states, false)) {
@@ -599,12 +606,13 @@ void MainWindow::buildSpineEntries(QMenu* spine)
     // The automatic labeller, and the insert, remove and restore rules that
     // renumber the side without an anatomical reference, come with the spine
     // station: their entries say so until then.
-    for (const char* text :
-         {QT_TR_NOOP("Coluna: marcar os níveis sozinho (sagital)"), QT_TR_NOOP("Coluna: marcar os níveis como lombar"),
-          QT_TR_NOOP("Coluna: marcar os níveis como torácica"), QT_TR_NOOP("Coluna: marcar os níveis como cervical")})
+    for (const char* text : {QT_TR_NOOP("Coluna: marcar os níveis sozinho (sagital)"),
+                             QT_TR_NOOP("Coluna: marcar os níveis como lombar"),
+                             QT_TR_NOOP("Coluna: marcar os níveis como torácica"),
+                             QT_TR_NOOP("Coluna: marcar os níveis como cervical")})
         addPendingEntry(spine, tr(text));
-    connect(spine->addAction(tr("Coluna: fixar o nível de um ponto (renumera os demais)...")), &QAction::triggered,
-            this, &MainWindow::fixSpineLevel);
+    connect(spine->addAction(tr("Coluna: fixar o nível de um ponto (renumera os demais)...")),
+            &QAction::triggered, this, &MainWindow::fixSpineLevel);
     const QString shiftRefusal =
         tr("Nenhuma rotulagem da coluna nesta imagem, ou os nomes já estão no fim da lista (C1 a S1).");
     const QString trimRefusal = tr("Nenhuma rotulagem da coluna com mais de 2 níveis nesta imagem.");
@@ -615,7 +623,8 @@ void MainWindow::buildSpineEntries(QMenu* spine)
             runSpineEdit(
                 [delta](qd::view::SliceView* v, int index) {
                     const auto& m = v->measurements()[static_cast<std::size_t>(index)];
-                    const auto names = shiftSpineNames(qd::measure::splitCodeList(QString::fromStdString(m.label)), delta);
+                    const auto names =
+                        shiftSpineNames(qd::measure::splitCodeList(QString::fromStdString(m.label)), delta);
                     if (!names)
                         return false;
                     replaceLabelling(v, index, *names, m.points);
@@ -625,7 +634,8 @@ void MainWindow::buildSpineEntries(QMenu* spine)
         });
     }
     for (const bool first : {true, false}) {
-        QAction* a = spine->addAction(first ? tr("Coluna: tirar o primeiro nível") : tr("Coluna: tirar o último nível"));
+        QAction* a = spine->addAction(first ? tr("Coluna: tirar o primeiro nível")
+                                            : tr("Coluna: tirar o último nível"));
         connect(a, &QAction::triggered, this, [this, first, trimRefusal] {
             runSpineEdit(
                 [first](qd::view::SliceView* v, int index) {
@@ -643,13 +653,16 @@ void MainWindow::buildSpineEntries(QMenu* spine)
         });
     }
     QAction* insert = addPendingEntry(spine, tr("Coluna: pôr um nível no meio (vértebra a mais)..."));
-    insert->setToolTip(tr("Põe uma vértebra entre dois níveis; os nomes do lado sem referência são renumerados com "
-                          "\"?\" (sugestão — conferir)"));
+    insert->setToolTip(
+        tr("Põe uma vértebra entre dois níveis; os nomes do lado sem referência são renumerados com "
+           "\"?\" (sugestão — conferir)"));
     QAction* remove = addPendingEntry(spine, tr("Coluna: tirar um nível do meio (vértebra a menos)..."));
-    remove->setToolTip(tr("Tira um ponto que não é vértebra; os nomes do lado sem referência são renumerados com "
-                          "\"?\" (sugestão — conferir)"));
+    remove->setToolTip(
+        tr("Tira um ponto que não é vértebra; os nomes do lado sem referência são renumerados com "
+           "\"?\" (sugestão — conferir)"));
     QAction* restore = addPendingEntry(spine, tr("Coluna: restaurar a marcação automática"));
-    restore->setToolTip(tr("Volta os níveis à marcação automática deste quadro (Desfazer traz a edição de volta)"));
+    restore->setToolTip(
+        tr("Volta os níveis à marcação automática deste quadro (Desfazer traz a edição de volta)"));
     connect(spine->addAction(tr("Inverter ordem da coluna")), &QAction::triggered, this, [this] {
         runSpineEdit(
             [](qd::view::SliceView* v, int index) {
@@ -665,7 +678,8 @@ void MainWindow::buildSpineEntries(QMenu* spine)
     });
 }
 
-void MainWindow::runSpineEdit(const std::function<bool(qd::view::SliceView*, int)>& edit, const QString& refusal)
+void MainWindow::runSpineEdit(const std::function<bool(qd::view::SliceView*, int)>& edit,
+                              const QString& refusal)
 {
     qd::view::ViewerGrid* grid = d_->viewerGrid_;
     qd::view::SliceView* active = activeView();
@@ -699,32 +713,35 @@ void MainWindow::fixSpineLevel()
         showStatusText(tr("Nenhuma rotulagem da coluna nesta imagem."));
         return;
     }
-    const QStringList names =
-        qd::measure::splitCodeList(QString::fromStdString(view->measurements()[static_cast<std::size_t>(index)].label));
+    const QStringList names = qd::measure::splitCodeList(
+        QString::fromStdString(view->measurements()[static_cast<std::size_t>(index)].label));
     QStringList items;
     for (int k = 0; k < names.size(); ++k)
         items << tr("%1º ponto de cima: %2").arg(k + 1).arg(names[k]);
     bool ok = false;
-    const QString item =
-        QInputDialog::getItem(this, tr("Fixar o nível"), tr("Qual ponto você conferiu no localizador?"), items, 0, false, &ok);
+    const QString item = QInputDialog::getItem(
+        this, tr("Fixar o nível"), tr("Qual ponto você conferiu no localizador?"), items, 0, false, &ok);
     const int point = static_cast<int>(items.indexOf(item));
     if (!ok || point < 0)
         return;
     QString current = names[point];
     if (current.endsWith(QLatin1Char('?')))
         current.chop(1);
-    const QString answer = QInputDialog::getText(this, tr("Fixar o nível"), tr("Nome certo deste ponto (ex.: L4, D12, C3):"),
-                                                 QLineEdit::Normal, current, &ok)
-                               .trimmed();
+    const QString answer =
+        QInputDialog::getText(this, tr("Fixar o nível"), tr("Nome certo deste ponto (ex.: L4, D12, C3):"),
+                              QLineEdit::Normal, current, &ok)
+            .trimmed();
     if (!ok || answer.isEmpty())
         return;
     const auto fixed = fixSpineNames(names, point, answer);
     if (!fixed) {
-        showStatusText(tr("\"%1\" não é um nível de C1 a S1, ou a sequência sairia dessa lista.").arg(answer.toHtmlEscaped()));
+        showStatusText(tr("\"%1\" não é um nível de C1 a S1, ou a sequência sairia dessa lista.")
+                           .arg(answer.toHtmlEscaped()));
         return;
     }
     replaceLabelling(view, index, *fixed, view->measurements()[static_cast<std::size_t>(index)].points);
-    showStatusText(tr("Níveis renumerados a partir de %1 (conferido pelo médico).").arg(answer.toUpper().toHtmlEscaped()));
+    showStatusText(tr("Níveis renumerados a partir de %1 (conferido pelo médico).")
+                       .arg(answer.toUpper().toHtmlEscaped()));
 }
 
 } // namespace qd::app

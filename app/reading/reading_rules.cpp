@@ -69,10 +69,11 @@ int pickPrimarySeries(const std::vector<qd::dicom::SeriesInfo>& series, const ch
                       const std::string& frameOfReferenceHint)
 {
     static const QStringList derived = {QStringLiteral("fused"), QStringLiteral("fusion"),
-                                        QStringLiteral("fusão"), QStringLiteral("fusao"), QStringLiteral("mip")};
-    static const QStringList partial = {QStringLiteral("nac"),   QStringLiteral("uncorr"), QStringLiteral("no ac"),
-                                        QStringLiteral("noac"),  QStringLiteral("topo"),   QStringLiteral("scout"),
-                                        QStringLiteral("coronal"), QStringLiteral("sagit")};
+                                        QStringLiteral("fusão"), QStringLiteral("fusao"),
+                                        QStringLiteral("mip")};
+    static const QStringList partial = {
+        QStringLiteral("nac"),  QStringLiteral("uncorr"), QStringLiteral("no ac"),   QStringLiteral("noac"),
+        QStringLiteral("topo"), QStringLiteral("scout"),  QStringLiteral("coronal"), QStringLiteral("sagit")};
     const auto containsAny = [](const QString& text, const QStringList& words) {
         return std::any_of(words.begin(), words.end(), [&](const QString& w) { return text.contains(w); });
     };
@@ -88,7 +89,8 @@ int pickPrimarySeries(const std::vector<qd::dicom::SeriesInfo>& series, const ch
         long long score = count;
         if (containsAny(d, derived) || t.contains(QLatin1String("SECONDARY")))
             score -= 10'000'000;
-        if (containsAny(d, partial) || t.contains(QLatin1String("LOCALIZER")) || t.contains(QLatin1String("DERIVED")))
+        if (containsAny(d, partial) || t.contains(QLatin1String("LOCALIZER")) ||
+            t.contains(QLatin1String("DERIVED")))
             score -= 1'000'000;
         if (!frameOfReferenceHint.empty() && frameOfReferenceHint == s.frameOfReferenceUid)
             score += 100'000;
@@ -135,10 +137,22 @@ Matrix4 rotationAbout(const std::array<double, 3>& axis, const std::array<double
     const double x = axis[0] / n, y = axis[1] / n, z = axis[2] / n;
     const double a = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
-    const Matrix4 r{t * x * x + c,     t * x * y - s * z, t * x * z + s * y, 0,
-                    t * x * y + s * z, t * y * y + c,     t * y * z - s * x, 0,
-                    t * x * z - s * y, t * y * z + s * x, t * z * z + c,     0,
-                    0,                 0,                 0,                 1};
+    const Matrix4 r{t * x * x + c,
+                    t * x * y - s * z,
+                    t * x * z + s * y,
+                    0,
+                    t * x * y + s * z,
+                    t * y * y + c,
+                    t * y * z - s * x,
+                    0,
+                    t * x * z - s * y,
+                    t * y * z + s * x,
+                    t * z * z + c,
+                    0,
+                    0,
+                    0,
+                    0,
+                    1};
     return multiply(translationMatrix(centre[0], centre[1], centre[2]),
                     multiply(r, translationMatrix(-centre[0], -centre[1], -centre[2])));
 }
@@ -210,7 +224,8 @@ std::optional<QStringList> shiftSpineNames(const QStringList& names, int delta)
         const int moved = i + delta;
         if (i < 0 || moved < 0 || moved >= spineVocabulary().size())
             return std::nullopt;
-        out << spineVocabulary()[moved] + (n.trimmed().endsWith(QLatin1Char('?')) ? QStringLiteral("?") : QString());
+        out << spineVocabulary()[moved] +
+                   (n.trimmed().endsWith(QLatin1Char('?')) ? QStringLiteral("?") : QString());
     }
     return out;
 }

@@ -56,13 +56,13 @@ std::optional<double> petTopValue(double windowCenter, double windowWidth, doubl
 // What each editor answers; an editor that is not editing has no say.
 struct EditorStates
 {
-    bool dentalHandles = false;      // the dental station took the step
-    bool brushMode = false;          // the active pane paints a mask
-    bool aortaHandles = false;       // an aortic panel took the step
-    bool curveOwnsUndo = false;      // curved layout on, first pane active, curve points there
-    bool trailEditing = false;       // the colonography trail is being edited
-    bool vesselLineCanStep = false;  // the vessel line is active and can step this way
-    bool vesselEditorInUse = false;  // a vessel editor is in use
+    bool dentalHandles = false;     // the dental station took the step
+    bool brushMode = false;         // the active pane paints a mask
+    bool aortaHandles = false;      // an aortic panel took the step
+    bool curveOwnsUndo = false;     // curved layout on, first pane active, curve points there
+    bool trailEditing = false;      // the colonography trail is being edited
+    bool vesselLineCanStep = false; // the vessel line is active and can step this way
+    bool vesselEditorInUse = false; // a vessel editor is in use
 };
 enum class UndoHandler { Dental, Brush, Aorta, Curve, Trail, VesselLine, Measurements };
 // The first editor of the walk that owns the key's step.

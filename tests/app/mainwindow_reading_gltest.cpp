@@ -35,7 +35,10 @@ namespace sg = qd::tools::samplegen;
 class Reading : public qd::test::AppFixture
 {
 protected:
-    static void SetUpTestSuite() { QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat()); }
+    static void SetUpTestSuite()
+    {
+        QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    }
 
     void SetUp() override
     {
@@ -82,7 +85,8 @@ protected:
     static void open(MainWindow& window, const QStringList& paths, std::size_t series = 1)
     {
         int calls = 0;
-        window.openPaths(paths, [&](bool) { ++calls; }, false);
+        window.openPaths(
+            paths, [&](bool) { ++calls; }, false);
         ASSERT_TRUE(waitFor([&] { return calls > 0; }));
         ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(0)->hasVolume(); }));
         ASSERT_EQ(window.seriesList().size(), series);
@@ -102,7 +106,8 @@ protected:
     static void showSeries(MainWindow& window, int series, int pane)
     {
         bool loaded = false;
-        window.loadSeries(series, [&](bool ok) { loaded = ok; }, pane);
+        window.loadSeries(
+            series, [&](bool ok) { loaded = ok; }, pane);
         ASSERT_TRUE(waitFor([&] { return loaded; }));
     }
 
@@ -129,8 +134,7 @@ int markerSlice(const SliceView& view)
 }
 
 // Centroid (x, y) of the pixels the test picks; (-1, -1) when none.
-template <typename Pick>
-std::pair<double, double> centroid(const QImage& image, Pick pick)
+template <typename Pick> std::pair<double, double> centroid(const QImage& image, Pick pick)
 {
     double sx = 0, sy = 0;
     int n = 0;
@@ -229,8 +233,8 @@ TEST_F(Reading, PetCtLayoutPutsTheMarkerWhereTheCtHasItInTheFusedPane)
     ct->setWindowLevel(400, 1800);
     fused->setWindowLevel(1, 5000);
     fused->setFusionOpacity(1.0);
-    const auto ctMarker =
-        centroid(ct->renderToQImage(), [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; });
+    const auto ctMarker = centroid(ct->renderToQImage(),
+                                   [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; });
     const auto hot = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 150; };
     const auto petMarker = centroid(fused->renderToQImage(), hot);
     ASSERT_GE(ctMarker.first, 0);
@@ -337,7 +341,8 @@ TEST_F(Reading, DeletedMeasurementComesBackByKeyAndTheReportKeepsItsIdentity)
     EXPECT_TRUE(view->measurements().empty());
     EXPECT_TRUE(other->measurements().empty());
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("Medidas apagadas")));
-    EXPECT_TRUE(window.statusLabel()->text().contains(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+    EXPECT_TRUE(window.statusLabel()->text().contains(
+        QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(view->measurements().size(), 1u);
     EXPECT_EQ(other->measurements().size(), 1u);

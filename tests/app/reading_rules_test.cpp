@@ -36,8 +36,8 @@ TEST(ReadingRules, FrameTimeGivesTheCineRate)
     {
         const char* text;
         int rate; // 0: nothing declared
-    } cases[] = {{"40", 25},    {"5", 90},    {"800", 1}, {"", 0},         {"0", 0}, {"abc", 0},
-                 {"40\\80", 25}, {"1e-9", 90}, {"-3", 0},  {"nan", 0},       {"inf", 0}, {" 33.3 ", 30}};
+    } cases[] = {{"40", 25},     {"5", 90},    {"800", 1}, {"", 0},    {"0", 0},   {"abc", 0},
+                 {"40\\80", 25}, {"1e-9", 90}, {"-3", 0},  {"nan", 0}, {"inf", 0}, {" 33.3 ", 30}};
     for (const auto& c : cases) {
         const auto rate = cineRateFromFrameTime(c.text);
         EXPECT_EQ(rate.value_or(0), c.rate) << c.text;
@@ -75,7 +75,8 @@ TEST(ReadingRules, PrimarySeriesPrefersFullNeutralSeriesOfTheFrame)
     // Three images never count; an uncorrected PET loses to a corrected one.
     EXPECT_EQ(pickPrimarySeries({series("PT", 3)}, "PT", {}), -1);
     EXPECT_EQ(pickPrimarySeries({series("PT", 90, "PET NAC"), series("PT", 80, "PET AC")}, "PT", {}), 1);
-    EXPECT_EQ(pickPrimarySeries({series("PT", 90, "", "", "DERIVED\\SECONDARY"), series("PT", 5)}, "PT", {}), 1);
+    EXPECT_EQ(pickPrimarySeries({series("PT", 90, "", "", "DERIVED\\SECONDARY"), series("PT", 5)}, "PT", {}),
+              1);
     EXPECT_EQ(pickPrimarySeries({}, "PT", {}), -1);
 }
 
@@ -90,12 +91,13 @@ Matrix4 apply(const std::vector<Matrix4>& steps)
 TEST(ReadingRules, RegistrationStepsCompose)
 {
     // Three moves right and one left: 2 mm right.
-    const Matrix4 moved = apply({translationMatrix(1, 0, 0), translationMatrix(1, 0, 0), translationMatrix(1, 0, 0),
-                                 translationMatrix(-1, 0, 0)});
+    const Matrix4 moved = apply({translationMatrix(1, 0, 0), translationMatrix(1, 0, 0),
+                                 translationMatrix(1, 0, 0), translationMatrix(-1, 0, 0)});
     EXPECT_DOUBLE_EQ(moved[3], 2.0);
     EXPECT_DOUBLE_EQ(moved[7], 0.0);
     // A turn and its opposite come back to the start.
-    const Matrix4 back = apply({rotationAbout({0, 0, 1}, {10, 20, 0}, 1), rotationAbout({0, 0, 1}, {10, 20, 0}, -1)});
+    const Matrix4 back =
+        apply({rotationAbout({0, 0, 1}, {10, 20, 0}, 1), rotationAbout({0, 0, 1}, {10, 20, 0}, -1)});
     for (std::size_t i = 0; i < 16; ++i)
         EXPECT_NEAR(back[i], identityMatrix()[i], 1e-12) << i;
     // A move and a turn do not commute: the order of the steps matters.

@@ -50,10 +50,7 @@ protected:
         grid_.resize(900, 300);
         grid_.setGrid(1, 3);
     }
-    void show(int pane, const qd::dicom::Volume& v)
-    {
-        grid_.pane(pane)->setVolume(v, QStringLiteral("S"));
-    }
+    void show(int pane, const qd::dicom::Volume& v) { grid_.pane(pane)->setVolume(v, QStringLiteral("S")); }
     // A zoom by hand on pane 0, as the interactor reports it.
     void zoomFirst(double scale)
     {

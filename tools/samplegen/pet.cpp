@@ -68,10 +68,10 @@ WriteResult writePet(const PetOptions& o, const std::filesystem::path& dir)
     geometry.centre = o.centre;
     const auto ps = ctPixelSpacing(geometry);
     const std::string seriesUid =
-        uidFromSeed(o.seed + "/pet/" + std::to_string(o.seriesNumber) + "/" + std::to_string(o.columns) + "x" +
-                    std::to_string(o.rows) + "x" + std::to_string(o.slices) + "/" + formatDs(o.sliceSpacing) +
-                    "/" + formatDs(o.fieldOfView) + "/" + formatDs3(o.centre) + (o.ownFrame ? "/proprio" : "") +
-                    (o.withSuv ? "/suv" : "") + "/" + o.seriesDescription);
+        uidFromSeed(o.seed + "/pet/" + std::to_string(o.seriesNumber) + "/" + std::to_string(o.columns) +
+                    "x" + std::to_string(o.rows) + "x" + std::to_string(o.slices) + "/" +
+                    formatDs(o.sliceSpacing) + "/" + formatDs(o.fieldOfView) + "/" + formatDs3(o.centre) +
+                    (o.ownFrame ? "/proprio" : "") + (o.withSuv ? "/suv" : "") + "/" + o.seriesDescription);
     const std::string frame = uidFromSeed(o.seed + (o.ownFrame ? "/pet-frame" : "/frame"));
     for (int k = 0; k < o.slices; ++k)
         r.files.push_back(dir / fileName({"PT-", 4, ".dcm"}, k + 1));
