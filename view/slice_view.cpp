@@ -12,9 +12,9 @@
 #include "view/text/outlined_text.h"
 #include "view/text/script_text.h"
 
-#include <QUuid>
 #include <QSettings>
 #include <QTimer>
+#include <QUuid>
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>

@@ -11,7 +11,6 @@
 
 #include <vtkCamera.h>
 #include <vtkDataArray.h>
-#include <vtkTextActor.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
 #include <vtkImageResliceMapper.h>
@@ -21,6 +20,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkMatrixToLinearTransform.h>
 #include <vtkPointData.h>
+#include <vtkTextActor.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
@@ -379,7 +379,8 @@ void SliceView::setSuvSource(const qd::dicom::Volume& source, const QString& nam
         return;
     d_->suvSourceFactor_ = factor > 0.0 ? factor : 0.0;
     d_->suvSourceName_ = d_->suvSourceFactor_ > 0.0 ? name : QString();
-    setNotice(d_->suvSourceName_.isEmpty() ? QString() : tr("SUV calculado pela série %1").arg(d_->suvSourceName_));
+    setNotice(d_->suvSourceName_.isEmpty() ? QString()
+                                           : tr("SUV calculado pela série %1").arg(d_->suvSourceName_));
     rebuildMeasurementActors();
 }
 

@@ -428,7 +428,9 @@ void ViewerGrid::receiveWindowLevel(const SliceView* source)
     for (int j = 0; j < paneCount_; ++j) {
         SliceView* target = paneViews_[static_cast<std::size_t>(j)];
         if (target == source || !target->hasVolume() || excludedModalities_.contains(paneModality(target)) ||
-            paneModality(target) != modality || static_cast<bool>(target->volume().colourImage) != static_cast<bool>(source->volume().colourImage))
+            paneModality(target) != modality ||
+            static_cast<bool>(target->volume().colourImage) !=
+                static_cast<bool>(source->volume().colourImage))
             continue;
         if (samePlaneOnly_ && !target->samePlaneAs(source))
             continue;

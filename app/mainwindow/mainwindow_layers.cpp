@@ -19,8 +19,8 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QThreadPool>
@@ -327,7 +327,8 @@ void MainWindow::startFusion(int series, std::function<void(bool)> done)
     }
     const qd::dicom::SeriesInfo info = d_->seriesList_[std::size_t(series)];
     auto loaded = std::make_shared<qd::dicom::Volume>();
-    BackgroundTask::Job job = [info, loaded](const TaskProgress& progress, std::atomic<bool>& cancel) -> QString {
+    BackgroundTask::Job job = [info, loaded](const TaskProgress& progress,
+                                             std::atomic<bool>& cancel) -> QString {
         *loaded = qd::dicom::loadVolume(info, progress, &cancel);
         if (cancel.load())
             loaded->image = nullptr;
@@ -352,8 +353,8 @@ void MainWindow::startFusion(int series, std::function<void(bool)> done)
         auto& layer = self->d_->layer_;
         qd::view::ViewerGrid* grid = self->viewerGrid();
         if (layer.subtraction) {
-            const std::vector<int> targets = grid->mprMode() ? std::vector<int>{0, 1, 2}
-                                                             : std::vector<int>{grid->activePane()};
+            const std::vector<int> targets =
+                grid->mprMode() ? std::vector<int>{0, 1, 2} : std::vector<int>{grid->activePane()};
             for (int i : targets)
                 if (qd::view::SliceView* v = grid->pane(i); v && v->hasFrontLayer())
                     v->applyDefaultFusionLut();
@@ -453,7 +454,8 @@ void MainWindow::composeFusionMatrix(const std::array<double, 16>& step)
     // of one layer never disagree on its registration.
     qd::view::ViewerGrid* grid = d_->viewerGrid_;
     for (int i = 0; i < kPanes; ++i)
-        if (qd::view::SliceView* v = grid->pane(i); v && v->hasFrontLayer() && d_->layer_.panes[std::size_t(i)])
+        if (qd::view::SliceView* v = grid->pane(i);
+            v && v->hasFrontLayer() && d_->layer_.panes[std::size_t(i)])
             v->setFusionMatrix(d_->layer_.matrix);
     if (qd::view::SliceView* v = activeView(); v && v->hasFrontLayer())
         v->setFusionMatrix(d_->layer_.matrix);
@@ -528,7 +530,8 @@ void MainWindow::openPetCtLayout()
         showStatusText(tr("PET-CT: este exame não tem série de PET."));
         return;
     }
-    const int ct = pickPrimarySeries(d_->seriesList_, "CT", d_->seriesList_[std::size_t(pet)].frameOfReferenceUid);
+    const int ct =
+        pickPrimarySeries(d_->seriesList_, "CT", d_->seriesList_[std::size_t(pet)].frameOfReferenceUid);
     if (ct < 0) {
         showStatusText(tr("PET-CT: este exame não tem série de TC."));
         return;
@@ -593,7 +596,12 @@ void MainWindow::openPetCtLayout()
                             if (!self || !ok)
                                 return;
                             self->loadSeries(
-                                ct, [self, pet](bool ok) { if (self && ok) self->finishPetCtLayout(pet); }, 2);
+                                ct,
+                                [self, pet](bool ok) {
+                                    if (self && ok)
+                                        self->finishPetCtLayout(pet);
+                                },
+                                2);
                         },
                         3);
                 },
@@ -631,8 +639,9 @@ void MainWindow::finishPetCtLayout(int pet)
     grid->setActivePane(2);
     grid->syncFromPane(2);
     shareSuvSource();
-    showStatusText(tr("PET-CT: gire o MIP com a roda ou arrastando para os lados; uma ROI no MIP mostra o SUV "
-                      "máx. Fusão, PET e TC no mesmo nível."));
+    showStatusText(
+        tr("PET-CT: gire o MIP com a roda ou arrastando para os lados; uma ROI no MIP mostra o SUV "
+           "máx. Fusão, PET e TC no mesmo nível."));
 }
 
 void MainWindow::shareSuvSource()
