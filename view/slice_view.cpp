@@ -230,7 +230,9 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d_(std::
         d_->mappers_[i]->SetJumpToNearestSlice(i != 1);
     }
     d_->mappers_[0]->SetResampleToScreenPixels(q.resampleToScreenPixels);
-    d_->mappers_[1]->SetResampleToScreenPixels(q.resampleToScreenPixels);
+    // The layer is resliced at its own grid and scaled by the texture: a PET
+    // is coarse, and resampling it to every screen pixel doubled the frame.
+    d_->mappers_[1]->SetResampleToScreenPixels(false);
 
     buildControls();
     applyOverlayFontSizes();
