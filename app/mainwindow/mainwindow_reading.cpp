@@ -55,6 +55,7 @@ bool MainWindow::fillReadingMenu(QMenu* menu)
         for (const WindowPreset& preset : windowPresets()) {
             QAction* a = menu->addAction(windowPresetText(preset));
             a->setObjectName(QStringLiteral("janelaPreset%1").arg(key));
+            a->setProperty("qdNomeProprio", true); // preset names stay as they are in every language
             a->setShortcut(QKeySequence(Qt::Key_0 + key));
             const double width = preset.width, center = preset.center;
             connect(a, &QAction::triggered, this,
@@ -74,6 +75,7 @@ bool MainWindow::fillReadingMenu(QMenu* menu)
         auto* group = new QActionGroup(d_->colorMapMenu_);
         group->setExclusive(true);
         QAction* grey = d_->colorMapMenu_->addAction(tr("Escala de cinza"));
+        grey->setObjectName(QStringLiteral("lutCinza"));
         grey->setCheckable(true);
         group->addAction(grey);
         connect(grey, &QAction::triggered, this, [this] { applyColorMap(-1); });
@@ -81,6 +83,8 @@ bool MainWindow::fillReadingMenu(QMenu* menu)
         for (int i = 0; i < qd::view::kColourMapCount; ++i) {
             QAction* a = d_->colorMapMenu_->addAction(QIcon(QPixmap::fromImage(colorMapIcon(i))),
                                                       qd::view::colourMapName(i));
+            a->setObjectName(QStringLiteral("lutCores%1").arg(i));
+            a->setProperty("qdNomeProprio", true);
             a->setCheckable(true);
             a->setIconVisibleInMenu(true);
             group->addAction(a);

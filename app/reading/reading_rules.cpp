@@ -88,12 +88,12 @@ int pickPrimarySeries(const std::vector<qd::dicom::SeriesInfo>& series, const ch
         const QString t = QString::fromStdString(s.imageType).toUpper();
         long long score = count;
         if (containsAny(d, derived) || t.contains(QLatin1String("SECONDARY")))
-            score -= 10'000'000;
+            score -= 10000000;
         if (containsAny(d, partial) || t.contains(QLatin1String("LOCALIZER")) ||
             t.contains(QLatin1String("DERIVED")))
-            score -= 1'000'000;
+            score -= 1000000;
         if (!frameOfReferenceHint.empty() && frameOfReferenceHint == s.frameOfReferenceUid)
-            score += 100'000;
+            score += 100000;
         if (score > best) {
             best = score;
             result = static_cast<int>(i);

@@ -354,4 +354,104 @@ TEST_F(Reading, DeletedMeasurementComesBackByKeyAndTheReportKeepsItsIdentity)
     EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("Nada para desfazer nesta série")));
 }
 
+TEST_F(Reading, SuvSourceIsAPetOfTheSameFrameAndIsNamed)
+{
+    const QString study = writeStudy();
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    const auto root = std::filesystem::u8path(study.toStdString());
+    sg::PetOptions plain;
+    plain.columns = 40;
+    plain.rows = 40;
+    plain.slices = 10;
+    plain.fieldOfView = 240;
+    plain.centre = {20, -20, 20};
+    plain.withSuv = false;
+    plain.seriesNumber = 6;
+    plain.seriesDescription = "PET sem SUV";
+    sg::PetOptions foreign = plain;
+    foreign.ownFrame = true;
+    foreign.seriesNumber = 7;
+    foreign.seriesDescription = "PET outro referencial";
+    const auto a = sg::writePet(plain, root / "PT-sem-suv");
+    const auto b = sg::writePet(foreign, root / "PT-outro");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_TRUE(a.error.empty() && b.error.empty());
+
+    MainWindow window;
+    window.resize(900, 700);
+    window.show();
+    open(window, {study}, 4);
+    int withSuv = -1, withoutSuv = -1, otherFrame = -1;
+    for (std::size_t i = 0; i < window.seriesList().size(); ++i) {
+        const std::string& d = window.seriesList()[i].description;
+        if (d == "PET corpo AC")
+            withSuv = static_cast<int>(i);
+        else if (d == "PET sem SUV")
+            withoutSuv = static_cast<int>(i);
+        else if (d == "PET outro referencial")
+            otherFrame = static_cast<int>(i);
+    }
+    ASSERT_TRUE(withSuv >= 0 && withoutSuv >= 0 && otherFrame >= 0);
+    window.applyGridLayout(1, 2);
+    showSeries(window, withSuv, 0);
+    showSeries(window, withoutSuv, 1);
+    SliceView* pane = window.viewerGrid()->pane(1);
+    EXPECT_GT(pane->suvSourceFactor(), 0.0);
+    EXPECT_TRUE(pane->noticeText().contains(QStringLiteral("PET corpo AC")));
+
+    // A PET of another frame of reference never borrows it.
+    showSeries(window, otherFrame, 1);
+    EXPECT_EQ(pane->suvSourceFactor(), 0.0);
+    EXPECT_TRUE(pane->noticeText().isEmpty());
+}
+
+TEST_F(Reading, SpineNamesShiftOnTheActiveLabellingOnly)
+{
+    MainWindow window;
+    window.resize(900, 700);
+    window.show();
+    open(window, {writeStudy()}, 2);
+    window.applyGridLayout(1, 2);
+    showSeries(window, seriesOf(window, "CT"), 1);
+    qd::view::ViewerGrid* grid = window.viewerGrid();
+    const auto labelling = [](SliceView* v, const char* names) {
+        qd::measure::Measurement m;
+        m.type = qd::measure::kSpineLevels;
+        m.axis = v->axis();
+        m.points = {{0, 0}, {0, 30}};
+        m.label = names;
+        v->loadMeasurements({m});
+    };
+    labelling(grid->pane(0), "L5,S1");
+    labelling(grid->pane(1), "L2,L3");
+    grid->setActivePane(0);
+    QAction* down = nullptr;
+    QAction* trim = nullptr;
+    for (QAction* a : window.findChildren<QAction*>()) {
+        if (a->text() == QStringLiteral("Coluna: descer os nomes um nível (L4 vira L5)"))
+            down = a;
+        if (a->text() == QStringLiteral("Coluna: tirar o primeiro nível"))
+            trim = a;
+    }
+    ASSERT_TRUE(down && trim);
+    // S1 cannot go further down: the active pane refuses, and the other
+    // pane's labelling is left alone.
+    down->trigger();
+    EXPECT_EQ(grid->pane(1)->measurements()[0].label, "L2,L3");
+    EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("fim da lista")));
+    // Without a labelling in the active pane, the other visible pane's shifts.
+    grid->pane(0)->loadMeasurements({});
+    down->trigger();
+    EXPECT_EQ(grid->pane(1)->measurements()[0].label, "L3,L4");
+    // Two levels are the least: trimming refuses.
+    trim->trigger();
+    EXPECT_EQ(grid->pane(1)->measurements()[0].label, "L3,L4");
+    EXPECT_TRUE(window.statusLabel()->text().contains(QStringLiteral("mais de 2 níveis")));
+    // The shift is undoable.
+    grid->setActivePane(1);
+    window.undoMeasureEdit();
+    EXPECT_EQ(grid->pane(1)->measurements()[0].label, "L2,L3");
+}
+
 } // namespace
