@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QSettings>
 #include <QSurfaceFormat>
 #include <QTest>
 #include <QVTKOpenGLNativeWidget.h>
@@ -452,6 +453,64 @@ TEST_F(Reading, SpineNamesShiftOnTheActiveLabellingOnly)
     grid->setActivePane(1);
     window.undoMeasureEdit();
     EXPECT_EQ(grid->pane(1)->measurements()[0].label, "L2,L3");
+}
+
+TEST_F(Reading, CinePlaysWrapsAndStops)
+{
+    MainWindow window;
+    window.resize(900, 700);
+    window.show();
+    open(window, {writeStudy()}, 2);
+    QAction* play = window.findChild<QAction*>(QStringLiteral("cineReproduzir"));
+    ASSERT_NE(play, nullptr);
+    SliceView* view = window.viewerGrid()->pane(0);
+    window.viewerGrid()->setActivePane(0);
+    view->setSlice(view->sliceCount() - 1);
+    window.setCineFps(40);
+    play->trigger();
+    EXPECT_TRUE(play->isChecked());
+    EXPECT_TRUE(window.cinePlaying());
+    // From the last image it wraps to the first and goes on.
+    ASSERT_TRUE(waitFor([&] { return view->sliceIndex() >= 1 && view->sliceIndex() < 5; }));
+    play->trigger();
+    EXPECT_FALSE(play->isChecked());
+    EXPECT_FALSE(window.cinePlaying());
+    const int stopped = view->sliceIndex();
+    QTest::qWait(100);
+    EXPECT_EQ(view->sliceIndex(), stopped);
+    // Stepping by hand wraps backwards too.
+    view->setSlice(0);
+    window.stepCine(-1);
+    EXPECT_EQ(view->sliceIndex(), view->sliceCount() - 1);
+
+    // A pane without an image does not start.
+    window.applyGridLayout(1, 2);
+    window.viewerGrid()->setActivePane(1);
+    ASSERT_FALSE(window.viewerGrid()->pane(1)->hasVolume());
+    play->trigger();
+    EXPECT_FALSE(play->isChecked());
+    EXPECT_FALSE(window.cinePlaying());
+}
+
+TEST_F(Reading, PropagationSwitchReachesEveryOpenWindow)
+{
+    MainWindow first;
+    MainWindow second;
+    QAction* a = first.findChild<QAction*>(QStringLiteral("propagarAjustes"));
+    QAction* b = second.findChild<QAction*>(QStringLiteral("propagarAjustes"));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->isChecked()); // on by default
+    EXPECT_TRUE(second.viewerGrid()->propagationOn());
+    a->trigger();
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_FALSE(second.viewerGrid()->propagationOn());
+    EXPECT_FALSE(QSettings().value(QStringLiteral("propagar/ajustes")).toBool());
+    // The other settings are read afresh at each load.
+    QSettings().setValue(QStringLiteral("propagar/modo"), QStringLiteral("todas"));
+    QSettings().setValue(QStringLiteral("propagar/semModalidades"), QStringList{QStringLiteral(" us ")});
+    second.loadPropagationSettings();
+    EXPECT_FALSE(second.viewerGrid()->samePlaneOnly());
+    EXPECT_EQ(second.viewerGrid()->excludedModalities(), QStringList{QStringLiteral("US")});
 }
 
 } // namespace
