@@ -14,6 +14,7 @@
 
 #include <QSettings>
 #include <QTimer>
+#include <QUuid>
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
@@ -229,7 +230,9 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d_(std::
         d_->mappers_[i]->SetJumpToNearestSlice(i != 1);
     }
     d_->mappers_[0]->SetResampleToScreenPixels(q.resampleToScreenPixels);
-    d_->mappers_[1]->SetResampleToScreenPixels(q.resampleToScreenPixels);
+    // The layer is resliced at its own grid and scaled by the texture: a PET
+    // is coarse, and resampling it to every screen pixel doubled the frame.
+    d_->mappers_[1]->SetResampleToScreenPixels(false);
 
     buildControls();
     applyOverlayFontSizes();
@@ -242,7 +245,16 @@ SliceView::SliceView(QWidget* parent) : QVTKOpenGLNativeWidget(parent), d_(std::
     registry().push_back(this);
     // published spine labellings follow every change of the list
     connect(this, &SliceView::measurementsChanged, this, &SliceView::publishSpineLabels);
-    connect(this, &SliceView::measurementFinished, this, [this](int) { publishSpineLabels(); });
+    // Every finished measurement carries an identity, so those who remember
+    // it (the report bridge) find it again after deletes, undo or paste
+    // shifted the list; this connection is made before any other.
+    connect(this, &SliceView::measurementFinished, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(d_->measurements_.size()) &&
+            d_->measurements_[static_cast<std::size_t>(index)].ownerTag.empty())
+            d_->measurements_[static_cast<std::size_t>(index)].ownerTag =
+                QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        publishSpineLabels();
+    });
     // Identities and the corner layout are written by every view: a change
     // of either redraws the texts at once, not at the next slice.
     connect(overlayEvents(), &OverlayEvents::presentationModeChanged, this, [this] { refresh(); });

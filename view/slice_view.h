@@ -421,6 +421,9 @@ public:
     // Double click with the brush: the owner's action, else the last stroke
     // is taken back.
     void brushDoubleClick();
+    // A step of the brush's own history; false when there is nothing to step.
+    bool undoBrush();
+    bool redoBrush();
     // Ends mask painting: the editor and hooks are let go.
     void releaseMaskBrush();
     // Shows, replaces (mask) or hides (null) the label-mask overlay.
@@ -558,6 +561,20 @@ public:
     // Which layer the window drag changes: 0 the image, 1 the front layer.
     void setWindowingLayer(int target);
     int windowingLayer() const;
+    // A step along the screen's right, up and out-of-the-screen axes, in the
+    // volume coordinates the fusion registration works in (mm).
+    Point3 screenAxisToWorld(double right, double up, double outOfScreen) const;
+    // Rotation by `degrees` about the screen normal through the camera's
+    // focal point, in the same volume coordinates (row-major 4×4).
+    std::array<double, 16> viewAxisRotation(double degrees) const;
+    // A PET without SUV data of its own reads SUV through another PET of its
+    // frame of reference; an empty volume clears it. The source is named in
+    // the pane's notice.
+    void setSuvSource(const qd::dicom::Volume& source, const QString& name);
+    double suvSourceFactor() const;
+    QString suvSourceName() const;
+    // The pane's notice box text (empty when hidden).
+    QString noticeText() const;
     // ---- pane services (slice_view_services.cpp)
     // Layers and "Fechar imagem" buttons: shown with a volume while on.
     void setPaneHeaderDetail(bool on);

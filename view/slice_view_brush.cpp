@@ -137,6 +137,16 @@ void SliceView::brushDoubleClick()
     d_->brushTool_.brushDoubleClick();
 }
 
+bool SliceView::undoBrush()
+{
+    return d_->brushTool_.stepHistory(false);
+}
+
+bool SliceView::redoBrush()
+{
+    return d_->brushTool_.stepHistory(true);
+}
+
 void SliceView::showBrushOutline(int x, int y, bool visible)
 {
     d_->brushTool_.showBrushOutline(x, y, visible);

@@ -298,8 +298,9 @@ void SliceView::probePixel(int x, int y)
         number.replace(QLatin1Char('.'), decimalSeparator());
         text = tr("Valor %1").arg(number);
     }
-    if (d_->volume_.petSuvFactor > 0)
-        text += QStringLiteral("  ·  SUV %1").arg(formatNumber(2, value * d_->volume_.petSuvFactor));
+    const double suv = d_->volume_.petSuvFactor > 0 ? d_->volume_.petSuvFactor : d_->suvSourceFactor_;
+    if (suv > 0)
+        text += QStringLiteral("  ·  SUV %1").arg(formatNumber(2, value * suv));
     emit pixelProbed(text);
 }
 

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QSettings>
 
+#include <vtkCamera.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageProperty.h>
@@ -19,6 +20,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkMatrixToLinearTransform.h>
 #include <vtkPointData.h>
+#include <vtkTextActor.h>
 #include <vtkTransform.h>
 
 #include <algorithm>
@@ -318,6 +320,85 @@ void SliceView::setWindowingLayer(int target)
     d_->windowFrontLayer_ = target == 1;
     updateOverlayText();
     requestRender();
+}
+
+Point3 SliceView::screenAxisToWorld(double right, double up, double outOfScreen) const
+{
+    vtkCamera* camera = d_->renderer_->GetActiveCamera();
+    double dop[3], viewUp[3];
+    camera->GetDirectionOfProjection(dop);
+    camera->GetViewUp(viewUp);
+    const double r[3] = {dop[1] * viewUp[2] - dop[2] * viewUp[1], dop[2] * viewUp[0] - dop[0] * viewUp[2],
+                         dop[0] * viewUp[1] - dop[1] * viewUp[0]};
+    double display[3];
+    for (int i = 0; i < 3; ++i)
+        display[i] = right * r[i] + up * viewUp[i] - outOfScreen * dop[i];
+    // Display space is the plane matrix times volume space: back through its
+    // rotation (transposed).
+    Point3 v{0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+            v[static_cast<std::size_t>(c)] += d_->oblique4_->GetElement(k, c) * display[k];
+    return v;
+}
+
+std::array<double, 16> SliceView::viewAxisRotation(double degrees) const
+{
+    vtkCamera* camera = d_->renderer_->GetActiveCamera();
+    double focal[3];
+    camera->GetFocalPoint(focal);
+    Point3 centre{0, 0, 0};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+            centre[static_cast<std::size_t>(c)] +=
+                d_->oblique4_->GetElement(k, c) * (focal[k] - d_->oblique4_->GetElement(k, 3));
+    const Point3 axis = screenAxisToWorld(0, 0, 1);
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
+    const double x = axis[0], y = axis[1], z = axis[2];
+    const double rot[9] = {t * x * x + c,     t * x * y - s * z, t * x * z + s * y,
+                           t * x * y + s * z, t * y * y + c,     t * y * z - s * x,
+                           t * x * z - s * y, t * y * z + s * x, t * z * z + c};
+    std::array<double, 16> m{};
+    for (int i = 0; i < 3; ++i) {
+        double moved = 0;
+        for (int j = 0; j < 3; ++j) {
+            m[static_cast<std::size_t>(4 * i + j)] = rot[3 * i + j];
+            moved += rot[3 * i + j] * centre[static_cast<std::size_t>(j)];
+        }
+        m[static_cast<std::size_t>(4 * i + 3)] = centre[static_cast<std::size_t>(i)] - moved;
+    }
+    m[15] = 1;
+    return m;
+}
+
+void SliceView::setSuvSource(const qd::dicom::Volume& source, const QString& name)
+{
+    const double factor = source.image ? source.petSuvFactor : 0.0;
+    if (factor == d_->suvSourceFactor_ && name == d_->suvSourceName_)
+        return;
+    d_->suvSourceFactor_ = factor > 0.0 ? factor : 0.0;
+    d_->suvSourceName_ = d_->suvSourceFactor_ > 0.0 ? name : QString();
+    setNotice(d_->suvSourceName_.isEmpty() ? QString()
+                                           : tr("SUV calculado pela série %1").arg(d_->suvSourceName_));
+    rebuildMeasurementActors();
+}
+
+double SliceView::suvSourceFactor() const
+{
+    return d_->suvSourceFactor_;
+}
+
+QString SliceView::suvSourceName() const
+{
+    return d_->suvSourceName_;
+}
+
+QString SliceView::noticeText() const
+{
+    if (!d_->noticeText_ || !d_->noticeText_->GetVisibility() || !d_->noticeText_->GetInput())
+        return {};
+    return QString::fromUtf8(d_->noticeText_->GetInput());
 }
 
 } // namespace qd::view

@@ -499,7 +499,7 @@ void SliceView::rebuildMeasurementActors()
     ctx.view = this;
     ctx.unitKind = qd::measure::unitKindForCalibration(d_->volume_.calibration.kind);
     ctx.modality = d_->modality_;
-    ctx.suvFactor = d_->volume_.petSuvFactor;
+    ctx.suvFactor = d_->volume_.petSuvFactor > 0 ? d_->volume_.petSuvFactor : d_->suvSourceFactor_;
     ctx.slabMode = d_->slabMode_;
     ctx.slabThickness = d_->slabThickness_;
     ctx.regionStats = [this](const Measurement& m) { return measurementRegionStats(m); };

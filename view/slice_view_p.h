@@ -107,6 +107,9 @@ struct SliceView::Private
     // shown volume and its state
     qd::dicom::Volume volume_;
     qd::dicom::Volume fusion_;
+    // SUV read through another PET of the same frame of reference
+    double suvSourceFactor_ = 0.0;
+    QString suvSourceName_;
     QString label_;
     QString modality_;
     int axis_ = 2;

@@ -278,7 +278,7 @@ void SliceView::setSlab(int mode, double thickness)
     auto* fusion = d_->mappers_[1].Get();
     fusion->SetSlabType(main->GetSlabType());
     fusion->SetSlabThickness(d_->slabThickness_);
-    fusion->SetResampleToScreenPixels(q.resampleToScreenPixels);
+    fusion->SetResampleToScreenPixels(false);
     fusion->SetSlabSampleFactor(d_->slabMode_ == 0 ? 2 : 1);
     updateOverlayText();
     updatePlaneLines();

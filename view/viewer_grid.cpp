@@ -94,6 +94,9 @@ ViewerGrid::ViewerGrid(QWidget* parent) : QWidget(parent)
         paneViews_[i] = view;
         connect(view, &SliceView::activated, this, [this, i] { setActivePane(i); });
         connect(view, &SliceView::maximizeRequested, this, [this, i] { toggleMaximized(i); });
+        // settings propagation
+        connect(view, &SliceView::cameraMoved, this, [this, i] { propagateCamera(i); });
+        connect(view, &SliceView::windowLevelChanged, this, [this, i] { propagateWindowLevel(i); });
     }
 
     volumeView_ = new VolumeView;
@@ -321,6 +324,131 @@ void ViewerGrid::syncFromPane(int index, bool zoom)
         }
         if (zoom && linkedViews_)
             target->matchViewTo(source, !samePlaneOnly_);
+    }
+    busy_ = false;
+}
+
+namespace {
+
+// A propagation replayed into other windows never comes back: one guard for
+// the whole process, since grids of several windows take part.
+bool& replayingElsewhere()
+{
+    static bool replaying = false;
+    return replaying;
+}
+
+QString paneModality(const SliceView* view)
+{
+    return QString::fromStdString(view->volume().modality).trimmed().toUpper();
+}
+
+} // namespace
+
+void ViewerGrid::setPropagation(bool on, bool windowLevel, bool samePlane)
+{
+    linkedViews_ = on;
+    linkedWindowLevel_ = windowLevel;
+    samePlaneOnly_ = samePlane;
+}
+
+void ViewerGrid::setExcludedModalities(const QStringList& modalities)
+{
+    excludedModalities_.clear();
+    for (const QString& m : modalities)
+        if (!m.trimmed().isEmpty())
+            excludedModalities_.append(m.trimmed().toUpper());
+}
+
+void ViewerGrid::propagateCamera(int index)
+{
+    SliceView* source = pane(index);
+    if (busy_ || mprMode_ || !linkedViews_ || !source || !source->hasVolume() || index >= paneCount_ ||
+        excludedModalities_.contains(paneModality(source)))
+        return;
+    receiveCamera(source);
+    if (propagateToOtherWindows_ && !replayingElsewhere()) {
+        QPointer<SliceView> guarded(source);
+        emit propagated([guarded](ViewerGrid* other) {
+            if (!guarded || !other)
+                return;
+            replayingElsewhere() = true;
+            other->receiveCamera(guarded);
+            replayingElsewhere() = false;
+        });
+    }
+}
+
+void ViewerGrid::receiveCamera(const SliceView* source)
+{
+    if (busy_ || mprMode_ || !linkedViews_ || !source || !source->hasVolume())
+        return;
+    busy_ = true;
+    for (int j = 0; j < paneCount_; ++j) {
+        SliceView* target = paneViews_[static_cast<std::size_t>(j)];
+        if (target == source || !target->hasVolume() || excludedModalities_.contains(paneModality(target)))
+            continue;
+        // Same plane: zoom and place; another plane only in "all panes"
+        // mode, and then the zoom alone.
+        if (target->samePlaneAs(source))
+            target->matchViewTo(source);
+        else if (!samePlaneOnly_)
+            target->matchViewTo(source, true);
+    }
+    busy_ = false;
+}
+
+void ViewerGrid::propagateWindowLevel(int index)
+{
+    SliceView* source = pane(index);
+    if (busy_ || mprMode_ || volumePaneInUse_ || !linkedViews_ || !linkedWindowLevel_ || !source ||
+        !source->hasVolume() || index >= paneCount_ || source->applyingDefaultWindow() ||
+        excludedModalities_.contains(paneModality(source)))
+        return;
+    receiveWindowLevel(source);
+    if (propagateToOtherWindows_ && !replayingElsewhere()) {
+        QPointer<SliceView> guarded(source);
+        emit propagated([guarded](ViewerGrid* other) {
+            if (!guarded || !other)
+                return;
+            replayingElsewhere() = true;
+            other->receiveWindowLevel(guarded);
+            replayingElsewhere() = false;
+        });
+    }
+}
+
+void ViewerGrid::receiveWindowLevel(const SliceView* source)
+{
+    if (busy_ || mprMode_ || volumePaneInUse_ || !linkedViews_ || !linkedWindowLevel_ || !source ||
+        !source->hasVolume())
+        return;
+    const QString modality = paneModality(source);
+    busy_ = true;
+    for (int j = 0; j < paneCount_; ++j) {
+        SliceView* target = paneViews_[static_cast<std::size_t>(j)];
+        if (target == source || !target->hasVolume() || excludedModalities_.contains(paneModality(target)) ||
+            paneModality(target) != modality ||
+            static_cast<bool>(target->volume().colourImage) !=
+                static_cast<bool>(source->volume().colourImage))
+            continue;
+        if (samePlaneOnly_ && !target->samePlaneAs(source))
+            continue;
+        target->setWindowLevel(source->windowWidth(), source->windowLevel());
+    }
+    busy_ = false;
+}
+
+void ViewerGrid::propagatePhase(int index)
+{
+    SliceView* source = pane(index);
+    if (busy_ || mprMode_ || !linkedViews_ || !source || !source->hasVolume() || source->phaseCount() < 2)
+        return;
+    busy_ = true;
+    for (int j = 0; j < paneCount_; ++j) {
+        SliceView* target = paneViews_[static_cast<std::size_t>(j)];
+        if (target != source && target->hasVolume() && target->phaseCount() == source->phaseCount())
+            target->setPhase(source->phase());
     }
     busy_ = false;
 }

@@ -130,6 +130,29 @@ public:
     void setLinkedScrolling(bool on) { linkedScrolling_ = on; }
     bool referenceLinesEnabled() const { return referenceLines_; }
 
+    // ---- settings propagation between panes (and other windows' grids)
+    // Master switch, window/level too, and the same-plane restriction.
+    void setPropagation(bool on, bool windowLevel, bool samePlane);
+    // Panes of these modalities neither send nor receive (trimmed, upper case).
+    void setExcludedModalities(const QStringList& modalities);
+    void setZoomAcrossScreens(bool on) { propagateToOtherWindows_ = on; }
+    bool propagationOn() const { return linkedViews_; }
+    bool windowPropagation() const { return linkedWindowLevel_; }
+    bool samePlaneOnly() const { return samePlaneOnly_; }
+    const QStringList& excludedModalities() const { return excludedModalities_; }
+    bool zoomAcrossScreens() const { return propagateToOtherWindows_; }
+    // Zoom, pan and rotation, or window/level, of pane `index` reach the
+    // other panes under the settings; with zoom across screens on, the grid
+    // then emits `propagated` for the grids of the other windows.
+    void propagateCamera(int index);
+    void propagateWindowLevel(int index);
+    // A multi-phase pane's phase goes to every pane with as many phases.
+    void propagatePhase(int index);
+    // What another window's grid sends: applied here under this grid's own
+    // settings, never sent on.
+    void receiveCamera(const SliceView* source);
+    void receiveWindowLevel(const SliceView* source);
+
 signals:
     void propagated(std::function<void(qd::view::ViewerGrid*)> applyElsewhere);
     void activeChanged(int index);

@@ -26,7 +26,7 @@
 #include <experimental/propagate_const>
 #include <functional>
 #include <memory>
-#include <optional> // view modes
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,6 +285,8 @@ public:
         QString name;
         std::array<double, 16> matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         std::array<bool, kPanes> panes{};
+        // reading controls: laid without a shared frame of reference (the user confirmed)
+        bool unregistered = false;
     };
     const OverlayLayer& overlayLayer() const;
     void applyOverlayLayer();
@@ -485,6 +487,39 @@ public:
     QWidget* reportDialogFor(bool show);
     void updateExamDateLabels();
     void applyAsymmetricLayout(const QString& name);
+    // ---- reading controls: window presets, cine, fusion, propagation, measurement edits
+    // (mainwindow_reading.cpp, the fusion layer in mainwindow_layers.cpp)
+    void loadPropagationSettings();
+    void storePropagation(bool on);
+    void resetActiveWindow();
+    void applyWindowPreset(double width, double center);
+    void toggleFrontLayerWindowing();
+    void applyColorMap(int index);
+    int cineFps() const;
+    void pickFusionSeries();
+    void removeFusion();
+    void changeFusionOpacity(double delta);
+    void setFusionColorMap(int mode);
+    void setFusionSuvRange(double suv);
+    void nudgeFusion(double right, double up, double outOfScreen);
+    void rotateFusion(double degrees);
+    void composeFusionMatrix(const std::array<double, 16>& step);
+    void resetFusionRegistration();
+    void openPetCtLayout();
+    void shareSuvSource();
+    void copyMeasurement();
+    void pasteMeasurement();
+    void sendLastMeasureToReport();
+    void undoMeasureEdit();
+    void redoMeasureEdit();
+    void deleteAllMeasurements();
+    // The measurement the report entry would send: its view and index, or
+    // null and −1 (remembered by identity, so list shifts do not matter).
+    std::pair<qd::view::SliceView*, int> lastMeasureForReport() const;
+    // The question before an overlay of series without a shared frame of
+    // reference; true lays it unregistered (tests answer it; default: a
+    // message box).
+    static void setOverlayConfirmation(std::function<bool(QWidget*, const QString&)> ask);
 
 signals:
     // An open was asked for (the start-up hand-over watches this).
@@ -534,6 +569,17 @@ private:
     void buildToolsMenu();
     void buildStationEntries(QMenu* tools);
     void buildLaterMenus();
+    // reading controls: the Window, Cine and Fusion menus and the measurement edit entries
+    bool fillReadingMenu(QMenu* menu);
+    void buildMeasureEditEntries(QMenu* tools);
+    std::optional<bool> confirmOverlay(const qd::dicom::Volume& base, const qd::dicom::Volume& layer);
+    std::vector<qd::view::SliceView*> fusionTargets() const;
+    void finishPetCtLayout(int pet);
+    void buildSpineEntries(QMenu* spine);
+    // A spine command on the active pane's labelling, else (when the active
+    // pane has none) on the first visible pane where it succeeds.
+    void runSpineEdit(const std::function<bool(qd::view::SliceView*, int)>& edit, const QString& refusal);
+    void fixSpineLevel();
     QAction* addPendingEntry(QMenu* menu, const QString& text, const QString& objectName = {});
     void openExamDialog();
     void openFolderDialog();

@@ -156,6 +156,15 @@ struct MainWindow::Private
     // view modes: slab, cine, floating controls (app/viewmodes/view_modes.h)
     ViewModes* modes_ = nullptr;
 
+    // reading controls: window menu, cine, fusion, measurement edits
+    QAction* frontLayerAction_ = nullptr;
+    QMenu* colorMapMenu_ = nullptr;
+    QPointer<qd::view::SliceView> lastMeasureView_;
+    std::string lastMeasureId_;
+    // Panes emptied by "Apagar todas as medidas" and their undo depth then:
+    // the next undo brings all of them back while none was edited since.
+    std::vector<std::pair<QPointer<qd::view::SliceView>, int>> clearedPanes_;
+
     // background tasks and the session keeper
     TaskQueue* tasks_ = nullptr;
     QTimer* keeperTimer_ = nullptr;

@@ -4,7 +4,11 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/main_window_p.h"
 #include "app/mainwindow/status_label.h"
+#include "app/reading/reading_rules.h"
+#include "app/series/series_items.h"
 #include "app/series/study_card.h"
+#include "app/volume3d/volume3d_actions.h"
+#include "dicom/geometry/volume_geometry.h"
 #include "dicom/load/load_volume.h"
 #include "dicom/subtract/subtraction.h"
 #include "view/slice_view.h"
@@ -14,15 +18,48 @@
 #include <QDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include <cmath>
+#include <optional>
+
 namespace qd::app {
 namespace {
+
+const QString& unregisteredBadge()
+{
+    static const QString text = QObject::tr("Fusão sem registro: alinhamento não conferido");
+    return text;
+}
+
+std::function<bool(QWidget*, const QString&)>& overlayConfirmation()
+{
+    static std::function<bool(QWidget*, const QString&)> ask;
+    return ask;
+}
+
+bool askUnregisteredOverlay(QWidget* parent, const QString& question)
+{
+    if (overlayConfirmation())
+        return overlayConfirmation()(parent, question);
+    return QMessageBox::question(parent, QObject::tr("Fusão"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+// Both series carry a position in the patient and share one frame of
+// reference: their coordinates align them.
+bool overlayRegistered(const qd::dicom::Volume& base, const qd::dicom::Volume& layer)
+{
+    return base.hasGeometry && layer.hasGeometry && !base.frameOfReferenceUid.empty() &&
+           base.frameOfReferenceUid == layer.frameOfReferenceUid;
+}
 
 struct SubtractionResult
 {
@@ -203,10 +240,16 @@ void MainWindow::finishSubtraction(qd::view::SliceView* view, const qd::dicom::V
         done(QString());
 }
 
+void MainWindow::setOverlayConfirmation(std::function<bool(QWidget*, const QString&)> ask)
+{
+    overlayConfirmation() = std::move(ask);
+}
+
 void MainWindow::applyOverlayLayer()
 {
     // The panes that carry the layer get its placement, image and name; a
-    // subtraction is drawn in opaque grey over its own range.
+    // subtraction is drawn in opaque grey over its own range. A layer laid
+    // without a shared frame of reference keeps its badge on every pane.
     qd::view::ViewerGrid* grid = viewerGrid();
     if (!d_->layer_.volume || !d_->layer_.volume->image)
         return;
@@ -226,16 +269,419 @@ void MainWindow::applyOverlayLayer()
                 view->setFusionOpacity(1.0);
                 view->setFusionRange(d_->layer_.range[0], d_->layer_.range[1]);
             }
+            view->setNotice(d_->layer_.unregistered ? unregisteredBadge() : QString());
             d_->layer_.panes[std::size_t(i)] = true;
         }
 }
 
+std::optional<bool> MainWindow::confirmOverlay(const qd::dicom::Volume& base, const qd::dicom::Volume& layer)
+{
+    if (overlayRegistered(base, layer))
+        return false;
+    // Series of different frames of reference (or without a position in the
+    // patient) are not aligned by their coordinates: identity would only
+    // look aligned. The user decides, and the pane keeps saying so.
+    const QString question =
+        tr("As duas séries não compartilham o mesmo referencial de posição no paciente, então a sobreposição "
+           "não estará alinhada. Sobrepor mesmo assim, sem registro?");
+    if (!askUnregisteredOverlay(this, question)) {
+        showStatusText(tr("Fusão cancelada: as séries não têm o mesmo referencial."));
+        return std::nullopt;
+    }
+    return true;
+}
+
 void MainWindow::startFusion(int series, std::function<void(bool)> done)
 {
-    Q_UNUSED(series);
-    sayNotAvailable();
-    if (done)
-        done(false);
+    const auto answer = [](const std::function<void(bool)>& callback, bool ok) {
+        if (callback)
+            callback(ok);
+    };
+    if (series < 0 || series >= static_cast<int>(d_->seriesList_.size())) {
+        answer(done, false);
+        return;
+    }
+    qd::view::ViewerGrid* grid = viewerGrid();
+    const int pane = grid->activePane();
+    const auto nuclear = [](const std::string& m) { return m == "PT" || m == "NM"; };
+    if (pane >= 0 && pane < kPanes) {
+        const int shown = d_->paneSeries_[std::size_t(pane)];
+        if (shown >= 0 && shown < static_cast<int>(d_->seriesList_.size()) && shown != series &&
+            nuclear(d_->seriesList_[std::size_t(shown)].modality) &&
+            !nuclear(d_->seriesList_[std::size_t(series)].modality)) {
+            // The anatomical series goes under, the former PET over it.
+            QPointer<MainWindow> self(this);
+            loadSeries(
+                series,
+                [self, shown, done, answer](bool ok) {
+                    if (!self)
+                        return;
+                    if (ok)
+                        self->startFusion(shown, done);
+                    else
+                        answer(done, false);
+                },
+                pane);
+            return;
+        }
+    }
+    const qd::dicom::SeriesInfo info = d_->seriesList_[std::size_t(series)];
+    auto loaded = std::make_shared<qd::dicom::Volume>();
+    BackgroundTask::Job job = [info, loaded](const TaskProgress& progress,
+                                             std::atomic<bool>& cancel) -> QString {
+        *loaded = qd::dicom::loadVolume(info, progress, &cancel);
+        if (cancel.load())
+            loaded->image = nullptr;
+        if (loaded->image)
+            return tr("Fusão: %1").arg(fromDicomText(info.description));
+        return QString::fromUtf8(loaded->error.c_str());
+    };
+    QPointer<MainWindow> self(this);
+    auto completion = [self, loaded, series, done, answer](const QString&) {
+        if (!self)
+            return;
+        qd::view::SliceView* base = self->activeView();
+        if (!loaded->image || !base || !base->hasVolume()) {
+            answer(done, false);
+            return;
+        }
+        const std::optional<bool> unregistered = self->confirmOverlay(base->volume(), *loaded);
+        if (!unregistered) {
+            answer(done, false); // the previous layer stays
+            return;
+        }
+        auto& layer = self->d_->layer_;
+        qd::view::ViewerGrid* grid = self->viewerGrid();
+        if (layer.subtraction) {
+            const std::vector<int> targets =
+                grid->mprMode() ? std::vector<int>{0, 1, 2} : std::vector<int>{grid->activePane()};
+            for (int i : targets)
+                if (qd::view::SliceView* v = grid->pane(i); v && v->hasFrontLayer())
+                    v->applyDefaultFusionLut();
+            layer.subtraction = false;
+        }
+        // A new layer replaces the old on every pane that showed it.
+        for (int i = 0; i < kPanes; ++i)
+            if (layer.panes[std::size_t(i)])
+                if (qd::view::SliceView* v = grid->pane(i); v && v->hasFrontLayer()) {
+                    v->clearFusion();
+                    v->setNotice(QString());
+                }
+        layer.panes.fill(false);
+        layer.volume = std::make_shared<const qd::dicom::Volume>(std::move(*loaded));
+        layer.seriesIndex = series;
+        layer.name = QString::fromStdString(layer.volume->modality);
+        layer.matrix = identityMatrix();
+        layer.unregistered = *unregistered;
+        if (!base->volume().hasGeometry || !layer.volume->hasGeometry)
+            self->showStatusText(tr("Uma das séries não traz posição no paciente; a fusão foi sobreposta sem "
+                                    "alinhamento."));
+        else if (qd::dicom::anyGantryTilt(base->volume(), *layer.volume))
+            self->showStatusText(tr("Fusão: gantry inclinado, alinhamento aproximado — conferir."));
+        self->applyOverlayLayer();
+        answer(done, true);
+    };
+    submitTask(tr("Carregando a série da fusão..."), std::move(job), std::move(completion));
+}
+
+// ------------------------------------------------------------ fusion adjustments
+
+std::vector<qd::view::SliceView*> MainWindow::fusionTargets() const
+{
+    // The MPR's three planes, else the active pane; only panes that show
+    // the window's fusion layer (a subtraction keeps its fixed look).
+    std::vector<qd::view::SliceView*> out;
+    const qd::view::ViewerGrid* grid = d_->viewerGrid_;
+    if (d_->layer_.subtraction)
+        return out;
+    const std::vector<int> panes =
+        grid->mprMode() ? std::vector<int>{0, 1, 2} : std::vector<int>{grid->activePane()};
+    for (int i : panes)
+        if (qd::view::SliceView* v = grid->pane(i); v && v->hasVolume() && v->hasFrontLayer())
+            out.push_back(v);
+    return out;
+}
+
+void MainWindow::changeFusionOpacity(double delta)
+{
+    for (qd::view::SliceView* v : fusionTargets())
+        v->setFusionOpacity(v->fusionOpacity() + delta);
+}
+
+void MainWindow::setFusionColorMap(int mode)
+{
+    for (qd::view::SliceView* v : fusionTargets())
+        v->setFusionLut(mode);
+}
+
+void MainWindow::setFusionSuvRange(double suv)
+{
+    const double s = d_->layer_.volume ? d_->layer_.volume->petSuvFactor : 0.0;
+    for (qd::view::SliceView* v : fusionTargets()) {
+        if (s > 0.0)
+            v->setFusionRange(0.0, suv / s);
+        else
+            showStatusText(tr("Esta série não traz os dados para calcular o SUV (unidade Bq/ml, peso, dose e "
+                              "horários)."));
+    }
+}
+
+void MainWindow::nudgeFusion(double right, double up, double outOfScreen)
+{
+    qd::view::SliceView* v = activeView();
+    if (!v || !v->hasVolume() || !v->hasFrontLayer()) {
+        showStatusText(tr("Não há fusão no viewport ativo."));
+        return;
+    }
+    const auto step = v->screenAxisToWorld(right, up, outOfScreen);
+    composeFusionMatrix(translationMatrix(step[0], step[1], step[2]));
+}
+
+void MainWindow::rotateFusion(double degrees)
+{
+    qd::view::SliceView* v = activeView();
+    if (!v || !v->hasVolume() || !v->hasFrontLayer()) {
+        showStatusText(tr("Não há fusão no viewport ativo."));
+        return;
+    }
+    composeFusionMatrix(v->viewAxisRotation(degrees));
+}
+
+void MainWindow::composeFusionMatrix(const std::array<double, 16>& step)
+{
+    d_->layer_.matrix = multiply(step, d_->layer_.matrix);
+    // Every pane that shows the layer follows, not only the targets: panes
+    // of one layer never disagree on its registration.
+    qd::view::ViewerGrid* grid = d_->viewerGrid_;
+    for (int i = 0; i < kPanes; ++i)
+        if (qd::view::SliceView* v = grid->pane(i);
+            v && v->hasFrontLayer() && d_->layer_.panes[std::size_t(i)])
+            v->setFusionMatrix(d_->layer_.matrix);
+    if (qd::view::SliceView* v = activeView(); v && v->hasFrontLayer())
+        v->setFusionMatrix(d_->layer_.matrix);
+}
+
+void MainWindow::resetFusionRegistration()
+{
+    d_->layer_.matrix = identityMatrix();
+    for (int i = 0; i < kPanes; ++i)
+        if (qd::view::SliceView* v = d_->viewerGrid_->pane(i);
+            v && v->hasFrontLayer() && d_->layer_.panes[std::size_t(i)])
+            v->setFusionMatrix(d_->layer_.matrix);
+}
+
+void MainWindow::removeFusion()
+{
+    for (int i = 0; i < kPanes; ++i)
+        if (qd::view::SliceView* v = d_->viewerGrid_->pane(i); v && v->hasFrontLayer()) {
+            v->clearFusion();
+            if (d_->layer_.panes[std::size_t(i)])
+                v->setNotice(QString());
+        }
+    d_->layer_ = OverlayLayer{};
+}
+
+void MainWindow::pickFusionSeries()
+{
+    qd::view::SliceView* v = activeView();
+    if (!v || !v->hasVolume()) {
+        showStatusText(tr("Abra primeiro a série de base (ex.: a TC) no viewport ativo."));
+        return;
+    }
+    const int pane = d_->viewerGrid_->activePane();
+    const int current = pane >= 0 && pane < kPanes ? d_->paneSeries_[std::size_t(pane)] : -1;
+    // Only series of this exam: a prior's PET laid over today's CT would
+    // look aligned and is not.
+    const std::string study = v->volume().studyUid;
+    QStringList labels;
+    std::vector<int> indices;
+    int preselected = -1;
+    for (int i = 0; i < static_cast<int>(d_->seriesList_.size()); ++i) {
+        const qd::dicom::SeriesInfo& s = d_->seriesList_[std::size_t(i)];
+        if (i == current || (!study.empty() && s.studyUid != study))
+            continue;
+        if (preselected < 0 && (s.modality == "PT" || s.modality == "NM"))
+            preselected = static_cast<int>(labels.size());
+        labels << tr("%1 — %2 (%3 imagens)")
+                      .arg(QString::fromStdString(s.modality), fromDicomText(s.description))
+                      .arg(qd::dicom::imageCount(s));
+        indices.push_back(i);
+    }
+    if (labels.isEmpty()) {
+        showStatusText(tr("Não há outra série deste estudo para fundir."));
+        return;
+    }
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Fusão"), tr("Série para sobrepor:"), labels,
+                                                 std::max(preselected, 0), false, &ok);
+    if (!ok)
+        return;
+    const int row = static_cast<int>(labels.indexOf(chosen));
+    if (row >= 0)
+        startFusion(indices[std::size_t(row)], {});
+}
+
+// ------------------------------------------------------------ PET-CT and SUV
+
+void MainWindow::openPetCtLayout()
+{
+    const int pet = pickPrimarySeries(d_->seriesList_, "PT", {});
+    if (pet < 0) {
+        showStatusText(tr("PET-CT: este exame não tem série de PET."));
+        return;
+    }
+    const int ct =
+        pickPrimarySeries(d_->seriesList_, "CT", d_->seriesList_[std::size_t(pet)].frameOfReferenceUid);
+    if (ct < 0) {
+        showStatusText(tr("PET-CT: este exame não tem série de TC."));
+        return;
+    }
+    qd::view::ViewerGrid* grid = d_->viewerGrid_;
+    if ((grid->mprMode() || grid->volumePaneInUse() || grid->cinematicMode()) && d_->layout1x1_)
+        d_->layout1x1_->trigger();
+    for (int i = 0; i < kPanes; ++i) {
+        cancelPaneLoad(i);
+        if (qd::view::SliceView* v = grid->pane(i)) {
+            v->clearFusion();
+            v->setNotice(QString());
+            v->setSlab(0, 0);
+        }
+    }
+    d_->layer_.panes.fill(false);
+    applyGridLayout(2, 2);
+    if (d_->volume3d_)
+        d_->volume3d_->refreshViewBar();
+    showViewerPage();
+
+    const auto petWindow = [](qd::view::SliceView* v) {
+        const qd::dicom::Volume& pv = v->volume();
+        if (const auto top = petTopValue(pv.windowCenter, pv.windowWidth, pv.petSuvFactor); top && *top > 0)
+            v->setWindowLevel(*top, *top / 2);
+        if (!v->inverted())
+            v->toggleInvert();
+        v->setWhiteBackground(true);
+    };
+    QPointer<MainWindow> self(this);
+    // The four loads are chained: each starts from the completion of the
+    // one before, and a failure ends the chain where it stands.
+    loadSeries(
+        pet,
+        [self, pet, ct, petWindow](bool ok) {
+            if (!self || !ok)
+                return;
+            qd::view::SliceView* mip = self->viewerGrid()->pane(0);
+            mip->setOrientation(1);
+            mip->setSlice(mip->sliceCount() / 2);
+            double thickness = 4.0;
+            if (const qd::dicom::Volume& v = mip->volume(); v.image) {
+                int dims[3];
+                double spacing[3];
+                v.image->GetDimensions(dims);
+                v.image->GetSpacing(spacing);
+                thickness = std::hypot(std::abs(spacing[0]) * dims[0], std::abs(spacing[1]) * dims[1]) + 4.0;
+            }
+            mip->setSlab(1, thickness);
+            petWindow(mip);
+            mip->setRotatingMip(true);
+            mip->resetView();
+            self->loadSeries(
+                pet,
+                [self, pet, ct, petWindow](bool ok) {
+                    if (!self || !ok)
+                        return;
+                    petWindow(self->viewerGrid()->pane(1));
+                    self->loadSeries(
+                        ct,
+                        [self, pet, ct](bool ok) {
+                            if (!self || !ok)
+                                return;
+                            self->loadSeries(
+                                ct,
+                                [self, pet](bool ok) {
+                                    if (self && ok)
+                                        self->finishPetCtLayout(pet);
+                                },
+                                2);
+                        },
+                        3);
+                },
+                1);
+        },
+        0);
+}
+
+void MainWindow::finishPetCtLayout(int pet)
+{
+    qd::view::ViewerGrid* grid = d_->viewerGrid_;
+    qd::view::SliceView* petPane = grid->pane(1);
+    qd::view::SliceView* fused = grid->pane(2);
+    if (!petPane->hasVolume() || !fused->hasVolume())
+        return;
+    const std::optional<bool> unregistered = confirmOverlay(fused->volume(), petPane->volume());
+    if (unregistered) {
+        auto& layer = d_->layer_;
+        layer = OverlayLayer{};
+        layer.volume = std::make_shared<const qd::dicom::Volume>(petPane->volume());
+        layer.seriesIndex = pet;
+        layer.name = QStringLiteral("PT");
+        layer.unregistered = *unregistered;
+        fused->setFusionMatrix(layer.matrix);
+        fused->setFusionImage(*layer.volume, layer.name);
+        fused->applyDefaultFusionLut();
+        const qd::dicom::Volume& pv = *layer.volume;
+        if (const auto top = petTopValue(pv.windowCenter, pv.windowWidth, pv.petSuvFactor); top && *top > 0)
+            fused->setFusionRange(0.0, *top);
+        fused->setNotice(layer.unregistered ? unregisteredBadge() : QString());
+        layer.panes[2] = true;
+    }
+    for (int i : {1, 2, 3})
+        grid->pane(i)->resetView();
+    grid->setActivePane(2);
+    grid->syncFromPane(2);
+    shareSuvSource();
+    showStatusText(
+        tr("PET-CT: gire o MIP com a roda ou arrastando para os lados; uma ROI no MIP mostra o SUV "
+           "máx. Fusão, PET e TC no mesmo nível."));
+}
+
+void MainWindow::shareSuvSource()
+{
+    // A PET pane without SUV data of its own reads SUV through a PET that
+    // has it, of the same study and the same frame of reference, with a
+    // position in the patient: never merely the PET shown last.
+    qd::view::ViewerGrid* grid = d_->viewerGrid_;
+    std::vector<const qd::view::SliceView*> sources;
+    for (int i = 0; i < kPanes; ++i)
+        if (const qd::view::SliceView* v = grid->pane(i);
+            v && v->hasVolume() && v->volume().modality == "PT" && v->volume().petSuvFactor > 0.0)
+            sources.push_back(v);
+    for (int i = 0; i < kPanes; ++i) {
+        qd::view::SliceView* v = grid->pane(i);
+        if (!v)
+            continue;
+        const qd::dicom::Volume* source = nullptr;
+        QString name;
+        if (v->hasVolume() && v->volume().modality == "PT" && v->volume().petSuvFactor <= 0.0) {
+            const auto fits = [&](const qd::dicom::Volume& s) {
+                return s.image && s.petSuvFactor > 0.0 && s.studyUid == v->volume().studyUid &&
+                       overlayRegistered(v->volume(), s);
+            };
+            for (const qd::view::SliceView* other : sources)
+                if (fits(other->volume())) {
+                    source = &other->volume();
+                    name = fromDicomText(other->volume().description);
+                    break;
+                }
+            if (!source && d_->petVolume_ && fits(*d_->petVolume_)) {
+                source = d_->petVolume_.get();
+                name = fromDicomText(d_->petVolume_->description);
+            }
+        }
+        if (source)
+            v->setSuvSource(*source, name.isEmpty() ? QStringLiteral("PT") : name);
+        else if (v->suvSourceFactor() > 0.0)
+            v->setSuvSource(qd::dicom::Volume{}, QString());
+    }
 }
 
 void MainWindow::addSeriesAsLayer(int pane, int series)

@@ -134,6 +134,7 @@ void MainWindow::showLoadedSeries(const qd::dicom::Volume& volume, const qd::dic
 
     if (volume.modality == "PT" && volume.petSuvFactor > 0.0)
         d_->petVolume_ = std::make_shared<const qd::dicom::Volume>(volume);
+    shareSuvSource(); // reading controls: SUV through a PET of the same frame of reference
 
     grid->updateReferenceLines(grid->activePane());
     refreshPaneModeControls();

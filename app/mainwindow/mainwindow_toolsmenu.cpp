@@ -190,16 +190,7 @@ void MainWindow::buildToolsMenu()
     clearAll->setObjectName(QStringLiteral("apagarTodasMedidas"));
     clearAll->setShortcuts({QKeySequence(QStringLiteral("Ctrl+D")), QKeySequence(QStringLiteral("Meta+D"))});
     addAction(clearAll);
-    connect(clearAll, &QAction::triggered, this, [this] {
-        int count = 0;
-        for (int i = 0; i < kPanes; ++i)
-            if (auto* v = viewerGrid()->pane(i); v && v->hasVolume()) {
-                v->clearMeasurements();
-                ++count;
-            }
-        if (count > 0)
-            d_->statusLabel_->showNote(tr("Medidas apagadas"));
-    });
+    connect(clearAll, &QAction::triggered, this, &MainWindow::deleteAllMeasurements);
     m->addSeparator();
     buildStationEntries(m);
     addPendingEntry(m, tr("Referências pediátricas de órgãos..."), QStringLiteral("referenciasPediatricas"));
@@ -207,6 +198,7 @@ void MainWindow::buildToolsMenu()
     palette->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
     palette->setShortcutContext(Qt::ApplicationShortcut);
     addAction(palette);
+    buildMeasureEditEntries(m); // reading controls: copy, paste, report, undo, redo
 }
 
 void MainWindow::buildStationEntries(QMenu* tools)
@@ -253,10 +245,12 @@ void MainWindow::buildStationEntries(QMenu* tools)
             addPendingEntry(sub, tr("Estações desta área"), QString());
         // spine labelling options: the "Coluna" submenu of the bone and joint group
         if (group == QLatin1String("Osteoarticular")) {
-            QAction* spine = sub->addMenu(tr("Coluna"))->addAction(tr("Opções da rotulagem da coluna..."));
+            QMenu* spineMenu = sub->addMenu(tr("Coluna"));
+            QAction* spine = spineMenu->addAction(tr("Opções da rotulagem da coluna..."));
             spine->setObjectName(QStringLiteral("opcoesRotulagemColuna"));
             spine->setMenuRole(QAction::NoRole);
             connect(spine, &QAction::triggered, this, [this] { showSpineLabelingOptions(this); });
+            buildSpineEntries(spineMenu); // reading controls: the spine labelling commands
         }
     }
 }
@@ -274,6 +268,8 @@ void MainWindow::buildLaterMenus()
     for (const auto& entry : menus) {
         QMenu* menu = menuBar()->addMenu(tr(entry.title));
         menu->setObjectName(QString::fromLatin1(entry.name));
+        if (fillReadingMenu(menu)) // reading controls: Janela, Cine, Fusão
+            continue;
         addPendingEntry(menu, tr("Em breve nesta versão"), QString());
     }
     d_->helpMenu_ = menuBar()->addMenu(tr("Aju&da"));

@@ -261,11 +261,19 @@ void MainWindow::buildViewMenu()
     QAction* propagate = m->addAction(tr("Propagar ajustes entre séries"));
     propagate->setObjectName(QStringLiteral("propagarAjustes"));
     propagate->setCheckable(true);
-    propagate->setChecked(QSettings().value(QStringLiteral("propagar/ajustes"), false).toBool());
+    propagate->setChecked(QSettings().value(QStringLiteral("propagar/ajustes"), true).toBool());
     propagate->setShortcuts({QKeySequence(QStringLiteral("Ctrl+G")), QKeySequence(QStringLiteral("Meta+G"))});
     addAction(propagate);
-    connect(propagate, &QAction::toggled, this,
-            [](bool on) { QSettings().setValue(QStringLiteral("propagar/ajustes"), on); });
+    // Every open window takes the new state; loading blocks this signal.
+    connect(propagate, &QAction::toggled, this, &MainWindow::storePropagation);
+    loadPropagationSettings();
+    // An adjustment that crosses screens reaches the other windows' grids.
+    connect(d_->viewerGrid_, &qd::view::ViewerGrid::propagated, this,
+            [this](const std::function<void(qd::view::ViewerGrid*)>& applyElsewhere) {
+                for (MainWindow* w : openWindows())
+                    if (w != this && w->viewerGrid())
+                        applyElsewhere(w->viewerGrid());
+            });
     connect(propagate, &QAction::triggered, this, [this, sync](bool on) {
         sync->setChecked(on);
         applySliceSync(on);

@@ -14,6 +14,7 @@
 #include "app/volume3d/volume3d_actions.h"
 #include "app/workspace/workspace_store.h"
 #include "dicom/geometry/volume_geometry.h"
+#include "dicom/header/read_tags.h"
 #include "view/render/render_batch.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
@@ -112,15 +113,6 @@ void MainWindow::buildViewModes()
     modes->cineBar->hide();
     modes->cineBar->onToggle = [this] { toggleCine(); };
     modes->cineBar->onFps = [this](int fps) { setCineFps(fps); };
-
-    for (const char* name : {"proximaFase", "faseAnterior"}) {
-        const bool forward = QLatin1String(name) == QLatin1String("proximaFase");
-        auto* a = new QAction(forward ? tr("Próxima fase / quadro") : tr("Fase / quadro anterior"), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(QKeySequence(forward ? QStringLiteral("Ctrl+Right") : QStringLiteral("Ctrl+Left")));
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, forward] { cineStep(forward ? 1 : -1); });
-    }
 
     // Leaving the MPR: the measurements of the coronal and sagittal panes stay
     // with their series (the grid empties those panes right after this), and
@@ -559,7 +551,18 @@ void MainWindow::toggleCine()
         showStatusText(tr("O cine precisa de uma série com várias imagens no viewport ativo."));
         return;
     }
-    modes->cineTimer->start(1000 / std::clamp(modes->cineFps, 1, 90));
+    // A series that declares its frame time plays at that rate.
+    int rate = modes->cineFps;
+    const int pane = d_->viewerGrid_->activePane();
+    const int series = pane >= 0 && pane < kPanes ? d_->paneSeries_[static_cast<std::size_t>(pane)] : -1;
+    if (view && series >= 0 && series < static_cast<int>(d_->seriesList_.size()) &&
+        !d_->seriesList_[static_cast<std::size_t>(series)].images.empty()) {
+        const std::string& path = d_->seriesList_[static_cast<std::size_t>(series)].images.front().path;
+        const auto tags = qd::dicom::readTags(path, {"FrameTime"});
+        if (const auto it = tags.find("FrameTime"); it != tags.end())
+            rate = cineRateFromFrameTime(QString::fromStdString(it->second), rate);
+    }
+    modes->cineTimer->start(1000 / std::clamp(rate, 1, 90));
     modes->playAction->setChecked(true);
     modes->cineBar->setPlaying(true);
     modes->cineBar->show();

@@ -1134,6 +1134,14 @@ PET SUV mean: %1  max: %2</translation>
         <source>Espessura %1 mm</source>
         <translation>Thickness %1 mm</translation>
     </message>
+    <message>
+        <source>Fusão sem registro: alinhamento não conferido</source>
+        <translation>Unregistered fusion: alignment not checked</translation>
+    </message>
+    <message>
+        <source>Fusão</source>
+        <translation>Fusion</translation>
+    </message>
 </context>
 <context>
     <name>ReportDialog</name>
@@ -2879,10 +2887,6 @@ Subtraction</translation>
         <translation>Delete all measurements</translation>
     </message>
     <message>
-        <source>Medidas apagadas</source>
-        <translation>Measurements deleted</translation>
-    </message>
-    <message>
         <source>Abdome</source>
         <translation>Abdomen</translation>
     </message>
@@ -3888,6 +3892,362 @@ Subtraction</translation>
     <message>
         <source>Paciente sem nome</source>
         <translation>Unnamed patient</translation>
+    </message>
+    <message>
+        <source>As duas séries não compartilham o mesmo referencial de posição no paciente, então a sobreposição não estará alinhada. Sobrepor mesmo assim, sem registro?</source>
+        <translation>The two series do not share the same patient frame of reference, so the overlay will not be aligned. Overlay anyway, without registration?</translation>
+    </message>
+    <message>
+        <source>Fusão cancelada: as séries não têm o mesmo referencial.</source>
+        <translation>Fusion cancelled: the series do not share a frame of reference.</translation>
+    </message>
+    <message>
+        <source>Fusão: %1</source>
+        <translation>Fusion: %1</translation>
+    </message>
+    <message>
+        <source>Uma das séries não traz posição no paciente; a fusão foi sobreposta sem alinhamento.</source>
+        <translation>One of the series has no patient position; the fusion was overlaid without alignment.</translation>
+    </message>
+    <message>
+        <source>Fusão: gantry inclinado, alinhamento aproximado — conferir.</source>
+        <translation>Fusion: tilted gantry, approximate alignment — check.</translation>
+    </message>
+    <message>
+        <source>Carregando a série da fusão...</source>
+        <translation>Loading the fusion series...</translation>
+    </message>
+    <message>
+        <source>Esta série não traz os dados para calcular o SUV (unidade Bq/ml, peso, dose e horários).</source>
+        <translation>This series lacks the data to compute SUV (Bq/ml units, weight, dose and times).</translation>
+    </message>
+    <message>
+        <source>Não há fusão no viewport ativo.</source>
+        <translation>There is no fusion in the active viewport.</translation>
+    </message>
+    <message>
+        <source>Abra primeiro a série de base (ex.: a TC) no viewport ativo.</source>
+        <translation>First open the base series (e.g. the CT) in the active viewport.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 (%3 imagens)</source>
+        <translation>%1 — %2 (%3 images)</translation>
+    </message>
+    <message>
+        <source>Não há outra série deste estudo para fundir.</source>
+        <translation>There is no other series of this study to fuse.</translation>
+    </message>
+    <message>
+        <source>Série para sobrepor:</source>
+        <translation>Series to overlay:</translation>
+    </message>
+    <message>
+        <source>PET-CT: este exame não tem série de PET.</source>
+        <translation>PET-CT: this exam has no PET series.</translation>
+    </message>
+    <message>
+        <source>PET-CT: este exame não tem série de TC.</source>
+        <translation>PET-CT: this exam has no CT series.</translation>
+    </message>
+    <message>
+        <source>PET-CT: gire o MIP com a roda ou arrastando para os lados; uma ROI no MIP mostra o SUV máx. Fusão, PET e TC no mesmo nível.</source>
+        <translation>PET-CT: turn the MIP with the wheel or by dragging sideways; an ROI on the MIP shows the max SUV. Fusion, PET and CT at the same level.</translation>
+    </message>
+    <message>
+        <source>Padrão do exame</source>
+        <translation>Exam default</translation>
+    </message>
+    <message>
+        <source>Janelar a camada da frente (fusão ou subtração)</source>
+        <translation>Window the front layer (fusion or subtraction)</translation>
+    </message>
+    <message>
+        <source>LUT de cores</source>
+        <translation>Colour LUT</translation>
+    </message>
+    <message>
+        <source>Escala de cinza</source>
+        <translation>Grey scale</translation>
+    </message>
+    <message>
+        <source>Reproduzir / pausar</source>
+        <translation>Play / pause</translation>
+    </message>
+    <message>
+        <source>Cine</source>
+        <translation>Cine</translation>
+    </message>
+    <message>
+        <source>%1 quadros por segundo</source>
+        <translation>%1 frames per second</translation>
+    </message>
+    <message>
+        <source>Fundir com outra série...</source>
+        <translation>Fuse with another series...</translation>
+    </message>
+    <message>
+        <source>Remover fusão</source>
+        <translation>Remove fusion</translation>
+    </message>
+    <message>
+        <source>Fusão mais opaca</source>
+        <translation>More opaque fusion</translation>
+    </message>
+    <message>
+        <source>Fusão mais transparente</source>
+        <translation>More transparent fusion</translation>
+    </message>
+    <message>
+        <source>Cores: ferro quente</source>
+        <translation>Colours: hot iron</translation>
+    </message>
+    <message>
+        <source>Cores: arco-íris</source>
+        <translation>Colours: rainbow</translation>
+    </message>
+    <message>
+        <source>Cores: cinza</source>
+        <translation>Colours: grey</translation>
+    </message>
+    <message>
+        <source>Ajustar registro</source>
+        <translation>Adjust registration</translation>
+    </message>
+    <message>
+        <source>Mover para a esquerda</source>
+        <translation>Move left</translation>
+    </message>
+    <message>
+        <source>Mover para a direita</source>
+        <translation>Move right</translation>
+    </message>
+    <message>
+        <source>Mover para cima</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Mover para baixo</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Mover para a frente da tela</source>
+        <translation>Move towards the screen front</translation>
+    </message>
+    <message>
+        <source>Mover para trás da tela</source>
+        <translation>Move behind the screen</translation>
+    </message>
+    <message>
+        <source>Girar 1° no sentido anti-horário</source>
+        <translation>Turn 1° anticlockwise</translation>
+    </message>
+    <message>
+        <source>Girar 1° no sentido horário</source>
+        <translation>Turn 1° clockwise</translation>
+    </message>
+    <message>
+        <source>Voltar ao alinhamento automático</source>
+        <translation>Back to the automatic alignment</translation>
+    </message>
+    <message>
+        <source>Faixa SUV 0–%1</source>
+        <translation>SUV range 0–%1</translation>
+    </message>
+    <message>
+        <source>Layout PET-CT</source>
+        <translation>PET-CT layout</translation>
+    </message>
+    <message>
+        <source>Este quadro não tem fusão nem subtração.</source>
+        <translation>This pane has no fusion or subtraction.</translation>
+    </message>
+    <message>
+        <source>Janelando a camada da frente (fusão/subtração).</source>
+        <translation>Windowing the front layer (fusion/subtraction).</translation>
+    </message>
+    <message>
+        <source>Janelando a série de fundo.</source>
+        <translation>Windowing the background series.</translation>
+    </message>
+    <message>
+        <source>Copiar medida</source>
+        <translation>Copy measurement</translation>
+    </message>
+    <message>
+        <source>Colar medida</source>
+        <translation>Paste measurement</translation>
+    </message>
+    <message>
+        <source>Abre o laudo com a última medida como frase para conferir e inserir em &quot;Achados:&quot;</source>
+        <translation>Opens the report with the last measurement as a sentence to check and insert under &quot;Achados:&quot;</translation>
+    </message>
+    <message>
+        <source>medida para o laudo</source>
+        <translation>measurement to the report</translation>
+    </message>
+    <message>
+        <source>enviar medida</source>
+        <translation>send measurement</translation>
+    </message>
+    <message>
+        <source>medida no laudo</source>
+        <translation>measurement in the report</translation>
+    </message>
+    <message>
+        <source>frase da medida</source>
+        <translation>measurement sentence</translation>
+    </message>
+    <message>
+        <source>Desfazer medida</source>
+        <translation>Undo measurement</translation>
+    </message>
+    <message>
+        <source>Refazer medida</source>
+        <translation>Redo measurement</translation>
+    </message>
+    <message>
+        <source>Medida copiada: cole em outra imagem</source>
+        <translation>Measurement copied: paste it on another image</translation>
+    </message>
+    <message>
+        <source>Clique numa medida para copiar</source>
+        <translation>Click a measurement to copy it</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida copiada</source>
+        <translation>No measurement copied</translation>
+    </message>
+    <message>
+        <source>A medida só cola em série do mesmo exame</source>
+        <translation>The measurement only pastes on a series of the same exam</translation>
+    </message>
+    <message>
+        <source>Faça uma medida para enviar ao laudo.</source>
+        <translation>Make a measurement to send to the report.</translation>
+    </message>
+    <message>
+        <source>Medida para o laudo (confira e insira em &quot;Achados:&quot;): %1</source>
+        <translation>Measurement for the report (check and insert under &quot;Achados:&quot;): %1</translation>
+    </message>
+    <message>
+        <source>Nada para desfazer no pincel</source>
+        <translation>Nothing to undo in the brush</translation>
+    </message>
+    <message>
+        <source>Último ponto da curva desfeito</source>
+        <translation>Last curve point undone</translation>
+    </message>
+    <message>
+        <source>Nada para desfazer nesta série</source>
+        <translation>Nothing to undo in this series</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida para apagar</source>
+        <translation>No measurement to delete</translation>
+    </message>
+    <message>
+        <source>Medidas apagadas · %1 desfaz</source>
+        <translation>Measurements deleted · %1 undoes</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis sozinho (sagital)</source>
+        <translation>Spine: label the levels automatically (sagittal)</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis como lombar</source>
+        <translation>Spine: label the levels as lumbar</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis como torácica</source>
+        <translation>Spine: label the levels as thoracic</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis como cervical</source>
+        <translation>Spine: label the levels as cervical</translation>
+    </message>
+    <message>
+        <source>Coluna: fixar o nível de um ponto (renumera os demais)...</source>
+        <translation>Spine: fix the level of one point (renumbers the others)...</translation>
+    </message>
+    <message>
+        <source>Nenhuma rotulagem da coluna nesta imagem, ou os nomes já estão no fim da lista (C1 a S1).</source>
+        <translation>No spine labelling on this image, or the names are already at the end of the list (C1 to S1).</translation>
+    </message>
+    <message>
+        <source>Nenhuma rotulagem da coluna com mais de 2 níveis nesta imagem.</source>
+        <translation>No spine labelling with more than 2 levels on this image.</translation>
+    </message>
+    <message>
+        <source>Coluna: subir os nomes um nível (L4 vira L3)</source>
+        <translation>Spine: move the names up one level (L4 becomes L3)</translation>
+    </message>
+    <message>
+        <source>Coluna: descer os nomes um nível (L4 vira L5)</source>
+        <translation>Spine: move the names down one level (L4 becomes L5)</translation>
+    </message>
+    <message>
+        <source>Coluna: tirar o primeiro nível</source>
+        <translation>Spine: remove the first level</translation>
+    </message>
+    <message>
+        <source>Coluna: tirar o último nível</source>
+        <translation>Spine: remove the last level</translation>
+    </message>
+    <message>
+        <source>Coluna: pôr um nível no meio (vértebra a mais)...</source>
+        <translation>Spine: insert a level (extra vertebra)...</translation>
+    </message>
+    <message>
+        <source>Põe uma vértebra entre dois níveis; os nomes do lado sem referência são renumerados com &quot;?&quot; (sugestão — conferir)</source>
+        <translation>Inserts a vertebra between two levels; the names on the side without a reference are renumbered with &quot;?&quot; (suggestion — check)</translation>
+    </message>
+    <message>
+        <source>Coluna: tirar um nível do meio (vértebra a menos)...</source>
+        <translation>Spine: remove a level (missing vertebra)...</translation>
+    </message>
+    <message>
+        <source>Tira um ponto que não é vértebra; os nomes do lado sem referência são renumerados com &quot;?&quot; (sugestão — conferir)</source>
+        <translation>Removes a point that is not a vertebra; the names on the side without a reference are renumbered with &quot;?&quot; (suggestion — check)</translation>
+    </message>
+    <message>
+        <source>Coluna: restaurar a marcação automática</source>
+        <translation>Spine: restore the automatic labelling</translation>
+    </message>
+    <message>
+        <source>Volta os níveis à marcação automática deste quadro (Desfazer traz a edição de volta)</source>
+        <translation>Returns the levels to this pane&apos;s automatic labelling (Undo brings the edit back)</translation>
+    </message>
+    <message>
+        <source>Inverter ordem da coluna</source>
+        <translation>Reverse the spine order</translation>
+    </message>
+    <message>
+        <source>Nenhuma rotulagem da coluna nesta imagem.</source>
+        <translation>No spine labelling on this image.</translation>
+    </message>
+    <message>
+        <source>%1º ponto de cima: %2</source>
+        <translation>Point %1 from the top: %2</translation>
+    </message>
+    <message>
+        <source>Fixar o nível</source>
+        <translation>Fix the level</translation>
+    </message>
+    <message>
+        <source>Qual ponto você conferiu no localizador?</source>
+        <translation>Which point did you check on the localizer?</translation>
+    </message>
+    <message>
+        <source>Nome certo deste ponto (ex.: L4, D12, C3):</source>
+        <translation>Correct name of this point (e.g. L4, D12, C3):</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nível de C1 a S1, ou a sequência sairia dessa lista.</source>
+        <translation>&quot;%1&quot; is not a level from C1 to S1, or the sequence would leave that list.</translation>
+    </message>
+    <message>
+        <source>Níveis renumerados a partir de %1 (conferido pelo médico).</source>
+        <translation>Levels renumbered from %1 (checked by the physician).</translation>
     </message>
 </context>
 <context>
@@ -7584,6 +7944,10 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Enviar para o laudo</source>
         <translation>Send to the report</translation>
+    </message>
+    <message>
+        <source>SUV calculado pela série %1</source>
+        <translation>SUV computed through series %1</translation>
     </message>
 </context>
 <context>

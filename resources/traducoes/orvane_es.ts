@@ -1134,6 +1134,14 @@ PET SUV medio: %1  máx: %2</translation>
         <source>Espessura %1 mm</source>
         <translation>Espesor %1 mm</translation>
     </message>
+    <message>
+        <source>Fusão sem registro: alinhamento não conferido</source>
+        <translation>Fusión sin registro: alineación no comprobada</translation>
+    </message>
+    <message>
+        <source>Fusão</source>
+        <translation>Fusión</translation>
+    </message>
 </context>
 <context>
     <name>ReportDialog</name>
@@ -2879,10 +2887,6 @@ Sustracción</translation>
         <translation>Borrar todas las medidas</translation>
     </message>
     <message>
-        <source>Medidas apagadas</source>
-        <translation>Medidas borradas</translation>
-    </message>
-    <message>
         <source>Abdome</source>
         <translation>Abdomen</translation>
     </message>
@@ -3888,6 +3892,362 @@ Sustracción</translation>
     <message>
         <source>Paciente sem nome</source>
         <translation>Paciente sin nombre</translation>
+    </message>
+    <message>
+        <source>As duas séries não compartilham o mesmo referencial de posição no paciente, então a sobreposição não estará alinhada. Sobrepor mesmo assim, sem registro?</source>
+        <translation>Las dos series no comparten el mismo marco de referencia del paciente, así que la superposición no estará alineada. ¿Superponer igualmente, sin registro?</translation>
+    </message>
+    <message>
+        <source>Fusão cancelada: as séries não têm o mesmo referencial.</source>
+        <translation>Fusión cancelada: las series no tienen el mismo marco de referencia.</translation>
+    </message>
+    <message>
+        <source>Fusão: %1</source>
+        <translation>Fusión: %1</translation>
+    </message>
+    <message>
+        <source>Uma das séries não traz posição no paciente; a fusão foi sobreposta sem alinhamento.</source>
+        <translation>Una de las series no trae posición en el paciente; la fusión se superpuso sin alineación.</translation>
+    </message>
+    <message>
+        <source>Fusão: gantry inclinado, alinhamento aproximado — conferir.</source>
+        <translation>Fusión: gantry inclinado, alineación aproximada — comprobar.</translation>
+    </message>
+    <message>
+        <source>Carregando a série da fusão...</source>
+        <translation>Cargando la serie de la fusión...</translation>
+    </message>
+    <message>
+        <source>Esta série não traz os dados para calcular o SUV (unidade Bq/ml, peso, dose e horários).</source>
+        <translation>Esta serie no trae los datos para calcular el SUV (unidad Bq/ml, peso, dosis y horarios).</translation>
+    </message>
+    <message>
+        <source>Não há fusão no viewport ativo.</source>
+        <translation>No hay fusión en el visor activo.</translation>
+    </message>
+    <message>
+        <source>Abra primeiro a série de base (ex.: a TC) no viewport ativo.</source>
+        <translation>Abra primero la serie base (p. ej., la TC) en el visor activo.</translation>
+    </message>
+    <message>
+        <source>%1 — %2 (%3 imagens)</source>
+        <translation>%1 — %2 (%3 imágenes)</translation>
+    </message>
+    <message>
+        <source>Não há outra série deste estudo para fundir.</source>
+        <translation>No hay otra serie de este estudio para fusionar.</translation>
+    </message>
+    <message>
+        <source>Série para sobrepor:</source>
+        <translation>Serie para superponer:</translation>
+    </message>
+    <message>
+        <source>PET-CT: este exame não tem série de PET.</source>
+        <translation>PET-TC: este examen no tiene serie de PET.</translation>
+    </message>
+    <message>
+        <source>PET-CT: este exame não tem série de TC.</source>
+        <translation>PET-TC: este examen no tiene serie de TC.</translation>
+    </message>
+    <message>
+        <source>PET-CT: gire o MIP com a roda ou arrastando para os lados; uma ROI no MIP mostra o SUV máx. Fusão, PET e TC no mesmo nível.</source>
+        <translation>PET-TC: gire el MIP con la rueda o arrastrando hacia los lados; una ROI en el MIP muestra el SUV máx. Fusión, PET y TC en el mismo nivel.</translation>
+    </message>
+    <message>
+        <source>Padrão do exame</source>
+        <translation>Predeterminado del examen</translation>
+    </message>
+    <message>
+        <source>Janelar a camada da frente (fusão ou subtração)</source>
+        <translation>Ventanear la capa frontal (fusión o sustracción)</translation>
+    </message>
+    <message>
+        <source>LUT de cores</source>
+        <translation>LUT de colores</translation>
+    </message>
+    <message>
+        <source>Escala de cinza</source>
+        <translation>Escala de grises</translation>
+    </message>
+    <message>
+        <source>Reproduzir / pausar</source>
+        <translation>Reproducir / pausar</translation>
+    </message>
+    <message>
+        <source>Cine</source>
+        <translation>Cine</translation>
+    </message>
+    <message>
+        <source>%1 quadros por segundo</source>
+        <translation>%1 cuadros por segundo</translation>
+    </message>
+    <message>
+        <source>Fundir com outra série...</source>
+        <translation>Fusionar con otra serie...</translation>
+    </message>
+    <message>
+        <source>Remover fusão</source>
+        <translation>Quitar fusión</translation>
+    </message>
+    <message>
+        <source>Fusão mais opaca</source>
+        <translation>Fusión más opaca</translation>
+    </message>
+    <message>
+        <source>Fusão mais transparente</source>
+        <translation>Fusión más transparente</translation>
+    </message>
+    <message>
+        <source>Cores: ferro quente</source>
+        <translation>Colores: hierro caliente</translation>
+    </message>
+    <message>
+        <source>Cores: arco-íris</source>
+        <translation>Colores: arcoíris</translation>
+    </message>
+    <message>
+        <source>Cores: cinza</source>
+        <translation>Colores: gris</translation>
+    </message>
+    <message>
+        <source>Ajustar registro</source>
+        <translation>Ajustar registro</translation>
+    </message>
+    <message>
+        <source>Mover para a esquerda</source>
+        <translation>Mover a la izquierda</translation>
+    </message>
+    <message>
+        <source>Mover para a direita</source>
+        <translation>Mover a la derecha</translation>
+    </message>
+    <message>
+        <source>Mover para cima</source>
+        <translation>Mover hacia arriba</translation>
+    </message>
+    <message>
+        <source>Mover para baixo</source>
+        <translation>Mover hacia abajo</translation>
+    </message>
+    <message>
+        <source>Mover para a frente da tela</source>
+        <translation>Mover hacia el frente de la pantalla</translation>
+    </message>
+    <message>
+        <source>Mover para trás da tela</source>
+        <translation>Mover hacia detrás de la pantalla</translation>
+    </message>
+    <message>
+        <source>Girar 1° no sentido anti-horário</source>
+        <translation>Girar 1° en sentido antihorario</translation>
+    </message>
+    <message>
+        <source>Girar 1° no sentido horário</source>
+        <translation>Girar 1° en sentido horario</translation>
+    </message>
+    <message>
+        <source>Voltar ao alinhamento automático</source>
+        <translation>Volver a la alineación automática</translation>
+    </message>
+    <message>
+        <source>Faixa SUV 0–%1</source>
+        <translation>Rango SUV 0–%1</translation>
+    </message>
+    <message>
+        <source>Layout PET-CT</source>
+        <translation>Diseño PET-TC</translation>
+    </message>
+    <message>
+        <source>Este quadro não tem fusão nem subtração.</source>
+        <translation>Este cuadro no tiene fusión ni sustracción.</translation>
+    </message>
+    <message>
+        <source>Janelando a camada da frente (fusão/subtração).</source>
+        <translation>Ventaneando la capa frontal (fusión/sustracción).</translation>
+    </message>
+    <message>
+        <source>Janelando a série de fundo.</source>
+        <translation>Ventaneando la serie de fondo.</translation>
+    </message>
+    <message>
+        <source>Copiar medida</source>
+        <translation>Copiar medida</translation>
+    </message>
+    <message>
+        <source>Colar medida</source>
+        <translation>Pegar medida</translation>
+    </message>
+    <message>
+        <source>Abre o laudo com a última medida como frase para conferir e inserir em &quot;Achados:&quot;</source>
+        <translation>Abre el informe con la última medida como frase para revisar e insertar en &quot;Achados:&quot;</translation>
+    </message>
+    <message>
+        <source>medida para o laudo</source>
+        <translation>medida al informe</translation>
+    </message>
+    <message>
+        <source>enviar medida</source>
+        <translation>enviar medida</translation>
+    </message>
+    <message>
+        <source>medida no laudo</source>
+        <translation>medida en el informe</translation>
+    </message>
+    <message>
+        <source>frase da medida</source>
+        <translation>frase de la medida</translation>
+    </message>
+    <message>
+        <source>Desfazer medida</source>
+        <translation>Deshacer medida</translation>
+    </message>
+    <message>
+        <source>Refazer medida</source>
+        <translation>Rehacer medida</translation>
+    </message>
+    <message>
+        <source>Medida copiada: cole em outra imagem</source>
+        <translation>Medida copiada: péguela en otra imagen</translation>
+    </message>
+    <message>
+        <source>Clique numa medida para copiar</source>
+        <translation>Haga clic en una medida para copiarla</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida copiada</source>
+        <translation>Ninguna medida copiada</translation>
+    </message>
+    <message>
+        <source>A medida só cola em série do mesmo exame</source>
+        <translation>La medida solo se pega en una serie del mismo examen</translation>
+    </message>
+    <message>
+        <source>Faça uma medida para enviar ao laudo.</source>
+        <translation>Haga una medida para enviar al informe.</translation>
+    </message>
+    <message>
+        <source>Medida para o laudo (confira e insira em &quot;Achados:&quot;): %1</source>
+        <translation>Medida para el informe (revise e inserte en &quot;Achados:&quot;): %1</translation>
+    </message>
+    <message>
+        <source>Nada para desfazer no pincel</source>
+        <translation>Nada que deshacer en el pincel</translation>
+    </message>
+    <message>
+        <source>Último ponto da curva desfeito</source>
+        <translation>Último punto de la curva deshecho</translation>
+    </message>
+    <message>
+        <source>Nada para desfazer nesta série</source>
+        <translation>Nada que deshacer en esta serie</translation>
+    </message>
+    <message>
+        <source>Nenhuma medida para apagar</source>
+        <translation>Ninguna medida para borrar</translation>
+    </message>
+    <message>
+        <source>Medidas apagadas · %1 desfaz</source>
+        <translation>Medidas borradas · %1 deshace</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis sozinho (sagital)</source>
+        <translation>Columna: marcar los niveles automáticamente (sagital)</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis como lombar</source>
+        <translation>Columna: marcar los niveles como lumbar</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis como torácica</source>
+        <translation>Columna: marcar los niveles como torácica</translation>
+    </message>
+    <message>
+        <source>Coluna: marcar os níveis como cervical</source>
+        <translation>Columna: marcar los niveles como cervical</translation>
+    </message>
+    <message>
+        <source>Coluna: fixar o nível de um ponto (renumera os demais)...</source>
+        <translation>Columna: fijar el nivel de un punto (renumera los demás)...</translation>
+    </message>
+    <message>
+        <source>Nenhuma rotulagem da coluna nesta imagem, ou os nomes já estão no fim da lista (C1 a S1).</source>
+        <translation>Ningún etiquetado de columna en esta imagen, o los nombres ya están al final de la lista (C1 a S1).</translation>
+    </message>
+    <message>
+        <source>Nenhuma rotulagem da coluna com mais de 2 níveis nesta imagem.</source>
+        <translation>Ningún etiquetado de columna con más de 2 niveles en esta imagen.</translation>
+    </message>
+    <message>
+        <source>Coluna: subir os nomes um nível (L4 vira L3)</source>
+        <translation>Columna: subir los nombres un nivel (L4 pasa a L3)</translation>
+    </message>
+    <message>
+        <source>Coluna: descer os nomes um nível (L4 vira L5)</source>
+        <translation>Columna: bajar los nombres un nivel (L4 pasa a L5)</translation>
+    </message>
+    <message>
+        <source>Coluna: tirar o primeiro nível</source>
+        <translation>Columna: quitar el primer nivel</translation>
+    </message>
+    <message>
+        <source>Coluna: tirar o último nível</source>
+        <translation>Columna: quitar el último nivel</translation>
+    </message>
+    <message>
+        <source>Coluna: pôr um nível no meio (vértebra a mais)...</source>
+        <translation>Columna: poner un nivel en medio (vértebra de más)...</translation>
+    </message>
+    <message>
+        <source>Põe uma vértebra entre dois níveis; os nomes do lado sem referência são renumerados com &quot;?&quot; (sugestão — conferir)</source>
+        <translation>Pone una vértebra entre dos niveles; los nombres del lado sin referencia se renumeran con &quot;?&quot; (sugerencia — comprobar)</translation>
+    </message>
+    <message>
+        <source>Coluna: tirar um nível do meio (vértebra a menos)...</source>
+        <translation>Columna: quitar un nivel de en medio (vértebra de menos)...</translation>
+    </message>
+    <message>
+        <source>Tira um ponto que não é vértebra; os nomes do lado sem referência são renumerados com &quot;?&quot; (sugestão — conferir)</source>
+        <translation>Quita un punto que no es vértebra; los nombres del lado sin referencia se renumeran con &quot;?&quot; (sugerencia — comprobar)</translation>
+    </message>
+    <message>
+        <source>Coluna: restaurar a marcação automática</source>
+        <translation>Columna: restaurar el marcado automático</translation>
+    </message>
+    <message>
+        <source>Volta os níveis à marcação automática deste quadro (Desfazer traz a edição de volta)</source>
+        <translation>Devuelve los niveles al marcado automático de este cuadro (Deshacer trae la edición de vuelta)</translation>
+    </message>
+    <message>
+        <source>Inverter ordem da coluna</source>
+        <translation>Invertir el orden de la columna</translation>
+    </message>
+    <message>
+        <source>Nenhuma rotulagem da coluna nesta imagem.</source>
+        <translation>Ningún etiquetado de columna en esta imagen.</translation>
+    </message>
+    <message>
+        <source>%1º ponto de cima: %2</source>
+        <translation>%1º punto desde arriba: %2</translation>
+    </message>
+    <message>
+        <source>Fixar o nível</source>
+        <translation>Fijar el nivel</translation>
+    </message>
+    <message>
+        <source>Qual ponto você conferiu no localizador?</source>
+        <translation>¿Qué punto comprobó en el localizador?</translation>
+    </message>
+    <message>
+        <source>Nome certo deste ponto (ex.: L4, D12, C3):</source>
+        <translation>Nombre correcto de este punto (p. ej., L4, D12, C3):</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nível de C1 a S1, ou a sequência sairia dessa lista.</source>
+        <translation>&quot;%1&quot; no es un nivel de C1 a S1, o la secuencia saldría de esa lista.</translation>
+    </message>
+    <message>
+        <source>Níveis renumerados a partir de %1 (conferido pelo médico).</source>
+        <translation>Niveles renumerados a partir de %1 (comprobado por el médico).</translation>
     </message>
 </context>
 <context>
@@ -7584,6 +7944,10 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Enviar para o laudo</source>
         <translation>Enviar al informe</translation>
+    </message>
+    <message>
+        <source>SUV calculado pela série %1</source>
+        <translation>SUV calculado por la serie %1</translation>
     </message>
 </context>
 <context>

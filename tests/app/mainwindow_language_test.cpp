@@ -43,7 +43,10 @@ void collect(const QList<QAction*>& actions, const QString& at, QVector<Entry>& 
         const QString path = at + QLatin1Char('/') + QString::number(index++);
         if (a->isSeparator())
             continue;
-        out.append({path, a->text()});
+        // Names that read the same in every language (window presets,
+        // colour tables) are marked so by the menu that makes them.
+        if (!a->property("qdNomeProprio").toBool())
+            out.append({path, a->text()});
         if (QMenu* sub = a->menu())
             collect(sub->actions(), path, out);
     }

@@ -97,9 +97,25 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
         QStringLiteral("pacoteVazio"),
         QStringLiteral("imagemTelaLaudo"),
     };
-    const QStringList workingPrefixes = {QStringLiteral("preset3d-"), QStringLiteral("angio-"),
-                                         QStringLiteral("visao3d-"), QStringLiteral("projecao-"),
-                                         QStringLiteral("espessura-")};
+    const QStringList workingPrefixes = {
+        QStringLiteral("preset3d-"), QStringLiteral("angio-"), QStringLiteral("visao3d-"),
+        QStringLiteral("projecao-"), QStringLiteral("espessura-"),
+        // the Window, Cine and Fusion menus
+        QStringLiteral("janela"), QStringLiteral("lut"), QStringLiteral("cine"), QStringLiteral("fusao"),
+        QStringLiteral("fundirSerie"), QStringLiteral("removerFusao"), QStringLiteral("layoutPetCt")};
+    // Working entries that carry no object name: the measurement edits and
+    // the spine commands.
+    const QSet<QString> workingTexts = {
+        QStringLiteral("Copiar medida"),
+        QStringLiteral("Colar medida"),
+        QStringLiteral("Desfazer medida"),
+        QStringLiteral("Refazer medida"),
+        QStringLiteral("Coluna: fixar o nível de um ponto (renumera os demais)..."),
+        QStringLiteral("Coluna: subir os nomes um nível (L4 vira L3)"),
+        QStringLiteral("Coluna: descer os nomes um nível (L4 vira L5)"),
+        QStringLiteral("Coluna: tirar o primeiro nível"),
+        QStringLiteral("Coluna: tirar o último nível"),
+        QStringLiteral("Inverter ordem da coluna")};
     const QList<QAction*> tools = window.mouseToolGroup()->actions();
     int pending = 0;
     for (QAction* top : window.menuBar()->actions()) {
@@ -121,7 +137,9 @@ TEST(MainWindowMenus, EveryEntryWorksOrSaysItIsNotAvailable)
             const bool prefixed =
                 std::any_of(workingPrefixes.begin(), workingPrefixes.end(),
                             [&](const QString& p) { return a->objectName().startsWith(p); });
-            EXPECT_TRUE(working.contains(a->objectName()) || prefixed || tools.contains(a))
+            EXPECT_TRUE(working.contains(a->objectName()) || prefixed || tools.contains(a) ||
+                        workingTexts.contains(a->text()) ||
+                        a->objectName() == QLatin1String("medida-para-laudo"))
                 << name << " does what?";
         }
     }

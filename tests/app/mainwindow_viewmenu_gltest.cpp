@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -272,9 +273,14 @@ TEST_F(ViewMenu, SwitchesAndPaneButtonsDoWhatTheySay)
     EXPECT_EQ(other->windowWidth(), 900);
     EXPECT_EQ(other->windowLevel(), 150);
 
-    // Pane buttons: the layers and LUT panels are not in this build and say
-    // so; "Curvo" opens the curved layout; the close button empties the pane.
-    for (QToolButton* b : {view->layersButton(), view->lutButton()}) {
+    // Pane buttons: the LUT button opens the Window menu; the layers panel is
+    // not in this build and says so; "Curvo" opens the curved layout; the
+    // close button empties the pane.
+    auto* windowMenu = window.findChild<QMenu*>(QStringLiteral("menuJanela"));
+    view->lutButton()->click();
+    EXPECT_TRUE(waitFor([&] { return windowMenu->isVisible(); }));
+    windowMenu->hide();
+    for (QToolButton* b : {view->layersButton()}) {
         window.statusLabel()->showText(QString());
         ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
         b->click();

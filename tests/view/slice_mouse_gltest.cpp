@@ -231,7 +231,8 @@ TEST_F(SliceMouse, RightDragWindowsAndOnlyAStillClickOpensTheMenu)
     qd::view::setMouseSettings(s);
     QSignalSpy menu(view_.get(), &SliceView::contextMenuRequested);
     QSignalSpy windowed(view_.get(), &SliceView::windowLevelChanged);
-    const double step = 0.15 * 1040.0 / 1024.0;
+    // CT: a drag across the 256-pixel pane spans 2000 HU of window.
+    const double step = 2000.0 / 256;
 
     const QPoint c(128, 128);
     drag(Qt::RightButton, c, c + QPoint(40, -20), 4); // right widens, up lowers the level

@@ -278,7 +278,7 @@ TEST_F(SliceScroll, SliceBarTooltipAndFrontLayerModifiers)
 
     // Alt+Meta and its Linux alternative Alt+Control+Shift window (here the
     // image, as no front layer is shown) and never rotate
-    const double step = 0.15; // CT, range 940 (below 1024): 0.15 per pixel
+    const double step = 2000.0 / 256; // CT: a drag across the 256-pixel pane spans 2000 HU
     for (const auto mods :
          {Qt::AltModifier | Qt::MetaModifier, Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier}) {
         view_->setWindowLevel(400, 40);

@@ -123,6 +123,24 @@ std::array<double, 2> ctPixelSpacing(const CtOptions& options);
 // Argument problems (empty when the options are usable).
 std::string checkCtOptions(const CtOptions& options);
 
+struct PetOptions
+{
+    int columns = 128;
+    int rows = 128;
+    int slices = 30;
+    double sliceSpacing = 5; // mm
+    double fieldOfView = 360;
+    Vec3 centre; // patient point at the centre of the volume
+    // Joins the CT study and frame of reference of the same seed.
+    std::string seed = "orvane-ct";
+    // A separate frame of reference (an unregistered PET of the same study).
+    bool ownFrame = false;
+    // Units, weight, dose and times that body-weight SUV needs.
+    bool withSuv = true;
+    int seriesNumber = 5;
+    std::string seriesDescription = "PET corpo AC";
+};
+
 // ------------------------------------------------------------- writers --
 
 struct FileNaming
@@ -145,6 +163,11 @@ WriteResult writeCt(const CtOptions& options, const std::filesystem::path& dir,
 
 // The same volume as one Enhanced CT Image Storage file (one frame a slice).
 WriteResult writeEnhancedCt(const CtOptions& options, const std::filesystem::path& file);
+
+// An axial PET Image Storage series of the phantom's uptake in Bq/ml
+// (marker brightest, then liver, muscle, the rest low), one file a slice
+// ("PT-0001.dcm"...).
+WriteResult writePet(const PetOptions& options, const std::filesystem::path& dir);
 
 struct MrOptions
 {

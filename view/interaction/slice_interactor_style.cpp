@@ -60,16 +60,18 @@ int leftDragOfTool(int tool)
     }
 }
 
-// Window/level change per pointer pixel for an image of this range.
-double windowStep(vtkImageData* image, const std::string& modality)
-{
-    double range[2] = {0.0, 0.0};
-    image->GetScalarRange(range);
-    const double step = std::clamp((range[1] - range[0]) / 1024.0, 1.0, 64.0);
-    return step * (modality == "CT" ? 0.15 : 1.0);
-}
-
 } // namespace
+
+double windowDragStep(double low, double high, bool ct, int paneWidth)
+{
+    const double step = std::clamp((high - low) / 1024.0, 1.0, 64.0) * (ct ? 0.15 : 1.0);
+    // The range rule alone makes a CT slow (0.6 HU a pixel: a full-width drag
+    // on a 512-pixel pane barely doubles a soft-tissue window). A drag across
+    // the pane must cover the useful CT widths, from a stroke window to bone.
+    if (ct && paneWidth > 0)
+        return std::max(step, kCtDragSpan / paneWidth);
+    return step;
+}
 
 bool SliceInteractorStyle::worldUnderPointer(std::array<double, 3>& world) const
 {
@@ -668,7 +670,10 @@ void SliceInteractorStyle::WindowLevel()
         emit view_->windowLevelChanged(view_->windowWidth(), view_->windowLevel());
         return;
     }
-    double step = windowStep(view_->volume().image, view_->volume().modality);
+    double range[2] = {0.0, 0.0};
+    view_->volume().image->GetScalarRange(range);
+    const int paneWidth = this->CurrentRenderer ? this->CurrentRenderer->GetSize()[0] : 0;
+    double step = windowDragStep(range[0], range[1], view_->volume().modality == "CT", paneWidth);
     if (view_->volume().sigmoidVoi)
         step *= 0.75;
     const double width = std::max(view_->windowWidth() + (pos[0] - last[0]) * step, 1.0);

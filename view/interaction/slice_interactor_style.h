@@ -14,6 +14,12 @@
 
 namespace qd::view {
 
+// Window widths a full-width drag spans on a CT pane (HU).
+inline constexpr double kCtDragSpan = 2000.0;
+// Window/level change per pointer pixel for an image of that value range on
+// a pane that many device pixels wide.
+double windowDragStep(double low, double high, bool ct, int paneWidth);
+
 class SliceView;
 
 // What a drag of a mouse button does ("mouse/direito", "mouse/meio").

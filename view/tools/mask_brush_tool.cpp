@@ -346,6 +346,27 @@ void MaskBrushTool::brushDoubleClick()
     context_.brushChanged();
 }
 
+bool MaskBrushTool::stepHistory(bool redo)
+{
+    if (!brush_)
+        return false;
+    qd::measure::MaskBox box;
+    const bool stepped = redo ? brush_->redo(&box, brushHooks_.changeListener)
+                              : brush_->undo(&box, brushHooks_.changeListener);
+    if (!stepped)
+        return false;
+    if (!box.empty() && brushHooks_.boxChanged)
+        brushHooks_.boxChanged(box);
+    if (brushHooks_.afterEdit)
+        brushHooks_.afterEdit(true);
+    if (vtkImageData* mask = context_.shownMask())
+        mask->Modified();
+    context_.requestRender();
+    context_.maskEdited();
+    context_.brushChanged();
+    return true;
+}
+
 void MaskBrushTool::showBrushOutline(int x, int y, bool visible)
 {
     if (!brushRing_)

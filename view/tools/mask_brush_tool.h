@@ -82,6 +82,8 @@ public:
     // Double click with the brush: the owner's action, else the dot the
     // first click painted is taken back.
     void brushDoubleClick();
+    // One step back or forward in the brush editor's history; false when there is none.
+    bool stepHistory(bool redo);
     // A new left press: only a dot painted by this press may be taken back.
     void forgetStillStroke() { brushStillStrokeMs_ = -1; }
     // Ends mask painting: the editor and hooks are let go.
