@@ -298,8 +298,9 @@ TEST_F(Launch, BatchDownloadsOneAtATimeAndSumsUp)
     }));
     EXPECT_EQ(window.launchOpener()->batchDone(), 2);
     EXPECT_EQ(window.launchOpener()->batchFailed(), 3);
-    EXPECT_EQ(window.statusLabel()->text(),
-              QStringLiteral("Exames do RIS na lista: 2 de 5. 3 não baixaram; tente de novo pelo RIS."));
+    // The end of the batch is said once; the imports still running may put
+    // their own line on the status bar right after, so the log is read.
+    EXPECT_TRUE(logged(QStringLiteral("RIS: lote terminado, 2 na lista, 3 com falha")));
     EXPECT_EQ(window.launchOpener()->examIdFor(uid(b)), QStringLiteral("4"));
     EXPECT_EQ(window.launchOpener()->requestKeyFor(uid(b)), QStringLiteral("chave"));
     // One download at a time, in order.
