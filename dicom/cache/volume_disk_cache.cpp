@@ -4,10 +4,12 @@
 #include "dicom/cache/hash64.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace qd::dicom {
@@ -48,7 +50,9 @@ bool readExact(std::ifstream& in, void* out, std::uint64_t n)
 
 VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::string fingerprint)
     : root_(std::move(root)), fingerprint_(std::move(fingerprint))
-{}
+{
+    startWriter();
+}
 
 VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::uint64_t limitBytes,
                                  std::string fingerprint, std::uint64_t largestVolumeBytes)
@@ -60,6 +64,208 @@ VolumeDiskCache::VolumeDiskCache(std::filesystem::path root, std::uint64_t limit
     for (const fs::path& folder : {root_, volumesFolder(root_)}) {
         fs::create_directories(folder, ec);
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    enforceLimit();
+    startWriter();
+}
+
+VolumeDiskCache::~VolumeDiskCache()
+{
+    {
+        const std::lock_guard<std::mutex> lock(queueMutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    queueChanged_.notify_all();
+    if (writer_.joinable())
+        writer_.join();
+}
+
+void VolumeDiskCache::startWriter()
+{
+    writer_ = std::thread([this] { writerLoop(); });
+}
+
+void VolumeDiskCache::writerLoop()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            writing_ = true;
+        }
+        write(job);
+        job.owner.reset();
+        {
+            const std::lock_guard<std::mutex> lock(queueMutex_);
+            writing_ = false;
+        }
+        queueChanged_.notify_all();
+    }
+}
+
+void VolumeDiskCache::waitIdle()
+{
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    queueChanged_.wait(lock, [this] { return stopping_ || (queue_.empty() && !writing_); });
+}
+
+std::optional<VolumeDiskCache::HeaderCheck> VolumeDiskCache::lookup(const std::string& studyUid,
+                                                                    const std::string& key)
+{
+    if (key.empty())
+        return std::nullopt;
+    const std::filesystem::path path = filePath(studyUid, key);
+    HeaderCheck check = checkFile(path, key);
+    if (check.valid)
+        return check;
+    if (check.present) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return std::nullopt;
+}
+
+bool VolumeDiskCache::read(const std::string& studyUid, const std::string& key, const HeaderCheck& entry,
+                           void* voxels, void* colour, void* overlay)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = filePath(studyUid, key);
+    const Layout& layout = entry.layout;
+    const std::uint64_t pixels = std::uint64_t(layout.width) * std::uint64_t(layout.height);
+    const std::uint64_t voxelBytes = pixels * std::uint64_t(layout.bytesPerVoxel);
+    bool ok = voxels != nullptr && (!layout.hasColour || colour != nullptr) &&
+              (!layout.hasOverlay || overlay != nullptr) &&
+              entry.sliceHashes.size() == std::size_t(layout.depth);
+    if (ok) {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(entry.headerLength));
+        ok = in.good();
+        for (std::int32_t k = 0; ok && k < layout.depth; ++k) {
+            auto* v = static_cast<unsigned char*>(voxels) + std::uint64_t(k) * voxelBytes;
+            auto* c = layout.hasColour ? static_cast<unsigned char*>(colour) + std::uint64_t(k) * 3 * pixels
+                                       : nullptr;
+            auto* o = layout.hasOverlay ? static_cast<unsigned char*>(overlay) + std::uint64_t(k) * pixels
+                                        : nullptr;
+            ok = readExact(in, v, voxelBytes) && (c == nullptr || readExact(in, c, 3 * pixels)) &&
+                 (o == nullptr || readExact(in, o, pixels)) &&
+                 sliceHash(std::uint64_t(k), v, c, o, layout) == entry.sliceHashes[std::size_t(k)];
+        }
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::error_code ec;
+    if (!ok) {
+        fs::remove(path, ec);
+        return false;
+    }
+    // A read counts as a use: eviction goes by modification time.
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+    return true;
+}
+
+bool VolumeDiskCache::store(const std::string& studyUid, const std::string& key, const Layout& layout,
+                            const Planes& planes, std::shared_ptr<const void> owner)
+{
+    if (key.empty() || planes.voxels == nullptr || layout.width <= 0 || layout.height <= 0 ||
+        layout.depth < 1 || layout.depth > kMaxDepth ||
+        (layout.bytesPerVoxel != 2 && layout.bytesPerVoxel != 4) ||
+        (layout.hasColour && planes.colour == nullptr) || (layout.hasOverlay && planes.overlay == nullptr))
+        return false;
+    const std::uint64_t payload = payloadBytes(layout);
+    const std::uint64_t total = headerLength(key.size(), layout.depth) + payload;
+    Job job;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (total > limit_ || (largestVolume_ > 0 && payload > largestVolume_))
+            return false;
+        job.generation = generation_;
+    }
+    // The hashes are taken now, from the volume as loaded: a file whose planes
+    // change before they are written fails its check and is never read.
+    const std::uint64_t pixels = std::uint64_t(layout.width) * std::uint64_t(layout.height);
+    job.sliceHashes.resize(std::size_t(layout.depth));
+    for (std::int32_t k = 0; k < layout.depth; ++k) {
+        const std::uint64_t i = std::uint64_t(k);
+        job.sliceHashes[i] = sliceHash(
+            i,
+            static_cast<const unsigned char*>(planes.voxels) +
+                i * pixels * std::uint64_t(layout.bytesPerVoxel),
+            layout.hasColour ? static_cast<const unsigned char*>(planes.colour) + i * 3 * pixels : nullptr,
+            layout.hasOverlay ? static_cast<const unsigned char*>(planes.overlay) + i * pixels : nullptr,
+            layout);
+    }
+    job.studyUid = studyUid;
+    job.key = key;
+    job.layout = layout;
+    job.planes = planes;
+    job.owner = std::move(owner);
+    {
+        const std::lock_guard<std::mutex> lock(queueMutex_);
+        if (stopping_)
+            return false;
+        // Only the newest waiting write is kept: a burst of loads must not
+        // hold many volumes in memory for the cache's sake.
+        queue_.clear();
+        queue_.push_back(std::move(job));
+    }
+    queueChanged_.notify_all();
+    return true;
+}
+
+void VolumeDiskCache::write(const Job& job)
+{
+    namespace fs = std::filesystem;
+    static std::atomic<std::uint64_t> counter{0};
+    const fs::path target = filePath(job.studyUid, job.key);
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    const fs::path temporary =
+        target.parent_path() / (target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(counter.fetch_add(1)));
+    const Layout& layout = job.layout;
+    const std::uint64_t pixels = std::uint64_t(layout.width) * std::uint64_t(layout.height);
+    bool ok = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const std::string header = encodeHeader(job.key, layout, job.sliceHashes);
+        out.write(header.data(), static_cast<std::streamsize>(header.size()));
+        for (std::int32_t k = 0; out && k < layout.depth; ++k) {
+            const std::uint64_t i = std::uint64_t(k);
+            {
+                const std::lock_guard<std::mutex> lock(queueMutex_);
+                if (stopping_)
+                    break;
+            }
+            const std::uint64_t voxelBytes = pixels * std::uint64_t(layout.bytesPerVoxel);
+            out.write(static_cast<const char*>(job.planes.voxels) + i * voxelBytes,
+                      static_cast<std::streamsize>(voxelBytes));
+            if (layout.hasColour)
+                out.write(static_cast<const char*>(job.planes.colour) + i * 3 * pixels,
+                          static_cast<std::streamsize>(3 * pixels));
+            if (layout.hasOverlay)
+                out.write(static_cast<const char*>(job.planes.overlay) + i * pixels,
+                          static_cast<std::streamsize>(pixels));
+            ok = k + 1 == layout.depth;
+        }
+        out.flush();
+        ok = ok && out.good();
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // A removal since the job was queued (the study deleted, the cache
+        // emptied) wins over the write.
+        if (ok && job.generation == generation_)
+            fs::rename(temporary, target, ec);
+        else
+            ec = std::make_error_code(std::errc::operation_canceled);
+        if (ec)
+            fs::remove(temporary, ec);
     }
     enforceLimit();
 }
@@ -96,7 +302,12 @@ std::uint64_t VolumeDiskCache::usedBytes() const
 
 void VolumeDiskCache::removeAll()
 {
+    {
+        const std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(volumesFolder(root_), ec), end; !ec && it != end;
          it.increment(ec))
@@ -105,7 +316,14 @@ void VolumeDiskCache::removeAll()
 
 void VolumeDiskCache::removeStudy(const std::string& studyUid)
 {
+    {
+        const std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                                    [&](const Job& job) { return job.studyUid == studyUid; }),
+                     queue_.end());
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
+    ++generation_;
     std::error_code ec;
     std::filesystem::remove_all(volumesFolder(root_) / studyFolderName(studyUid), ec);
 }

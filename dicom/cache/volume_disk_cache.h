@@ -5,11 +5,15 @@
 
 #include "dicom/series_info.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qd::dicom {
@@ -39,6 +43,15 @@ public:
         std::uint64_t headerLength = 0; // where the voxel planes start
     };
 
+    // The planes of a volume in memory, each laid out slice after slice as in
+    // the file; colour and overlay are null when the layout has none.
+    struct Planes
+    {
+        const void* voxels = nullptr;
+        const void* colour = nullptr;
+        const void* overlay = nullptr;
+    };
+
     static constexpr std::uint64_t kMaxKeyLength = 67108864; // 64 MiB
     static constexpr std::int32_t kMaxDepth = 1000000;
 
@@ -50,6 +63,28 @@ public:
     // (0700): the files hold decoded patient images.
     VolumeDiskCache(std::filesystem::path root, std::uint64_t limitBytes, std::string fingerprint,
                     std::uint64_t largestVolumeBytes);
+    // Drops the queued writes and waits for the writer (a write in progress
+    // leaves only its temporary file, which is removed).
+    ~VolumeDiskCache();
+    VolumeDiskCache(const VolumeDiskCache&) = delete;
+    VolumeDiskCache& operator=(const VolumeDiskCache&) = delete;
+
+    // The valid file of a key in a study, or nothing. A file that is there but
+    // fails the header checks is removed.
+    std::optional<HeaderCheck> lookup(const std::string& studyUid, const std::string& key);
+    // Reads the voxel planes of a looked-up entry into planes of its layout and
+    // checks every slice hash. True when the planes hold the cached volume; a
+    // file that fails is removed and the planes must be filled otherwise.
+    bool read(const std::string& studyUid, const std::string& key, const HeaderCheck& entry, void* voxels,
+              void* colour, void* overlay);
+    // Hashes the planes now and queues the write on the cache's own thread;
+    // owner keeps the planes alive until it ends. The file appears under its
+    // final name only complete (written aside, then renamed). False when the
+    // volume is not stored (no room under the limit, larger than allowed).
+    bool store(const std::string& studyUid, const std::string& key, const Layout& layout,
+               const Planes& planes, std::shared_ptr<const void> owner);
+    // Returns when no write is queued or running.
+    void waitIdle();
 
     std::uint64_t limit() const;
     std::uint64_t largestVolume() const { return largestVolume_; }
@@ -97,11 +132,33 @@ public:
     static HeaderCheck checkFile(const std::filesystem::path& path, const std::string& key);
 
 private:
+    struct Job
+    {
+        std::string studyUid;
+        std::string key;
+        Layout layout;
+        Planes planes;
+        std::vector<std::uint64_t> sliceHashes;
+        std::shared_ptr<const void> owner;
+        std::uint64_t generation = 0;
+    };
+    void startWriter();
+    void writerLoop();
+    void write(const Job& job);
+
     std::filesystem::path root_;
     std::string fingerprint_;
     std::uint64_t limit_ = 0;
     std::uint64_t largestVolume_ = 0;
+    std::uint64_t generation_ = 0; // raised by every removal; older queued writes are dropped
     mutable std::mutex mutex_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<Job> queue_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 // The process-wide installed cache (null when none); read by loads on any

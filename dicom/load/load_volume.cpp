@@ -2,6 +2,7 @@
 // allocation, centre-out decoding on the shared pool and the finished record.
 #include "dicom/load/load_volume.h"
 
+#include "dicom/cache/volume_disk_cache.h"
 #include "dicom/display/display_defaults.h"
 #include "dicom/geometry/vec3.h"
 #include "dicom/geometry/volume_geometry.h"
@@ -315,6 +316,52 @@ Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, con
         colourImage = allocateImage(columns, rows, n, spacing, VTK_UNSIGNED_CHAR, 3);
     std::atomic<bool> keepColour{colourImage != nullptr};
 
+    // A series opened before is read back from the disk cache instead of being
+    // decoded. The key covers the series' files (paths, sizes, modification
+    // times, frames) and the program build; the shape must match as well.
+    const std::shared_ptr<VolumeDiskCache> diskCache = currentDiskCache();
+    std::string cacheKey;
+    if (diskCache && diskCache->limit() > 0)
+        cacheKey = VolumeDiskCache::makeKey(series, diskCache->fingerprint());
+    vtkSmartPointer<vtkImageData> cachedOverlay;
+    bool fromCache = false;
+    if (!cacheKey.empty()) {
+        if (const auto entry = diskCache->lookup(series.studyUid, cacheKey)) {
+            const VolumeDiskCache::Layout& layout = entry->layout;
+            // A float file for an integer plan: a later file of the series
+            // needed float voxels when it was decoded.
+            const bool floatInstead = layout.scalarType == VTK_FLOAT && plan.voxelType != VTK_FLOAT;
+            const bool matches = (layout.scalarType == plan.voxelType || floatInstead) &&
+                                 layout.bytesPerVoxel == bytesPerVoxel(layout.scalarType) &&
+                                 layout.width == columns && layout.height == rows &&
+                                 std::uint64_t(layout.depth) == n &&
+                                 (!layout.hasColour || colourImage != nullptr);
+            vtkSmartPointer<vtkImageData> target = image;
+            if (matches && floatInstead)
+                target = allocateImage(columns, rows, n, spacing, VTK_FLOAT, 1);
+            if (matches && target && layout.hasOverlay) {
+                OverlayContext made;
+                made.voxelImage = target;
+                createOverlayMask(made);
+                cachedOverlay = made.mask;
+            }
+            if (matches && target && (!layout.hasOverlay || cachedOverlay) &&
+                diskCache->read(series.studyUid, cacheKey, *entry, voxelMemory(target),
+                                layout.hasColour ? voxelMemory(colourImage) : nullptr,
+                                cachedOverlay ? voxelMemory(cachedOverlay) : nullptr)) {
+                fromCache = true;
+                image = target;
+                if (floatInstead)
+                    plan.voxelType = VTK_FLOAT;
+                keepColour = layout.hasColour;
+                if (progress)
+                    progress(n, n);
+            } else {
+                cachedOverlay = nullptr;
+            }
+        }
+    }
+
     const unsigned hw = hardwareThreads();
     std::uint64_t t = threads == 0 ? hw : threads;
     t = std::max<std::uint64_t>(1, std::min<std::uint64_t>(t, n));
@@ -322,7 +369,7 @@ Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, con
     std::uint64_t previewSlice = n;
     std::vector<std::uint64_t> order;
     std::shared_ptr<PartialVolume> partial;
-    if (request != nullptr && n >= 16 && (request->onPreview || request->onPartialVolume)) {
+    if (!fromCache && request != nullptr && n >= 16 && (request->onPreview || request->onPartialVolume)) {
         const std::uint64_t reference = referenceSlice(series, z);
         previewSlice = request->preferredSlice >= 0 && static_cast<std::uint64_t>(request->preferredSlice) < n
                            ? static_cast<std::uint64_t>(request->preferredSlice)
@@ -401,7 +448,8 @@ Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, con
             decodeSlice(context, slice);
         }
     };
-    runParallel(static_cast<unsigned>(t - 1), decodeWorker, &abort);
+    if (!fromCache)
+        runParallel(static_cast<unsigned>(t - 1), decodeWorker, &abort);
 
     if (cancel != nullptr && cancel->load()) {
         volume.error = QObject::tr("Cancelado").toStdString();
@@ -434,7 +482,7 @@ Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, con
     volume.image = image;
     if (keepColour.load())
         volume.colourImage = colourImage;
-    volume.overlayMask = overlay.mask;
+    volume.overlayMask = fromCache ? cachedOverlay : overlay.mask;
     volume.monochrome1 = plan.monochrome1;
     volume.modality = series.modality;
     volume.description = series.description;
@@ -495,6 +543,31 @@ Volume loadSingle(const SeriesInfo& requested, const LoadProgress& progress, con
         volume.petNotes = pet.notes;
     }
     setDefaultWindow(volume, series);
+
+    // A complete decode goes to the disk cache; the cache's own thread writes
+    // it while the volume is already shown. Volumes with blank slices are not
+    // kept, so a file that failed once is decoded again next time.
+    if (!cacheKey.empty() && !fromCache && volume.failedSlices.empty()) {
+        struct Owner
+        {
+            vtkSmartPointer<vtkImageData> image, colour, overlay;
+        };
+        auto owner = std::make_shared<Owner>(Owner{volume.image, volume.colourImage, volume.overlayMask});
+        VolumeDiskCache::Layout layout;
+        layout.scalarType = volume.image->GetScalarType();
+        layout.bytesPerVoxel = bytesPerVoxel(layout.scalarType);
+        layout.width = columns;
+        layout.height = rows;
+        layout.depth =
+            static_cast<std::int32_t>(std::min<std::uint64_t>(n, VolumeDiskCache::kMaxDepth + 1ull));
+        layout.hasColour = volume.colourImage != nullptr;
+        layout.hasOverlay = volume.overlayMask != nullptr;
+        VolumeDiskCache::Planes planes;
+        planes.voxels = voxelMemory(volume.image);
+        planes.colour = voxelMemory(volume.colourImage);
+        planes.overlay = voxelMemory(volume.overlayMask);
+        diskCache->store(series.studyUid, cacheKey, layout, planes, std::move(owner));
+    }
     return volume;
 }
 
