@@ -114,6 +114,40 @@ QString chooserStyle()
         .arg(font);
 }
 
+// The patient point at the centre of the slice a pane shows; nothing
+// without a volume placed in the patient.
+std::optional<std::array<double, 3>> shownPatientPoint(const qd::view::SliceView* v)
+{
+    if (!v || !v->hasVolume() || !v->volume().hasGeometry || !v->volume().image)
+        return std::nullopt;
+    double centre[3];
+    v->volume().image->GetCenter(centre);
+    const int axis = v->axis();
+    if (axis < 0 || axis > 2)
+        return std::nullopt;
+    centre[axis] = v->sliceCoordinate();
+    const qd::dicom::Matrix4 m = qd::dicom::volumeToPatient(v->volume());
+    std::array<double, 3> p{};
+    for (int r = 0; r < 3; ++r)
+        p[std::size_t(r)] = m[std::size_t(4 * r)] * centre[0] + m[std::size_t(4 * r + 1)] * centre[1] +
+                            m[std::size_t(4 * r + 2)] * centre[2] + m[std::size_t(4 * r + 3)];
+    return p;
+}
+
+// Moves a pane to its slice nearest to a patient point.
+void showSliceNearest(qd::view::SliceView* v, const std::array<double, 3>& p)
+{
+    if (!v || !v->hasVolume() || !v->volume().hasGeometry)
+        return;
+    const qd::dicom::Matrix4 m = qd::dicom::invertRigid(qd::dicom::volumeToPatient(v->volume()));
+    const int axis = v->axis();
+    if (axis < 0 || axis > 2)
+        return;
+    const std::size_t r = std::size_t(axis);
+    const double coordinate = m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
+    v->setSlice(v->sliceIndexAt(coordinate));
+}
+
 } // namespace
 
 void MainWindow::subtractLayer(int pane, int series, std::function<void(const QString&)> done)
@@ -537,6 +571,14 @@ void MainWindow::openPetCtLayout()
         return;
     }
     qd::view::ViewerGrid* grid = d_->viewerGrid_;
+    // The layout opens at the level the reader was looking at, when the
+    // series shown shares the exam's frame of reference.
+    std::optional<std::array<double, 3>> kept;
+    if (const qd::view::SliceView* shown = grid->pane(grid->activePane());
+        shown && shown->hasVolume() &&
+        shown->volume().frameOfReferenceUid == d_->seriesList_[std::size_t(ct)].frameOfReferenceUid &&
+        !shown->volume().frameOfReferenceUid.empty())
+        kept = shownPatientPoint(shown);
     if ((grid->mprMode() || grid->volumePaneInUse() || grid->cinematicMode()) && d_->layout1x1_)
         d_->layout1x1_->trigger();
     for (int i = 0; i < kPanes; ++i) {
@@ -566,7 +608,7 @@ void MainWindow::openPetCtLayout()
     // one before, and a failure ends the chain where it stands.
     loadSeries(
         pet,
-        [self, pet, ct, petWindow](bool ok) {
+        [self, pet, ct, petWindow, kept](bool ok) {
             if (!self || !ok)
                 return;
             qd::view::SliceView* mip = self->viewerGrid()->pane(0);
@@ -586,20 +628,26 @@ void MainWindow::openPetCtLayout()
             mip->resetView();
             self->loadSeries(
                 pet,
-                [self, pet, ct, petWindow](bool ok) {
+                [self, pet, ct, petWindow, kept](bool ok) {
                     if (!self || !ok)
                         return;
                     petWindow(self->viewerGrid()->pane(1));
                     self->loadSeries(
                         ct,
-                        [self, pet, ct](bool ok) {
+                        [self, pet, ct, kept](bool ok) {
                             if (!self || !ok)
                                 return;
                             self->loadSeries(
                                 ct,
-                                [self, pet](bool ok) {
-                                    if (self && ok)
-                                        self->finishPetCtLayout(pet);
+                                [self, pet, kept](bool ok) {
+                                    if (!self || !ok)
+                                        return;
+                                    self->finishPetCtLayout(pet);
+                                    qd::view::ViewerGrid* g = self->viewerGrid();
+                                    if (kept && g->pane(2)->hasVolume()) {
+                                        showSliceNearest(g->pane(2), *kept);
+                                        g->syncFromPane(2);
+                                    }
                                 },
                                 2);
                         },
@@ -631,7 +679,6 @@ void MainWindow::finishPetCtLayout(int pet)
         const qd::dicom::Volume& pv = *layer.volume;
         if (const auto top = petTopValue(pv.windowCenter, pv.windowWidth, pv.petSuvFactor); top && *top > 0)
             fused->setFusionRange(0.0, *top);
-        fused->setNotice(layer.unregistered ? unregisteredBadge() : QString());
         layer.panes[2] = true;
     }
     for (int i : {1, 2, 3})
@@ -639,6 +686,22 @@ void MainWindow::finishPetCtLayout(int pet)
     grid->setActivePane(2);
     grid->syncFromPane(2);
     shareSuvSource();
+    if (unregistered) {
+        // The fused pane names its PET layer and where its SUV comes from:
+        // the layer itself, or the PET that lends the PET pane its SUV.
+        const auto& layer = d_->layer_;
+        QStringList lines;
+        if (layer.unregistered)
+            lines << unregisteredBadge();
+        QString petName = fromDicomText(layer.volume->description);
+        if (petName.isEmpty())
+            petName = layer.name;
+        lines << tr("PET: %1").arg(petName);
+        const QString suvSource = layer.volume->petSuvFactor > 0.0 ? petName : petPane->suvSourceName();
+        if (!suvSource.isEmpty())
+            lines << tr("SUV calculado pela série %1").arg(suvSource);
+        fused->setNotice(lines.join(QLatin1Char('\n')));
+    }
     showStatusText(
         tr("PET-CT: gire o MIP com a roda ou arrastando para os lados; uma ROI no MIP mostra o SUV "
            "máx. Fusão, PET e TC no mesmo nível."));

@@ -222,7 +222,7 @@ TEST_F(Reading, PetCtLayoutPutsTheMarkerWhereTheCtHasItInTheFusedPane)
     EXPECT_TRUE(grid->pane(1)->inverted());
     EXPECT_EQ(grid->pane(3)->volume().modality, "CT");
     EXPECT_EQ(grid->pane(2)->fusionName(), QStringLiteral("PT"));
-    EXPECT_TRUE(grid->pane(2)->noticeText().isEmpty()); // same frame: no badge
+    EXPECT_FALSE(grid->pane(2)->noticeText().contains(QStringLiteral("sem registro"))); // same frame
 
     SliceView* fused = grid->pane(2);
     SliceView* ct = grid->pane(3);
@@ -252,6 +252,31 @@ TEST_F(Reading, PetCtLayoutPutsTheMarkerWhereTheCtHasItInTheFusedPane)
     EXPECT_NEAR(moved.second, petMarker.second, 1.0 / pixelMm);
     window.resetFusionRegistration();
     EXPECT_EQ(fused->fusionMatrix()[3], 0.0);
+}
+
+TEST_F(Reading, PetCtLayoutKeepsTheLevelShownAndNamesThePetLayer)
+{
+    MainWindow window;
+    window.resize(1000, 800);
+    window.show();
+    open(window, {writeStudy()}, 2);
+    qd::view::ViewerGrid* grid = window.viewerGrid();
+    showSeries(window, seriesOf(window, "CT"), 0);
+    grid->setActivePane(0);
+    SliceView* before = grid->pane(0);
+    ASSERT_EQ(before->axis(), 2);
+    before->setSlice(7);
+    window.openPetCtLayout();
+    ASSERT_TRUE(waitFor([&] { return grid->pane(2)->hasFrontLayer(); }));
+    ASSERT_TRUE(waitFor([&] { return grid->pane(3)->hasVolume(); }));
+    EXPECT_EQ(grid->pane(2)->sliceIndex(), 7);
+    EXPECT_EQ(grid->pane(3)->sliceIndex(), 7);
+    EXPECT_NEAR(grid->pane(1)->sliceCoordinate(), grid->pane(2)->sliceCoordinate(), 1.6);
+
+    // The fused pane says which PET it shows and where its SUV comes from.
+    const QString notice = grid->pane(2)->noticeText();
+    EXPECT_TRUE(notice.contains(QStringLiteral("PET: PET corpo AC"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("SUV calculado pela série PET corpo AC"))) << notice.toStdString();
 }
 
 TEST_F(Reading, UnregisteredOverlayNeedsConsentAndKeepsItsBadge)
