@@ -4249,6 +4249,14 @@ Subtraction</translation>
         <source>Níveis renumerados a partir de %1 (conferido pelo médico).</source>
         <translation>Levels renumbered from %1 (checked by the physician).</translation>
     </message>
+    <message>
+        <source>PET: %1</source>
+        <translation>PET: %1</translation>
+    </message>
+    <message>
+        <source>SUV calculado pela série %1</source>
+        <translation>SUV computed through series %1</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>

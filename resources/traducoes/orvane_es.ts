@@ -4249,6 +4249,14 @@ Sustracción</translation>
         <source>Níveis renumerados a partir de %1 (conferido pelo médico).</source>
         <translation>Niveles renumerados a partir de %1 (comprobado por el médico).</translation>
     </message>
+    <message>
+        <source>PET: %1</source>
+        <translation>PET: %1</translation>
+    </message>
+    <message>
+        <source>SUV calculado pela série %1</source>
+        <translation>SUV calculado por la serie %1</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
