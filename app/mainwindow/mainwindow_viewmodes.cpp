@@ -548,7 +548,7 @@ void MainWindow::toggleCine()
     const bool steps = view && view->hasVolume() && (view->sliceCount() > 1 || view->phaseCount() > 1);
     if (!steps && !phases3d) {
         modes->playAction->setChecked(false);
-        showStatusText(tr("O cine precisa de uma série com várias imagens no viewport ativo."));
+        showStatusText(tr("O cine precisa de uma série com várias imagens no painel ativo."));
         return;
     }
     // A series that declares its frame time plays at that rate.

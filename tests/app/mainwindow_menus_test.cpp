@@ -231,4 +231,18 @@ TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
     qunsetenv("QD_DATA_DIR");
 }
 
+// A refusal names the pane in Portuguese, never as a "viewport".
+TEST(MainWindowMenus, CineWithoutASeriesSaysSoInPortuguese)
+{
+    QTemporaryDir data;
+    qputenv("QD_DATA_DIR", data.path().toUtf8());
+    MainWindow window;
+    window.toggleCine();
+    EXPECT_EQ(window.statusLabel()->text(),
+              QStringLiteral("O cine precisa de uma série com várias imagens no painel ativo."));
+    ASSERT_NE(window.playAction(), nullptr);
+    EXPECT_FALSE(window.playAction()->isChecked());
+    qunsetenv("QD_DATA_DIR");
+}
+
 } // namespace
