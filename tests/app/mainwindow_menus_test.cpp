@@ -194,8 +194,7 @@ TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
     for (const QString& text :
          {QStringLiteral("Gravar em CD/DVD..."), QStringLiteral("Salvar imagem ISO do CD..."),
           QStringLiteral("Marcar achado crítico"), QStringLiteral("Tirar marca de achado crítico"),
-          QStringLiteral("Sessões salvas..."),
-          QStringLiteral("Baixar DICOM (zip)..."),
+          QStringLiteral("Sessões salvas..."), QStringLiteral("Baixar DICOM (zip)..."),
           QStringLiteral("Exportar para CD ou pendrive (DICOMDIR)...")}) {
         QAction* a = entry(text);
         ASSERT_NE(a, nullptr) << text.toStdString();
