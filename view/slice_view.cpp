@@ -459,6 +459,7 @@ void SliceView::buildScene()
         if (size[0] != view->d_->laidOutSize_[0] || size[1] != view->d_->laidOutSize_[1])
             view->layoutOverlay();
         view->updateMeasurementOverlay();
+        view->placeExamDateLabel(); // follows the lines and the laid-out texts
     });
     d_->overlayObserver_ = d_->renderer_->AddObserver(vtkCommand::StartEvent, onStart);
 

@@ -675,6 +675,9 @@ private:
 
     void buildScene();
     void buildControls();
+    // Puts the exam-date label on the first free spot near the top letter:
+    // clear of the letters, corner texts, header buttons and the plane lines.
+    void placeExamDateLabel();
     void setLayerInStack(vtkImageSlice* slice, bool present);
     vtkImageData* displayImage() const;
     int inPlaneU() const;

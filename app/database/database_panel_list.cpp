@@ -97,6 +97,7 @@ bool sortsBySortText(int column)
 {
     switch (column) {
     case DatabasePanel::ColBirth:
+    case DatabasePanel::ColAge:
     case DatabasePanel::ColAcquired:
     case DatabasePanel::ColAdded:
     case DatabasePanel::ColViewed:
@@ -461,6 +462,7 @@ void DatabasePanel::fillItem(StudyItem* item, const qd::db::StudyRow& row, bool 
     item->setData(ColBirth, Qt::UserRole, QString::fromStdString(row.birthDate));
     item->setText(ColSex, orDash(QString::fromStdString(row.sex)));
     item->setText(ColAge, ageText(row.birthDate, row.studyDate));
+    item->setData(ColAge, Qt::UserRole, ageSortKey(row.birthDate, row.studyDate));
     item->setText(ColAcquired, orDash(dicomDateText(row.studyDate)));
     item->setData(ColAcquired, Qt::UserRole, QString::fromStdString(row.studyDate + row.studyTime));
     item->setText(ColAdded, orDash(storedTimeText(row.addedAt)));

@@ -4,8 +4,8 @@
 #include "db/study_row.h"
 #include "dicom/text/dicom_date.h"
 #include "dicom/text/dicom_text.h"
+#include "view/overlay/field_text.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -112,17 +112,20 @@ QString storedTimeText(const std::string& text)
 
 QString ageText(const std::string& birthDate, const std::string& studyDate)
 {
+    // The same short form as the pane's corner text ("54a", "6m", "12d").
+    const QString text =
+        qd::view::shortAgeText(qd::dicom::dicomDate(birthDate), qd::dicom::dicomDate(studyDate));
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+QString ageSortKey(const std::string& birthDate, const std::string& studyDate)
+{
     const QDate birth = qd::dicom::dicomDate(birthDate);
     const QDate study = qd::dicom::dicomDate(studyDate);
     if (!birth.isValid() || !study.isValid() || study < birth)
         return QStringLiteral("-");
-    int years = study.year() - birth.year();
-    if (study < birth.addYears(years))
-        --years;
-    // Three digits keep the column's text order the age order; the unit
-    // letter is the interface language's ("A" for anos, "Y" for years).
-    return QCoreApplication::translate("qd::app::DatabasePanel", "%1A", "idade em anos, na lista de estudos")
-        .arg(years, 3, 10, QLatin1Char('0'));
+    // Days, padded, so that text order is age order ("-" sorts first).
+    return QStringLiteral("%1").arg(birth.daysTo(study), 6, 10, QLatin1Char('0'));
 }
 
 QDateTime studyMoment(const std::string& studyDate, const std::string& studyTime)

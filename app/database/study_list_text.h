@@ -25,9 +25,11 @@ QString dicomDateText(const std::string& date);
 QDateTime parseStoredTime(const std::string& text);
 // A stored UTC time shown in local time as "dd/MM/yyyy HH:mm"; empty when it does not read.
 QString storedTimeText(const std::string& text);
-// Age at the study in whole years, three digits and the unit of the interface language ("045A"
-// in Portuguese, "045Y" in English); "-" when either date does not read or the study is older than the birth.
+// Age at the study as the panes show it ("54a", "6m", "12d", the unit in the interface
+// language); "-" when either date does not read or the study is older than the birth.
 QString ageText(const std::string& birthDate, const std::string& studyDate);
+// The list's sort text for that age: whole days, zero-padded; "-" when there is no age.
+QString ageSortKey(const std::string& birthDate, const std::string& studyDate);
 // The local moment of a study: date "yyyyMMdd" and time "HHmmss" (padded; midnight when unreadable).
 QDateTime studyMoment(const std::string& studyDate, const std::string& studyTime);
 

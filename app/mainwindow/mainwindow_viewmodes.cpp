@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +35,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+
+#include <vtkRenderWindow.h>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +75,45 @@ private:
     std::function<void()> onResize_;
 };
 
+// Places the exit button over no text: the panes' letters, corner texts and
+// controls as laid out now, and the whole 3D pane, are taken.
+void placeExitButton(QPushButton* button, qd::view::ViewerGrid* grid)
+{
+    std::vector<QRect> panes;
+    std::vector<QRect> taken;
+    for (int i = 0; i < grid->paneCount(); ++i) {
+        qd::view::SliceView* view = grid->pane(i);
+        QFrame* frame = grid->paneFrame(i);
+        if (!view || !frame || !frame->isVisible() || !view->isVisible())
+            continue;
+        const QRect viewRect(view->mapTo(grid, QPoint(0, 0)), view->size());
+        panes.push_back(viewRect);
+        const int* size = view->renderWindow()->GetSize();
+        const double scale = size[1] > 0 && view->height() > 0 ? double(size[1]) / view->height() : 1.0;
+        for (int item = 0; item <= 8; ++item) {
+            const auto box = view->overlayTextBox(item); // display x, y, w, h; y upward
+            if (box[2] <= 0 || box[3] <= 0)
+                continue;
+            const QRectF r(box[0] / scale, (size[1] - box[1] - box[3]) / scale, box[2] / scale,
+                           box[3] / scale);
+            taken.push_back(r.toAlignedRect().translated(viewRect.topLeft()).adjusted(-3, -3, 3, 3));
+        }
+        for (const QObject* child : view->children()) {
+            const auto* w = qobject_cast<const QWidget*>(child);
+            if (w && !w->isHidden() && w->width() * w->height() < view->width() * view->height() / 4)
+                taken.push_back(w->geometry().translated(viewRect.topLeft()).adjusted(-2, -2, 2, 2));
+        }
+    }
+    for (QFrame* frame : {grid->volumeFrame(), grid->secondVolumeFrame(), grid->cinematicFrame()})
+        if (frame && frame->isVisible())
+            taken.push_back(QRect(frame->mapTo(grid, QPoint(0, 0)), frame->size()));
+    button->adjustSize();
+    const QPoint spot = exitButtonPosition(grid->size(), button->size(), panes, taken);
+    if (button->pos() != spot)
+        button->move(spot);
+    button->raise();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- construction
@@ -88,6 +130,12 @@ void MainWindow::buildViewModes()
     modes->exitModeButton->setCursor(Qt::PointingHandCursor);
     modes->exitModeButton->setFocusPolicy(Qt::NoFocus);
     modes->exitModeButton->hide();
+    modes->exitPlaceTimer = new QTimer(modes->exitModeButton);
+    modes->exitPlaceTimer->setInterval(400);
+    connect(modes->exitPlaceTimer, &QTimer::timeout, this, [this] {
+        if (d_->modes_->exitModeButton->isVisible())
+            placeExitButton(d_->modes_->exitModeButton, d_->viewerGrid_);
+    });
     connect(modes->exitModeButton, &QPushButton::clicked, this, [this] {
         if (d_->layout1x1_) {
             d_->layout1x1_->setChecked(true);
@@ -464,10 +512,10 @@ void MainWindow::refreshViewBar()
         (grid->mprMode() || grid->volumePaneInUse() || grid->cinematicMode()) && noStation && !only3d;
     modes->exitModeButton->setVisible(exitShown);
     if (exitShown) {
-        modes->exitModeButton->adjustSize();
-        modes->exitModeButton->move((grid->width() - modes->exitModeButton->width()) / 2,
-                                    grid->height() - 28 - modes->exitModeButton->height());
-        modes->exitModeButton->raise();
+        placeExitButton(modes->exitModeButton, grid);
+        modes->exitPlaceTimer->start();
+    } else {
+        modes->exitPlaceTimer->stop();
     }
     // The 3D bar, its cinematic controls and the scissors hint are the 3D room's.
     if (d_->volume3d_)
@@ -548,7 +596,7 @@ void MainWindow::toggleCine()
     const bool steps = view && view->hasVolume() && (view->sliceCount() > 1 || view->phaseCount() > 1);
     if (!steps && !phases3d) {
         modes->playAction->setChecked(false);
-        showStatusText(tr("O cine precisa de uma série com várias imagens no viewport ativo."));
+        showStatusText(tr("O cine precisa de uma série com várias imagens no painel ativo."));
         return;
     }
     // A series that declares its frame time plays at that rate.

@@ -39,6 +39,35 @@ QPoint slabDockPosition(const QRect& target, const QSize& panel, const QSize& gr
     return {x, y};
 }
 
+QPoint exitButtonPosition(const QSize& grid, const QSize& button, const std::vector<QRect>& panes,
+                          const std::vector<QRect>& taken)
+{
+    const QRect inGrid(QPoint(0, 0), grid);
+    const QRect centre(QPoint((grid.width() - button.width()) / 2, grid.height() - 28 - button.height()),
+                       button);
+    const auto free = [&](const QRect& r) {
+        return inGrid.contains(r) &&
+               std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(r); });
+    };
+    if (free(centre))
+        return centre.topLeft();
+    std::vector<QRect> order = panes;
+    std::stable_sort(order.begin(), order.end(), [&](const QRect& a, const QRect& b) {
+        if (a.bottom() != b.bottom())
+            return a.bottom() > b.bottom();
+        return std::abs(a.center().x() - grid.width() / 2) < std::abs(b.center().x() - grid.width() / 2);
+    });
+    for (const QRect& pane : order)
+        for (const int lift : {28, 6}) {
+            const QRect r(
+                QPoint(pane.center().x() - button.width() / 2, pane.bottom() + 1 - lift - button.height()),
+                button);
+            if (pane.contains(r) && free(r))
+                return r.topLeft();
+        }
+    return centre.topLeft();
+}
+
 double slabSliderThickness(int value)
 {
     if (value <= 0)

@@ -38,6 +38,12 @@ int wrappedSlice(int current, int step, int count);
 QPoint cineBarPosition(const QRect& target, const QSize& bar);
 // Where the slab panel sits over its target, kept inside the grid.
 QPoint slabDockPosition(const QRect& target, const QSize& panel, const QSize& grid);
+// Where the exit button sits (grid coordinates): centred, its bottom 28 px
+// above the grid's bottom, unless it would cover one of `taken` (texts,
+// letters, controls, a 3D pane); then at the bottom centre of the first of
+// the slice panes, lowest first, where it covers none; the centre when none is free.
+QPoint exitButtonPosition(const QSize& grid, const QSize& button, const std::vector<QRect>& panes,
+                          const std::vector<QRect>& taken);
 // The slab panel's slider: value 0..100 to whole millimetres 1..200 and back.
 double slabSliderThickness(int value);
 int slabSliderValue(double thickness);
@@ -61,6 +67,8 @@ public:
 
     // Floating controls.
     QPushButton* exitModeButton = nullptr;
+    // While the exit button shows, it moves off texts that panes lay out later.
+    QTimer* exitPlaceTimer = nullptr;
     CineBar* cineBar = nullptr;
     QTimer* cineTimer = nullptr;
     QAction* playAction = nullptr;

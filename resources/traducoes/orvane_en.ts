@@ -2018,11 +2018,6 @@ PET SUV mean: %1  max: %2</translation>
         <source>Excluindo %1 exames...</source>
         <translation>Deleting %1 exams...</translation>
     </message>
-    <message>
-        <source>%1A</source>
-        <comment>idade em anos, na lista de estudos</comment>
-        <translation>%1Y</translation>
-    </message>
 </context>
 <context>
     <name>qd::app::KeyImageRoom</name>
@@ -3830,8 +3825,8 @@ Subtraction</translation>
         <translation>MPR needs a series with several images in the active viewport.</translation>
     </message>
     <message>
-        <source>O cine precisa de uma série com várias imagens no viewport ativo.</source>
-        <translation>Cine needs a series with several images in the active viewport.</translation>
+        <source>O cine precisa de uma série com várias imagens no painel ativo.</source>
+        <translation>Cine needs a series with several images in the active pane.</translation>
     </message>
     <message>
         <source>Fatia fina</source>

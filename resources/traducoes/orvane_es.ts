@@ -2018,11 +2018,6 @@ PET SUV medio: %1  máx: %2</translation>
         <source>Excluindo %1 exames...</source>
         <translation>Eliminando %1 exámenes...</translation>
     </message>
-    <message>
-        <source>%1A</source>
-        <comment>idade em anos, na lista de estudos</comment>
-        <translation>%1A</translation>
-    </message>
 </context>
 <context>
     <name>qd::app::KeyImageRoom</name>
@@ -3830,7 +3825,7 @@ Sustracción</translation>
         <translation>El MPR necesita una serie con varias imágenes en el visor activo.</translation>
     </message>
     <message>
-        <source>O cine precisa de uma série com várias imagens no viewport ativo.</source>
+        <source>O cine precisa de uma série com várias imagens no painel ativo.</source>
         <translation>El cine necesita una serie con varias imágenes en el visor activo.</translation>
     </message>
     <message>

@@ -288,7 +288,7 @@ TEST_F(PanelTest, RowsShowTheirCellTexts)
     EXPECT_EQ(row->text(2), QStringLiteral("CT/SR"));
     EXPECT_EQ(row->text(3), QStringLiteral("15/03/1980"));
     EXPECT_EQ(row->data(3, Qt::UserRole).toString(), QStringLiteral("19800315"));
-    EXPECT_EQ(row->text(5), QStringLiteral("044A"));
+    EXPECT_EQ(row->text(5), QStringLiteral("44a")); // as the panes show ages, not "044A"
     EXPECT_EQ(row->text(6), QStringLiteral("15/03/2024"));
     EXPECT_EQ(row->data(6, Qt::UserRole).toString(), QStringLiteral("20240315101500"));
     EXPECT_EQ(row->text(9), QStringLiteral("TC CRANIO"));
@@ -469,6 +469,8 @@ TEST_F(PanelTest, HeaderSortUsesStoredDatesAndNumbers)
     EXPECT_EQ(shownUids(), (Uids{"1.2.4", "1.2.2", "1.2.3", "1.2.1", "1.2.5"}));
     list->sortByColumn(3, Qt::DescendingOrder); // birth date, not its dd/MM/yyyy text
     EXPECT_EQ(shownUids(), (Uids{"1.2.3", "1.2.5", "1.2.1", "1.2.2", "1.2.4"}));
+    list->sortByColumn(5, Qt::AscendingOrder); // age, by its days; no age first
+    EXPECT_EQ(shownUids(), (Uids{"1.2.4", "1.2.2", "1.2.3", "1.2.5", "1.2.1"}));
     list->sortByColumn(10, Qt::AscendingOrder); // images, as numbers
     EXPECT_EQ(shownUids(), (Uids{"1.2.4", "1.2.2", "1.2.1", "1.2.5", "1.2.3"}));
     list->sortByColumn(0, Qt::AscendingOrder);

@@ -28,19 +28,30 @@ TEST(PanelText, DicomDatesOnlyWhenEightCharacters)
 
 TEST(PanelText, AgeAtTheStudy)
 {
+    // Shown as the panes show ages, never as the raw three-digit DICOM form;
+    // the sort text keeps the list in age order.
     struct Case
     {
         const char* birth;
         const char* study;
         const char* age;
+        const char* key;
     };
     const Case cases[] = {
-        {"20000315", "20240314", "023A"}, {"20000315", "20240315", "024A"}, {"20000315", "19990101", "-"},
-        {"20000229", "20010228", "001A"}, {"20000229", "20010227", "000A"}, {"", "20240101", "-"},
-        {"19200101", "20240101", "104A"}, {"2000031", "20240315", "-"},
+        {"19700101", "20240115", "54a", "019737"},
+        {"20000315", "20240314", "23a", "008765"},
+        {"20000315", "20240315", "24a", "008766"},
+        {"20000229", "20010228", "11m", "000365"},
+        {"20240101", "20240113", "12d", "000012"},
+        {"20000315", "19990101", "-", "-"},
+        {"", "20240101", "-", "-"},
+        {"2000031", "20240315", "-", "-"},
+        {"19200101", "20240101", "104a", "037986"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ageText(c.birth, c.study), QString::fromLatin1(c.age)) << c.birth << " " << c.study;
+        EXPECT_EQ(ageSortKey(c.birth, c.study), QString::fromLatin1(c.key)) << c.birth << " " << c.study;
+    }
 }
 
 TEST(PanelText, StoredTimesAreUtcShownInLocalTime)

@@ -75,10 +75,9 @@ TEST(ExamDateLabels, PriorExamMarkedBesideTheNewerOne)
             EXPECT_EQ(label->text(), qd::view::patientAgeText(QDate(2024, 1, 15), today));
             EXPECT_FALSE(label->property("qdAnterior").toBool());
         }
-        // Drawn centred near the top of its pane, below the orientation letter.
-        EXPECT_GE(label->y(), 24);
-        EXPECT_LE(label->y(), 40);
-        EXPECT_NEAR(label->geometry().center().x(), view->width() / 2, 2);
+        // Near the top of its pane (its spot beside the letters is checked
+        // with the drawn texts elsewhere).
+        EXPECT_LT(label->y(), view->height() / 4);
     }
 
     // The calcium score starts only on a pane whose modality is exactly "CT";

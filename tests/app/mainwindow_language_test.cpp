@@ -269,7 +269,7 @@ TEST_F(MainWindowLanguage, PortugueseStaysTheDefault)
 }
 
 // Ages in the corner texts and the study list carry the unit of the chosen
-// language; the list keeps its three digits.
+// language, in the study list too.
 TEST_F(MainWindowLanguage, AgesCarryTheUnitOfTheLanguage)
 {
     const struct
@@ -277,9 +277,9 @@ TEST_F(MainWindowLanguage, AgesCarryTheUnitOfTheLanguage)
         const char* language;
         const char *years, *weeks, *list, *sinceBirth;
     } cases[] = {
-        {"pt", "54a", "3s", "054A", "54a"},
-        {"en", "54y", "3w", "054Y", "54y"},
-        {"es", "54a", "3s", "054A", "54a"},
+        {"pt", "54a", "3s", "54a", "54a"},
+        {"en", "54y", "3w", "54y", "54y"},
+        {"es", "54a", "3s", "54a", "54a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);

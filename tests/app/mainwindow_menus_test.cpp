@@ -194,8 +194,7 @@ TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
     for (const QString& text :
          {QStringLiteral("Gravar em CD/DVD..."), QStringLiteral("Salvar imagem ISO do CD..."),
           QStringLiteral("Marcar achado crítico"), QStringLiteral("Tirar marca de achado crítico"),
-          QStringLiteral("Sessões salvas..."),
-          QStringLiteral("Baixar DICOM (zip)..."),
+          QStringLiteral("Sessões salvas..."), QStringLiteral("Baixar DICOM (zip)..."),
           QStringLiteral("Exportar para CD ou pendrive (DICOMDIR)...")}) {
         QAction* a = entry(text);
         ASSERT_NE(a, nullptr) << text.toStdString();
@@ -228,6 +227,20 @@ TEST(MainWindowMenus, StudyListEntriesWithoutTheirFeatureSaySo)
     QAction* lens = panel->findChild<QAction*>(QStringLiteral("lista-buscar-nos-laudos"));
     ASSERT_NE(lens, nullptr);
     EXPECT_TRUE(saysNotAvailable(window, lens));
+    qunsetenv("QD_DATA_DIR");
+}
+
+// A refusal names the pane in Portuguese, never as a "viewport".
+TEST(MainWindowMenus, CineWithoutASeriesSaysSoInPortuguese)
+{
+    QTemporaryDir data;
+    qputenv("QD_DATA_DIR", data.path().toUtf8());
+    MainWindow window;
+    window.toggleCine();
+    EXPECT_EQ(window.statusLabel()->text(),
+              QStringLiteral("O cine precisa de uma série com várias imagens no painel ativo."));
+    ASSERT_NE(window.playAction(), nullptr);
+    EXPECT_FALSE(window.playAction()->isChecked());
     qunsetenv("QD_DATA_DIR");
 }
 

@@ -50,6 +50,23 @@ TEST(ViewModeRules, CineBarGoesBelowTheCornerTextsOnANarrowPane)
     EXPECT_EQ(slabDockPosition(QRect(400, 300, 400, 300), QSize(200, 30), QSize(800, 600)), QPoint(500, 535));
 }
 
+TEST(ViewModeRules, ExitButtonMovesOffTextsAndTheThreeDPane)
+{
+    const QSize grid(1000, 700), button(120, 26);
+    const std::vector<QRect> panes = {{0, 0, 500, 350}, {500, 0, 500, 350}, {0, 350, 500, 350}};
+    const QRect threeD(500, 350, 500, 350);
+    const QRect cornerText(400, 640, 95, 40); // bottom right of the lower-left pane
+    // Nothing under the centre: centred, its bottom 28 px above the grid's.
+    EXPECT_EQ(exitButtonPosition(grid, button, panes, {}), QPoint(440, 646));
+    // Over the 3D pane and a corner text: the lowest slice pane's bottom centre.
+    EXPECT_EQ(exitButtonPosition(grid, button, panes, {threeD, cornerText}), QPoint(189, 646));
+    // That spot taken too (the bottom-left block there): lower in the same pane.
+    EXPECT_EQ(exitButtonPosition(grid, button, panes, {threeD, cornerText, QRect(150, 640, 100, 20)}),
+              QPoint(189, 668));
+    // No free spot anywhere: the centre.
+    EXPECT_EQ(exitButtonPosition(grid, button, panes, {QRect(0, 0, 1000, 700)}), QPoint(440, 646));
+}
+
 TEST(ViewModeRules, SlabSliderIsFineNearOneMillimetreAndCoarseNearTwoHundred)
 {
     const struct
