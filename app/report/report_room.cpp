@@ -14,6 +14,7 @@
 #include "db/critical_marks.h"
 #include "db/study_database.h"
 #include "dicom/header/read_tags.h"
+#include "dicom/protocols/mammography.h"
 #include "report/critical/critical_summary.h"
 #include "report/critical/critical_table.h"
 #include "report/document/output_copy.h"
@@ -34,6 +35,7 @@
 #include <QEvent>
 #include <QSettings>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <memory>
 
@@ -189,6 +191,9 @@ ReportContext ReportRoom::contextFor(const QString& studyUid) const
     c.modality = QString::fromStdString(first.modality);
     c.birthDate = displayBirthDate(QString::fromStdString(first.birthDate));
     c.accessionNumber = QString::fromStdString(first.accessionNumber);
+    // Radiographs of a mammography study are reported as mammography.
+    c.protocolModality = QString::fromStdString(
+        qd::dicom::protocolModality(first.modality, series, first.studyUid, std::string()));
     for (const qd::dicom::SeriesInfo& s : series) {
         if (s.images.empty())
             continue;
@@ -246,6 +251,14 @@ void ReportRoom::hookDialog(ReportDialog* dialog, const QString& studyUid)
     hookReportCheck(window_, dialog, key);
     KeyImageRoom::of(window_)->hookReportDialog(dialog, studyUid);
     QPointer<ReportDialog> guarded(dialog);
+    // Links in the report text (key images, the web viewer) come back to the
+    // image on screen; anything that is not the web viewer is refused.
+    QPointer<MainWindow> window(window_);
+    dialog->setLinkHandler([window, guarded](const QUrl& url) {
+        if (window && !window->openImageLink(url) && guarded)
+            emit guarded->editor()->statusMessage(
+                tr("Link não aberto: daqui só se abrem imagens do visualizador web."));
+    });
     connect(dialog, &ReportDialog::saved, this, [this, guarded, studyUid] {
         if (!guarded)
             return;
