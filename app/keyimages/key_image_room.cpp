@@ -202,10 +202,10 @@ std::vector<KeyImageRoom::Capture> KeyImageRoom::captureKeyImages(const std::set
             c.link = webViewerLink(view, static_cast<int>(s));
             c.caption = tr("%1, imagem %2").arg(seriesLabel(volume.seriesUid)).arg(s + 1);
             if (!firstStudy.empty() && !c.study.empty() && c.study != firstStudy)
-                c.caption = tr("Exame anterior (%1), %2")
-                                .arg(QString::fromStdString(
-                                         chave::displayDate(studyDateOf(seriesList, c.study))),
-                                     c.caption);
+                c.caption =
+                    tr("Exame anterior (%1), %2")
+                        .arg(QString::fromStdString(chave::displayDate(studyDateOf(seriesList, c.study))),
+                             c.caption);
             captures.push_back(std::move(c));
         }
         if (view->sliceIndex() != before)
