@@ -4249,6 +4249,14 @@ Subtraction</translation>
         <source>Níveis renumerados a partir de %1 (conferido pelo médico).</source>
         <translation>Levels renumbered from %1 (checked by the physician).</translation>
     </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Link not opened: only web viewer images open from here.</translation>
+    </message>
+    <message>
+        <source>Abra um estudo para escrever o laudo.</source>
+        <translation>Open a study to write its report.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
@@ -6426,6 +6434,10 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Abra um estudo para escrever o laudo.</source>
         <translation>Open a study to write its report.</translation>
+    </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Link not opened: only web viewer images open from here.</translation>
     </message>
 </context>
 <context>

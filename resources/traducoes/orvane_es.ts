@@ -4249,6 +4249,14 @@ Sustracción</translation>
         <source>Níveis renumerados a partir de %1 (conferido pelo médico).</source>
         <translation>Niveles renumerados a partir de %1 (comprobado por el médico).</translation>
     </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Enlace no abierto: desde aquí solo se abren imágenes del visor web.</translation>
+    </message>
+    <message>
+        <source>Abra um estudo para escrever o laudo.</source>
+        <translation>Abra un estudio para escribir el informe.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
@@ -6426,6 +6434,10 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Abra um estudo para escrever o laudo.</source>
         <translation>Abra un estudio para escribir el informe.</translation>
+    </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Enlace no abierto: desde aquí solo se abren imágenes del visor web.</translation>
     </message>
 </context>
 <context>
