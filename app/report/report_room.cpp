@@ -27,8 +27,11 @@
 #include "report/learn/learned_store.h"
 #include "report/store/report_files.h"
 #include "report/templates/template_library.h"
+#include "report/text/image_measure_text.h"
 #include "view/overlay/overlay_events.h"
 #include "view/overlay/presentation.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -61,6 +64,21 @@ CriticalTable& criticalTable()
 {
     static CriticalTable table;
     return table;
+}
+
+// The measurements of the active frame, one line each, for the report
+// window's "Medidas da tela"; none when the frame shows no volume.
+QStringList activeFrameMeasurementLines(MainWindow* window)
+{
+    QStringList lines;
+    qd::view::SliceView* view = window->activeView();
+    if (!view || !view->hasVolume() || !window->viewerGrid())
+        return lines;
+    const std::string prefix = "v" + std::to_string(window->viewerGrid()->activePane()) + "|";
+    for (const auto& m : MeasureBridge::of(window)->imageMeasures(view->volume().studyUid))
+        if (m.id.rfind(prefix, 0) == 0)
+            lines << QString::fromStdString(qd::report::medidas::imageMeasureText(m));
+    return lines;
 }
 
 } // namespace
@@ -234,7 +252,9 @@ ReportDialog* ReportRoom::openForStudy(const QString& studyUid)
         open->focusBody();
         return open;
     }
-    auto* dialog = new ReportDialog(contextFor(studyUid), reportsFolder(), window_);
+    ReportContext context = contextFor(studyUid);
+    context.measurementLines = activeFrameMeasurementLines(window_);
+    auto* dialog = new ReportDialog(std::move(context), reportsFolder(), window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hookDialog(dialog, studyUid);
     dialogRegistry().insert(studyUid, dialog);

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <vtkImageData.h>
 
 namespace {
 
@@ -62,6 +63,22 @@ TEST_F(ReportOpenFor, ResolvesTheFrameRaisesTheSameWindowAndFollowsImageLinks)
         EXPECT_EQ(ReportRoom::openDialogFor(study), nullptr) << pane;
     }
 
+    // A 30 mm ruler on the active frame goes to the window as a line.
+    double origin[3], spacing[3];
+    int dims[3];
+    view->volume().image->GetOrigin(origin);
+    view->volume().image->GetSpacing(spacing);
+    view->volume().image->GetDimensions(dims);
+    const double x = origin[0] + 0.5 * (dims[0] - 1) * spacing[0];
+    const double y = origin[1] + 0.5 * (dims[1] - 1) * spacing[1];
+    qd::measure::Measurement ruler;
+    ruler.type = qd::measure::kDistance;
+    ruler.axis = 2;
+    ruler.slice = 5;
+    ruler.points = {{x - 60, y}, {x - 30, y}};
+    ruler.ownerTag = "ruler";
+    view->loadMeasurements({ruler});
+
     window.viewerGrid()->setActivePane(0);
     window.openReportFor(-1);
     ReportDialog* dialog = ReportRoom::openDialogFor(study);
@@ -69,6 +86,9 @@ TEST_F(ReportOpenFor, ResolvesTheFrameRaisesTheSameWindowAndFollowsImageLinks)
     EXPECT_EQ(dialog->context().studyUid, study);
     EXPECT_EQ(dialog->context().modality, QStringLiteral("CT"));
     EXPECT_EQ(dialog->context().protocolModality, QStringLiteral("CT"));
+    ASSERT_EQ(dialog->context().measurementLines.size(), 1);
+    EXPECT_TRUE(dialog->context().measurementLines.front().contains(QStringLiteral("30")))
+        << dialog->context().measurementLines.front().toStdString();
     window.openReportFor(0);
     EXPECT_EQ(ReportRoom::openDialogFor(study), dialog);
     EXPECT_EQ(window.findChildren<ReportDialog*>().size(), 1);
