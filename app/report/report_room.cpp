@@ -245,7 +245,12 @@ ReportDialog* ReportRoom::openForStudy(const QString& studyUid)
 {
     if (studyUid.isEmpty())
         return nullptr;
+    // The unattended window (automatic reporting) works on report windows
+    // without showing them: an open one, also another window's, is used as it is.
+    const bool unattended = window_->isReportWorkerWindow();
     if (ReportDialog* open = openDialogFor(studyUid)) {
+        if (unattended)
+            return open;
         open->showNormal();
         open->raise();
         open->activateWindow();
@@ -258,7 +263,8 @@ ReportDialog* ReportRoom::openForStudy(const QString& studyUid)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hookDialog(dialog, studyUid);
     dialogRegistry().insert(studyUid, dialog);
-    dialog->show();
+    if (!unattended)
+        dialog->show();
     return dialog;
 }
 

@@ -92,6 +92,15 @@ TEST_F(ReportOpenFor, ResolvesTheFrameRaisesTheSameWindowAndFollowsImageLinks)
     window.openReportFor(0);
     EXPECT_EQ(ReportRoom::openDialogFor(study), dialog);
     EXPECT_EQ(window.findChildren<ReportDialog*>().size(), 1);
+    {
+        // The unattended window adopts the open report and shows none of its own.
+        MainWindow worker(nullptr, &window, true);
+        EXPECT_EQ(ReportRoom::of(&worker)->openForStudy(study), dialog);
+        ReportDialog* quiet = ReportRoom::of(&worker)->openForStudy(QStringLiteral("1.2.840.99"));
+        ASSERT_NE(quiet, nullptr);
+        EXPECT_FALSE(quiet->isVisible());
+        EXPECT_TRUE(quiet->close());
+    }
 
     // A link in the report text moves the frame to its image; a link that
     // is not the web viewer's is refused with a word in the report window.
