@@ -171,6 +171,36 @@ TEST_F(KeyImagesDrawn, LinksLeadBackToTheImageAndOnlyTheWebViewerLeaves)
     qd::app::setExternalUrlOpener({});
 }
 
+TEST_F(KeyImagesDrawn, ASeriesInTwoPanesIsCapturedOnceFromItsAcquisitionPlane)
+{
+    qd::view::ViewerGrid* grid = window_->viewerGrid();
+    grid->setGrid(1, 2);
+    bool loaded = false;
+    window_->loadSeries(
+        0, [&loaded](bool ok) { loaded = ok; }, 1);
+    ASSERT_TRUE(qd::test::waitFor([&] { return loaded && grid->pane(1)->hasVolume(); }));
+    qd::view::SliceView* first = grid->pane(0);
+    qd::view::SliceView* second = grid->pane(1);
+    first->setSlice(4);
+    KeyImageRoom::of(window_.get())->toggleKeyImage();
+    const QString description = QString::fromStdString(window_->seriesList()[0].description).trimmed();
+
+    QStringList keys;
+    auto images = window_->captureKeyImages(nullptr, &keys);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].first, QStringLiteral("%1, imagem 5").arg(description));
+    EXPECT_EQ(keys[0].toStdString(), first->volume().sliceUids[4]);
+
+    // A reformatted first pane is passed over; the second pane gives the image.
+    first->setOrientation(0);
+    second->setSlice(20);
+    images = window_->captureKeyImages();
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(images[0].first, QStringLiteral("%1, imagem 5").arg(description));
+    EXPECT_EQ(second->sliceIndex(), 20);
+    EXPECT_EQ(first->axis(), 0);
+}
+
 TEST_F(KeyImagesDrawn, LinkToAnotherSeriesLoadsItIntoTheActivePane)
 {
     const QString second = dir_.filePath(QStringLiteral("ct2"));
