@@ -1,6 +1,7 @@
 // Key images of the main window and their way into the report window.
 #include "app/keyimages/key_image_room.h"
 
+#include "app/keyimages/web_viewer_link.h"
 #include "app/mainwindow/status_label.h"
 #include "app/report/bridge_host.h"
 #include "app/report/report_room.h"
@@ -39,6 +40,14 @@ std::string studyDateOf(const std::vector<qd::dicom::SeriesInfo>& series, const 
         if (s.studyUid == studyUid)
             date = s.studyDate;
     return date;
+}
+
+std::string studyOfSeries(const std::vector<qd::dicom::SeriesInfo>& series, const std::string& seriesUid)
+{
+    for (const qd::dicom::SeriesInfo& s : series)
+        if (s.seriesUid == seriesUid)
+            return s.studyUid;
+    return {};
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& value)
@@ -189,13 +198,14 @@ std::vector<KeyImageRoom::Capture> KeyImageRoom::captureKeyImages(const std::set
             if (c.image.isNull())
                 continue;
             c.key = key;
-            c.study = volume.studyUid;
+            c.study = volume.studyUid.empty() ? studyOfSeries(seriesList, volume.seriesUid) : volume.studyUid;
+            c.link = webViewerLink(view, static_cast<int>(s));
             c.caption = tr("%1, imagem %2").arg(seriesLabel(volume.seriesUid)).arg(s + 1);
-            if (!firstStudy.empty() && volume.studyUid != firstStudy)
-                c.caption = tr("Exame anterior (%1), %2")
-                                .arg(QString::fromStdString(
-                                         chave::displayDate(studyDateOf(seriesList, volume.studyUid))),
-                                     c.caption);
+            if (!firstStudy.empty() && !c.study.empty() && c.study != firstStudy)
+                c.caption =
+                    tr("Exame anterior (%1), %2")
+                        .arg(QString::fromStdString(chave::displayDate(studyDateOf(seriesList, c.study))),
+                             c.caption);
             captures.push_back(std::move(c));
         }
         if (view->sliceIndex() != before)

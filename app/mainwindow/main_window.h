@@ -43,6 +43,7 @@ class QScreen;
 class QStackedWidget;
 class QToolButton;
 class QThreadPool; // measurements and recent studies
+class QUrl;        // image links
 
 namespace qd::dicom {
 struct Volume;
@@ -520,6 +521,14 @@ public:
     // reference; true lays it unregistered (tests answer it; default: a
     // message box).
     static void setOverlayConfirmation(std::function<bool(QWidget*, const QString&)> ask);
+    // ---- key images, image links and the report of a frame (mainwindow_imagelinks.cpp)
+    QList<QPair<QString, QImage>> captureKeyImages(QStringList* links = nullptr, QStringList* keys = nullptr,
+                                                   QStringList* studies = nullptr,
+                                                   const QSet<QString>* wanted = nullptr);
+    static QString webViewerLink(const qd::view::SliceView* view, int index);
+    bool openImageLink(const QUrl& url); // false when refused (not a web-viewer link)
+    void goToLinkedImage(const QString& sopInstanceUid);
+    void openReportFor(int seriesIndex);
 
 signals:
     // An open was asked for (the start-up hand-over watches this).

@@ -14,6 +14,7 @@
 #include "db/critical_marks.h"
 #include "db/study_database.h"
 #include "dicom/header/read_tags.h"
+#include "dicom/protocols/mammography.h"
 #include "report/critical/critical_summary.h"
 #include "report/critical/critical_table.h"
 #include "report/document/output_copy.h"
@@ -26,14 +27,18 @@
 #include "report/learn/learned_store.h"
 #include "report/store/report_files.h"
 #include "report/templates/template_library.h"
+#include "report/text/image_measure_text.h"
 #include "view/overlay/overlay_events.h"
 #include "view/overlay/presentation.h"
+#include "view/slice_view.h"
+#include "view/viewer_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QSettings>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <memory>
 
@@ -59,6 +64,21 @@ CriticalTable& criticalTable()
 {
     static CriticalTable table;
     return table;
+}
+
+// The measurements of the active frame, one line each, for the report
+// window's "Medidas da tela"; none when the frame shows no volume.
+QStringList activeFrameMeasurementLines(MainWindow* window)
+{
+    QStringList lines;
+    qd::view::SliceView* view = window->activeView();
+    if (!view || !view->hasVolume() || !window->viewerGrid())
+        return lines;
+    const std::string prefix = "v" + std::to_string(window->viewerGrid()->activePane()) + "|";
+    for (const auto& m : MeasureBridge::of(window)->imageMeasures(view->volume().studyUid))
+        if (m.id.rfind(prefix, 0) == 0)
+            lines << QString::fromStdString(qd::report::medidas::imageMeasureText(m));
+    return lines;
 }
 
 } // namespace
@@ -189,6 +209,9 @@ ReportContext ReportRoom::contextFor(const QString& studyUid) const
     c.modality = QString::fromStdString(first.modality);
     c.birthDate = displayBirthDate(QString::fromStdString(first.birthDate));
     c.accessionNumber = QString::fromStdString(first.accessionNumber);
+    // Radiographs of a mammography study are reported as mammography.
+    c.protocolModality = QString::fromStdString(
+        qd::dicom::protocolModality(first.modality, series, first.studyUid, std::string()));
     for (const qd::dicom::SeriesInfo& s : series) {
         if (s.images.empty())
             continue;
@@ -222,18 +245,26 @@ ReportDialog* ReportRoom::openForStudy(const QString& studyUid)
 {
     if (studyUid.isEmpty())
         return nullptr;
+    // The unattended window (automatic reporting) works on report windows
+    // without showing them: an open one, also another window's, is used as it is.
+    const bool unattended = window_->isReportWorkerWindow();
     if (ReportDialog* open = openDialogFor(studyUid)) {
+        if (unattended)
+            return open;
         open->showNormal();
         open->raise();
         open->activateWindow();
         open->focusBody();
         return open;
     }
-    auto* dialog = new ReportDialog(contextFor(studyUid), reportsFolder(), window_);
+    ReportContext context = contextFor(studyUid);
+    context.measurementLines = activeFrameMeasurementLines(window_);
+    auto* dialog = new ReportDialog(std::move(context), reportsFolder(), window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     hookDialog(dialog, studyUid);
     dialogRegistry().insert(studyUid, dialog);
-    dialog->show();
+    if (!unattended)
+        dialog->show();
     return dialog;
 }
 
@@ -246,6 +277,14 @@ void ReportRoom::hookDialog(ReportDialog* dialog, const QString& studyUid)
     hookReportCheck(window_, dialog, key);
     KeyImageRoom::of(window_)->hookReportDialog(dialog, studyUid);
     QPointer<ReportDialog> guarded(dialog);
+    // Links in the report text (key images, the web viewer) come back to the
+    // image on screen; anything that is not the web viewer is refused.
+    QPointer<MainWindow> window(window_);
+    dialog->setLinkHandler([window, guarded](const QUrl& url) {
+        if (window && !window->openImageLink(url) && guarded)
+            emit guarded->editor()->statusMessage(
+                tr("Link não aberto: daqui só se abrem imagens do visualizador web."));
+    });
     connect(dialog, &ReportDialog::saved, this, [this, guarded, studyUid] {
         if (!guarded)
             return;

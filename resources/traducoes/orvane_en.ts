@@ -4252,6 +4252,14 @@ Subtraction</translation>
         <source>SUV calculado pela série %1</source>
         <translation>SUV computed through series %1</translation>
     </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Link not opened: only web viewer images open from here.</translation>
+    </message>
+    <message>
+        <source>Abra um estudo para escrever o laudo.</source>
+        <translation>Open a study to write its report.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
@@ -6429,6 +6437,10 @@ May lose detail; check before reporting. Save like this?</translation>
     <message>
         <source>Abra um estudo para escrever o laudo.</source>
         <translation>Open a study to write its report.</translation>
+    </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Link not opened: only web viewer images open from here.</translation>
     </message>
 </context>
 <context>

@@ -4252,6 +4252,14 @@ Sustracción</translation>
         <source>SUV calculado pela série %1</source>
         <translation>SUV calculado por la serie %1</translation>
     </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Enlace no abierto: desde aquí solo se abren imágenes del visor web.</translation>
+    </message>
+    <message>
+        <source>Abra um estudo para escrever o laudo.</source>
+        <translation>Abra un estudio para escribir el informe.</translation>
+    </message>
 </context>
 <context>
     <name>qd::app::MeasureBridge</name>
@@ -6429,6 +6437,10 @@ Puede perder detalle; revise antes de informar. ¿Guardar así?</translation>
     <message>
         <source>Abra um estudo para escrever o laudo.</source>
         <translation>Abra un estudio para escribir el informe.</translation>
+    </message>
+    <message>
+        <source>Link não aberto: daqui só se abrem imagens do visualizador web.</source>
+        <translation>Enlace no abierto: desde aquí solo se abren imágenes del visor web.</translation>
     </message>
 </context>
 <context>
