@@ -78,6 +78,16 @@ std::string byteCountText(Uint32 length)
     return "<" + std::to_string(length) + " bytes>";
 }
 
+// The dictionary's name, or a Portuguese one for a tag the dictionary does
+// not know (private ones in odd groups).
+std::string listedTagName(DcmTag& tag)
+{
+    const char* name = tag.getTagName();
+    if (name != nullptr && std::string_view(name) != kUnknownTagName)
+        return name;
+    return tag.getGroup() % 2 == 1 ? "Tag privada" : "Tag desconhecida";
+}
+
 void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vector<ElementRow>& rows)
 {
     if (item == nullptr)
@@ -89,7 +99,7 @@ void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vec
         if (element == nullptr)
             continue;
         DcmTag tag = element->getTag();
-        rows.push_back(ElementRow{keyText(tag), tag.getTagName(), DcmVR(element->getVR()).getVRName(),
+        rows.push_back(ElementRow{keyText(tag), listedTagName(tag), DcmVR(element->getVR()).getVRName(),
                                   decodeText(elementValueText(*element), characterSet, textKindOf(*element)),
                                   depth});
         if (element->getVR() != EVR_SQ || nesting >= kMaxSequenceNesting)
@@ -99,8 +109,8 @@ void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vec
         for (unsigned long k = 0; k < items; ++k) {
             if (k >= kMaxListedItems || rows.size() >= kMaxListedRows) {
                 // A huge sequence is listed in part: one row says how much is left.
-                rows.push_back(ElementRow{"…", {}, {}, "mais " + std::to_string(items - k) + " itens não listados",
-                                          depth + 1});
+                rows.push_back(ElementRow{
+                    "…", {}, {}, "mais " + std::to_string(items - k) + " itens não listados", depth + 1});
                 break;
             }
             rows.push_back(ElementRow{"Item " + std::to_string(k + 1), {}, {}, {}, depth + 1});

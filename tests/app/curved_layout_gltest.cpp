@@ -23,7 +23,9 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dctk.h>
 #include <gtest/gtest.h>
+#include <vtkCamera.h>
 #include <vtkImageData.h>
+#include <vtkRenderer.h>
 
 #include <cmath>
 
@@ -251,6 +253,58 @@ TEST_F(CurvedLayoutTest, MarkerAtKnownArcLengthShowsOnReformatPlaneAndCutB)
     EXPECT_TRUE(plane->isOblique());
     EXPECT_EQ(plane->resliceMatrix(), planeOfB);
     EXPECT_EQ(window.paneSeries()[0], 0);
+}
+
+// The vessel's tube (300 HU) under the 2000/500 window: a dark grey.
+bool tubePixel(const unsigned char* p)
+{
+    return p[0] > 80 && p[0] < 125 && std::abs(p[0] - p[1]) < 6 && std::abs(p[1] - p[2]) < 6;
+}
+
+TEST_F(CurvedLayoutTest, EmptyReformatIsBlackAndAGrowingCurveStaysFittedWithItsBarInside)
+{
+    MainWindow window;
+    window.resize(1300, 800);
+    window.show();
+    qd::test::openInWindow(window, {writeVessel(dir_.filePath(QStringLiteral("vaso")))});
+    qd::app::CurvedLayout* curved = window.curvedLayout();
+    qd::view::ViewerGrid* grid = window.viewerGrid();
+    SliceView* plane = grid->pane(0);
+    SliceView* reformat = grid->pane(1);
+    // A projection shown before left the pane's background white.
+    reformat->setWhiteBackground(true);
+    window.openCurvedLayout();
+    ASSERT_TRUE(curved->active());
+    ASSERT_TRUE(waitFor([&] { return reformat->isVisible() && reformat->width() > 50; }));
+    const Blob light = blob(reformat, [](const unsigned char* p) { return p[0] > 200 && p[1] > 200; });
+    EXPECT_LT(light.n, light.width * light.height / 50) << "the empty reformat glares";
+
+    // Marked point by point: the reformat grows and is fitted and centred at
+    // each step, not left where the first two points put it.
+    plane->setSlice(kVesselSlice);
+    const auto all = arcPoints();
+    ASSERT_TRUE(plane->setCurveFromPixels(kVesselSlice, {all[0], all[1]}));
+    ASSERT_TRUE(reformat->hasVolume());
+    ASSERT_TRUE(plane->setCurveFromPixels(kVesselSlice, all));
+    EXPECT_TRUE(reformat->fitFlag());
+    EXPECT_NEAR(reformat->renderer()->GetActiveCamera()->GetParallelScale(), reformat->fitScale(), 1e-6);
+    const Blob tube = blob(reformat, tubePixel);
+    ASSERT_GT(tube.n, 20);
+    EXPECT_NEAR(tube.x / tube.width, 0.5, 0.06);
+    EXPECT_NEAR(tube.y / tube.height, 0.5, 0.06);
+    // The wheel's rotation keeps it fitted too.
+    curved->rotateBy(15);
+    EXPECT_NEAR(reformat->renderer()->GetActiveCamera()->GetParallelScale(), reformat->fitScale(), 1e-6);
+
+    // The measuring bar lies wholly inside its pane, also in a narrower one.
+    for (const int width : {1300, 900}) {
+        window.resize(width, 800);
+        QWidget* bar = curved->measuringBar();
+        ASSERT_TRUE(waitFor([&] { return reformat->rect().contains(bar->geometry()); }))
+            << width << ": bar " << bar->geometry().width() << " in pane " << reformat->width();
+        for (QPushButton* b : bar->findChildren<QPushButton*>())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    }
 }
 
 TEST_F(CurvedLayoutTest, RebuildsDropMeasurementsAndUndoRotationAndRememberedCurve)
