@@ -179,9 +179,9 @@ void MainWindow::arrangeToolbar()
     button(byText(tr("Inverter cores")), "tool-invert", "invert", tr("Inverter"));
     // The looks the measurement split buttons show for their entries.
     prepareBarAction(tool(10), QStringLiteral("tool-freehand-polygon"), QStringLiteral("polygon"), QString());
-    prepareBarAction(tool(5), QStringLiteral("tool-rectangle"), QStringLiteral("polygon"), QString());
-    prepareBarAction(tool(18), QStringLiteral("tool-circle"), QStringLiteral("polygon"), QString());
-    prepareBarAction(tool(27), QStringLiteral("icon-tool-freehand-roi"), QStringLiteral("freehand"),
+    prepareBarAction(tool(5), QStringLiteral("tool-rectangle"), QStringLiteral("rectangle"), QString());
+    prepareBarAction(tool(18), QStringLiteral("tool-circle"), QStringLiteral("circle"), QString());
+    prepareBarAction(tool(27), QStringLiteral("icon-tool-freehand-roi"), QStringLiteral("freelength"),
                      QString());
     prepareBarAction(tool(4), QStringLiteral("tool-angle"), QStringLiteral("angle"), tr("Ângulo"));
     prepareBarAction(tool(23), QStringLiteral("icon-tool-cobb-angle"), QStringLiteral("angle"),

@@ -248,6 +248,27 @@ TEST(ToolsBarWindow, LeavingEditModeMidDragHidesTheGhostAndMarker)
     EXPECT_EQ(keysOnBar(f.bar), factory);
 }
 
+// The shape tools of the Tools menu each show their own shape: rectangle,
+// circle, polygon and the open stroke of the free length all differ.
+TEST(ToolsBarWindow, ShapeToolsShowTheirOwnIcons)
+{
+    WindowFixture f;
+    auto* tools = f.window->findChild<QActionGroup*>(QStringLiteral("ferramentasMouse"));
+    ASSERT_NE(tools, nullptr);
+    const auto picture = [tools](int id) {
+        for (QAction* a : tools->actions())
+            if (a->data().toInt() == id)
+                return a->icon().pixmap(24, 24).toImage();
+        return QImage();
+    };
+    const int ids[] = {5, 18, 10, 27, 11}; // rectangle, circle, polygon, free length, freehand ROI
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        ASSERT_FALSE(picture(ids[i]).isNull()) << ids[i];
+        for (std::size_t j = i + 1; j < std::size(ids); ++j)
+            EXPECT_NE(picture(ids[i]), picture(ids[j])) << ids[i] << " and " << ids[j];
+    }
+}
+
 TEST(ToolsBarWindow, ButtonsReachTheirCommands)
 {
     WindowFixture f;
