@@ -264,6 +264,9 @@ void CurvedLayout::openCurvedLayout()
     plane->setOrientation(axis);
     plane->setResliceMatrix(matrix);
     plane->setSlice(slice);
+    // The plane is fitted to its new pane: a zoom made in another layout
+    // would cut the body off in this narrower one.
+    plane->resetView();
     plane->setWindowLevel(width, centre);
     host_.setPaneSeries(kPlanePane, series);
     for (int i = kReformatPane; i <= kFirstCutPane + 2; ++i) {
@@ -303,6 +306,7 @@ void CurvedLayout::openCurvedLayout()
     plane->setOrientation(kept.viewAxis);
     plane->setResliceMatrix(kept.resliceMatrix);
     plane->setSlice(kept.curveSlice);
+    plane->resetView();
     plane->setCurveState({kept.points, kept.curveAxis, kept.curveSlice, kept.pointSlices});
     host_.showText(
         tr("MPR curvo: a última reconstrução desta série voltou. Arraste os pontos, continue clicando "

@@ -307,6 +307,41 @@ TEST_F(CurvedLayoutTest, EmptyReformatIsBlackAndAGrowingCurveStaysFittedWithItsB
     }
 }
 
+// Entering, and entering again after leaving: the marked plane is fitted to
+// its pane (the whole body in view).
+TEST_F(CurvedLayoutTest, ReenteringFitsTheMarkedPlane)
+{
+    MainWindow window;
+    window.resize(1300, 800);
+    window.show();
+    qd::test::openInWindow(window, {writeVessel(dir_.filePath(QStringLiteral("vaso")))});
+    qd::app::CurvedLayout* curved = window.curvedLayout();
+    qd::view::ViewerGrid* grid = window.viewerGrid();
+    SliceView* plane = grid->pane(0);
+    const auto fitted = [plane] {
+        const double scale = plane->renderer()->GetActiveCamera()->GetParallelScale();
+        return plane->fitScale() > 0 && std::abs(scale - plane->fitScale()) < 1e-3 * plane->fitScale();
+    };
+    for (int round = 0; round < 2; ++round) {
+        // A zoom left from another layout does not follow into this one.
+        plane->setCameraFocus(plane->currentSlicePosition(),
+                              0.4 * plane->renderer()->GetActiveCamera()->GetParallelScale());
+        ASSERT_FALSE(fitted());
+        QAction* curvo = window.findChild<QAction*>(QStringLiteral("layoutCurvo"));
+        curvo->trigger();
+        ASSERT_TRUE(curved->active());
+        if (round == 0) {
+            plane->setSlice(kVesselSlice);
+            ASSERT_TRUE(plane->setCurveFromPixels(kVesselSlice, arcPoints()));
+        }
+        EXPECT_TRUE(waitFor(fitted, 3000))
+            << round << ": scale " << plane->renderer()->GetActiveCamera()->GetParallelScale() << " fit "
+            << plane->fitScale() << " flag " << plane->fitFlag();
+        window.findChild<QAction*>(QStringLiteral("layout-1x1"))->trigger();
+        ASSERT_FALSE(curved->active());
+    }
+}
+
 TEST_F(CurvedLayoutTest, RebuildsDropMeasurementsAndUndoRotationAndRememberedCurve)
 {
     MainWindow window;
