@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <dcmtk/config/osconfig.h>
@@ -304,6 +305,26 @@ TEST_F(CurvedLayoutTest, EmptyReformatIsBlackAndAGrowingCurveStaysFittedWithItsB
             << width << ": bar " << bar->geometry().width() << " in pane " << reformat->width();
         for (QPushButton* b : bar->findChildren<QPushButton*>())
             EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        // The cut panes' header row: every button whole, inside the pane and
+        // clear of the others (no plane name cut by the close button).
+        for (int k = 2; k <= 4 && width >= 1300; ++k) {
+            SliceView* cut = grid->pane(k);
+            ASSERT_TRUE(waitFor([&] {
+                std::vector<QRect> row;
+                for (QToolButton* b : cut->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (b->isVisible() && b->y() <= 8)
+                        row.push_back(b->geometry());
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    if (!cut->rect().contains(row[i]))
+                        return false;
+                    for (std::size_t j = i + 1; j < row.size(); ++j)
+                        if (row[i].intersects(row[j]))
+                            return false;
+                }
+                return row.size() >= 4;
+            })) << width
+                << ": header of pane " << k << " (" << cut->width() << " px) overlaps";
+        }
     }
 }
 
