@@ -228,6 +228,35 @@ TEST(ToolsBarWindow, ArrangedByTheUserInEditModeAndReadBack)
     EXPECT_FALSE(f.bar->styleSheet().contains(QStringLiteral("dashed")));
 }
 
+// While the bar is edited the panes sit below the edit panel, whatever its
+// height (fonts differ between systems), and go back up afterwards.
+TEST(ToolsBarWindow, EditPanelCoversNoPane)
+{
+    WindowFixture f;
+    const QStringList keys = keysOnBar(f.bar);
+    ASSERT_GE(keys.size(), 3);
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_TRUE(f.tools->editing());
+    QFrame* panel = f.tools->editPanel();
+    ASSERT_NE(panel, nullptr);
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_FALSE(f.tools->editing());
+    QWidget* pane = f.window->viewerGrid()->pane(0);
+    const auto paneTop = [&] { return pane->mapTo(f.window.get(), QPoint(0, 0)).y(); };
+    ASSERT_TRUE(qd::test::waitFor([&] { return pane->isVisible(); }, 2000));
+    const int topBefore = paneTop();
+
+    panel->setMinimumHeight(panel->sizeHint().height() + 60); // a tall panel reaches the panes
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_TRUE(f.tools->editing());
+    ASSERT_GT(panel->geometry().bottom(), topBefore);
+    EXPECT_TRUE(qd::test::waitFor([&] { return paneTop() > panel->geometry().bottom(); }, 2000))
+        << paneTop() << " under a panel ending at " << panel->geometry().bottom();
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_FALSE(f.tools->editing());
+    EXPECT_TRUE(qd::test::waitFor([&] { return paneTop() == topBefore; }, 2000)) << paneTop();
+}
+
 TEST(ToolsBarWindow, LeavingEditModeMidDragHidesTheGhostAndMarker)
 {
     WindowFixture f;
