@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,9 @@ TagBrowserDialog::TagBrowserDialog(const QStringList& paths, int startIndex, QWi
     tree_->setAlternatingRowColors(true);
     layout->addWidget(tree_, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // The desktop theme's icon for Close may be any picture (a pen on some):
+    // the word says it.
+    buttons->button(QDialogButtonBox::Close)->setIcon(QIcon());
     QPushButton* copy = buttons->addButton(tr("Copiar selecionadas"), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
 
