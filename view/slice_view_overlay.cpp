@@ -383,13 +383,37 @@ void SliceView::rebuildPaneHeader()
     // The names the plane carries, in the buttons' order; the button texts
     // themselves may be translated.
     static const char* const kPlaneNames[3] = {"Axial", "Sagital", "Coronal"};
+    // A narrow pane shows the plane buttons by their icons only (the name in
+    // the tooltip), so the row fits between the left edge and the close button.
+    const auto rowWidth = [this](Qt::ToolButtonStyle style) {
+        int w = 4;
+        for (QToolButton* b : d_->planeButtons_)
+            if (b) {
+                b->setToolButtonStyle(style);
+                b->adjustSize();
+                w += b->width() + 4;
+            }
+        if (d_->curveButton_) {
+            d_->curveButton_->adjustSize();
+            w += d_->curveButton_->width() + 4;
+        }
+        w += d_->infoButton_->width() + 4;
+        if (d_->layersButton_ && d_->headerDetail_)
+            w += d_->layersButton_->width() + 4;
+        if (d_->closeButton_ && d_->headerDetail_)
+            w += d_->closeButton_->width() + 4;
+        return w;
+    };
+    const bool narrow = rowWidth(Qt::ToolButtonTextBesideIcon) > width();
+    if (narrow)
+        rowWidth(Qt::ToolButtonIconOnly);
     int x = 4;
     for (std::size_t i = 0; i < d_->planeButtons_.size(); ++i) {
         QToolButton* b = d_->planeButtons_[i];
         if (!b)
             continue;
         b->setChecked(plane == QLatin1String(kPlaneNames[i]));
-        b->adjustSize();
+        b->setToolTip(narrow ? b->text() : QString());
         b->move(x, 4);
         b->show();
         x = b->x() + b->width() + 4;

@@ -211,6 +211,13 @@ void SliceView::setVolume(const qd::dicom::Volume& volume, const QString& label)
 
 void SliceView::clear()
 {
+    // An empty pane is black: the white of a projection shown before it
+    // would glare.
+    if (d_->rotatingMip_ || d_->whiteBackground_) {
+        d_->rotatingMip_ = false;
+        d_->whiteBackground_ = false;
+        d_->renderer_->SetBackground(0, 0, 0);
+    }
     if (d_->scrollBar_)
         d_->scrollBar_->hide();
     if (d_->prevSeries_)

@@ -264,6 +264,9 @@ void CurvedLayout::openCurvedLayout()
     plane->setOrientation(axis);
     plane->setResliceMatrix(matrix);
     plane->setSlice(slice);
+    // The plane is fitted to its new pane: a zoom made in another layout
+    // would cut the body off in this narrower one.
+    plane->resetView();
     plane->setWindowLevel(width, centre);
     host_.setPaneSeries(kPlanePane, series);
     for (int i = kReformatPane; i <= kFirstCutPane + 2; ++i) {
@@ -303,6 +306,7 @@ void CurvedLayout::openCurvedLayout()
     plane->setOrientation(kept.viewAxis);
     plane->setResliceMatrix(kept.resliceMatrix);
     plane->setSlice(kept.curveSlice);
+    plane->resetView();
     plane->setCurveState({kept.points, kept.curveAxis, kept.curveSlice, kept.pointSlices});
     host_.showText(
         tr("MPR curvo: a última reconstrução desta série voltou. Arraste os pontos, continue clicando "
@@ -393,6 +397,9 @@ void CurvedLayout::showReformat(const qd::dicom::Volume& reformat, double width,
                                 bool keepCamera)
 {
     qd::view::SliceView* view = pane(kReformatPane);
+    // Only a zoom or pan made by hand is kept: while the pane still fits its
+    // picture, a reformat that grew with each clicked point is fitted again.
+    keepCamera = keepCamera && !view->fitFlag();
     double focal[3] = {0, 0, 0};
     double scale = 0;
     if (keepCamera) {
@@ -439,9 +446,8 @@ void CurvedLayout::updateCurvedLayout()
     showReformat(built, width, centre, reformat->hasVolume() && reformat->sliceCount() == 1);
     if (!measuringBar_)
         makeMeasuringBar(reformat);
-    measuringBar_->adjustSize();
-    measuringBar_->move(reformat->width() - measuringBar_->width() - 24, 132);
     measuringBar_->show();
+    placeCurvoBar(measuringBar_);
     measuringBar_->raise();
 
     const auto& path = state.stretched && state.flatPath.size() >= 2 ? state.flatPath : state.path;
@@ -700,6 +706,10 @@ void CurvedLayout::makeMeasuringBar(qd::view::SliceView* reformat)
 
 bool CurvedLayout::eventFilter(QObject* watched, QEvent* event)
 {
+    // The measuring bar stays inside the reformat's pane when it changes size.
+    if (event->type() == QEvent::Resize && watched == pane(kReformatPane) && measuringBar_ &&
+        measuringBar_->isVisible())
+        QTimer::singleShot(0, measuringBar_, [bar = measuringBar_] { placeCurvoBar(bar); });
     if (event->type() == QEvent::Wheel && active_ && watched == pane(kReformatPane) &&
         pane(kReformatPane)->hasVolume()) {
         auto* wheel = static_cast<QWheelEvent*>(event);

@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
+#include <QFrame>
+#include <QPointer>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace qd::app {
@@ -179,9 +183,9 @@ void MainWindow::arrangeToolbar()
     button(byText(tr("Inverter cores")), "tool-invert", "invert", tr("Inverter"));
     // The looks the measurement split buttons show for their entries.
     prepareBarAction(tool(10), QStringLiteral("tool-freehand-polygon"), QStringLiteral("polygon"), QString());
-    prepareBarAction(tool(5), QStringLiteral("tool-rectangle"), QStringLiteral("polygon"), QString());
-    prepareBarAction(tool(18), QStringLiteral("tool-circle"), QStringLiteral("polygon"), QString());
-    prepareBarAction(tool(27), QStringLiteral("icon-tool-freehand-roi"), QStringLiteral("freehand"),
+    prepareBarAction(tool(5), QStringLiteral("tool-rectangle"), QStringLiteral("rectangle"), QString());
+    prepareBarAction(tool(18), QStringLiteral("tool-circle"), QStringLiteral("circle"), QString());
+    prepareBarAction(tool(27), QStringLiteral("icon-tool-freehand-roi"), QStringLiteral("freelength"),
                      QString());
     prepareBarAction(tool(4), QStringLiteral("tool-angle"), QStringLiteral("angle"), tr("Ângulo"));
     prepareBarAction(tool(23), QStringLiteral("icon-tool-cobb-angle"), QStringLiteral("angle"),
@@ -274,6 +278,19 @@ void MainWindow::arrangeToolbar()
             d_->statusLabel_->showText(text);
     };
     host.mouseTools = [this] { return d_->mouseTools_; };
+    // While the bar is edited the panes move down below its panel, which
+    // would otherwise cover their tab row and top orientation letter.
+    host.setEditing = [this](bool on) {
+        QTimer::singleShot(0, this, [this, on, grid = QPointer<QWidget>(d_->viewerGrid_)] {
+            if (!grid)
+                return;
+            int reserve = 0;
+            auto* panel = findChild<QFrame*>(QStringLiteral("barEditPanel"));
+            if (on && panel && panel->isVisible())
+                reserve = panel->geometry().bottom() + 7 - grid->mapTo(this, QPoint(0, 0)).y();
+            grid->setContentsMargins(0, std::max(0, reserve), 0, 0);
+        });
+    };
     d_->toolsBar_ = new ToolsBar(std::move(host), this);
     d_->toolsBar_->applySavedArrangement(inner);
 

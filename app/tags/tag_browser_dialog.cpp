@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,9 @@ TagBrowserDialog::TagBrowserDialog(const QStringList& paths, int startIndex, QWi
     tree_->setAlternatingRowColors(true);
     layout->addWidget(tree_, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // The desktop theme's icon for Close may be any picture (a pen on some):
+    // the word says it.
+    buttons->button(QDialogButtonBox::Close)->setIcon(QIcon());
     QPushButton* copy = buttons->addButton(tr("Copiar selecionadas"), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
 
@@ -127,18 +131,22 @@ void TagBrowserDialog::applyFilter()
     const QString needle = filterEdit_->text().trimmed();
     QString tagNeedle = needle;
     tagNeedle.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    const std::function<bool(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* item) {
+    // A row that matches shows its whole subtree: a matching sequence can
+    // still be opened on its items.
+    const std::function<bool(QTreeWidgetItem*, bool)> visit = [&](QTreeWidgetItem* item, bool underMatch) {
+        const bool matches = needle.isEmpty() || underMatch ||
+                             item->text(0).contains(tagNeedle, Qt::CaseInsensitive) ||
+                             item->text(1).contains(needle, Qt::CaseInsensitive) ||
+                             item->text(3).contains(needle, Qt::CaseInsensitive);
         bool childShown = false;
         for (int i = 0; i < item->childCount(); ++i)
-            childShown = visit(item->child(i)) || childShown;
-        const bool shown = needle.isEmpty() || item->text(0).contains(tagNeedle, Qt::CaseInsensitive) ||
-                           item->text(1).contains(needle, Qt::CaseInsensitive) ||
-                           item->text(3).contains(needle, Qt::CaseInsensitive) || childShown;
+            childShown = visit(item->child(i), matches) || childShown;
+        const bool shown = matches || childShown;
         item->setHidden(!shown);
         return shown;
     };
     for (int i = 0; i < tree_->topLevelItemCount(); ++i)
-        visit(tree_->topLevelItem(i));
+        visit(tree_->topLevelItem(i), false);
 }
 
 void TagBrowserDialog::copySelected()

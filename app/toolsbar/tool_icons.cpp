@@ -125,6 +125,22 @@ const std::map<QString, Draw>& glyphs()
              path.cubicTo(QPointF(6, 18), QPointF(7, 15), QPointF(5, 12));
              p.drawPath(path);
          }},
+        {QStringLiteral("rectangle"), [](QPainter& p) { p.drawRect(QRectF(4, 6, 16, 12)); }},
+        {QStringLiteral("circle"),
+         [](QPainter& p) {
+             p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+             p.drawLine(QPointF(12, 12), QPointF(18, 6)); // the radius it is drawn by
+         }},
+        // An open stroke: a length along a line or curve, not a closed outline.
+        {QStringLiteral("freelength"),
+         [](QPainter& p) {
+             QPainterPath path(QPointF(3, 18));
+             path.cubicTo(QPointF(7, 6), QPointF(12, 22), QPointF(16, 10));
+             path.quadTo(QPointF(18, 5), QPointF(21, 5));
+             p.drawPath(path);
+             p.drawEllipse(QPointF(3, 18), 1.2, 1.2);
+             p.drawEllipse(QPointF(21, 5), 1.2, 1.2);
+         }},
         {QStringLiteral("polygon"),
          [](QPainter& p) {
              p.drawPolygon(QPolygonF({{12, 3}, {21, 10}, {17, 20}, {7, 20}, {3, 10}}));

@@ -11,9 +11,13 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
 #include <dcmtk/dcmdata/dcsequen.h>
 #include <dcmtk/dcmdata/dctag.h>
 #include <dcmtk/dcmdata/dcvr.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -78,6 +82,16 @@ std::string byteCountText(Uint32 length)
     return "<" + std::to_string(length) + " bytes>";
 }
 
+// The dictionary's name, or a Portuguese one for a tag the dictionary does
+// not know (private ones in odd groups).
+std::string listedTagName(DcmTag& tag)
+{
+    const char* name = tag.getTagName();
+    if (name != nullptr && std::string_view(name) != kUnknownTagName)
+        return name;
+    return tag.getGroup() % 2 == 1 ? "Tag privada" : "Tag desconhecida";
+}
+
 void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vector<ElementRow>& rows)
 {
     if (item == nullptr)
@@ -89,7 +103,7 @@ void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vec
         if (element == nullptr)
             continue;
         DcmTag tag = element->getTag();
-        rows.push_back(ElementRow{keyText(tag), tag.getTagName(), DcmVR(element->getVR()).getVRName(),
+        rows.push_back(ElementRow{keyText(tag), listedTagName(tag), DcmVR(element->getVR()).getVRName(),
                                   decodeText(elementValueText(*element), characterSet, textKindOf(*element)),
                                   depth});
         if (element->getVR() != EVR_SQ || nesting >= kMaxSequenceNesting)
@@ -99,8 +113,8 @@ void appendItemElements(DcmItem* item, std::int32_t depth, int nesting, std::vec
         for (unsigned long k = 0; k < items; ++k) {
             if (k >= kMaxListedItems || rows.size() >= kMaxListedRows) {
                 // A huge sequence is listed in part: one row says how much is left.
-                rows.push_back(ElementRow{"…", {}, {}, "mais " + std::to_string(items - k) + " itens não listados",
-                                          depth + 1});
+                rows.push_back(ElementRow{
+                    "…", {}, {}, "mais " + std::to_string(items - k) + " itens não listados", depth + 1});
                 break;
             }
             rows.push_back(ElementRow{"Item " + std::to_string(k + 1), {}, {}, {}, depth + 1});
@@ -192,6 +206,27 @@ bool tagFromName(const std::string& name, DcmTagKey& key)
 std::string elementValueText(DcmElement& element)
 {
     const DcmEVR vr = element.getVR();
+    if (element.getTag() == DCM_PixelData)
+        if (auto* pixels = dynamic_cast<DcmPixelData*>(&element)) {
+            // Compressed pixel data have no length of their own: the size of
+            // their fragments (the offset table, item 0, left out).
+            E_TransferSyntax xfer = EXS_Unknown;
+            const DcmRepresentationParameter* parameter = nullptr;
+            pixels->getOriginalRepresentationKey(xfer, parameter);
+            DcmPixelSequence* sequence = nullptr;
+            if (xfer != EXS_Unknown && DcmXfer(xfer).isEncapsulated() &&
+                pixels->getEncapsulatedRepresentation(xfer, parameter, sequence).good() && sequence) {
+                Uint64 bytes = 0;
+                const unsigned long fragments = sequence->card() > 0 ? sequence->card() - 1 : 0;
+                for (unsigned long k = 1; k < sequence->card(); ++k) {
+                    DcmPixelItem* item = nullptr;
+                    if (sequence->getItem(item, k).good() && item)
+                        bytes += item->getLength();
+                }
+                return "<" + std::to_string(bytes) + " bytes em " + std::to_string(fragments) +
+                       (fragments == 1 ? " fragmento>" : " fragmentos>");
+            }
+        }
     if (isBinaryKind(vr))
         return byteCountText(element.getLength());
     if (vr == EVR_SQ) {
@@ -256,8 +291,18 @@ std::vector<ElementRow> listFileElements(const std::string& path)
 {
     std::vector<ElementRow> rows;
     try {
+        // The whole file, so the pixel data and what follows them are listed
+        // too; values over 4096 bytes stay on disk (only their length is
+        // shown). A file the toolkit cannot read to its end still shows its
+        // header.
         DcmFileFormat file;
-        if (!loadFileHeader(file, path))
+        std::error_code ec;
+        const bool whole =
+            !path.empty() && std::filesystem::is_regular_file(std::filesystem::status(path, ec)) && !ec &&
+            safeToParse(path) &&
+            file.loadFile(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).good() &&
+            file.getDataset() != nullptr;
+        if (!whole && !loadFileHeader(file, path))
             return rows;
         appendItemElements(file.getMetaInfo(), 0, 0, rows);
         appendItemElements(file.getDataset(), 0, 0, rows);

@@ -22,10 +22,11 @@ namespace qd::dicom {
 // One row of listFileElements.
 struct ElementRow
 {
-    std::string tag;   // "(GGGG,EEEE)"; "Item <n>" (from 1) on an item row
-    std::string name;  // the dictionary's name (the toolkit's generic one when unknown); empty on item rows
-    std::string vr;    // "SQ", "UN", ...; empty on item rows
-    std::string value; // see elementValueText; empty on item rows
+    std::string tag; // "(GGGG,EEEE)"; "Item <n>" (from 1) on an item row
+    std::string
+        name; // the dictionary's name; "Tag privada" or "Tag desconhecida" when unknown; empty on item rows
+    std::string vr;         // "SQ", "UN", ...; empty on item rows
+    std::string value;      // see elementValueText; empty on item rows
     std::int32_t depth = 0; // item rows one deeper than their sequence, its elements two deeper
 };
 

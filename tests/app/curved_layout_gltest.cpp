@@ -18,12 +18,15 @@
 #include <QPushButton>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dctk.h>
 #include <gtest/gtest.h>
+#include <vtkCamera.h>
 #include <vtkImageData.h>
+#include <vtkRenderer.h>
 
 #include <cmath>
 
@@ -251,6 +254,113 @@ TEST_F(CurvedLayoutTest, MarkerAtKnownArcLengthShowsOnReformatPlaneAndCutB)
     EXPECT_TRUE(plane->isOblique());
     EXPECT_EQ(plane->resliceMatrix(), planeOfB);
     EXPECT_EQ(window.paneSeries()[0], 0);
+}
+
+// The vessel's tube (300 HU) under the 2000/500 window: a dark grey.
+bool tubePixel(const unsigned char* p)
+{
+    return p[0] > 80 && p[0] < 125 && std::abs(p[0] - p[1]) < 6 && std::abs(p[1] - p[2]) < 6;
+}
+
+TEST_F(CurvedLayoutTest, EmptyReformatIsBlackAndAGrowingCurveStaysFittedWithItsBarInside)
+{
+    MainWindow window;
+    window.resize(1300, 800);
+    window.show();
+    qd::test::openInWindow(window, {writeVessel(dir_.filePath(QStringLiteral("vaso")))});
+    qd::app::CurvedLayout* curved = window.curvedLayout();
+    qd::view::ViewerGrid* grid = window.viewerGrid();
+    SliceView* plane = grid->pane(0);
+    SliceView* reformat = grid->pane(1);
+    // A projection shown before left the pane's background white.
+    reformat->setWhiteBackground(true);
+    window.openCurvedLayout();
+    ASSERT_TRUE(curved->active());
+    ASSERT_TRUE(waitFor([&] { return reformat->isVisible() && reformat->width() > 50; }));
+    const Blob light = blob(reformat, [](const unsigned char* p) { return p[0] > 200 && p[1] > 200; });
+    EXPECT_LT(light.n, light.width * light.height / 50) << "the empty reformat glares";
+
+    // Marked point by point: the reformat grows and is fitted and centred at
+    // each step, not left where the first two points put it.
+    plane->setSlice(kVesselSlice);
+    const auto all = arcPoints();
+    ASSERT_TRUE(plane->setCurveFromPixels(kVesselSlice, {all[0], all[1]}));
+    ASSERT_TRUE(reformat->hasVolume());
+    ASSERT_TRUE(plane->setCurveFromPixels(kVesselSlice, all));
+    EXPECT_TRUE(reformat->fitFlag());
+    EXPECT_NEAR(reformat->renderer()->GetActiveCamera()->GetParallelScale(), reformat->fitScale(), 1e-6);
+    const Blob tube = blob(reformat, tubePixel);
+    ASSERT_GT(tube.n, 20);
+    EXPECT_NEAR(tube.x / tube.width, 0.5, 0.06);
+    EXPECT_NEAR(tube.y / tube.height, 0.5, 0.06);
+    // The wheel's rotation keeps it fitted too.
+    curved->rotateBy(15);
+    EXPECT_NEAR(reformat->renderer()->GetActiveCamera()->GetParallelScale(), reformat->fitScale(), 1e-6);
+
+    // The measuring bar lies wholly inside its pane, also in a narrower one.
+    for (const int width : {1300, 900}) {
+        window.resize(width, 800);
+        QWidget* bar = curved->measuringBar();
+        ASSERT_TRUE(waitFor([&] { return reformat->rect().contains(bar->geometry()); }))
+            << width << ": bar " << bar->geometry().width() << " in pane " << reformat->width();
+        for (QPushButton* b : bar->findChildren<QPushButton*>())
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        // The cut panes' header row: every button whole, inside the pane and
+        // clear of the others (no plane name cut by the close button).
+        for (int k = 2; k <= 4 && width >= 1300; ++k) {
+            SliceView* cut = grid->pane(k);
+            ASSERT_TRUE(waitFor([&] {
+                std::vector<QRect> row;
+                for (QToolButton* b : cut->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (b->isVisible() && b->y() <= 8)
+                        row.push_back(b->geometry());
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    if (!cut->rect().contains(row[i]))
+                        return false;
+                    for (std::size_t j = i + 1; j < row.size(); ++j)
+                        if (row[i].intersects(row[j]))
+                            return false;
+                }
+                return row.size() >= 4;
+            })) << width
+                << ": header of pane " << k << " (" << cut->width() << " px) overlaps";
+        }
+    }
+}
+
+// Entering, and entering again after leaving: the marked plane is fitted to
+// its pane (the whole body in view).
+TEST_F(CurvedLayoutTest, ReenteringFitsTheMarkedPlane)
+{
+    MainWindow window;
+    window.resize(1300, 800);
+    window.show();
+    qd::test::openInWindow(window, {writeVessel(dir_.filePath(QStringLiteral("vaso")))});
+    qd::app::CurvedLayout* curved = window.curvedLayout();
+    qd::view::ViewerGrid* grid = window.viewerGrid();
+    SliceView* plane = grid->pane(0);
+    const auto fitted = [plane] {
+        const double scale = plane->renderer()->GetActiveCamera()->GetParallelScale();
+        return plane->fitScale() > 0 && std::abs(scale - plane->fitScale()) < 1e-3 * plane->fitScale();
+    };
+    for (int round = 0; round < 2; ++round) {
+        // A zoom left from another layout does not follow into this one.
+        plane->setCameraFocus(plane->currentSlicePosition(),
+                              0.4 * plane->renderer()->GetActiveCamera()->GetParallelScale());
+        ASSERT_FALSE(fitted());
+        QAction* curvo = window.findChild<QAction*>(QStringLiteral("layoutCurvo"));
+        curvo->trigger();
+        ASSERT_TRUE(curved->active());
+        if (round == 0) {
+            plane->setSlice(kVesselSlice);
+            ASSERT_TRUE(plane->setCurveFromPixels(kVesselSlice, arcPoints()));
+        }
+        EXPECT_TRUE(waitFor(fitted, 3000))
+            << round << ": scale " << plane->renderer()->GetActiveCamera()->GetParallelScale() << " fit "
+            << plane->fitScale() << " flag " << plane->fitFlag();
+        window.findChild<QAction*>(QStringLiteral("layout-1x1"))->trigger();
+        ASSERT_FALSE(curved->active());
+    }
 }
 
 TEST_F(CurvedLayoutTest, RebuildsDropMeasurementsAndUndoRotationAndRememberedCurve)

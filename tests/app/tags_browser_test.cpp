@@ -35,6 +35,9 @@ QString writeFile(const QTemporaryDir& dir, int n, int items = 1)
     // Markup and a long text: both must read as written.
     ds->putAndInsertString(DCM_StudyDescription, "<b>negrito</b> <img src=x>");
     ds->putAndInsertString(DCM_ImageComments, std::string(1000, 'c').c_str());
+    // A private block: its creator and one element the dictionary does not know.
+    ds->putAndInsertString(DcmTag(0x0009, 0x0010, EVR_LO), "ORVANE TESTE");
+    ds->putAndInsertString(DcmTag(0x0009, 0x1001, EVR_LO), "privado");
     for (int i = 0; i < items; ++i) {
         auto* item = new DcmItem;
         item->putAndInsertString(DCM_CodeMeaning, i == 0 ? "Coxa" : "Outro");
@@ -113,6 +116,15 @@ TEST(TagBrowser, FilterMatchesTagNameAndValueButNotTheVr)
                                            QStringLiteral("(0008,0104)")}));
     d.filterEdit()->setText(QStringLiteral("item"));
     EXPECT_TRUE(visibleTags(d).contains(QStringLiteral("Item 1")));
+    // A matching sequence keeps its items, so it can still be opened on them.
+    d.filterEdit()->setText(QStringLiteral("AnatomicRegion"));
+    EXPECT_EQ(visibleTags(d), (QStringList{QStringLiteral("(0008,2218)"), QStringLiteral("Item 1"),
+                                           QStringLiteral("(0008,0104)")}));
+    // Tags unknown to the dictionary carry Portuguese names and can be found by them.
+    d.filterEdit()->setText(QStringLiteral("privad"));
+    EXPECT_EQ(visibleTags(d), QStringList{QStringLiteral("(0009,1001)")});
+    ASSERT_NE(find(d, QStringLiteral("(0009,1001)")), nullptr);
+    EXPECT_EQ(find(d, QStringLiteral("(0009,1001)"))->text(1), QStringLiteral("Tag privada"));
     // Another image: the filter stays and applies.
     d.filterEdit()->setText(QStringLiteral("KVP"));
     d.imageSpin()->setValue(2);

@@ -228,6 +228,35 @@ TEST(ToolsBarWindow, ArrangedByTheUserInEditModeAndReadBack)
     EXPECT_FALSE(f.bar->styleSheet().contains(QStringLiteral("dashed")));
 }
 
+// While the bar is edited the panes sit below the edit panel, whatever its
+// height (fonts differ between systems), and go back up afterwards.
+TEST(ToolsBarWindow, EditPanelCoversNoPane)
+{
+    WindowFixture f;
+    const QStringList keys = keysOnBar(f.bar);
+    ASSERT_GE(keys.size(), 3);
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_TRUE(f.tools->editing());
+    QFrame* panel = f.tools->editPanel();
+    ASSERT_NE(panel, nullptr);
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_FALSE(f.tools->editing());
+    QWidget* pane = f.window->viewerGrid()->pane(0);
+    const auto paneTop = [&] { return pane->mapTo(f.window.get(), QPoint(0, 0)).y(); };
+    ASSERT_TRUE(qd::test::waitFor([&] { return pane->isVisible(); }, 2000));
+    const int topBefore = paneTop();
+
+    panel->setMinimumHeight(panel->sizeHint().height() + 60); // a tall panel reaches the panes
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_TRUE(f.tools->editing());
+    ASSERT_GT(panel->geometry().bottom(), topBefore);
+    EXPECT_TRUE(qd::test::waitFor([&] { return paneTop() > panel->geometry().bottom(); }, 2000))
+        << paneTop() << " under a panel ending at " << panel->geometry().bottom();
+    rightClick(widgetOf(f.bar, keys.at(2)));
+    ASSERT_FALSE(f.tools->editing());
+    EXPECT_TRUE(qd::test::waitFor([&] { return paneTop() == topBefore; }, 2000)) << paneTop();
+}
+
 TEST(ToolsBarWindow, LeavingEditModeMidDragHidesTheGhostAndMarker)
 {
     WindowFixture f;
@@ -246,6 +275,27 @@ TEST(ToolsBarWindow, LeavingEditModeMidDragHidesTheGhostAndMarker)
     EXPECT_FALSE(f.bar->findChild<QWidget*>(QStringLiteral("barDropMarker"))->isVisible());
     EXPECT_EQ(w->graphicsEffect(), nullptr);
     EXPECT_EQ(keysOnBar(f.bar), factory);
+}
+
+// The shape tools of the Tools menu each show their own shape: rectangle,
+// circle, polygon and the open stroke of the free length all differ.
+TEST(ToolsBarWindow, ShapeToolsShowTheirOwnIcons)
+{
+    WindowFixture f;
+    auto* tools = f.window->findChild<QActionGroup*>(QStringLiteral("ferramentasMouse"));
+    ASSERT_NE(tools, nullptr);
+    const auto picture = [tools](int id) {
+        for (QAction* a : tools->actions())
+            if (a->data().toInt() == id)
+                return a->icon().pixmap(24, 24).toImage();
+        return QImage();
+    };
+    const int ids[] = {5, 18, 10, 27, 11}; // rectangle, circle, polygon, free length, freehand ROI
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        ASSERT_FALSE(picture(ids[i]).isNull()) << ids[i];
+        for (std::size_t j = i + 1; j < std::size(ids); ++j)
+            EXPECT_NE(picture(ids[i]), picture(ids[j])) << ids[i] << " and " << ids[j];
+    }
 }
 
 TEST(ToolsBarWindow, ButtonsReachTheirCommands)

@@ -10,6 +10,7 @@
 #include <dcmtk/dcmdata/dctk.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -171,9 +172,30 @@ TEST(TagText, ElementListWalksMetaThenDataSetWithItemsAfterTheirSequence)
     EXPECT_EQ(rows[seq + 4].value, "Coxa");
     EXPECT_EQ(rows[seq + 5].tag, "(0008,1155)");
     EXPECT_EQ(rows[seq + 6].depth, 0);
-    // Reading stopped at the pixel data.
-    for (const ElementRow& row : rows)
-        EXPECT_NE(row.tag, "(7FE0,0010)");
+}
+
+// The pixel data are listed as one row whose value is only their size, for
+// native and for compressed (fragmented) files alike.
+TEST(TagText, PixelDataAreListedBySizeOnly)
+{
+    QTemporaryDir dir;
+    const std::string samples = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+    const struct
+    {
+        std::string path;
+        std::string value;
+    } cases[] = {{writeWithMeta(dir, "a.dcm"), "<8 bytes>"},
+                 {samples + "CT_small.dcm", "<32768 bytes>"},
+                 {samples + "MR_small_RLE.dcm", "<6108 bytes em 1 fragmento>"}};
+    for (const auto& c : cases) {
+        const auto rows = listFileElements(c.path);
+        const auto it = std::find_if(rows.begin(), rows.end(),
+                                     [](const ElementRow& r) { return r.tag == "(7FE0,0010)"; });
+        ASSERT_NE(it, rows.end()) << c.path;
+        EXPECT_EQ(it->name, "PixelData");
+        EXPECT_EQ(it->depth, 0);
+        EXPECT_EQ(it->value, c.value) << c.path;
+    }
 }
 
 TEST(TagText, PrivateTagsKeepAnEmptyNameExceptInTheElementList)
@@ -192,7 +214,7 @@ TEST(TagText, PrivateTagsKeepAnEmptyNameExceptInTheElementList)
     bool listed = false;
     for (const ElementRow& row : listFileElements(path))
         if (row.tag == "(0019,105A)") {
-            EXPECT_FALSE(row.name.empty()); // the toolkit's generic name
+            EXPECT_EQ(row.name, "Tag privada");
             listed = true;
         }
     EXPECT_TRUE(listed);
