@@ -114,4 +114,49 @@ TEST_F(Hanging, ProtocolOfAnotherModalityLeavesTheDefaultOpening)
     EXPECT_EQ(window.viewerGrid()->rows() * window.viewerGrid()->columns(), 1);
 }
 
+// A frame that no series fits is filled with a series not shown yet, unless
+// the protocol places its series by region rules: then it stays empty, even
+// when the previous layout showed a series there.
+TEST_F(Hanging, FrameWithoutSeriesIsFilledUnlessRegionRulesPlaceTheSeries)
+{
+    const auto store = [](const std::string& name, const std::string& secondTerm) {
+        qd::dicom::HangingProtocol p;
+        p.name = name;
+        p.modality = "MR";
+        p.rows = 1;
+        p.cols = 2;
+        p.frameTerms = {"T2", secondTerm};
+        QSettings().setValue(QStringLiteral("hanging/protocols"),
+                             QByteArray::fromStdString(qd::dicom::writeHangingProtocols({p})));
+    };
+    store("RM livre", "NENHUMA SERIE ASSIM");
+
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {mr_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    ASSERT_EQ(window.viewerGrid()->columns(), 2);
+    EXPECT_NE(paneDescription(window, 0).find("T2"), std::string::npos) << paneDescription(window, 0);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(1)->hasVolume(); }));
+    EXPECT_NE(paneDescription(window, 1).find("T1"), std::string::npos) << paneDescription(window, 1);
+
+    store("RM por regiao", "@rm:nenhuma regiao");
+    int done = 0;
+    ASSERT_TRUE(window.applyHangingProtocol([&](bool) { ++done; }, true));
+    ASSERT_TRUE(waitFor([&] { return done > 0; }));
+    EXPECT_NE(paneDescription(window, 0).find("T2"), std::string::npos) << paneDescription(window, 0);
+    EXPECT_EQ(window.paneSeries()[1], -1);
+    EXPECT_FALSE(window.viewerGrid()->pane(1)->hasVolume());
+    EXPECT_EQ(window.windowTitle(), qd::app::windowTitleText() + QStringLiteral(" — RM por regiao"));
+
+    // An automatic call with automatic hanging off changes nothing and never
+    // calls done.
+    QSettings().setValue(QStringLiteral("hanging/auto"), false);
+    bool called = false;
+    EXPECT_FALSE(window.applyHangingProtocol([&](bool) { called = true; }, false));
+    EXPECT_FALSE(called);
+    QSettings().remove(QStringLiteral("hanging/auto"));
+}
+
 } // namespace
