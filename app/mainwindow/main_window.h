@@ -7,9 +7,9 @@
 // subject into mainwindow_<subject>.cpp files.
 #pragma once
 
-#include "app/audit/audit.h"          // the window is an audit source
-#include "app/jobs/background_task.h" // background tasks
-#include "app/opening/latest_request.h" // measurements and recent studies
+#include "app/audit/audit.h"               // the window is an audit source
+#include "app/jobs/background_task.h"      // background tasks
+#include "app/opening/latest_request.h"    // measurements and recent studies
 #include "app/workspace/workspace_store.h" // view modes: the layout snapshot
 #include "dicom/series_info.h"
 
@@ -62,9 +62,9 @@ class ReadingQueue;      // the reading queue (app/readingqueue/)
 class RemotePriorSearch; // remote priors (app/priors/)
 struct RemotePrior;
 class WindowPriorsHost;
-class WindowQueueHost;  // the window as the reading queue sees it
-class WindowLaunchHost; // the window as the launch room sees it (mainwindow_launch.cpp)
-class PacsPanel;        // PACS panel signals of the import completion
+class WindowQueueHost;   // the window as the reading queue sees it
+class WindowLaunchHost;  // the window as the launch room sees it (mainwindow_launch.cpp)
+class PacsPanel;         // PACS panel signals of the import completion
 class MeasurementsPanel; // measurements panel
 namespace examrefresh {
 struct Outcome;
@@ -161,6 +161,9 @@ public:
     // ---- opening a study: forwarded to the StudyOpener
     void openStudyQuick(const QString& studyUid);
     void openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series, std::function<void(bool)> done);
+    // Arranges the grid by the hanging protocol that fits the open study
+    // (the built-in protocols too on an explicit request); false when none fits.
+    bool applyHangingProtocol(std::function<void(bool)> done, bool explicitRequest);
     void openStudyFromDatabase(const QString& studyUid);
     // Records in the study database, on a thread of its own, that the study
     // was viewed; the list refreshes once that does not slow the opening.

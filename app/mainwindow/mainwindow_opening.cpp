@@ -107,6 +107,8 @@ public:
         w_.setWindowTitle(QStringLiteral("%1 — %2").arg(windowTitleText(), protocolName));
     }
 
+    void leaveCurvedLayout() override { w_.leaveCurvedLayout(); }
+
 private:
     MainWindow& w_;
 };
@@ -141,6 +143,11 @@ void MainWindow::openSeriesList(const std::vector<qd::dicom::SeriesInfo>& series
                                 std::function<void(bool)> done)
 {
     d_->opener_->openSeriesList(series, std::move(done));
+}
+
+bool MainWindow::applyHangingProtocol(std::function<void(bool)> done, bool explicitRequest)
+{
+    return d_->opener_->applyHangingProtocol(done, explicitRequest);
 }
 
 void MainWindow::markShownStudyViewed(const std::string& studyUid)

@@ -103,6 +103,8 @@ public:
     virtual void startStudySideWork(const QString& studyUid) = 0;
     // The stored hanging protocol that laid out the study, named in the title.
     virtual void showProtocolInTitle(const QString& protocolName) = 0;
+    // The curved-reconstruction layout gives the grid back before a protocol lays it out.
+    virtual void leaveCurvedLayout() {}
 };
 
 } // namespace qd::app

@@ -2,9 +2,9 @@
 // window, the screen protocol, stored hanging protocol or modality layout,
 // the staggered pane loads on the shared pool and the open-progress session.
 #include "app/opening/study_opener.h"
-#include "app/aiworkspace/ai_screen_guard.h"
-#include "app/teardown/window_close.h"
 
+#include "app/aiworkspace/ai_screen_guard.h"
+#include "app/database/database_panel.h"
 #include "app/jobs/path_jobs.h"
 #include "app/launch/ris_folders.h"
 #include "app/log/program_log.h"
@@ -17,16 +17,17 @@
 #include "app/opening/path_kinds.h"
 #include "app/opening/paths_opened.h"
 #include "app/screen/screen_protocols.h"
+#include "app/teardown/window_close.h"
 #include "db/import/import_job.h" // the scan's texts, shared with the import
-#include "app/database/database_panel.h"
 #include "db/study_database.h"
 #include "dicom/cache/volume_cache.h"
 #include "dicom/header/read_tags.h"
 #include "dicom/pool/shared_pool.h"
+#include "dicom/protocols/hanging_protocol.h"
+#include "dicom/protocols/mammography.h"
+#include "dicom/protocols/protocol_choice.h"
 #include "dicom/scan/file_scan.h"
 #include "dicom/text/latin1.h"
-#include "dicom/protocols/hanging_protocol.h"
-#include "dicom/protocols/protocol_choice.h"
 #include "view/slice_view.h"
 #include "view/viewer_grid.h"
 
@@ -448,37 +449,36 @@ void StudyOpener::openZip(const QString& archive, std::function<void(bool)> done
     host_.showBusyBar(0, 0);
     const LatestRequest::Ticket ticket = pathOpenRequest_.next();
     auto* watcher = new QFutureWatcher<ArchiveResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this,
-            [this, watcher, done, ticket, target, marker] {
-                const ArchiveResult result = watcher->result();
-                watcher->deleteLater();
-                // A newer opening replaced this one: nothing is shown. The
-                // folder, without its marker, is emptied by the next opening
-                // of the archive or swept with the old ones.
-                if (!pathOpenRequest_.isCurrent(ticket)) {
-                    if (done)
-                        done(false);
-                    return;
-                }
-                host_.hideBusyBar();
-                if (!result.ok) {
-                    // What a refused or failed extraction left is of no use.
-                    QDir(target).removeRecursively();
-                    host_.showStatusPlain(
-                        Tr::tr("Não foi possível abrir o arquivo compactado: %1.").arg(result.error));
-                    logLine(QStringLiteral("Arquivo compactado não aberto: %1%2")
-                                .arg(result.error, result.detail.isEmpty()
-                                                       ? QString()
-                                                       : QStringLiteral(" [%1]").arg(result.detail)));
-                    if (done)
-                        done(false);
-                    return;
-                }
-                QFile mark(marker);
-                if (mark.open(QIODevice::WriteOnly))
-                    mark.close();
-                openFolder(target, done);
-            });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done, ticket, target, marker] {
+        const ArchiveResult result = watcher->result();
+        watcher->deleteLater();
+        // A newer opening replaced this one: nothing is shown. The
+        // folder, without its marker, is emptied by the next opening
+        // of the archive or swept with the old ones.
+        if (!pathOpenRequest_.isCurrent(ticket)) {
+            if (done)
+                done(false);
+            return;
+        }
+        host_.hideBusyBar();
+        if (!result.ok) {
+            // What a refused or failed extraction left is of no use.
+            QDir(target).removeRecursively();
+            host_.showStatusPlain(
+                Tr::tr("Não foi possível abrir o arquivo compactado: %1.").arg(result.error));
+            logLine(QStringLiteral("Arquivo compactado não aberto: %1%2")
+                        .arg(result.error, result.detail.isEmpty()
+                                               ? QString()
+                                               : QStringLiteral(" [%1]").arg(result.detail)));
+            if (done)
+                done(false);
+            return;
+        }
+        QFile mark(marker);
+        if (mark.open(QIODevice::WriteOnly))
+            mark.close();
+        openFolder(target, done);
+    });
     watcher->setFuture(QtConcurrent::run(qd::dicom::sharedPool(),
                                          [archive, target] { return extractArchive(archive, target); }));
 }
@@ -537,7 +537,7 @@ void StudyOpener::openSeriesList(const SeriesVector& series, std::function<void(
         return;
     if (applyScreenProtocol(done))
         return;
-    if (applyStoredHangingProtocol(done))
+    if (applyHangingProtocol(done, false))
         return;
     if (!applyModalityLayout(done)) {
         host_.applyGridLayout(1, 1);
@@ -599,48 +599,128 @@ int StudyOpener::firstStudySeries() const
 
 // ---------------------------------------------------------------- layouts
 
-bool StudyOpener::applyStoredHangingProtocol(std::function<void(bool)>& done)
+std::vector<qd::dicom::HangingProtocol> loadHangingProtocols(bool withBuiltins)
 {
-    // A study that opens by itself uses the stored protocols alone; the
-    // built-in ones join only when the user applies protocols on request.
-    if (!QSettings().value(QStringLiteral("hanging/auto"), true).toBool())
-        return false;
     const QByteArray stored = QSettings().value(QStringLiteral("hanging/protocols")).toByteArray();
-    if (stored.isEmpty())
-        return false;
     const auto text = qd::dicom::readHangingProtocolText(stored.toStdString());
     if (!text.unreadLines.empty())
         logLine(QString::fromStdString(qd::dicom::unreadLinesMessage(text)));
+    std::vector<qd::dicom::HangingProtocol> protocols = text.protocols;
+    if (withBuiltins)
+        for (auto& builtin : qd::dicom::builtinHangingProtocols())
+            protocols.push_back(std::move(builtin));
+    return protocols;
+}
+
+bool StudyOpener::applyHangingProtocol(std::function<void(bool)>& done, bool explicitRequest)
+{
+    // A study that opens by itself uses the stored protocols alone; the
+    // built-in ones join only when the user applies protocols on request.
+    if (!explicitRequest && !QSettings().value(QStringLiteral("hanging/auto"), true).toBool())
+        return false;
+    const auto protocols = loadHangingProtocols(explicitRequest);
+    if (protocols.empty())
+        return false;
     const SeriesVector& list = host_.seriesList();
-    const auto layout = qd::dicom::hangingLayoutForStudy(text.protocols, list, qd::view::ViewerGrid::kMaxRows,
-                                                         qd::view::ViewerGrid::kMaxColumns);
+    if (list.empty())
+        return false;
+    std::string region;
+    if (!list.front().images.empty())
+        region = qd::dicom::headerRegionText(list.front().images.front().path);
+    const auto layout = qd::dicom::hangingLayoutForStudy(protocols, list, qd::view::ViewerGrid::kMaxRows,
+                                                         qd::view::ViewerGrid::kMaxColumns, {}, region);
     if (layout.protocol < 0)
         return false;
+    const qd::dicom::HangingProtocol& protocol = protocols[std::size_t(layout.protocol)];
+    host_.leaveCurvedLayout();
     host_.applyGridLayout(layout.rows, layout.cols);
     qd::view::ViewerGrid* grid = host_.viewerGrid();
     grid->setActivePane(0);
+    const int panes = std::min(grid->rows() * grid->columns(), kPanes);
+    const int frames = std::min(static_cast<int>(layout.paneSeries.size()), panes);
     bool first = true;
-    for (std::size_t pane = 0; pane < layout.paneSeries.size(); ++pane) {
-        const int index = layout.paneSeries[pane];
+    for (int pane = 0; pane < frames; ++pane) {
+        const int index = layout.paneSeries[std::size_t(pane)];
         if (index < 0 || index >= static_cast<int>(list.size()))
             continue;
-        std::function<void(bool)> loaded = first ? std::move(done) : std::function<void(bool)>();
-        if (pane < layout.paneMirrored.size() && layout.paneMirrored[pane]) {
-            QPointer<qd::view::SliceView> view = grid->pane(static_cast<int>(pane));
+        std::function<void(bool)> loaded = first ? done : std::function<void(bool)>();
+        if (layout.paneMirrored[std::size_t(pane)]) {
+            // Mirrored once, after the load that put the view there succeeded.
+            QPointer<qd::view::SliceView> view = grid->pane(pane);
             loaded = [view, next = std::move(loaded)](bool ok) {
-                if (ok && view)
-                    view->flipHorizontal();
                 if (next)
                     next(ok);
+                if (ok && view)
+                    view->flipHorizontal();
             };
         }
-        loadSeries(index, std::move(loaded), static_cast<int>(pane));
+        loadSeries(index, std::move(loaded), pane);
         first = false;
     }
-    // Every frame stayed empty: fall back to the modality layout.
-    if (first)
-        return false;
-    host_.showProtocolInTitle(QString::fromStdString(text.protocols[std::size_t(layout.protocol)].name));
+    // No frame found its series: one series still shows in pane 0, the first
+    // the protocol would open by itself.
+    const auto opensByItself = [&](int index) {
+        const auto& s = list[std::size_t(index)];
+        return !qd::dicom::isClosedSeries(protocol, s) && !qd::dicom::isAuxiliarySeries(s);
+    };
+    const std::vector<int> studySeries = host_.currentStudySeries();
+    const bool fallback = first;
+    if (fallback) {
+        int chosen = studySeries.empty() ? 0 : studySeries.front();
+        for (int index : studySeries)
+            if (opensByItself(index)) {
+                chosen = index;
+                break;
+            }
+        loadSeries(chosen, done, 0);
+    }
+    const auto emptyPane = [&](int pane) {
+        cancelPaneLoad(pane);
+        host_.setPaneSeries(pane, -1);
+        if (qd::view::SliceView* view = grid->pane(pane))
+            view->clear();
+    };
+    const auto clearOtherStudies = [&] {
+        for (int pane = 0; pane < kPanes; ++pane) {
+            const int shown = host_.paneSeries(pane);
+            if (shown >= 0 && std::find(studySeries.begin(), studySeries.end(), shown) == studySeries.end())
+                emptyPane(pane);
+        }
+    };
+    if (qd::dicom::protocolUsesReadyTerms(protocol)) {
+        // A frame that no series fits by its region rule stays empty, even
+        // when the previous layout showed a series there.
+        clearOtherStudies();
+        for (int pane = 0; pane < frames; ++pane) {
+            if (layout.paneSeries[std::size_t(pane)] >= 0 || (pane == 0 && fallback))
+                continue;
+            qd::view::SliceView* view = grid->pane(pane);
+            if (host_.paneSeries(pane) >= 0 || (view && view->hasVolume()))
+                emptyPane(pane);
+        }
+    } else if (protocol.closedSeries.empty()) {
+        fillEmptyFrames();
+    } else {
+        clearOtherStudies();
+        const auto shownAnywhere = [this](int index) {
+            for (int pane = 0; pane < kPanes; ++pane)
+                if (host_.paneSeries(pane) == index)
+                    return true;
+            return false;
+        };
+        for (int pane = 0; pane < panes; ++pane) {
+            if (grid->mprMode() || host_.modeOn())
+                break;
+            if ((pane == 0 && fallback) || host_.paneSeries(pane) >= 0)
+                continue;
+            for (int index : studySeries)
+                if (opensByItself(index) && !shownAnywhere(index)) {
+                    loadSeries(index, {}, pane);
+                    break;
+                }
+        }
+    }
+    host_.showProtocolInTitle(QString::fromStdString(protocol.name));
     return true;
 }
 

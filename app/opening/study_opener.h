@@ -7,6 +7,7 @@
 
 #include "app/opening/latest_request.h"
 #include "app/opening/stagger_state.h"
+#include "dicom/protocols/hanging_protocol.h"
 #include "dicom/series_info.h"
 
 #include <QObject>
@@ -35,6 +36,11 @@ struct Volume;
 namespace qd::app {
 
 class OpeningHost;
+
+// The stored hanging protocols, in list order, followed by the built-in ones
+// when asked for.
+std::vector<qd::dicom::HangingProtocol> loadHangingProtocols(bool withBuiltins);
+
 class OpenProgressSession;
 class PaneLoadFeedback;
 
@@ -82,11 +88,17 @@ public:
     bool receivedFromAnotherWindow() const { return monitorWindow_; }
     void setReceivedFromAnotherWindow(bool on) { monitorWindow_ = on; } // a series sent from another window
     // The AI workspace's swap exchanges the pane cancel flags with the other grid's.
-    void swapPaneCancel(std::array<std::shared_ptr<std::atomic<bool>>, kPanes>& other) { paneCancel_.swap(other); }
+    void swapPaneCancel(std::array<std::shared_ptr<std::atomic<bool>>, kPanes>& other)
+    {
+        paneCancel_.swap(other);
+    }
 
     // ---- layouts of an opening
     bool applyScreenProtocol(std::function<void(bool)> done);
-    bool applyStoredHangingProtocol(std::function<void(bool)>& done);
+    // Lays the grid out by the protocol that fits the open study and loads its
+    // frames; done goes to one pane's load and is not called on false. The
+    // built-in protocols are considered on an explicit request only.
+    bool applyHangingProtocol(std::function<void(bool)>& done, bool explicitRequest);
     bool applyHangingScreen(int screenNumber);
     bool applyModalityLayout(std::function<void(bool)> done);
     static QString layoutModalityKey(const std::vector<qd::dicom::SeriesInfo>& series);

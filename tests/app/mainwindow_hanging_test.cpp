@@ -114,4 +114,55 @@ TEST_F(Hanging, ProtocolOfAnotherModalityLeavesTheDefaultOpening)
     EXPECT_EQ(window.viewerGrid()->rows() * window.viewerGrid()->columns(), 1);
 }
 
+// A frame that no series fits is filled with a series not shown yet, unless
+// the protocol places its series by region rules: then it stays empty, even
+// when the previous layout showed a series there.
+TEST_F(Hanging, FrameWithoutSeriesIsFilledUnlessRegionRulesPlaceTheSeries)
+{
+    const auto store = [](const std::string& name, const std::string& secondTerm) {
+        qd::dicom::HangingProtocol p;
+        p.name = name;
+        p.modality = "MR";
+        p.rows = 1;
+        p.cols = 3;
+        p.frameTerms = {"T2", "T1", secondTerm};
+        QSettings().setValue(QStringLiteral("hanging/protocols"),
+                             QByteArray::fromStdString(qd::dicom::writeHangingProtocols({p})));
+    };
+    store("RM livre", "NENHUMA SERIE ASSIM");
+
+    MainWindow window;
+    int calls = 0;
+    window.openPaths(
+        {mr_}, [&](bool) { ++calls; }, false);
+    ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+    ASSERT_EQ(window.viewerGrid()->columns(), 3);
+    EXPECT_NE(paneDescription(window, 0).find("T2"), std::string::npos) << paneDescription(window, 0);
+    EXPECT_NE(paneDescription(window, 1).find("T1"), std::string::npos) << paneDescription(window, 1);
+    // The third frame gets a series that no other pane shows.
+    const int filled = window.paneSeries()[2];
+    EXPECT_GE(filled, 0);
+    EXPECT_NE(filled, window.paneSeries()[0]);
+    EXPECT_NE(filled, window.paneSeries()[1]);
+    ASSERT_TRUE(waitFor([&] { return window.viewerGrid()->pane(2)->hasVolume(); }));
+
+    store("RM por regiao", "@rm:nenhuma regiao");
+    int done = 0;
+    ASSERT_TRUE(window.applyHangingProtocol([&](bool) { ++done; }, true));
+    ASSERT_TRUE(waitFor([&] { return done > 0; }));
+    EXPECT_NE(paneDescription(window, 0).find("T2"), std::string::npos) << paneDescription(window, 0);
+    EXPECT_NE(paneDescription(window, 1).find("T1"), std::string::npos) << paneDescription(window, 1);
+    EXPECT_EQ(window.paneSeries()[2], -1);
+    EXPECT_FALSE(window.viewerGrid()->pane(2)->hasVolume());
+    EXPECT_EQ(window.windowTitle(), qd::app::windowTitleText() + QStringLiteral(" — RM por regiao"));
+
+    // An automatic call with automatic hanging off changes nothing and never
+    // calls done.
+    QSettings().setValue(QStringLiteral("hanging/auto"), false);
+    bool called = false;
+    EXPECT_FALSE(window.applyHangingProtocol([&](bool) { called = true; }, false));
+    EXPECT_FALSE(called);
+    QSettings().remove(QStringLiteral("hanging/auto"));
+}
+
 } // namespace
