@@ -88,4 +88,18 @@ const SeriesOnDisk& ct512x600()
     return series;
 }
 
+const SeriesOnDisk& ct512x2000()
+{
+    static const SeriesOnDisk series = [] {
+        sg::CtOptions o;
+        o.columns = 512;
+        o.rows = 512;
+        o.slices = 2000;
+        o.sliceSpacing = 0.5;
+        o.seed = "orvane-net-bench";
+        return cached("ct-512x512x2000", o);
+    }();
+    return series;
+}
+
 } // namespace qd::bench

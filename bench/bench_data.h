@@ -22,4 +22,8 @@ std::filesystem::path dataRoot();
 // program with a message when it cannot be written.
 const SeriesOnDisk& ct512x600();
 
+// A 512 x 512 x 2000 axial CT (0.5 mm slices) for the network and PACS
+// benchmarks, which send and fetch it whole.
+const SeriesOnDisk& ct512x2000();
+
 } // namespace qd::bench

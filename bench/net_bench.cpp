@@ -15,7 +15,6 @@
 #include "net/store.h"
 #include "tests/support/dicom_peers.h"
 #include "tests/support/test_env.h"
-#include "tools/samplegen/sample_generator.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -36,47 +35,17 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace sg = qd::tools::samplegen;
 
-constexpr int kImages = 2000;
 constexpr const char* kPdu = "131072";
 
 const std::vector<fs::path>& studyFiles()
 {
-    static const std::vector<fs::path> files = [] {
-        const fs::path dir = qd::bench::dataRoot() / "ct512x2000";
-        std::error_code ec;
-        if (!fs::exists(dir / ".complete", ec)) {
-            const fs::path partial = dir.string() + ".partial";
-            fs::remove_all(partial, ec);
-            sg::CtOptions o;
-            o.columns = 512;
-            o.rows = 512;
-            o.slices = kImages;
-            o.sliceSpacing = 0.5;
-            o.seed = "orvane-net-bench";
-            const auto written = sg::writeCt(o, partial / "ct");
-            if (!written.error.empty()) {
-                std::fprintf(stderr, "net bench: %s\n", written.error.c_str());
-                std::exit(1);
-            }
-            std::ofstream(partial / ".complete") << kImages << "\n";
-            fs::remove_all(dir, ec);
-            fs::rename(partial, dir, ec);
-        }
-        std::vector<fs::path> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            if (e.path().extension() == ".dcm")
-                out.push_back(e.path());
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
-    return files;
+    return qd::bench::ct512x2000().files;
 }
 
 fs::path studyDir()
 {
-    return qd::bench::dataRoot() / "ct512x2000" / "ct";
+    return qd::bench::ct512x2000().dir;
 }
 
 // An empty output folder, and no dirty pages left by an earlier run: each

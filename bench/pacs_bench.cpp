@@ -14,7 +14,6 @@
 #include "net/retrieve.h"
 #include "tests/support/dicom_peers.h"
 #include "tests/support/test_env.h"
-#include "tools/samplegen/sample_generator.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -31,16 +30,13 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace sg = qd::tools::samplegen;
 
-constexpr int kImages = 2000;
 constexpr const char* kPdu = "131072";
 const QByteArray kAccept =
     QByteArrayLiteral("multipart/related; type=\"application/dicom\"; transfer-syntax=*");
@@ -48,35 +44,7 @@ const QByteArray kAccept =
 // The same study as the network engine's benchmark (shared on disk).
 const std::vector<fs::path>& studyFiles()
 {
-    static const std::vector<fs::path> files = [] {
-        const fs::path dir = qd::bench::dataRoot() / "ct512x2000";
-        std::error_code ec;
-        if (!fs::exists(dir / ".complete", ec)) {
-            const fs::path partial = dir.string() + ".partial";
-            fs::remove_all(partial, ec);
-            sg::CtOptions o;
-            o.columns = 512;
-            o.rows = 512;
-            o.slices = kImages;
-            o.sliceSpacing = 0.5;
-            o.seed = "orvane-net-bench";
-            const auto written = sg::writeCt(o, partial / "ct");
-            if (!written.error.empty()) {
-                std::fprintf(stderr, "pacs bench: %s\n", written.error.c_str());
-                std::exit(1);
-            }
-            std::ofstream(partial / ".complete") << kImages << "\n";
-            fs::remove_all(dir, ec);
-            fs::rename(partial, dir, ec);
-        }
-        std::vector<fs::path> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            if (e.path().extension() == ".dcm")
-                out.push_back(e.path());
-        std::sort(out.begin(), out.end());
-        return out;
-    }();
-    return files;
+    return qd::bench::ct512x2000().files;
 }
 
 fs::path freshFolder(const char* name)
@@ -143,7 +111,7 @@ Peers* peers()
             QStringLiteral("+r"),
             QStringLiteral("127.0.0.1"),
             QString::number(out->orthanc.dicomPort()),
-            QString::fromStdString((qd::bench::dataRoot() / "ct512x2000" / "ct").string())};
+            QString::fromStdString(qd::bench::ct512x2000().dir.string())};
         if (!runTool(QStringLiteral("dcmsend"), send))
             return static_cast<Peers*>(nullptr);
         return out;
