@@ -102,16 +102,15 @@ Peers* peers()
         out->orthanc.setOption("HttpThreadsCount", 32);
         if (!out->orthanc.start())
             return static_cast<Peers*>(nullptr);
-        const QStringList send{
-            QStringLiteral("-aec"),
-            out->orthanc.aet(),
-            QStringLiteral("-pdu"),
-            kPdu,
-            QStringLiteral("+sd"),
-            QStringLiteral("+r"),
-            QStringLiteral("127.0.0.1"),
-            QString::number(out->orthanc.dicomPort()),
-            QString::fromStdString(qd::bench::ct512x2000().dir.string())};
+        const QStringList send{QStringLiteral("-aec"),
+                               out->orthanc.aet(),
+                               QStringLiteral("-pdu"),
+                               kPdu,
+                               QStringLiteral("+sd"),
+                               QStringLiteral("+r"),
+                               QStringLiteral("127.0.0.1"),
+                               QString::number(out->orthanc.dicomPort()),
+                               QString::fromStdString(qd::bench::ct512x2000().dir.string())};
         if (!runTool(QStringLiteral("dcmsend"), send))
             return static_cast<Peers*>(nullptr);
         return out;
